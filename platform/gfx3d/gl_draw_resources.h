@@ -1,0 +1,19 @@
+#pragma once
+
+// What every GL draw shares while the context lives: a streaming vertex buffer and index
+// buffer, one vertex array per vertex layout, and samplers by filter and address mode.
+
+#include "platform/gfx3d/device_types.h"
+#include "platform/gfx3d/gl_api.h"
+
+namespace platform {
+
+// Binds the layout's vertex array with the vertices (and indices, when given) uploaded.
+void BindVertices(VertexLayout layout, const void* vertices, int vertex_count,
+                  const std::uint16_t* indices, int index_count);
+// The sampler of a filter (point or linear) and an address mode.
+GLuint SamplerFor(std::uint32_t filter, std::uint32_t address);
+// Deletes these and the combiner's programmes.
+void ReleaseGlDrawResources();
+
+}  // namespace platform
