@@ -223,12 +223,23 @@ CodedText PairBackslashes(const std::string& text) {
     return out;
 }
 
+// Every escape starts with a backslash or "<", and a carriage return is the only other byte
+// that the conversion changes: a text without them comes out as it went in.
+bool MayHoldEscape(std::string_view text) {
+    return text.find_first_of("\\<\r") != std::string_view::npos;
+}
+
 }  // namespace
 
 std::string ConvertEscapes(const std::string& text) {
+    if (!MayHoldEscape(text))
+        return text;
     CodedText coded = PairBackslashes(text);
-    for (const Escape& escape : kEscapes)
-        coded = ConvertKind(coded, escape);
+    for (const Escape& escape : kEscapes) {
+        // A kind whose pattern is nowhere in the bytes cannot match.
+        if (coded.bytes.find(escape.pattern) != std::string::npos)
+            coded = ConvertKind(coded, escape);
+    }
     return std::move(coded.bytes);
 }
 

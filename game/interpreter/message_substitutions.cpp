@@ -111,6 +111,9 @@ void SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_
 }  // namespace
 
 void SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId) {
+    // Every reference starts with a backslash.
+    if (text.find('\\') == std::string::npos)
+        return;
     VariableStore& store = TheVariableStore;
     SubstituteNumbered(text, "\\v[", kVariableBracket, [&](std::int32_t n) {
         return NumberText(store.ReadValueById(IdOf(2000000, 0, n)));
