@@ -5,9 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/game/map/demo_game_session.h"
-#include "game/program/frame_loop.h"
+#include "bench/game/program/scene_frames.h"
 #include "game/program/map_scene.h"
-#include "game/program/reset_loop.h"
 #include "platform/clock.h"
 
 namespace {
@@ -21,15 +20,9 @@ void BM_DemoFrames(benchmark::State& state) {
     platform::InstallFakeClock(0);
     {
         game::MapScene scene;
-        RunCountedFrames(state, kFrames, [&] {
-            game::FrameLimit = game::FramesRun + kFrames;
-            game::RunScenes(scene);
-        });
+        RunTimedSceneFrames(state, scene, kFrames);
     }
     platform::RemoveFakeClock();
-    state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kFrames),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DemoFrames)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/game/map/demo_game_session.h"
+#include "bench/game/program/scene_frames.h"
 #include "game/core/common_event.h"
 #include "game/interpreter/dispatch_commands.h"
 #include "game/program/frame_loop.h"
@@ -146,15 +147,9 @@ void BM_HeavyScriptFrames(benchmark::State& state) {
         game::RunScenes(scene);
         game::SetDispatchLineHook(nullptr);
         state.counters["commands_per_frame"] = static_cast<double>(lines_counted);
-        RunCountedFrames(state, kFrames, [&] {
-            game::FrameLimit = game::FramesRun + kFrames;
-            game::RunScenes(scene);
-        });
+        RunTimedSceneFrames(state, scene, kFrames);
     }
     platform::RemoveFakeClock();
-    state.counters["per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * kFrames),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HeavyScriptFrames)
     ->ArgName("heavy")

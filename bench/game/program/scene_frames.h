@@ -1,0 +1,21 @@
+#pragma once
+
+// Frames of the real frame loop timed as a benchmark: each iteration runs a fixed number of
+// frames of the map scene, and the CPU time of one frame becomes the counter "per_frame".
+#include <benchmark/benchmark.h>
+
+#include "bench/game/map/demo_game_session.h"
+#include "game/program/frame_loop.h"
+#include "game/program/map_scene.h"
+#include "game/program/reset_loop.h"
+
+inline void RunTimedSceneFrames(benchmark::State& state, game::MapScene& scene,
+                                long framesPerIteration) {
+    RunCountedFrames(state, framesPerIteration, [&] {
+        game::FrameLimit = game::FramesRun + framesPerIteration;
+        game::RunScenes(scene);
+    });
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * framesPerIteration),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
