@@ -1,11 +1,13 @@
 // The first stage of message text expansion: references to game values become the values.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/core/error_box.h"
 #include "game/core/processing_point.h"
 #include "game/core/variable_ids.h"
 #include "game/core/variable_store.h"
+#include "game/interpreter/expanding_text.h"
 #include "game/interpreter/message_substitutions_texts.h"
 #include "game/interpreter/message_text_internal.h"
 
@@ -44,20 +46,25 @@ std::size_t ClosingBracket(std::string_view text, std::size_t start, const char*
 }
 
 // Replaces the first occurrence of pattern, from the start of the text, until none is left.
+// Nothing before a replaced range changes, so the next first occurrence cannot start earlier
+// than one that reaches into it: the text before that is settled, and each replacement is
+// given the rest of the text with the occurrence at its front.
 template <typename Replace>
 void SubstituteAll(std::string& text, std::string_view pattern, Replace replace) {
+    ExpandingText expanding(std::move(text));
     int count = 0;
-    for (std::size_t at = text.find(pattern); at != std::string::npos;) {
-        if (++count > kMaxReplacements || text.size() > kMaxTextBytes) {
+    for (std::size_t at = expanding.rest().find(pattern); at != std::string_view::npos;
+         at = expanding.rest().find(pattern)) {
+        if (++count > kMaxReplacements || expanding.size() > kMaxTextBytes) {
             ShowErrorBox(kSubstitutionLoop, GetProcessingPointText(), "");
-            return;
+            break;
         }
-        const Replacement replacement = replace(std::string_view(text), at);
-        text.replace(at, replacement.end - at, replacement.value);
-        // Nothing before the replaced range changed, so the next first occurrence cannot
-        // start earlier than one that reaches into it.
-        at = text.find(pattern, at >= pattern.size() ? at - (pattern.size() - 1) : 0);
+        expanding.Settle(at);
+        const Replacement replacement = replace(expanding.rest(), 0);
+        expanding.ReplaceFront(replacement.end, replacement.value);
+        expanding.Unsettle(pattern.size() - 1);
     }
+    text = std::move(expanding).Take();
 }
 
 // A reference of the form pattern, number, "]" whose value is number-dependent.
