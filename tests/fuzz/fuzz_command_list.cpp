@@ -41,11 +41,16 @@ constexpr std::size_t kRangeArgument = 5;
 // at its next line. The budget keeps a unit within a second, below the frame's step cap,
 // which the interpreter's own tests reach. Texts that expand their own references build
 // large texts only while a line runs, so a processor-time limit bounds the input as well.
+// The bytes are counted anew every few lines only: a list may have thousands of common events'
+// texts, and counting them at every line took most of a unit's time.
 constexpr std::uint64_t kWorkBudget = 10000;
 constexpr std::size_t kBytesPerUnit = 64;
+constexpr int kLinesPerCount = 64;
 constexpr std::clock_t kTimeBudget = CLOCKS_PER_SEC / 2;
 
 std::uint64_t work_done = 0;
+int lines_run = 0;
+std::uint64_t line_cost = 1;
 std::clock_t started = 0;
 
 std::size_t StringBytes() {
@@ -60,7 +65,9 @@ std::size_t StringBytes() {
 }
 
 bool CountLine() {
-    work_done += 1 + StringBytes() / kBytesPerUnit;
+    if (lines_run++ % kLinesPerCount == 0)
+        line_cost = 1 + StringBytes() / kBytesPerUnit;
+    work_done += line_cost;
     if (work_done <= kWorkBudget && std::clock() - started <= kTimeBudget)
         return true;
     game::SaveLoadedThisFrame = 1;
@@ -115,6 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::SetErrorBoxSink([](std::string_view, std::string_view, std::string_view) {});
     game::SetDispatchLineHook(&CountLine);
     work_done = 0;
+    lines_run = 0;
     started = std::clock();
     game::SaveLoadedThisFrame = 0;
     UseScratchFolder();
