@@ -64,8 +64,8 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
 }
 
 // A player still running this long after its start in a signal test is killed and the test
-// fails, so that no player outlives its test.
-constexpr std::chrono::seconds kPlayerPatience{60};
+// fails, so that no player outlives its test. A sanitized player is given longer.
+constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_PLAYER_TIME_SCALE};
 
 // Polls a started player until `ready` holds (true) or it ends (false, its wait status in
 // `status`); one still running after kPlayerPatience is killed (false).
@@ -92,17 +92,6 @@ int ExitStatusOf(pid_t child) {
     Await(
         child, [] { return false; }, status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// True once the player handles SIGTERM itself.
-bool CatchesQuit(pid_t child) {
-    std::ifstream status("/proc/" + std::to_string(child) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigCgt:", 0) == 0)
-            return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGTERM - 1))) != 0;
-    }
-    return false;
 }
 
 bool FileHolds(const std::filesystem::path& file, const std::string& text) {
@@ -455,11 +444,13 @@ bool BreakTheAutomaticSwitch(const std::filesystem::path& game) {
     return broken == 1 && out.good();
 }
 
+// Signalled once the demo shows its title, as a user closes the window of a game that runs.
 TEST_F(PlayerRunTest, SigtermEndsTheDemoAsClosingItsWindowDoes) {
-    const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"});
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
     int status = 0;
     ASSERT_TRUE(Await(
-        player, [&] { return CatchesQuit(player); }, status));
+        player, [&] { return FileHolds(errors, "デモゲームへようこそ\n"); }, status));
     kill(player, SIGTERM);
     EXPECT_EQ(ExitStatusOf(player), 0);
     EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=0\r\n", 0), 0u);
