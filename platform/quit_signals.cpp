@@ -63,4 +63,8 @@ bool TakeQuitSignal() {
     return quit_pending.exchange(false);
 }
 
+void EndQuitGrace() {
+    alarm(0);
+}
+
 }  // namespace platform

@@ -11,4 +11,9 @@ void CatchQuitSignals(unsigned grace_seconds);
 // True once for a caught quit signal not yet taken.
 bool TakeQuitSignal();
 
+// The program has finished its own end: a first signal's grace no longer ends it at once, so
+// that the runtime's exit work (a sanitizer's leak check) is not cut short. A second signal
+// still does.
+void EndQuitGrace();
+
 }  // namespace platform

@@ -123,6 +123,7 @@ int EndLayer() {
     while (RunMessagePump() == 0 && window_state.quit == 0) {
     }
     EndFileSystem(startup_directory);
+    platform::EndQuitGrace();
     return 0;
 }
 

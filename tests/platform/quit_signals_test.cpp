@@ -44,5 +44,17 @@ TEST(QuitSignalsDeathTest, AProgramThatDoesNotEndInTimeIsEnded) {
         testing::ExitedWithCode(128 + SIGTERM), "Quit signal not answered");
 }
 
+TEST(QuitSignalsDeathTest, AProgramThatHasEndedIsNotEndedByTheGrace) {
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(1);
+            raise(SIGTERM);
+            EndQuitGrace();
+            sleep(2);
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
 }  // namespace platform
