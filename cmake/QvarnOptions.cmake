@@ -11,6 +11,13 @@ elseif(NOT QVARN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QVARN_SANITIZE must be address, thread or empty")
 endif()
 
+# Each test's time limit. Under the thread sanitizer the demo runs and the OpenGL pictures take
+# several times longer than in a plain build.
+set(QVARN_TEST_TIMEOUT 120)
+if(QVARN_SANITIZE STREQUAL "thread")
+  set(QVARN_TEST_TIMEOUT 600)
+endif()
+
 if(QVARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "QVARN_FUZZ needs clang (CXX=clang++)")

@@ -9,6 +9,7 @@
 #include "layer/media/sound_texts.h"
 #include "layer/media/stream_sound.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/midi_synth.h"
 
 namespace layer {
 namespace {
@@ -110,6 +111,9 @@ int EndSoundSystem() {
     DeleteAllSoundHandles(0);
     DeleteAllMidiHandles();
     StopSilentBuffer();
+    // The synthesiser's loading worker asks the audio subsystem for its devices, so it ends
+    // before the output quits that subsystem.
+    platform::WaitForMidiSynth();
     platform::StopAudioOutput();
     sound_system.started = 0;
     WriteLog(kSoundEndedText);

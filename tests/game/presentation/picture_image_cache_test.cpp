@@ -62,8 +62,11 @@ TEST_F(PictureImageCacheTest, APictureTakesTheCellsAndSizesOfItsEntry) {
 
 TEST_F(PictureImageCacheTest, TwoPicturesShareAnEntryAndTheLastOneReleasesIt) {
     WriteImage("a.png", 8, 8, 0x00FF00);
-    game::Picture& first = Showing(1, "a.png");
-    game::Picture& second = Showing(2, "a.png");
+    Showing(1, "a.png");
+    Showing(2, "a.png");
+    // Taken once both are in the list: adding the second may move the first.
+    game::Picture& first = ThePictureList.Pictures[0];
+    game::Picture& second = ThePictureList.Pictures[1];
     ASSERT_TRUE(PictureControl(first, "a.png", 1, 1));
     ASSERT_TRUE(PictureControl(second, "a.png", 1, 1));
     ASSERT_EQ(ThePictureImageCache.entries.size(), 1u);
