@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 #include "tools/lib/qva_folder.h"
 #include "tools/lib/qva_writer.h"
 

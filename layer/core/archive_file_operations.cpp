@@ -7,7 +7,7 @@
 #include "layer/core/layer_log.h"
 #include "layer/core/threaded_file.h"
 #include "layer/core/tracked_object.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

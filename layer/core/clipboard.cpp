@@ -5,8 +5,8 @@
 #include <string>
 
 #include "layer/core/double_byte_text.h"
-#include "platform/clipboard.h"
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
+#include "platform/window/clipboard.h"
 
 namespace layer {
 

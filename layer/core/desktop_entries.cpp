@@ -1,5 +1,5 @@
 #include "layer/core/layer_api.h"
-#include "platform/usable_area.h"
+#include "platform/display/usable_area.h"
 
 namespace layer {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "layer/core/threaded_file.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
-#include "platform/directory_search.h"
-#include "platform/display_name.h"
-#include "platform/name_bytes.h"
-#include "platform/text_encoding.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/display_name.h"
+#include "platform/files/name_bytes.h"
+#include "platform/files/text_encoding.h"
 
 namespace layer {
 namespace {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
-#include "platform/directory_search.h"
-#include "platform/file_system.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file_system.h"
+#include "platform/files/program_folder.h"
 #include "platform/fonts/font_config.h"
-#include "platform/program_folder.h"
 
 namespace layer {
 namespace {

@@ -4,7 +4,7 @@
 #include "layer/core/file_operation_table.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/qva_name_record.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

@@ -5,7 +5,7 @@
 // own: it shows them under the rectangle the drawing last told it.
 
 #include "layer/core/rect.h"
-#include "platform/window_message.h"
+#include "platform/window/window_message.h"
 
 namespace layer {
 

@@ -10,8 +10,8 @@
 #include "layer/core/window_menu.h"
 #include "layer/core/window_routines.h"
 #include "layer/core/wrapped_input_text.h"
-#include "platform/presenter.h"
-#include "platform/window.h"
+#include "platform/display/presenter.h"
+#include "platform/window/window.h"
 
 namespace layer {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "layer/core/double_byte_text.h"
 #include "layer/core/ime.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace layer {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/joypads.h"
+#include "platform/window/joypads.h"
 
 namespace layer {
 

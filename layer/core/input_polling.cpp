@@ -6,7 +6,7 @@
 #include "layer/core/message_pump.h"
 #include "layer/core/time_routines.h"
 #include "layer/core/window_state.h"
-#include "platform/input_events.h"
+#include "platform/window/input_events.h"
 
 namespace layer {
 

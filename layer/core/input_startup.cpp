@@ -5,7 +5,7 @@
 #include "layer/core/input_texts.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
-#include "platform/input_events.h"
+#include "platform/window/input_events.h"
 
 namespace layer {
 namespace {

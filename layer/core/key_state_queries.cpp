@@ -2,7 +2,7 @@
 #include "layer/core/input_devices.h"
 #include "layer/core/input_system.h"
 #include "layer/core/layer_log.h"
-#include "platform/input_events.h"
+#include "platform/window/input_events.h"
 
 namespace layer {
 

@@ -14,8 +14,8 @@
 #include "layer/core/text_format.h"
 #include "layer/core/time_routines.h"
 #include "layer/core/tracked_memory.h"
-#include "platform/file_system.h"
-#include "platform/text_encoding.h"
+#include "platform/files/file_system.h"
+#include "platform/files/text_encoding.h"
 
 namespace layer {
 namespace {

@@ -22,7 +22,7 @@
 #include "layer/graphics/frame_dump.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/media/media_services.h"
-#include "platform/quit_signals.h"
+#include "platform/system/quit_signals.h"
 
 namespace layer {
 namespace {

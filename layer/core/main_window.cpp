@@ -16,12 +16,12 @@
 #include "layer/core/window_state.h"
 #include "layer/core/window_texts.h"
 #include "layer/graphics/graphics_services.h"
-#include "platform/clock.h"
-#include "platform/instance_lock.h"
-#include "platform/machine_facts.h"
-#include "platform/message_queue.h"
-#include "platform/window.h"
-#include "platform/window_menu.h"
+#include "platform/system/clock.h"
+#include "platform/system/instance_lock.h"
+#include "platform/system/machine_facts.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+#include "platform/window/window_menu.h"
 
 namespace layer {
 namespace {

@@ -8,8 +8,8 @@
 #include "layer/core/window_state.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/media/media_services.h"
-#include "platform/clock.h"
-#include "platform/message_queue.h"
+#include "platform/system/clock.h"
+#include "platform/window/message_queue.h"
 
 namespace layer {
 namespace {

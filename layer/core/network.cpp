@@ -9,7 +9,7 @@
 #include "layer/core/network_texts.h"
 #include "layer/core/ring_buffer.h"
 #include "layer/core/time_routines.h"
-#include "platform/sockets.h"
+#include "platform/network/sockets.h"
 
 namespace layer {
 

@@ -10,8 +10,8 @@
 #include "layer/core/network_texts.h"
 #include "layer/core/time_routines.h"
 #include "layer/core/tracked_memory.h"
-#include "platform/file_system.h"
-#include "platform/sockets.h"
+#include "platform/files/file_system.h"
+#include "platform/network/sockets.h"
 
 namespace layer {
 namespace {

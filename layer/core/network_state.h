@@ -7,8 +7,8 @@
 #include "layer/core/handle_kinds.h"
 #include "layer/core/handle_list.h"
 #include "layer/core/handle_table.h"
-#include "platform/file.h"
-#include "platform/sockets.h"
+#include "platform/files/file.h"
+#include "platform/network/sockets.h"
 
 namespace layer {
 

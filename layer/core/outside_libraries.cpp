@@ -7,9 +7,9 @@
 #include "layer/core/layer_log.h"
 #include "layer/core/outside_library_texts.h"
 #include "layer/media/builtin_midi_player.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
-#include "platform/outside_library.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
+#include "platform/system/outside_library.h"
 
 namespace layer {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "layer/core/tracked_object.h"
-#include "platform/directory_search.h"
-#include "platform/file_system.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

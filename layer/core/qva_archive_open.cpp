@@ -6,7 +6,7 @@
 #include "layer/core/qva_archive.h"
 #include "layer/core/threaded_file.h"
 #include "layer/core/tracked_memory.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

@@ -9,9 +9,9 @@
 #include "layer/core/startup_texts.h"
 #include "layer/core/system_info.h"
 #include "layer/core/text_format.h"
-#include "platform/clock.h"
-#include "platform/cpu_features.h"
-#include "platform/machine_facts.h"
+#include "platform/system/clock.h"
+#include "platform/system/cpu_features.h"
+#include "platform/system/machine_facts.h"
 
 namespace layer {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
-#include "platform/file_system.h"
-#include "platform/message_box.h"
-#include "platform/text_encoding.h"
+#include "platform/files/file_system.h"
+#include "platform/files/text_encoding.h"
+#include "platform/window/message_box.h"
 
 namespace layer {
 namespace {

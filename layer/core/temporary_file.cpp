@@ -2,8 +2,8 @@
 
 #include <stdlib.h>
 
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 
 namespace layer {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/file.h"
+#include "platform/files/file.h"
 
 namespace layer {
 

@@ -6,7 +6,7 @@
 #include "layer/core/file_messages_texts.h"
 #include "layer/core/layer_log.h"
 #include "layer/core/tracked_object.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "layer/core/layer_api.h"
-#include "platform/file.h"
-#include "platform/manual_reset_event.h"
+#include "platform/files/file.h"
+#include "platform/system/manual_reset_event.h"
 
 namespace layer {
 

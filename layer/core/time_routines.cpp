@@ -2,7 +2,7 @@
 
 #include "layer/core/system_info.h"
 #include "layer/core/wide_arithmetic.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

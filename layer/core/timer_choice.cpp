@@ -7,7 +7,7 @@
 #include "layer/core/message_pump.h"
 #include "layer/core/system_info.h"
 #include "layer/core/window_texts.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

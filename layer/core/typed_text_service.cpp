@@ -10,7 +10,7 @@
 #include "layer/core/text_input.h"
 #include "layer/core/text_input_records.h"
 #include "layer/core/typed_char_buffer.h"
-#include "platform/input_events.h"
+#include "platform/window/input_events.h"
 
 namespace layer {
 namespace {

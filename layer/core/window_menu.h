@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/window_menu.h"
+#include "platform/window/window_menu.h"
 
 namespace layer {
 

@@ -8,9 +8,9 @@
 #include "layer/core/window_routines.h"
 #include "layer/core/window_state.h"
 #include "layer/graphics/graphics_services.h"
-#include "platform/clock.h"
-#include "platform/message_queue.h"
-#include "platform/window.h"
+#include "platform/system/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 
 namespace layer {
 namespace {

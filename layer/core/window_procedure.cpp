@@ -16,8 +16,8 @@
 #include "layer/core/window_texts.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/media/media_services.h"
-#include "platform/message_queue.h"
-#include "platform/window.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 
 namespace layer {
 namespace {

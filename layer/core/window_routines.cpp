@@ -4,8 +4,8 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/window_menu.h"
 #include "layer/core/window_state.h"
-#include "platform/message_queue.h"
-#include "platform/window.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 
 namespace layer {
 

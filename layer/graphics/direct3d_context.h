@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/media/pixel_format.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/gfx3d/device.h"
 
 namespace layer {

@@ -8,7 +8,7 @@
 
 #include "layer/media/pixel_format.h"
 #include "layer/softrender/memimg.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 

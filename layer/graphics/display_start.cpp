@@ -14,7 +14,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/softrender/blend_tables.h"
-#include "platform/input_events.h"
+#include "platform/window/input_events.h"
 
 namespace layer {
 namespace {

@@ -10,7 +10,7 @@
 #include "layer/graphics/surface_2d.h"
 #include "layer/softrender/draw_state.h"
 #include "layer/softrender/memimg.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 

@@ -10,8 +10,8 @@
 #include "layer/media/graph_image.h"
 #include "layer/media/image_creation.h"
 #include "layer/media/image_savers.h"
-#include "platform/game_path.h"
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
+#include "platform/files/game_path.h"
 
 namespace layer {
 namespace {

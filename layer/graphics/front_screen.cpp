@@ -16,8 +16,8 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/software_frame.h"
 #include "layer/softrender/memimg_convert.h"
-#include "platform/clock.h"
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -2,7 +2,7 @@
 
 // The main surfaces as the 3D side and the captures ask for them.
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 

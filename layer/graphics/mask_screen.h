@@ -10,7 +10,7 @@
 
 #include "layer/graphics/graphics_services.h"
 #include "layer/softrender/memimg.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 

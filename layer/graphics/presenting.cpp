@@ -17,7 +17,7 @@
 #include "layer/graphics/software_frame.h"
 #include "layer/softrender/draw_state.h"
 #include "layer/softrender/memimg_convert.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

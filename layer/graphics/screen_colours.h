@@ -6,7 +6,7 @@
 
 #include "layer/core/rect.h"
 #include "layer/media/pixel_format.h"
-#include "platform/dd_pixel_format.h"
+#include "platform/display/dd_pixel_format.h"
 
 namespace layer {
 

@@ -20,8 +20,8 @@
 #include "layer/media/font_system.h"
 #include "layer/media/font_table.h"
 #include "layer/media/media_services.h"
-#include "platform/clock.h"
 #include "platform/gfx3d/gl_context.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -7,7 +7,7 @@
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/display_texts.h"
 #include "layer/graphics/graphics_services.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -8,7 +8,7 @@
 #include "layer/core/main_window.h"
 #include "layer/media/graph_image.h"
 #include "layer/softrender/memimg_convert.h"
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
 
 namespace layer {
 namespace {

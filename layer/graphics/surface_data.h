@@ -10,7 +10,7 @@
 #include "layer/graphics/format_key.h"
 #include "layer/media/pixel_format.h"
 #include "layer/softrender/memimg.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 

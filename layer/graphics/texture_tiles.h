@@ -12,7 +12,7 @@
 #include "layer/graphics/format_key.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/picture_source.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/gfx3d/device_types.h"
 
 namespace layer {

@@ -10,7 +10,7 @@
 #include "layer/media/little_endian.h"
 #include "layer/media/pixel_bytes.h"
 #include "layer/media/tracked_block.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 

@@ -16,8 +16,8 @@
 #include "layer/media/movie_handles.h"
 #include "layer/media/movie_texts.h"
 #include "layer/softrender/memimg_surface_format.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 
 namespace layer {
 namespace {

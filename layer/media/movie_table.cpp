@@ -4,7 +4,7 @@
 #include "layer/media/movie_handles.h"
 #include "layer/media/movie_texts.h"
 #include "layer/media/theora_decoder.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {

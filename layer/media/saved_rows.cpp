@@ -2,7 +2,7 @@
 
 #include "layer/core/tracked_memory.h"
 #include "layer/media/image_pixels.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 
 namespace layer {
 

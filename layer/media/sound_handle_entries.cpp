@@ -10,7 +10,7 @@
 #include "layer/media/sound_texts.h"
 #include "layer/media/stream_sound.h"
 #include "layer/media/tracked_block.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -6,7 +6,7 @@
 #include "layer/media/media_services.h"
 #include "layer/media/sound_texts.h"
 #include "layer/media/stream_sound.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -12,7 +12,7 @@
 #include "layer/media/image_loaders.h"
 #include "layer/media/theora_decoder.h"
 #include "layer/media/theora_texts.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 
 namespace layer {
 namespace {

@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "platform/audio/audio_mixer.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace platform {
 namespace {

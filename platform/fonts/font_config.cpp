@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "platform/fonts/font_aliases.h"
 #include "platform/fonts/japanese_aliases_conf.h"
-#include "platform/game_path.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/text_encoding.h"
 #include "platform/fonts/font_config.h"
-#include "platform/text_encoding.h"
 
 namespace platform {
 namespace {

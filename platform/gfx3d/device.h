@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/gfx3d/device_types.h"
 
 namespace platform {

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/display_internal.h"
+#include "platform/display/display_internal.h"
+#include "platform/display/presenter_internal.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
-#include "platform/presenter_internal.h"
-#include "platform/sdl_main_window.h"
+#include "platform/window/sdl_main_window.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/display_internal.h"
+#include "platform/display/display_internal.h"
 #include "platform/gfx3d/gl_combiner.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_draw_resources.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "platform/display_types.h"
+#include "platform/display/display_types.h"
 #include "platform/gfx3d/gl_api.h"
 
 namespace platform {

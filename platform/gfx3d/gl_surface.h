@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/gfx3d/gl_formats.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/display_types.h"
+#include "platform/display/display_types.h"
 #include "platform/gfx3d/device_types.h"
 
 namespace platform {

@@ -22,7 +22,7 @@
 #include "game/interpreter/dispatch_commands.h"
 #include "game/interpreter/run_interpreter.h"
 #include "game/map/map_change.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/map/map_state_fixture.h"
 

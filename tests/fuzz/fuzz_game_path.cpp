@@ -8,12 +8,12 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/directory_search.h"
-#include "platform/display_name.h"
-#include "platform/game_path.h"
-#include "platform/name_bytes.h"
-#include "platform/text_encoding.h"
-#include "platform/wildcard_match.h"
+#include "platform/files/directory_search.h"
+#include "platform/files/display_name.h"
+#include "platform/files/game_path.h"
+#include "platform/files/name_bytes.h"
+#include "platform/files/text_encoding.h"
+#include "platform/files/wildcard_match.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/softrender/blend_tables.h"
 #include "layer/softrender/memimg.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/fuzz/picture_script.h"
 #include "tests/game/core/fresh_game_state.h"
 

@@ -21,7 +21,7 @@
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "layer/core/layer_api.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/fuzz/save_fuzz_game.h"
 #include "tools/lib/database_writer.h"
 

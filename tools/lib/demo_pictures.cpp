@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 
 namespace tools {
 namespace {

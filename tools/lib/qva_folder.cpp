@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "layer/core/time_routines.h"
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 
 namespace tools {
 namespace {

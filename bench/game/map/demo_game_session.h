@@ -20,7 +20,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_routes_2d.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "tools/lib/demo_game.h"

@@ -16,7 +16,7 @@
 #include "game/presentation/picture_commands.h"
 #include "game/presentation/picture_list.h"
 #include "game/presentation/picture_update.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tools/lib/demo_pictures.h"
 #include "tools/lib/png_writer.h"
 

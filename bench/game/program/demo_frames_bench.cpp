@@ -7,7 +7,7 @@
 #include "bench/game/map/demo_game_session.h"
 #include "bench/game/program/scene_frames.h"
 #include "game/program/map_scene.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "game/program/program_entry.h"
 #include "game/program/reset_loop.h"
 #include "layer/core/layer_api.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tools/lib/demo_game.h"
 
 namespace {

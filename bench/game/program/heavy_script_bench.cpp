@@ -16,7 +16,7 @@
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/reset_loop.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tools/lib/command_list_builder.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "layer/core/file_lifecycle.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/qva_lz.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "tools/lib/qva_lz_encode.h"
 #include "tools/lib/qva_writer.h"
 

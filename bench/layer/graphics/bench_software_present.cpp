@@ -13,7 +13,7 @@
 #include "layer/core/window_state.h"
 #include "layer/graphics/software_frame.h"
 #include "layer/softrender/memimg.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 
 namespace {
 

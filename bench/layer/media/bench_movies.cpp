@@ -15,7 +15,7 @@
 #include "layer/media/movie_handles.h"
 #include "layer/media/theora_decoder.h"
 #include "layer/media/theora_stock.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tools/lib/theora_clip_writer.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "layer/media/media_services.h"
 #include "layer/media/string_layout.h"
 #include "layer/softrender/memimg.h"
-#include "platform/text_encoding.h"
+#include "platform/files/text_encoding.h"
 #include "tests/support/thirty_two_bit_text_services.h"
 
 namespace {

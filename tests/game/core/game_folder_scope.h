@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/core/game_folder.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/support/temp_tree.h"
 
 namespace game {

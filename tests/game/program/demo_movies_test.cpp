@@ -10,7 +10,7 @@
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/media/movie_handles.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/golden.h"
 #include "tools/lib/demo_movie.h"

@@ -16,7 +16,7 @@
 #include "game/presentation/picture_image_cache.h"
 #include "game/presentation/picture_list.h"
 #include "layer/core/layer_api.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/golden.h"
 #include "tools/lib/demo_pictures.h"

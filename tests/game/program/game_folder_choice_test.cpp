@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/report_capture.h"
 

@@ -12,7 +12,7 @@
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
 #include "game/program/reset_loop.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/sjis.h"

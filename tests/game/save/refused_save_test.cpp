@@ -10,7 +10,7 @@
 #include "game/core/format_text.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
-#include "platform/file_hooks.h"
+#include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
 
 namespace game {

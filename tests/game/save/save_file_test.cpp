@@ -13,7 +13,7 @@
 #include "game/presentation/picture_list.h"
 #include "game/save/save_file.h"
 #include "game/save/save_frame.h"
-#include "platform/file_hooks.h"
+#include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
 #include "tools/lib/save_file_writer.h"
 

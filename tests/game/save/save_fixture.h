@@ -15,7 +15,7 @@
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"
 #include "layer/core/layer_api.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/report_capture.h"

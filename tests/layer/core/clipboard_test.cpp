@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/clipboard.h"
+#include "platform/window/clipboard.h"
 
 namespace layer {
 namespace {

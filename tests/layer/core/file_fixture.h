@@ -7,8 +7,8 @@
 #include "layer/core/archive_state.h"
 #include "layer/core/file_lifecycle.h"
 #include "layer/core/file_operation_table.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "tests/layer/core/log_capture.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 #include "layer/core/network_start.h"
 #include "layer/core/network_state.h"
 #include "layer/core/tracked_memory.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/loopback_peer.h"

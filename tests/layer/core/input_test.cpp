@@ -10,7 +10,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/time_routines.h"
 #include "layer/core/window_state.h"
-#include "platform/sdl_main_window.h"
+#include "platform/window/sdl_main_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/input_events.h"
 #include "tests/support/sjis.h"

@@ -7,7 +7,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
 #include "layer/core/tracked_memory.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/layer/core/log_capture.h"
 #include "tests/support/sjis.h"
 

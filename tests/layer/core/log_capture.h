@@ -6,7 +6,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/support/fake_clock_scope.h"
 #include "tests/support/temp_tree.h"
 

@@ -10,8 +10,8 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window_state.h"
-#include "platform/clock.h"
-#include "platform/message_queue.h"
+#include "platform/system/clock.h"
+#include "platform/window/message_queue.h"
 #include "tests/layer/core/fake_services.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/typed_text_confirm_scope.h"

@@ -4,7 +4,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/media/builtin_midi_player.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/temp_tree.h"
 

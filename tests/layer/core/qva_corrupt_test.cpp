@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "layer/core/qva_archive.h"
-#include "platform/file_hooks.h"
+#include "platform/files/file_hooks.h"
 #include "tests/layer/core/file_fixture.h"
 #include "tests/layer/core/qva_fixture.h"
 #include "tests/support/fifo_in_place.h"

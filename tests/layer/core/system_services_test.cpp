@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
-#include "platform/file_hooks.h"
-#include "platform/file_system.h"
+#include "platform/files/file_hooks.h"
+#include "platform/files/file_system.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 

@@ -12,7 +12,7 @@
 #include "layer/core/text_input_records.h"
 #include "layer/core/typed_char_buffer.h"
 #include "layer/graphics/graphics_services.h"
-#include "platform/message_queue.h"
+#include "platform/window/message_queue.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/input_events.h"
 #include "tests/support/sjis.h"

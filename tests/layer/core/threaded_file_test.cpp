@@ -8,7 +8,7 @@
 
 #include "layer/core/file_messages_texts.h"
 #include "layer/core/threaded_file.h"
-#include "platform/file_hooks.h"
+#include "platform/files/file_hooks.h"
 #include "tests/layer/core/file_fixture.h"
 #include "tests/layer/core/qva_fixture.h"
 

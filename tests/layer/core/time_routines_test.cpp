@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "layer/core/system_info.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 
 namespace layer {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window_state.h"
-#include "platform/window_menu.h"
+#include "platform/window/window_menu.h"
 #include "tests/layer/core/layer_fixture.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "layer/core/window_state.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_services.h"
-#include "platform/message_queue.h"
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
+#include "platform/window/message_queue.h"
 #include "tests/layer/core/fake_services.h"
 #include "tests/layer/core/layer_fixture.h"
 

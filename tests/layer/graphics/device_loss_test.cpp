@@ -4,8 +4,8 @@
 
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/graph_restore.h"
-#include "platform/display_hooks.h"
-#include "platform/game_path.h"
+#include "platform/display/display_hooks.h"
+#include "platform/files/game_path.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/support/temp_tree.h"
 

@@ -21,8 +21,8 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/screen_colours.h"
 #include "layer/softrender/blend_tables.h"
-#include "platform/display.h"
-#include "platform/display_hooks.h"
+#include "platform/display/display.h"
+#include "platform/display/display_hooks.h"
 #include "tests/support/golden.h"
 
 namespace test {

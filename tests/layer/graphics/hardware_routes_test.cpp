@@ -16,7 +16,7 @@
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
 #include "layer/softrender/blend_tables.h"
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 #include "tests/support/fake_clock_scope.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "layer/graphics/front_screen.h"
-#include "platform/presenter.h"
+#include "platform/display/presenter.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/support/temp_tree.h"
 

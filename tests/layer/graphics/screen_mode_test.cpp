@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "platform/system/clock.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/support/fake_clock_scope.h"
 

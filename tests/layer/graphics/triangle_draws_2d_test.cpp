@@ -12,7 +12,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/screen_colours.h"
 #include "layer/softrender/blend_tables.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 

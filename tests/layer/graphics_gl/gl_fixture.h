@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "layer/graphics/graphics_core.h"
+#include "platform/display/presenter.h"
 #include "platform/gfx3d/gl_context.h"
-#include "platform/presenter.h"
-#include "platform/window.h"
+#include "platform/window/window.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
 #include "tests/support/golden.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "layer/graphics/graph_lifecycle.h"
-#include "platform/display.h"
+#include "platform/display/display.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 

@@ -10,8 +10,8 @@
 #include "layer/media/image_pixels.h"
 #include "layer/media/image_savers.h"
 #include "layer/media/pixel_format_presets.h"
-#include "platform/file_system.h"
-#include "platform/game_path.h"
+#include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "tests/layer/media/decode_bytes.h"
 #include "tests/support/temp_tree.h"
 

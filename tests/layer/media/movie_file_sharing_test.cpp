@@ -12,7 +12,7 @@
 #include "layer/media/media_services.h"
 #include "layer/media/movie_handles.h"
 #include "layer/media/theora_decoder.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "tests/layer/core/log_capture.h"
 #include "tests/layer/core/qva_fixture.h"
 #include "tests/layer/media/theora_clip_files.h"

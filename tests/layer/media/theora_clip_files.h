@@ -7,7 +7,7 @@
 #include <string>
 
 #include "layer/core/file_operation_table.h"
-#include "platform/game_path.h"
+#include "platform/files/game_path.h"
 #include "tests/support/temp_tree.h"
 #include "tools/lib/theora_clip_writer.h"
 
