@@ -64,11 +64,14 @@ void BM_DemoFirstFrameOnRoutes(benchmark::State& state) {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
         state.PauseTiming();
-        if (platform::HasGlContext() != gl) {
-            state.SkipWithError("the demo game did not take the drawing route");
-        }
+        const bool took_route = platform::HasGlContext() == gl;
         layer::ShutdownLayer();
         game::LayerRunning = false;
+        // A skipped run ends here: the timer of a skipped run may not be resumed.
+        if (!took_route) {
+            state.SkipWithError("the demo game did not take the drawing route");
+            break;
+        }
         state.ResumeTiming();
     }
     std::filesystem::remove_all(folder);
