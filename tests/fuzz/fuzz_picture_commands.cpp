@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "game/core/display_scale.h"
@@ -101,7 +102,14 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
         .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The software back screen and the scratch game folder, made once.
+// The graphs made before the first unit (the off-screen screens among them): kept for the
+// process, so that a unit frees only the graphs it made and the big screens are not made anew.
+std::unordered_set<int>& KeptGraphs() {
+    static std::unordered_set<int> kept;
+    return kept;
+}
+
+// The software back screen, the off-screen screens and the scratch game folder, made once.
 void StartOnce() {
     static const bool started = [] {
         std::string pattern =
@@ -133,21 +141,29 @@ void StartOnce() {
         layer::SelectDrawTarget(layer::kDrawTargetBack);
         layer::SetDrawClipRect(0, 0, 640, 480);
         game::SetupFonts(game::TheTextResources);
+        game::RecreateOffscreenScreens(game::TheScreenState);
+        layer::graphics_core.graphs.DeleteAll([](int graph) { KeptGraphs().insert(graph); });
         return true;
     }();
     (void)started;
 }
 
 void FreshState(std::uint8_t settings) {
-    layer::RemoveAllGraphs(0);
+    layer::graphics_core.graphs.DeleteAll([](int graph) {
+        if (!KeptGraphs().contains(graph))
+            layer::RemoveGraph(graph, 0);
+    });
     game::ThePictureImageCache = {};
+    const int offscreen1 = game::TheScreenState.offscreen1;
+    const int offscreen2 = game::TheScreenState.offscreen2;
     game::FreshGameState();
+    game::TheScreenState.offscreen1 = offscreen1;
+    game::TheScreenState.offscreen2 = offscreen2;
     game::ThePictureList = game::PictureList();
     game::FramesPerUpdate = 1 + (settings & 3);
     game::TileSize = (settings & 4) != 0 ? 16 : 32;
     game::ZoomFactor = (settings & 4) != 0 ? 2 : 1;
     game::TheScreenState.SceneNumber = 1;
-    game::RecreateOffscreenScreens(game::TheScreenState);
     game::SysDataBase.types.resize(12);
     game::SysDataBase.types[11].records = {game::DataBaseRecord{{}, {"rule.bmp"}}};
 }
