@@ -98,7 +98,7 @@ class PicturePass {
         } else if (picture_.IsStringPicture != 0) {
             RenderText(picture_.Text, 1, effectZoom_ * place_.zoomX * 0.01 / 100,
                        effectZoom_ * place_.zoomY * 0.01 / 100);
-        } else if (const std::optional<int> cell = Cell(picture_.Pattern - 1)) {
+        } else if (const std::optional<int> cell = Cell(std::int64_t{picture_.Pattern} - 1)) {
             if (place_.rotated)
                 layer.PaintGraphRotated(ScreenCoordinate(place_.x1), ScreenCoordinate(place_.y1),
                                         place_.rotatedZoom * 0.01 * ZoomFactor,

@@ -71,6 +71,11 @@ Sizes SizesOf(const Picture& picture) {
     return {picture.Width, picture.Height, picture.PreviousWidth, picture.PreviousHeight};
 }
 
+// A size at a zoom in percent, in floating point so that no zoom a script sets overflows.
+double Scaled(int size, int zoom) {
+    return static_cast<double>(size) * zoom / 100.0;
+}
+
 // The top left corner of a box of the size at the zooms, placed by its anchor point.
 Point CornerOf(int x, int y, int anchor, double width, double height) {
     const Point offset = AnchorOffset(anchor, width, height);
@@ -88,19 +93,19 @@ void PlaceBox(const Picture& picture, bool settled, PicturePlacement& place) {
     const double rho = ZoomFactor == 1 ? 0.5 : 0.0;
     Point corner =
         CornerOf(picture.TargetX, picture.TargetY, picture.Anchor,
-                 sizes.width * picture.ZoomX / 100.0, sizes.height * picture.ZoomY / 100.0);
+                 Scaled(sizes.width, picture.ZoomX), Scaled(sizes.height, picture.ZoomY));
     if (!settled) {
         const Point start = CornerOf(picture.StartX, picture.StartY, picture.PreviousAnchor,
-                                     sizes.startWidth * picture.StartZoomX / 100.0,
-                                     sizes.startHeight * picture.StartZoomY / 100.0);
+                                     Scaled(sizes.startWidth, picture.StartZoomX),
+                                     Scaled(sizes.startHeight, picture.StartZoomY));
         corner =
             Between(start, corner,
                     static_cast<double>(std::max(picture.Remaining, 0)) / Length(picture.Duration));
     }
     place.x1 = Truncated(corner.x);
     place.y1 = Truncated(corner.y);
-    place.x2 = Truncated(corner.x + sizes.width * place.zoomX / 100.0 + rho);
-    place.y2 = Truncated(corner.y + sizes.height * place.zoomY / 100.0 + rho);
+    place.x2 = Truncated(corner.x + Scaled(sizes.width, place.zoomX) + rho);
+    place.y2 = Truncated(corner.y + Scaled(sizes.height, place.zoomY) + rho);
 }
 
 // The centre of a rotated picture, kept in x1 and y1.
@@ -111,13 +116,13 @@ void PlaceCentre(const Picture& picture, bool settled, PicturePlacement& place) 
         return Point{corner.x + width / 2, corner.y + height / 2};
     };
     const int zoom = SingleZoom(picture.ZoomX, picture.ZoomY);
-    Point at = centre(picture.TargetX, picture.TargetY, picture.Anchor, sizes.width * zoom / 100.0,
-                      sizes.height * zoom / 100.0);
+    Point at = centre(picture.TargetX, picture.TargetY, picture.Anchor, Scaled(sizes.width, zoom),
+                      Scaled(sizes.height, zoom));
     if (!settled) {
         const int startZoom = SingleZoom(picture.StartZoomX, picture.StartZoomY);
         const Point start =
             centre(picture.StartX, picture.StartY, picture.PreviousAnchor,
-                   sizes.startWidth * startZoom / 100.0, sizes.startHeight * startZoom / 100.0);
+                   Scaled(sizes.startWidth, startZoom), Scaled(sizes.startHeight, startZoom));
         at =
             Between(start, at,
                     static_cast<double>(std::max(picture.Remaining, 0)) / Length(picture.Duration));
@@ -179,7 +184,7 @@ void FollowMapWithText(Picture& picture, std::int64_t& textX, std::int64_t& text
 }
 
 std::int64_t Zoomed(std::int64_t value, std::int64_t centre, int zoom) {
-    return value + (value - centre) * (zoom - 100) / 100;
+    return value + (value - centre) * (std::int64_t{zoom} - 100) / 100;
 }
 
 void PlaceText(Picture& picture, const PictureEffectValues& effects, PicturePlacement& place) {

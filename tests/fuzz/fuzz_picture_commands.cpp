@@ -29,6 +29,7 @@
 #include "layer/core/window_state.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/display_side.h"
+#include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/softrender/blend_tables.h"
@@ -159,6 +160,9 @@ void FreshState(std::uint8_t settings) {
     game::FreshGameState();
     game::TheScreenState.offscreen1 = offscreen1;
     game::TheScreenState.offscreen2 = offscreen2;
+    // Kept screens start each unit blank, as newly made ones would, so a unit replays alike.
+    layer::FillGraphColour(offscreen1, 0, 0, 0, 0);
+    layer::FillGraphColour(offscreen2, 0, 0, 0, 0);
     game::ThePictureList = game::PictureList();
     game::FramesPerUpdate = 1 + (settings & 3);
     game::TileSize = (settings & 4) != 0 ? 16 : 32;
