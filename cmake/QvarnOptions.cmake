@@ -11,12 +11,13 @@ elseif(NOT QVARN_SANITIZE STREQUAL "")
   message(FATAL_ERROR "QVARN_SANITIZE must be address, thread or empty")
 endif()
 
-# Each test's time limit. Under the thread sanitizer the demo runs and the OpenGL pictures take
-# several times longer than in a plain build.
-set(QVARN_TEST_TIMEOUT 120)
-if(QVARN_SANITIZE STREQUAL "thread")
-  set(QVARN_TEST_TIMEOUT 600)
+# A sanitized build runs several times slower: the tests' time limits, ctest's and the player
+# tests' own, are scaled by QVARN_TIME_SCALE.
+set(QVARN_TIME_SCALE 1)
+if(QVARN_SANITIZE)
+  set(QVARN_TIME_SCALE 5)
 endif()
+math(EXPR QVARN_TEST_TIMEOUT "120 * ${QVARN_TIME_SCALE}")
 
 if(QVARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

@@ -60,7 +60,7 @@ void SubstituteAll(std::string& text, std::string_view pattern, Replace replace)
             break;
         }
         expanding.Settle(at);
-        const Replacement replacement = replace(expanding.rest(), 0);
+        const Replacement replacement = replace(expanding.rest());
         expanding.ReplaceFront(replacement.end, replacement.value);
         expanding.Unsettle(pattern.size() - 1);
     }
@@ -71,9 +71,9 @@ void SubstituteAll(std::string& text, std::string_view pattern, Replace replace)
 template <typename Value>
 void SubstituteNumbered(std::string& text, std::string_view pattern, const char* error,
                         Value value) {
-    SubstituteAll(text, pattern, [&](std::string_view current, std::size_t at) {
-        const std::int32_t number = NumberAt(current, at + pattern.size());
-        const std::size_t close = ClosingBracket(current, at, error);
+    SubstituteAll(text, pattern, [&](std::string_view current) {
+        const std::int32_t number = NumberAt(current, pattern.size());
+        const std::size_t close = ClosingBracket(current, 0, error);
         return Replacement{close + 1, value(number)};
     });
 }
@@ -89,7 +89,7 @@ std::string UpToNul(const std::string& text) {
 // Database references: type ":" data ":" content "]". A missing ":" is taken right after the
 // separator before it, a missing "]" right after the second ":".
 void SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_t base) {
-    SubstituteAll(text, pattern, [&](std::string_view current, std::size_t at) {
+    SubstituteAll(text, pattern, [&](std::string_view current) {
         auto separator = [&](std::size_t previous) {
             const std::size_t found = current.find(':', previous + 1);
             if (found != std::string_view::npos)
@@ -97,15 +97,15 @@ void SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_
             ShowErrorBox(kDataBaseColon, GetProcessingPointText(), "");
             return previous + 1;
         };
-        const std::size_t first = separator(at);
+        const std::size_t first = separator(0);
         const std::size_t second = separator(first);
-        std::size_t close = current.find(']', at);
+        std::size_t close = current.find(']');
         if (close == std::string_view::npos) {
             ShowErrorBox(kDataBaseBracket, GetProcessingPointText(), "");
             close = second + 1;
         }
         const std::int32_t id =
-            IdOf(base, std::int64_t{NumberAt(current, at + pattern.size())} * 1000000,
+            IdOf(base, std::int64_t{NumberAt(current, pattern.size())} * 1000000,
                  IdOf(0, std::int64_t{NumberAt(current, first + 1)} * 100,
                       NumberAt(current, second + 1)));
         std::string value = TheVariableStore.ReadStringById(id);

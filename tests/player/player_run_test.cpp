@@ -65,7 +65,7 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
 
 // A player still running this long after its start in a signal test is killed and the test
 // fails, so that no player outlives its test. A sanitized player is given longer.
-constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_PLAYER_TIME_SCALE};
+constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_TIME_SCALE};
 
 // Polls a started player until `ready` holds (true) or it ends (false, its wait status in
 // `status`); one still running after kPlayerPatience is killed (false).
