@@ -3,8 +3,15 @@
 #include <SDL.h>
 #include <malloc.h>
 
+#ifdef QVARN_LEAK_CHECKED
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/display_internal.h"
 #include "platform/display/presenter_internal.h"
@@ -76,6 +83,29 @@ void KeepFreedHeap() {
     mallopt(M_TRIM_THRESHOLD, kHeapKeptOnFree);
 }
 
+// In a leak-checked build every library loaded once a context exists stays loaded to the
+// end. The GL driver leaves blocks allocated when it is unloaded; the leak check then finds
+// them held by no library and traces them to an address no library owns, so they could be
+// neither told from our own leaks nor set aside as the driver's.
+void KeepGlDriverLoaded() {
+#ifdef QVARN_LEAK_CHECKED
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
+            }
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) {
+        if (void* library = dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+            dlclose(library);
+        }
+    }
+#endif
+}
+
 std::string Text(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(gl.GetString(name));
     return text != nullptr ? text : "";
@@ -110,6 +140,7 @@ bool AcquireGlContext() {
     if (context == nullptr) {
         return false;
     }
+    KeepGlDriverLoaded();
     if (SDL_GL_MakeCurrent(window, context) != 0 || !LoadGlApi() || !RecentEnough() ||
         !DrawsIntoRgba8()) {
         SDL_GL_DeleteContext(context);
@@ -158,6 +189,7 @@ GlDescription DescribeGl() {
     if (probe == nullptr) {
         return {};
     }
+    KeepGlDriverLoaded();
     GlDescription description;
     if (SDL_GL_MakeCurrent(window, probe) == 0 && LoadGlApi()) {
         description = DescribeCurrent();
