@@ -3,6 +3,7 @@
 // the pictures, the tone, the flash and the transition, some of them drawn on the software
 // back screen with an image file, a window skin, texts and a rule image in a scratch game folder.
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -49,10 +50,15 @@ constexpr int kSettleUpdates = 2000;
 constexpr int kSettleDrawInterval = 1000;
 // The updates the script's records may have drawn, in all; the rest only update.
 constexpr int kMaxScriptDrawnUpdates = 4;
+// Drawing is clipped to this band of the 640 x 480 back screen: what a drawing costs goes with
+// the pixels it fills (a full-screen flash alone took milliseconds), while its rows keep the
+// whole width, so the same row routines are chosen and clipping at every edge is reached.
+constexpr int kDrawnArea[] = {0, 0, 640, 120};
 // Ranges of pictures are cut to this many numbers around their first: a range of 2^31 numbers
 // would take minutes while proving nothing more.
 constexpr std::int64_t kMaxRangeSpan = 16;
 constexpr std::int32_t kRangeBit = 0x1000000;
+constexpr std::int32_t kFirstVariableNumber = 1000000;
 constexpr std::size_t kRecordLimit = 64;
 
 const char* const kTexts[] = {"pic.bmp",
@@ -110,19 +116,62 @@ std::unordered_set<int>& KeptGraphs() {
     return kept;
 }
 
+// Dates a folder an hour back: the game's folder listings are read again until their folder
+// is two seconds old, which would have every file look-up of the first units list it anew.
+void DateBack(const std::filesystem::path& folder) {
+    std::filesystem::last_write_time(
+        folder, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// The scratch game folder, inside a folder of its own that is removed at exit: looking for the
+// game's archive lists the folder around the game folder, and a busy one (the temporary folder)
+// would be listed anew at every picture the script loads.
+void MakeGameFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fuzz_pictures_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        std::abort();
+    static const std::filesystem::path scratch(pattern);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    });
+    const std::filesystem::path folder = scratch / "game";
+    WriteFile(folder / "Data" / "pic.bmp", CellImage());
+    WriteFile(folder / "Data" / "rule.bmp", CellImage());
+    WriteFile(folder / "Data" / "bad.png", "\x89PNG not really");
+    for (const auto& made : {folder / "Data", folder, scratch})
+        DateBack(made);
+    platform::SetCurrentDiskFolder(folder.string());
+    game::GameFolder = platform::DiskPathToGamePath(folder.string()) + "\\";
+}
+
+// Gives the state every unit starts from: the graphs a unit made freed, the picture cache and
+// the game's state fresh, the kept screens blank. Run before the first unit and after each,
+// so that a unit frees what it allocated and the fuzzer sees no allocation left over (that
+// would start a leak check) and a unit replays alike.
+void ResetState() {
+    layer::graphics_core.graphs.DeleteAll([](int graph) {
+        if (!KeptGraphs().contains(graph))
+            layer::RemoveGraph(graph, 0);
+    });
+    game::ThePictureImageCache = {};
+    const int offscreen1 = game::TheScreenState.offscreen1;
+    const int offscreen2 = game::TheScreenState.offscreen2;
+    game::FreshGameState();
+    game::TheScreenState.offscreen1 = offscreen1;
+    game::TheScreenState.offscreen2 = offscreen2;
+    layer::FillGraphColour(offscreen1, 0, 0, 0, 0);
+    layer::FillGraphColour(offscreen2, 0, 0, 0, 0);
+    game::TheScreenState.SceneNumber = 1;
+    game::SysDataBase.types.resize(12);
+    game::SysDataBase.types[11].records = {game::DataBaseRecord{{}, {"rule.bmp"}}};
+}
+
 // The software back screen, the off-screen screens and the scratch game folder, made once.
 void StartOnce() {
     static const bool started = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_pictures_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        const std::filesystem::path folder(pattern);
-        WriteFile(folder / "Data" / "pic.bmp", CellImage());
-        WriteFile(folder / "Data" / "rule.bmp", CellImage());
-        WriteFile(folder / "Data" / "bad.png", "\x89PNG not really");
-        platform::SetCurrentDiskFolder(folder.string());
-        game::GameFolder = platform::DiskPathToGamePath(folder.string()) + "\\";
+        MakeGameFolder();
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         layer::core_settings.started = 1;
         layer::window_state.active = 1;
@@ -140,36 +189,20 @@ void StartOnce() {
         layer::BuildBlendTables();
         layer::CreateMainSurfaces();
         layer::SelectDrawTarget(layer::kDrawTargetBack);
-        layer::SetDrawClipRect(0, 0, 640, 480);
+        layer::SetDrawClipRect(kDrawnArea[0], kDrawnArea[1], kDrawnArea[2], kDrawnArea[3]);
         game::SetupFonts(game::TheTextResources);
         game::RecreateOffscreenScreens(game::TheScreenState);
         layer::graphics_core.graphs.DeleteAll([](int graph) { KeptGraphs().insert(graph); });
+        ResetState();
         return true;
     }();
     (void)started;
 }
 
-void FreshState(std::uint8_t settings) {
-    layer::graphics_core.graphs.DeleteAll([](int graph) {
-        if (!KeptGraphs().contains(graph))
-            layer::RemoveGraph(graph, 0);
-    });
-    game::ThePictureImageCache = {};
-    const int offscreen1 = game::TheScreenState.offscreen1;
-    const int offscreen2 = game::TheScreenState.offscreen2;
-    game::FreshGameState();
-    game::TheScreenState.offscreen1 = offscreen1;
-    game::TheScreenState.offscreen2 = offscreen2;
-    // Kept screens start each unit blank, as newly made ones would, so a unit replays alike.
-    layer::FillGraphColour(offscreen1, 0, 0, 0, 0);
-    layer::FillGraphColour(offscreen2, 0, 0, 0, 0);
-    game::ThePictureList = game::PictureList();
+void ApplySettings(std::uint8_t settings) {
     game::FramesPerUpdate = 1 + (settings & 3);
     game::TileSize = (settings & 4) != 0 ? 16 : 32;
     game::ZoomFactor = (settings & 4) != 0 ? 2 : 1;
-    game::TheScreenState.SceneNumber = 1;
-    game::SysDataBase.types.resize(12);
-    game::SysDataBase.types[11].records = {game::DataBaseRecord{{}, {"rule.bmp"}}};
 }
 
 std::int32_t ClampNear(std::int32_t value, std::int32_t centre) {
@@ -177,14 +210,22 @@ std::int32_t ClampNear(std::int32_t value, std::int32_t centre) {
         value, std::int64_t{centre} - kMaxRangeSpan, std::int64_t{centre} + kMaxRangeSpan));
 }
 
-// A picture command's range end, cut to the span around its picture number.
+// A picture command's range, cut to the span around its picture number. Numbers from
+// 1,000,000 up name variables, whose values the range would take unchecked (a range of
+// 32,767 pictures took minutes): a range from such a number becomes that one picture, and a
+// range end is kept below them.
 void CutRange(std::vector<std::int32_t>& args) {
     if (args.size() < 3 || (args[1] & kRangeBit) == 0)
         return;
+    if (args[2] >= kFirstVariableNumber) {
+        args[1] &= ~kRangeBit;
+        return;
+    }
     constexpr std::size_t kRangeEnds[] = {15, 15, 6, 3};
     const std::size_t operation = static_cast<std::size_t>(args[1] & 15);
     if (operation < std::size(kRangeEnds) && kRangeEnds[operation] < args.size())
-        args[kRangeEnds[operation]] = ClampNear(args[kRangeEnds[operation]], args[2]);
+        args[kRangeEnds[operation]] =
+            std::min(ClampNear(args[kRangeEnds[operation]], args[2]), kFirstVariableNumber - 1);
 }
 
 void RunLine(std::int32_t code, std::vector<std::int32_t> ints, std::size_t text) {
@@ -229,13 +270,20 @@ void ApplyMap(const std::vector<std::int32_t>& ints) {
 
 }  // namespace
 
+// A freed block waits in a quarantine of 16 MB rather than 256 MB before its memory is reused:
+// a use of memory the unit freed lately is still caught, while the process no longer walks and
+// recycles a quarantine many units deep.
+extern "C" const char* __asan_default_options() {
+    return "quarantine_size_mb=16";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;
     game::SetMessageBoxSink(&Silent);
     game::SetErrorBoxSink([](std::string_view, std::string_view, std::string_view) {});
     StartOnce();
-    FreshState(data[0]);
+    ApplySettings(data[0]);
     constexpr std::int32_t kCodes[] = {150, 151, 160, 161, 162};
     std::size_t at = 1;
     int scriptDrawings = 0;
@@ -266,5 +314,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (int update = 1; update <= kSettleUpdates; ++update)
         Update(update % kSettleDrawInterval == 0);
+    ResetState();
     return 0;
 }
