@@ -17,21 +17,26 @@ constexpr std::int32_t kRange = 0x1000000;
 constexpr std::int32_t kMax = 2147483647;
 constexpr std::int32_t kMin = -2147483647 - 1;
 
-// Every kind of picture and effect with ordinary values, moved, erased and drawn.
-PictureScript EveryKind() {
+// Every kind of picture and effect with ordinary values, moved, erased and drawn. With
+// inDrawnBand the pictures' heights on screen are a quarter, inside the band of the screen
+// the fuzz target draws.
+PictureScript EveryKind(bool inDrawnBand) {
+    const auto y = [&](std::int32_t value) { return inDrawnBand ? value / 4 : value; };
     PictureScript script(1, false);
-    script.Add(Kind::kPicture, {0x1000, 1, 10, 3, 3, 5, 255, 100, 100, 150, 0, 0, 0x646464, 0, 0})
-        .Add(Kind::kPicture, {0x30, 2, 0, 200, 120, 1, 200, 300, 40, 100, 0, 0, 0xC86464, 0, 0})
-        .Add(Kind::kPicture, {0x20, 3, 5, 1, 1, 1, 255, 40, 300, 200, 0}, kCodedText)
-        .Add(Kind::kPicture, {0x2001200, 4, 0, 1, 1, 1, 128, 500, 300, 100, 450, 0, 0x3232C8})
+    script
+        .Add(Kind::kPicture, {0x1000, 1, 10, 3, 3, 5, 255, 100, y(100), 150, 0, 0, 0x646464, 0, 0})
+        .Add(Kind::kPicture, {0x30, 2, 0, 200, 120, 1, 200, 300, y(40), 100, 0, 0, 0xC86464, 0, 0})
+        .Add(Kind::kPicture, {0x20, 3, 5, 1, 1, 1, 255, 40, y(300), 200, 0}, kCodedText)
+        .Add(Kind::kPicture, {0x2001200, 4, 0, 1, 1, 1, 128, 500, y(300), 100, 450, 0, 0x3232C8})
         .Add(Kind::kPicture, {kRange | 0x10100, 5, 8, 1, 1, 1, 255, 0, 0, 50, 0, 0, 0, 3, 8})
         .Updates(3)
-        .Add(Kind::kPicture, {kRange | 0x10001, 1, 20, 0, 0, 2, 100, 30, 30, 120, 1800, 0, 0, 0, 8})
+        .Add(Kind::kPicture,
+             {kRange | 0x10001, 1, 20, 0, 0, 2, 100, 30, y(30), 120, 1800, 0, 0, 0, 8})
         .Add(Kind::kEffect, {1, 1, 0, 50, 50, 50, 10})
         .Add(Kind::kEffect, {2, 2, 1, -100, 0, 100, 10})
         .Add(Kind::kEffect, {3, 3, 2, 40, 20, 0, 10})
         .Add(Kind::kEffect, {4, 4, 3, 10, 5, 4, 3})
-        .Add(Kind::kEffect, {5, 8, 4, 320, 240, 200, 10})
+        .Add(Kind::kEffect, {5, 8, 4, 320, y(240), 200, 10})
         .Updates(5)
         .Add(Kind::kPicture, {kRange | 2, 1, 10, 2, 0xC86464, 8})
         .Add(Kind::kPicture, {kRange | 3, 5, 8});
@@ -108,7 +113,8 @@ TEST(PictureFuzzSeeds, WritesFuzzSeedsWhenAsked) {
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     };
-    write("every_kind", EveryKind());
+    write("every_kind", EveryKind(false));
+    write("every_kind_in_the_drawn_band", EveryKind(true));
     write("out_of_range", OutOfRange());
     write("bad_files", BadFiles());
     write("transitions", Transitions());
