@@ -23,7 +23,7 @@ constexpr std::int32_t kChangeableDataBaseId = 1100000000;
 
 // 210000 + 10 x operator (0 to 3) + calculation (0 to 2).
 bool IsFastCode(std::int32_t code) {
-    const std::int32_t form = code - kFirstFastCode;
+    const std::int64_t form = std::int64_t{code} - kFirstFastCode;
     return form >= 0 && form / 10 <= 3 && form % 10 <= 2;
 }
 

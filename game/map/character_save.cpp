@@ -4,6 +4,7 @@
 #include "game/core/event_record_io.h"
 #include "game/core/save_buffer.h"
 #include "game/map/map_character.h"
+#include "game/map/map_size.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,16 @@ bool ReadName(SaveBuffer& save, std::string& name) {
     return true;
 }
 
+// A position in half tiles on a map of any size the format can hold, both ways: its quarter
+// pixels fit an i32 at every tile size. Another is damage, marked as a bad length is.
+bool ReadPosition(SaveBuffer& save, std::int32_t& halfTiles) {
+    if (!save.ReadInt(halfTiles))
+        return false;
+    if (halfTiles < -2 * kMaxMapSide || halfTiles > 2 * kMaxMapSide)
+        return save.CountFits(-1, 1);
+    return true;
+}
+
 }  // namespace
 
 void WriteMapCharacter(SaveBuffer& save, const MapCharacter& character) {
@@ -72,8 +83,8 @@ void WriteMapCharacter(SaveBuffer& save, const MapCharacter& character) {
 }
 
 bool ReadMapCharacter(SaveBuffer& save, MapCharacter& character) {
-    if (!save.ReadInt(character.referenceId) || !save.ReadInt(character.x) ||
-        !save.ReadInt(character.y) || !save.ReadInt(character.lift) ||
+    if (!save.ReadInt(character.referenceId) || !ReadPosition(save, character.x) ||
+        !ReadPosition(save, character.y) || !save.ReadInt(character.lift) ||
         !save.ReadByte(character.removed))
         return false;
     // A glide in progress is not kept.

@@ -96,8 +96,9 @@ class PicturePass {
         if (picture_.IsWindowPicture != 0) {
             DrawWindow();
         } else if (picture_.IsStringPicture != 0) {
-            RenderText(picture_.Text, 1, effectZoom_ * place_.zoomX * 0.01 / 100,
-                       effectZoom_ * place_.zoomY * 0.01 / 100);
+            RenderText(picture_.Text, 1,
+                       static_cast<double>(effectZoom_) * place_.zoomX * 0.01 / 100,
+                       static_cast<double>(effectZoom_) * place_.zoomY * 0.01 / 100);
         } else if (const std::optional<int> cell = Cell(std::int64_t{picture_.Pattern} - 1)) {
             if (place_.rotated)
                 layer.PaintGraphRotated(ScreenCoordinate(place_.x1), ScreenCoordinate(place_.y1),

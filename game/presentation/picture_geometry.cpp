@@ -183,8 +183,12 @@ void FollowMapWithText(Picture& picture, std::int64_t& textX, std::int64_t& text
         wrap(textY, picture.WrapOffsetY, kScreenHeight);
 }
 
+// Worked out in 128 bits and held within 2^62 either way, so that the farthest positions and
+// zooms a script sets overflow neither here nor in the sums after; nearer results are exact.
 std::int64_t Zoomed(std::int64_t value, std::int64_t centre, int zoom) {
-    return value + (value - centre) * (std::int64_t{zoom} - 100) / 100;
+    constexpr __int128 kLimit = __int128{1} << 62;
+    const __int128 zoomed = value + (__int128{value} - centre) * (__int128{zoom} - 100) / 100;
+    return static_cast<std::int64_t>(std::clamp(zoomed, -kLimit, kLimit));
 }
 
 void PlaceText(Picture& picture, const PictureEffectValues& effects, PicturePlacement& place) {

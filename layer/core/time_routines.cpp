@@ -44,12 +44,15 @@ void GetLocalDateTime(DateTime* date_time) {
 }
 
 void FileTimeToDateTime(std::uint64_t file_time, DateTime* date_time) {
-    // Floor division, so that times before 1970 fall into the right second.
-    const std::int64_t since_epoch =
-        static_cast<std::int64_t>(file_time) - static_cast<std::int64_t>(kFileTimeOfUnixEpoch);
-    std::int64_t seconds = since_epoch / kFileTimeTicksPerSecond;
-    if (since_epoch % kFileTimeTicksPerSecond < 0) {
-        --seconds;
+    // Floor division, so that times before 1970 fall into the right second; the differences
+    // are taken unsigned, so that no stored time overflows them.
+    constexpr std::uint64_t kTicks = kFileTimeTicksPerSecond;
+    std::int64_t seconds = 0;
+    if (file_time >= kFileTimeOfUnixEpoch) {
+        seconds = static_cast<std::int64_t>((file_time - kFileTimeOfUnixEpoch) / kTicks);
+    } else {
+        seconds =
+            -static_cast<std::int64_t>((kFileTimeOfUnixEpoch - file_time + kTicks - 1) / kTicks);
     }
     *date_time = ToDateTime(platform::LocalTimeOf(seconds));
 }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "layer/media/block_codecs.h"
 #include "layer/media/little_endian.h"
@@ -12,6 +14,7 @@ constexpr int kHeaderBytesPerChannel = 7;
 // The extra bytes before the coefficient pairs: samples per block and the pair count.
 constexpr int kExtraHeadBytes = 4;
 constexpr int kFormatHeadBytes = 18;
+constexpr int kMaxDelta = std::numeric_limits<int>::max() / 16;
 constexpr int kAdaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
                                  768, 614, 512, 409, 307, 230, 230, 230};
 
@@ -48,11 +51,16 @@ struct ChannelState {
     int sample1 = 0;
     int sample2 = 0;
 
+    // Worked out in 64 bits: the coefficients come from the file, and a step that grows at every
+    // nibble would overflow. A step above kMaxDelta only comes after a step that overflowed
+    // before, so every stream that decoded before decodes alike.
     std::int16_t Decode(int nibble) {
-        const int predicted = (sample1 * coefficient1 + sample2 * coefficient2) >> 8;
+        const auto predicted = static_cast<int>(
+            (std::int64_t{sample1} * coefficient1 + std::int64_t{sample2} * coefficient2) >> 8);
         const int signed_nibble = nibble >= 8 ? nibble - 16 : nibble;
         const int sample = std::clamp(predicted + signed_nibble * delta, -32768, 32767);
-        delta = std::max(16, (kAdaptation[nibble] * delta) >> 8);
+        delta = static_cast<int>(std::clamp<std::int64_t>(
+            (std::int64_t{kAdaptation[nibble]} * delta) >> 8, 16, kMaxDelta));
         sample2 = sample1;
         sample1 = sample;
         return static_cast<std::int16_t>(sample);

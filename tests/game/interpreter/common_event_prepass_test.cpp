@@ -32,6 +32,14 @@ TEST_F(Prepass, SimpleOperationsBecomeFastCodes) {
     EXPECT_TRUE(Line(3).preparedInts.empty());
 }
 
+// Command codes are whatever the data holds: the lowest one is left as it is.
+TEST_F(Prepass, TheLowestCommandCodeIsNoFastCode) {
+    tools::CommandListBuilder b;
+    b.Add(-2147483647 - 1, {});
+    SetCommon(0, b, true);
+    EXPECT_EQ(Line(0).args[0], -2147483647 - 1);
+}
+
 TEST_F(Prepass, ABranchWithTwoCasesAndAnElse) {
     tools::CommandListBuilder b;
     b.Add(111, {2, Var(1), 1, 0x12, Var(1), Var(2), 0x02});  // 0

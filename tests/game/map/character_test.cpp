@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/core/save_buffer.h"
+#include "game/map/map_size.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/game/map/character_fixture.h"
 
@@ -131,6 +132,17 @@ TEST_F(Character, DamagedSaveBlocksAreRefused) {
         MapCharacter back;
         EXPECT_FALSE(ReadMapCharacter(read, back)) << length;
         EXPECT_TRUE(read.readPastEnd()) << length;
+    }
+    // A position whose quarter pixels overflow an i32 lies on no map.
+    for (std::int32_t x : {2 * kMaxMapSide + 1, -2 * kMaxMapSide - 1, 0x7fffffff}) {
+        MapCharacter far;
+        far.x = x;
+        SaveBuffer farSave;
+        WriteMapCharacter(farSave, far);
+        SaveBuffer read(farSave.block());
+        MapCharacter back;
+        EXPECT_FALSE(ReadMapCharacter(read, back)) << x;
+        EXPECT_TRUE(read.readPastEnd()) << x;
     }
     for (std::size_t cut : {std::size_t{3}, std::size_t{25}, block.size() - 1}) {
         SaveBuffer read(std::vector<std::uint8_t>(block.begin(), block.begin() + cut));

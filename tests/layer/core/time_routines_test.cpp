@@ -65,6 +65,7 @@ TEST_F(TimeRoutines, FileTimesBecomeLocalDates) {
         {"UTC0", kFileTimeOfUnixEpoch - 1, {1969, 12, 31, 23, 59, 59}},
         {"UTC0", 125963012960000000u, {2000, 2, 29, 12, 34, 56}},
         {"JST-9", kFileTimeOfUnixEpoch, {1970, 1, 1, 9, 0, 0}},
+        {"UTC0", ~std::uint64_t{0}, {60056, 5, 28, 5, 36, 10}},
     };
     for (const Case& c : cases) {
         setenv("TZ", c.zone, 1);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "layer/media/pcm_converter.h"
 #include "layer/media/pcm_decoder.h"
 #include "tests/layer/media/sound_files.h"
@@ -215,6 +218,27 @@ TEST(PcmDecoder, AdpcmBlocksLongerThanAConversionStillConvert) {
         DecodeWhole(tools::WriteWav(tone, {WavCoding::kImaAdpcm, false, 4096}));
     ASSERT_EQ(decoded.result, 0);
     EXPECT_LE(RmsDifference(decoded.Samples(), tone.samples), 600);
+}
+
+// A block whose step grows at every nibble from the largest stored step: the samples
+// saturate and the step, worked out wide, never overflows.
+TEST(PcmDecoder, AnMsAdpcmStepGrowingAtEveryNibbleSaturatesTheSamples) {
+    const tools::PcmSound tone = tools::SineTone(1, 8000, 400, 0.1, 0.5);
+    SoundBytes file = tools::WriteWav(tone, {WavCoding::kMsAdpcm, false, 256});
+    const std::string data = "data";
+    const auto at = std::search(file.begin(), file.end(), data.begin(), data.end());
+    ASSERT_NE(at, file.end());
+    const std::size_t block = static_cast<std::size_t>(at - file.begin()) + 8;
+    ASSERT_LE(block + 256, file.size());
+    file[block + 1] = 0xFF;  // step 32767
+    file[block + 2] = 0x7F;
+    std::fill(file.begin() + static_cast<std::ptrdiff_t>(block + 7),
+              file.begin() + static_cast<std::ptrdiff_t>(block + 256), 0x88);
+    const DecodedSound decoded = DecodeWhole(file);
+    ASSERT_EQ(decoded.result, 0);
+    const std::vector<std::int16_t> samples = decoded.Samples();
+    ASSERT_GT(samples.size(), 100u);
+    EXPECT_EQ(samples[100], -32768);
 }
 
 }  // namespace
