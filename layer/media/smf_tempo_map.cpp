@@ -143,7 +143,7 @@ bool ParseSmfTempoMap(const std::uint8_t* data, std::size_t size, SmfTempoMap* m
 int SmfTickAtMilliseconds(const SmfTempoMap& map, int milliseconds) {
     const double target = std::max(milliseconds, 0) * 1000.0;
     if (map.division == 0) {
-        return static_cast<int>(target / 1e6 * map.ticks_per_second);
+        return static_cast<int>(std::min(target / 1e6 * map.ticks_per_second, 2147483647.0));
     }
     double elapsed = 0;
     std::uint32_t tick = 0;

@@ -48,6 +48,10 @@ TEST(SmfTempoMap, TimeCodeDivisionCountsTicksPerSecond) {
     layer::SmfTempoMap map;
     ASSERT_TRUE(layer::ParseSmfTempoMap(song.data(), song.size(), &map));
     EXPECT_EQ(layer::SmfTickAtMilliseconds(map, 1500), 1500);
+    // 25 frames of 255 ticks: the latest time is past the last tick an int holds.
+    song = tools::WriteSmf(0, 0xE7FF, {{}});
+    ASSERT_TRUE(layer::ParseSmfTempoMap(song.data(), song.size(), &map));
+    EXPECT_EQ(layer::SmfTickAtMilliseconds(map, 2147483647), 2147483647);
 }
 
 TEST(SmfTempoMap, DamagedFilesReadAsFarAsTheyGo) {
