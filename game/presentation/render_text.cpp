@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,31 +161,50 @@ int CurrentFont(const Pass& pass) {
     return CachedFontHandle(TheTextResources, pass.text.FontSlot, pixels, pass.text.EdgeOn);
 }
 
+// Positions are summed and zoomed wide and held within an int (cut toward zero, as a cast
+// cuts): a text at the farthest origin or zoom a script sets lands off screen rather than
+// overflowing.
+int ToInt(double value) {
+    return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+
+int Sum(std::initializer_list<double> parts) {
+    double sum = 0;
+    for (const double part : parts)
+        sum += part;
+    return ToInt(sum);
+}
+
 // Centred lines move by half their shortfall to the widest line, right-aligned by all of it.
 int AlignmentOffset(const Pass& pass) {
     const TextState& text = pass.text;
-    const int shortfall = text.MaxLinePixelWidth - Entry(text.LinePixelWidths, text.LineIndex);
-    return static_cast<int>(shortfall * pass.alignment * pass.zoomX / 2.0);
+    const double shortfall =
+        static_cast<double>(text.MaxLinePixelWidth) - Entry(text.LinePixelWidths, text.LineIndex);
+    return ToInt(shortfall * pass.alignment * pass.zoomX / 2.0);
 }
 
 int ItemX(const Pass& pass, int penX) {
-    return pass.text.OriginX + (pass.scaled ? static_cast<int>(pass.zoomX * penX) : penX);
+    return Sum({static_cast<double>(pass.text.OriginX),
+                pass.scaled ? static_cast<double>(ToInt(pass.zoomX * penX)) : penX});
 }
 
 // y of an item whose top lies `offset` below the pen's line top (pixels and logical units
 // added as they are).
 int ItemY(const Pass& pass, int offset) {
-    const int y = pass.text.PenY + offset;
-    return pass.text.OriginY + (pass.scaled ? static_cast<int>(pass.zoomY * y) : y);
+    const int y = Sum({static_cast<double>(pass.text.PenY), static_cast<double>(offset)});
+    return Sum({static_cast<double>(pass.text.OriginY),
+                pass.scaled ? static_cast<double>(ToInt(pass.zoomY * y)) : y});
 }
 
 bool InVisibleBand(const Pass& pass, int x, int y, int width, int height) {
+    std::int64_t w = width;
+    std::int64_t h = height;
     if (pass.scaled) {
-        width = static_cast<int>(width * pass.zoomX);
-        height = static_cast<int>(height * pass.zoomY);
+        w = ToInt(width * pass.zoomX);
+        h = ToInt(height * pass.zoomY);
     }
-    return x > -(width + 2 * TileSize) * ZoomFactor && x < TileSize * 20 * ZoomFactor &&
-           y < TileSize * 15 * ZoomFactor && y > -(height + 2 * TileSize) * ZoomFactor;
+    return x > -(w + 2 * TileSize) * ZoomFactor && x < TileSize * 20 * ZoomFactor &&
+           y < TileSize * 15 * ZoomFactor && y > -(h + 2 * TileSize) * ZoomFactor;
 }
 
 // Draws a string with the shadow that the text switch asks for; reports a failed draw once
@@ -225,8 +245,9 @@ void DrawCharacter(Pass& pass, const std::string& character) {
         const int x = ItemX(pass, text.PenX);
         const int y = ItemY(pass, pass.lineHeightSoFar - text.FontSize);
         if (InVisibleBand(pass, x, y, text.FontSize, text.FontSize))
-            DrawString(pass, x + AlignmentOffset(pass), y, character, TextColour(text.ColourNumber),
-                       font);
+            DrawString(pass,
+                       Sum({static_cast<double>(x), static_cast<double>(AlignmentOffset(pass))}), y,
+                       character, TextColour(text.ColourNumber), font);
     }
     const int bytes = static_cast<int>(character.size());
     const int width = TheTextLayerCalls.MeasureTextWidthWithFont(character.c_str(), bytes, font, 0);
@@ -306,18 +327,25 @@ void DrawGraph(Pass& pass, int graph, int width, int height, bool image) {
             int y2 = 0;
             if (!pass.scaled) {
                 const int extra = smallTiles && text.Scale == 4 ? height : 0;
-                x2 = x + a + span;
-                y2 = text.OriginY + text.PenY + pass.lineHeightSoFar + extra;
+                x2 = Sum(
+                    {static_cast<double>(x), static_cast<double>(a), static_cast<double>(span)});
+                y2 = Sum({static_cast<double>(text.OriginY), static_cast<double>(text.PenY),
+                          static_cast<double>(pass.lineHeightSoFar), static_cast<double>(extra)});
             } else {
                 const int extra = !smallTiles       ? 0
                                   : text.Scale == 4 ? height
                                                     : -pass.lineHeightSoFar / 2;
-                x2 = text.OriginX + a + static_cast<int>(pass.zoomX * (text.PenX + span));
-                y2 = text.OriginY +
-                     static_cast<int>(pass.zoomY * (text.PenY + (pass.lineHeightSoFar + extra) *
-                                                                    ZoomFactor * 2 / text.Scale));
+                x2 = Sum({static_cast<double>(text.OriginX), static_cast<double>(a),
+                          static_cast<double>(
+                              ToInt(pass.zoomX * (static_cast<double>(text.PenX) + span)))});
+                const int below = (pass.lineHeightSoFar + extra) * ZoomFactor * 2 / text.Scale;
+                y2 = Sum({static_cast<double>(text.OriginY),
+                          static_cast<double>(
+                              ToInt(pass.zoomY * (static_cast<double>(text.PenY) + below)))});
             }
-            TheTextLayerCalls.PaintGraphStretched(x + a, y, x2, y2, graph, TransparentDrawFlag);
+            TheTextLayerCalls.PaintGraphStretched(
+                Sum({static_cast<double>(x), static_cast<double>(a)}), y, x2, y2, graph,
+                TransparentDrawFlag);
         }
     }
     text.PenX += HalfScale(pass, width) - HalfScale(pass, pass.spacingReduction);
@@ -361,7 +389,8 @@ void DrawInlineImage(Pass& pass) {
 
 void DrawRubyString(Pass& pass, int x, int y, const std::string& ruby, int font) {
     const int a = AlignmentOffset(pass);
-    const int left = pass.text.OriginX + a + (pass.scaled ? static_cast<int>(pass.zoomX * x) : x);
+    const int left = Sum({static_cast<double>(pass.text.OriginX), static_cast<double>(a),
+                          pass.scaled ? static_cast<double>(ToInt(pass.zoomX * x)) : x});
     DrawString(pass, left, y, ruby, TextColour(pass.text.ColourNumber), font);
 }
 
@@ -378,7 +407,9 @@ void DrawRubyGroup(Pass& pass) {
     const int baseLeft = text.PenX;
     for (const std::string& character : TakeCharactersUntil(text, ',')) {
         if (pass.draw)
-            DrawString(pass, ItemX(pass, text.PenX) + AlignmentOffset(pass),
+            DrawString(pass,
+                       Sum({static_cast<double>(ItemX(pass, text.PenX)),
+                            static_cast<double>(AlignmentOffset(pass))}),
                        ItemY(pass, pass.lineHeightSoFar - text.FontSize), character,
                        TextColour(text.ColourNumber), baseFont);
         const int bytes = static_cast<int>(character.size());
@@ -389,8 +420,10 @@ void DrawRubyGroup(Pass& pass) {
     text.FontSize = GameFlag(kTileSizeFlag) == 32 ? 10 : 5;
     const int rubyFont = CurrentFont(pass);
     const int rubyTop =
-        text.OriginY + static_cast<int>(pass.zoomY * (text.PenY + pass.lineHeightSoFar - savedSize -
-                                                      HalfScale(pass, text.FontSize)));
+        Sum({static_cast<double>(text.OriginY),
+             static_cast<double>(
+                 ToInt(pass.zoomY * (static_cast<double>(text.PenY) + pass.lineHeightSoFar -
+                                     savedSize - HalfScale(pass, text.FontSize))))});
     const std::vector<std::string> characters = TakeCharactersUntil(text, ']');
     std::string ruby;
     for (const std::string& character : characters)
