@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -168,11 +167,9 @@ int ToInt(double value) {
     return static_cast<int>(std::clamp(value, -2147483648.0, 2147483647.0));
 }
 
-int Sum(std::initializer_list<double> parts) {
-    double sum = 0;
-    for (const double part : parts)
-        sum += part;
-    return ToInt(sum);
+template <typename... Parts>
+int Sum(Parts... parts) {
+    return ToInt((0.0 + ... + static_cast<double>(parts)));
 }
 
 // Centred lines move by half their shortfall to the widest line, right-aligned by all of it.
@@ -184,16 +181,14 @@ int AlignmentOffset(const Pass& pass) {
 }
 
 int ItemX(const Pass& pass, int penX) {
-    return Sum({static_cast<double>(pass.text.OriginX),
-                pass.scaled ? static_cast<double>(ToInt(pass.zoomX * penX)) : penX});
+    return Sum(pass.text.OriginX, pass.scaled ? ToInt(pass.zoomX * penX) : penX);
 }
 
 // y of an item whose top lies `offset` below the pen's line top (pixels and logical units
 // added as they are).
 int ItemY(const Pass& pass, int offset) {
-    const int y = Sum({static_cast<double>(pass.text.PenY), static_cast<double>(offset)});
-    return Sum({static_cast<double>(pass.text.OriginY),
-                pass.scaled ? static_cast<double>(ToInt(pass.zoomY * y)) : y});
+    const int y = Sum(pass.text.PenY, offset);
+    return Sum(pass.text.OriginY, pass.scaled ? ToInt(pass.zoomY * y) : y);
 }
 
 bool InVisibleBand(const Pass& pass, int x, int y, int width, int height) {
@@ -245,9 +240,8 @@ void DrawCharacter(Pass& pass, const std::string& character) {
         const int x = ItemX(pass, text.PenX);
         const int y = ItemY(pass, pass.lineHeightSoFar - text.FontSize);
         if (InVisibleBand(pass, x, y, text.FontSize, text.FontSize))
-            DrawString(pass,
-                       Sum({static_cast<double>(x), static_cast<double>(AlignmentOffset(pass))}), y,
-                       character, TextColour(text.ColourNumber), font);
+            DrawString(pass, Sum(x, AlignmentOffset(pass)), y, character,
+                       TextColour(text.ColourNumber), font);
     }
     const int bytes = static_cast<int>(character.size());
     const int width = TheTextLayerCalls.MeasureTextWidthWithFont(character.c_str(), bytes, font, 0);
@@ -327,25 +321,19 @@ void DrawGraph(Pass& pass, int graph, int width, int height, bool image) {
             int y2 = 0;
             if (!pass.scaled) {
                 const int extra = smallTiles && text.Scale == 4 ? height : 0;
-                x2 = Sum(
-                    {static_cast<double>(x), static_cast<double>(a), static_cast<double>(span)});
-                y2 = Sum({static_cast<double>(text.OriginY), static_cast<double>(text.PenY),
-                          static_cast<double>(pass.lineHeightSoFar), static_cast<double>(extra)});
+                x2 = Sum(x, a, span);
+                y2 = Sum(text.OriginY, text.PenY, pass.lineHeightSoFar, extra);
             } else {
                 const int extra = !smallTiles       ? 0
                                   : text.Scale == 4 ? height
                                                     : -pass.lineHeightSoFar / 2;
-                x2 = Sum({static_cast<double>(text.OriginX), static_cast<double>(a),
-                          static_cast<double>(
-                              ToInt(pass.zoomX * (static_cast<double>(text.PenX) + span)))});
+                x2 = Sum(text.OriginX, a,
+                         ToInt(pass.zoomX * (static_cast<double>(text.PenX) + span)));
                 const int below = (pass.lineHeightSoFar + extra) * ZoomFactor * 2 / text.Scale;
-                y2 = Sum({static_cast<double>(text.OriginY),
-                          static_cast<double>(
-                              ToInt(pass.zoomY * (static_cast<double>(text.PenY) + below)))});
+                y2 =
+                    Sum(text.OriginY, ToInt(pass.zoomY * (static_cast<double>(text.PenY) + below)));
             }
-            TheTextLayerCalls.PaintGraphStretched(
-                Sum({static_cast<double>(x), static_cast<double>(a)}), y, x2, y2, graph,
-                TransparentDrawFlag);
+            TheTextLayerCalls.PaintGraphStretched(Sum(x, a), y, x2, y2, graph, TransparentDrawFlag);
         }
     }
     text.PenX += HalfScale(pass, width) - HalfScale(pass, pass.spacingReduction);
@@ -389,8 +377,7 @@ void DrawInlineImage(Pass& pass) {
 
 void DrawRubyString(Pass& pass, int x, int y, const std::string& ruby, int font) {
     const int a = AlignmentOffset(pass);
-    const int left = Sum({static_cast<double>(pass.text.OriginX), static_cast<double>(a),
-                          pass.scaled ? static_cast<double>(ToInt(pass.zoomX * x)) : x});
+    const int left = Sum(pass.text.OriginX, a, pass.scaled ? ToInt(pass.zoomX * x) : x);
     DrawString(pass, left, y, ruby, TextColour(pass.text.ColourNumber), font);
 }
 
@@ -407,9 +394,7 @@ void DrawRubyGroup(Pass& pass) {
     const int baseLeft = text.PenX;
     for (const std::string& character : TakeCharactersUntil(text, ',')) {
         if (pass.draw)
-            DrawString(pass,
-                       Sum({static_cast<double>(ItemX(pass, text.PenX)),
-                            static_cast<double>(AlignmentOffset(pass))}),
+            DrawString(pass, Sum(ItemX(pass, text.PenX), AlignmentOffset(pass)),
                        ItemY(pass, pass.lineHeightSoFar - text.FontSize), character,
                        TextColour(text.ColourNumber), baseFont);
         const int bytes = static_cast<int>(character.size());
@@ -419,11 +404,9 @@ void DrawRubyGroup(Pass& pass) {
     }
     text.FontSize = GameFlag(kTileSizeFlag) == 32 ? 10 : 5;
     const int rubyFont = CurrentFont(pass);
-    const int rubyTop =
-        Sum({static_cast<double>(text.OriginY),
-             static_cast<double>(
-                 ToInt(pass.zoomY * (static_cast<double>(text.PenY) + pass.lineHeightSoFar -
-                                     savedSize - HalfScale(pass, text.FontSize))))});
+    const int rubyTop = Sum(
+        text.OriginY, ToInt(pass.zoomY * (static_cast<double>(text.PenY) + pass.lineHeightSoFar -
+                                          savedSize - HalfScale(pass, text.FontSize))));
     const std::vector<std::string> characters = TakeCharactersUntil(text, ']');
     std::string ruby;
     for (const std::string& character : characters)
