@@ -10,6 +10,12 @@ constexpr int kOggOutputBytes = 4096;
 // Headroom of one second of samples over the stream's stated length.
 constexpr ogg_int64_t kCapacityHeadroomSamples = 44100;
 
+// True when the PCM of `samples` frames, with the headroom, can be counted in an int. The last
+// page's granule position states the length, so a damaged one can be as large as 2^63 - 1.
+bool CapacityFits(ogg_int64_t samples, int channels) {
+    return samples <= INT_MAX / (channels * 2) - kCapacityHeadroomSamples;
+}
+
 const BoundStream* StreamOf(void* source) {
     return static_cast<const BoundStream*>(source);
 }
@@ -62,8 +68,7 @@ int OpenOggVorbis(PcmDecoder* decoder) {
     decoder->word_size = 2;
     decoder->output =
         Pcm16Format(info->channels, static_cast<int>(std::min<long>(info->rate, INT_MAX)));
-    const ogg_int64_t capacity = (samples + kCapacityHeadroomSamples) * info->channels * 2;
-    if (!IsPlayablePcm(decoder->output) || capacity > INT_MAX) {
+    if (!IsPlayablePcm(decoder->output) || !CapacityFits(samples, info->channels)) {
         CloseOggVorbis(decoder);
         return -1;
     }

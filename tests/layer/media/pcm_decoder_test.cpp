@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ogg/ogg.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "layer/media/pcm_converter.h"
@@ -100,6 +104,36 @@ TEST(PcmDecoder, OggVorbisDecodesToItsLengthAndPitch) {
         EXPECT_EQ(decoded.format.samples_per_second, 32000u);
         EXPECT_EQ(decoded.pcm.size(), tone.samples.size() * 2);
         EXPECT_LT(RmsDifference(decoded.Samples(), tone.samples), 600);
+    }
+}
+
+// The Ogg Vorbis image with its last page's granule position set and the page's checksum redone.
+SoundBytes WithLastGranule(SoundBytes ogg, std::int64_t granule) {
+    const char capture[] = "OggS";
+    const auto last = std::find_end(ogg.begin(), ogg.end(), capture, capture + 4);
+    const auto start = static_cast<std::size_t>(last - ogg.begin());
+    for (int byte = 0; byte < 8; ++byte) {
+        ogg[start + 6 + static_cast<std::size_t>(byte)] =
+            static_cast<std::uint8_t>(static_cast<std::uint64_t>(granule) >> (8 * byte));
+    }
+    ogg_page page{};
+    page.header = ogg.data() + start;
+    page.header_len = 27 + ogg[start + 26];
+    page.body = page.header + page.header_len;
+    page.body_len = static_cast<long>(ogg.size() - start) - page.header_len;
+    ogg_page_checksum_set(&page);
+    return ogg;
+}
+
+TEST(PcmDecoder, AnOggLengthNoIntCanCountIsRefused) {
+    // Pages of a tenth of a second: the stated length is the last page's granule position less
+    // the first page's start.
+    const SoundBytes ogg =
+        tools::WriteOggVorbis(tools::SineTone(2, 44100, 500, 0.5, 0.5), 0.4f, 4410);
+    ASSERT_EQ(DecodeWhole(WithLastGranule(ogg, 44100 / 5)).result, 0);
+    for (const std::int64_t granule :
+         {INT64_MAX, INT64_MAX - 44100, std::int64_t{1} << 40, std::int64_t{INT_MAX / 4}}) {
+        EXPECT_EQ(OpenDecoder(WithLastGranule(ogg, granule)).result(), -1) << granule;
     }
 }
 
