@@ -14,9 +14,26 @@ namespace layer {
 
 namespace {
 
+// Real progressive files have about ten scans, and each scan costs a pass over the picture's
+// coefficients; a file of many more is refused as it reaches the limit, so its cost stays near
+// that of a plain picture of its size.
+constexpr int kMaxJpegScans = 300;
+constexpr std::int64_t kMaxJpegScanPixels = std::int64_t{1} << 30;
+
+// The jump out of the decode once the input passes the scans its picture size allows.
+void StopPastScanLimit(j_common_ptr common) {
+    const auto* info = reinterpret_cast<const jpeg_decompress_struct*>(common);
+    const std::int64_t pixels = std::int64_t{info->image_width} * info->image_height;
+    if (info->input_scan_number > kMaxJpegScans ||
+        std::int64_t{info->input_scan_number} * pixels > kMaxJpegScanPixels) {
+        (*common->err->error_exit)(common);
+    }
+}
+
 struct JpegDecodeState {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
+    jpeg_progress_mgr progress;
     std::uint8_t* pixels;
     int row_stride;
 };
@@ -48,6 +65,8 @@ int ReadJpegRows(JpegDecodeState* state, const BoundStream& stream) {
         info->num_components == 4 || !FitsDecodeBudget(info->image_width, info->image_height)) {
         return -1;
     }
+    state->progress.progress_monitor = StopPastScanLimit;
+    info->progress = &state->progress;
     jpeg_start_decompress(info);
     const int components = info->output_components;
     state->row_stride = static_cast<int>(info->output_width) * components;

@@ -315,7 +315,8 @@ Bytes PngOf(const Picture& picture) {
     return MakePng(recipe);
 }
 
-Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality) {
+Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality,
+               bool progressive) {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -329,6 +330,9 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
     info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
+    if (progressive) {
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
         JSAMPROW row =
@@ -339,6 +343,23 @@ Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int 
     jpeg_destroy_compress(&info);
     Bytes out(buffer, buffer + size);
     std::free(buffer);
+    return out;
+}
+
+Bytes WithScans(const Bytes& progressive_jpeg, int scans) {
+    const std::uint8_t start_of_scan[] = {0xFF, 0xDA};
+    const auto last = std::find_end(progressive_jpeg.begin(), progressive_jpeg.end(), start_of_scan,
+                                    start_of_scan + 2);
+    const auto end = progressive_jpeg.end() - 2;
+    int held = 0;
+    for (auto at = progressive_jpeg.begin(); at != end; ++at) {
+        held += at[0] == 0xFF && at[1] == 0xDA ? 1 : 0;
+    }
+    Bytes out(progressive_jpeg.begin(), end);
+    for (; held < scans; ++held) {
+        out.insert(out.end(), last, end);
+    }
+    out.insert(out.end(), end, progressive_jpeg.end());
     return out;
 }
 

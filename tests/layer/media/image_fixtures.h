@@ -116,8 +116,12 @@ Bytes MakePng(const PngSpec& recipe);
 Bytes PngOf(const Picture& picture);
 
 // --- JPEG (through the library) ---
-// components 1 (grey), 3 (RGB) or 4 (CMYK); samples rows top to bottom.
-Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality = 95);
+// components 1 (grey), 3 (RGB) or 4 (CMYK); samples rows top to bottom. Progressive files have
+// the library's simple script of scans (10 for colour).
+Bytes MakeJpeg(int width, int height, int components, const Bytes& samples, int quality = 95,
+               bool progressive = false);
+// The JPEG with its last scan repeated until it holds `scans` scans, as a scan bomb is made.
+Bytes WithScans(const Bytes& progressive_jpeg, int scans);
 
 // --- Damage ---
 Bytes Truncated(const Bytes& bytes, std::size_t size);

@@ -142,6 +142,25 @@ TEST(JpegDecoder, RefusesFourComponentsAndEmptyStreams) {
     EXPECT_EQ(image.pixels, nullptr);
 }
 
+TEST(JpegDecoder, ScansPastWhatThePictureSizeAllowsAreRefused) {
+    struct Case {
+        int side;
+        int scans;
+        int result;
+    };
+    // At most 300 scans, and scans x pixels within 2^30 (256 scans of 2048 x 2048).
+    const Case cases[] = {
+        {64, 10, 0}, {64, 300, 0}, {64, 301, -1}, {64, 1000, -1}, {2048, 256, 0}, {2048, 257, -1},
+    };
+    for (const Case& c : cases) {
+        const Bytes plain =
+            MakeJpeg(c.side, c.side, 3, Bytes(static_cast<std::size_t>(c.side * c.side * 3), 0x40),
+                     75, true);
+        DecodedImage decoded(WithScans(plain, c.scans), layer::DecodeJpeg);
+        EXPECT_EQ(decoded.result(), c.result) << c.side << " " << c.scans;
+    }
+}
+
 TEST(JpegDecoder, PrematureEndStillDecodes) {
     const Bytes jpeg = MakeJpeg(16, 16, 3, Bytes(16 * 16 * 3, 0x40));
     DecodedImage decoded(Truncated(jpeg, jpeg.size() - 2), layer::DecodeJpeg);
