@@ -5,7 +5,7 @@ namespace layer {
 
 bool FitsDecodeBudget(std::int64_t width, std::int64_t height) {
     return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height * 4 <= kMaxDecodedBytes;
+           width * height * 4 * kPictureCopiesAtPeak <= kMaxDecodedBytes;
 }
 
 }  // namespace layer

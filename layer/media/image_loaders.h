@@ -23,12 +23,17 @@ int DecodeDds(const BoundStream& stream, GraphImage* image);
 // zeroed image: 0 when one succeeded, -1 when none did.
 int DecodeImageFromStream(const BoundStream& stream, GraphImage* image);
 
-// The largest pixel block a decoder makes; larger pictures are refused.
+// The most memory the pictures of one decode may take at once; larger pictures are refused.
 constexpr std::int64_t kMaxDecodedBytes = std::int64_t{256} << 20;
 
+// The copies of a picture alive at once while it becomes a graph: the decoded pixels, the
+// graph's pixels and the premultiplied copy kept beside those of a picture with alpha.
+constexpr std::int64_t kPictureCopiesAtPeak = 3;
+
 // The one size limit of every decoder, checked on the sizes a file declares before anything is
-// allocated: each side 1..kMaxImageSide, and the picture at 4 bytes per pixel (the 32-bit image
-// the graphs make of it, whatever depth the file stores) within kMaxDecodedBytes.
+// allocated: each side 1..kMaxImageSide, and kPictureCopiesAtPeak copies of the picture at 4
+// bytes per pixel (the 32-bit image the graphs make of it, whatever depth the file stores)
+// within kMaxDecodedBytes.
 bool FitsDecodeBudget(std::int64_t width, std::int64_t height);
 
 }  // namespace layer

@@ -80,15 +80,16 @@ Bytes TgaOf(int width, int height) {
     return MakeTga(recipe);
 }
 
-TEST(DecodeBudget, IsTakenOnEachSideAndOnTheImageAt32Bits) {
+// Three copies of the picture at 32 bits within 256 MiB: at most 22,369,621 pixels.
+TEST(DecodeBudget, IsTakenOnEachSideAndOnThreeCopiesOfTheImageAt32Bits) {
     struct Case {
         std::int64_t width;
         std::int64_t height;
         bool fits;
     } const cases[] = {
-        {1, 1, true},         {8192, 8192, true},    {8192, 8193, false}, {65535, 1024, true},
-        {65535, 1025, false}, {65536, 1, false},     {1, 65536, false},   {0, 5, false},
-        {5, -1, false},       {12038, 16386, false},
+        {1, 1, true},       {4096, 5461, true},  {4096, 5462, false},   {8192, 8192, false},
+        {65535, 341, true}, {65535, 342, false}, {65536, 1, false},     {1, 65536, false},
+        {0, 5, false},      {5, -1, false},      {12038, 16386, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(layer::FitsDecodeBudget(c.width, c.height), c.fits)
@@ -105,12 +106,12 @@ TEST(DecodeBudget, EveryDecoderRefusesAPictureOverTheBudget) {
         layer::ImageLoader loader;
     } const cases[] = {
         {"RLE4 BMP of 12038 x 16386", RleBmp(12038, 16386, 4), layer::DecodeBmp},
-        {"RLE8 BMP of 8192 x 8193", RleBmp(8192, 8193, 8), layer::DecodeBmp},
-        {"grey JPEG of 16384 x 4097", GreyJpegDeclaring(16384, 4097), layer::DecodeJpeg},
-        {"palette PNG of 16384 x 4097", PalettePngDeclaring(16384, 4097), layer::DecodePng},
-        {"DXT1 DDS of 16384 x 4100", DxtDdsOf(16384, 4100), layer::DecodeDds},
-        {"BGRA of 16384 x 4097", BgraOf(16384, 4097), layer::DecodeBgra},
-        {"TGA of 8193 x 8192", TgaOf(8193, 8192), layer::DecodeTga},
+        {"RLE8 BMP of 4096 x 5462", RleBmp(4096, 5462, 8), layer::DecodeBmp},
+        {"grey JPEG of 16384 x 1366", GreyJpegDeclaring(16384, 1366), layer::DecodeJpeg},
+        {"palette PNG of 16384 x 1366", PalettePngDeclaring(16384, 1366), layer::DecodePng},
+        {"DXT1 DDS of 16384 x 1368", DxtDdsOf(16384, 1368), layer::DecodeDds},
+        {"BGRA of 16384 x 1366", BgraOf(16384, 1366), layer::DecodeBgra},
+        {"TGA of 4097 x 5461", TgaOf(4097, 5461), layer::DecodeTga},
     };
     const layer::TrackedTotals before = layer::ReadTrackedTotals();
     for (const Case& c : cases) {
@@ -125,10 +126,10 @@ TEST(DecodeBudget, EveryDecoderRefusesAPictureOverTheBudget) {
 }
 
 TEST(DecodeBudget, APictureAtTheBudgetDecodes) {
-    DecodedImage decoded(RleBmp(8192, 8192, 8), layer::DecodeBmp);
+    DecodedImage decoded(RleBmp(4096, 5461, 8), layer::DecodeBmp);
     ASSERT_EQ(decoded.result(), 0);
-    EXPECT_EQ(decoded.image().width, 8192);
-    EXPECT_EQ(decoded.image().height, 8192);
+    EXPECT_EQ(decoded.image().width, 4096);
+    EXPECT_EQ(decoded.image().height, 5461);
 }
 
 }  // namespace
