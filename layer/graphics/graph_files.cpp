@@ -1,13 +1,19 @@
 // Graphs from image files (with their "_a" alpha companions), and graphs that show movies.
+#include <cstring>
+#include <string>
+
 #include "layer/core/file_operation_table.h"
+#include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
 #include "layer/core/message_pump.h"
+#include "layer/core/text_format.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
+#include "layer/graphics/held_pictures.h"
 #include "layer/media/image_creation.h"
 #include "layer/media/image_loading.h"
 #include "layer/media/image_pixels.h"
@@ -30,6 +36,12 @@ int GraphFromLoadedImage(const char* path, GraphImage* image, GraphImage* alpha,
         SetGraphSourceName(graph, path, -1);
     }
     return graph;
+}
+
+void NameRefusedPicture(const char* path) {
+    std::string line(std::strlen(path) + std::strlen(kHeldPicturesFullFormat) + 1, '\0');
+    FormatText(line.data(), line.size(), kHeldPicturesFullFormat, path);
+    PrintConsoleText(line.c_str());
 }
 
 int MoveFrameIntoGraph(MovieRecord* movie, void* graph) {
@@ -71,6 +83,12 @@ int OpenGraphFile(const char* path, int want_texture, int mirror, int movie_opti
     GraphImage image;
     GraphImage alpha;
     const int loaded = LoadImageWithAlpha(path, nullptr, 0, 0, nullptr, 0, 0, &image, &alpha, 0);
+    if (loaded >= 0 && !HeldPicturesAdmit(HeldPictureBytesOf(image))) {
+        FreeGraphImage(&image);
+        FreeGraphImage(&alpha);
+        NameRefusedPicture(path);
+        return WriteLogFormat(kGraphFileLoadFailedFormat, path);
+    }
     if (loaded >= 0) {
         const int graph = GraphFromLoadedImage(path, &image, loaded == 0 ? &alpha : nullptr,
                                                want_texture, mirror);

@@ -4,6 +4,7 @@
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/held_pictures.h"
 #include "layer/graphics/picture_writers_2d.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/media/image_creation.h"
@@ -41,6 +42,10 @@ int CreateGraphForImage(const GraphImage* image, const GraphImage* alpha, int wa
 
 int BuildGraphFromImage(GraphImage* image, GraphImage* alpha_image, int want_texture, int mirror,
                         int mirror_for_transfer) {
+    const std::int64_t picture_bytes = HeldPictureBytesOf(*image);
+    if (!HeldPicturesAdmit(picture_bytes)) {
+        return -1;
+    }
     SetFormatUnusedBits(&image->format);
     if (alpha_image != nullptr) {
         SetFormatUnusedBits(&alpha_image->format);
@@ -60,6 +65,8 @@ int BuildGraphFromImage(GraphImage* image, GraphImage* alpha_image, int want_tex
         if (RewriteGraphImage(picture, nullptr, 0, 0, graph, 0) < 0) {
             DisposeGraph(graph, 0);
             graph = -1;
+        } else {
+            HoldPicture(GetGraphRecord(graph), picture_bytes);
         }
     }
     draw_settings.transparent_colour = transparent;

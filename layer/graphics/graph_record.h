@@ -38,6 +38,8 @@ struct GraphRecord {
     int LostFlag = 0;
     // Tracked memory freed with the graph.
     void* OwnedBuffer = nullptr;
+    // The decoded picture it holds, as the held-picture total counts it (0 for other graphs).
+    std::int64_t PictureBytes = 0;
 };
 
 using GraphTable = HandleTable<GraphRecord, kGraphHandleKind>;

@@ -8,6 +8,7 @@
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
+#include "layer/graphics/held_pictures.h"
 #include "layer/media/movie_handles.h"
 
 namespace layer {
@@ -143,6 +144,7 @@ int DisposeGraph(int graph, int log_flag) {
         WriteLogFormat(kGraphDeletedFormat, record->FileName.c_str());
     }
     FreeTracked(record->OwnedBuffer);
+    ReleasePicture(record);
     return graphics_core.graphs.Remove(graph);
 }
 

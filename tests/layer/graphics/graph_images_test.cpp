@@ -5,6 +5,7 @@
 
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/held_pictures.h"
 #include "layer/graphics/picture_writers_2d.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
@@ -93,6 +94,28 @@ TEST_F(GraphFiles, AMissingFileIsLogged) {
     EXPECT_EQ(layer::OpenGraphFile("Data\\none.bmp", 1, 0, 0), -1);
     EXPECT_NE(ReadLog().find(test::Sjis(u8"グラフィックファイル Data\\none.bmp がありません")),
               std::string::npos);
+}
+
+// The pictures held are counted at 4 bytes a pixel; one that would take them past 2 GiB is
+// refused and named, and deleting graphs gives their part back.
+TEST_F(GraphFiles, APictureTakingTheHeldPicturesPast2GiBIsRefusedAndNamed) {
+    constexpr std::int64_t kPicture = 4 * 3 * 4;
+    const std::int64_t before = layer::HeldPictureBytes();
+    GraphRecord filler;
+    layer::HoldPicture(&filler, layer::kMaxHeldPictureBytes - before - kPicture + 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(layer::OpenGraphFile("Data\\pic.bmp", 1, 0, 0), -1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("Data\\pic.bmp: refused"),
+              std::string::npos);
+    EXPECT_EQ(layer::GetGraphCount(), 0);
+    layer::ReleasePicture(&filler);
+    layer::HoldPicture(&filler, layer::kMaxHeldPictureBytes - before - kPicture);
+    const int graph = layer::OpenGraphFile("Data\\pic.bmp", 1, 0, 0);
+    ASSERT_GE(graph, 0);
+    EXPECT_EQ(layer::HeldPictureBytes(), layer::kMaxHeldPictureBytes);
+    layer::ReleasePicture(&filler);
+    EXPECT_EQ(layer::DisposeGraph(graph, 0), 0);
+    EXPECT_EQ(layer::HeldPictureBytes(), before);
 }
 
 TEST_F(GraphFiles, MemoryImagesMirrorWhenAsked) {
