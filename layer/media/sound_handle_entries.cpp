@@ -15,6 +15,9 @@
 namespace layer {
 namespace {
 
+// The PCM goes into a sound's buffer in parts of this many bytes.
+constexpr int kTransferBytes = 1 << 20;
+
 // Decodes the image whole; the PCM and its format, or false after the log line.
 bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* pcm,
                  int* pcm_size) {
@@ -46,20 +49,19 @@ bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* 
     return decoded;
 }
 
-// Copies the PCM into every buffer of the record.
-bool CopyIntoBuffers(SoundRecord* record) {
-    for (int i = 0; i < record->buffer_count; ++i) {
+// Copies the PCM into the record's first buffer, whose duplicates share it, a part at a time so
+// that the copy the lock stages stays small.
+bool CopyIntoBuffers(const SoundRecord& record, const std::uint8_t* pcm) {
+    for (int offset = 0; offset < record.pcm_length; offset += kTransferBytes) {
+        const int bytes = std::min(kTransferBytes, record.pcm_length - offset);
         platform::AudioLock lock;
-        if (LockPlaybackBuffer(record->buffers[i], 0, record->pcm_length, &lock) != 0) {
+        if (LockPlaybackBuffer(record.buffers[0], offset, bytes, &lock) != 0) {
             WriteLog(kSoundTransferLockFailedText);
             return false;
         }
-        std::memcpy(lock.first, record->pcm, lock.first_size);
-        // A lock from the buffer's start is one part: the second is absent, its pointer null.
-        if (lock.second_size != 0) {
-            std::memcpy(lock.second, record->pcm + lock.first_size, lock.second_size);
-        }
-        if (UnlockPlaybackBuffer(record->buffers[i], lock) != 0) {
+        // A lock within the buffer is one part: the second is absent, its pointer null.
+        std::memcpy(lock.first, pcm + offset, lock.first_size);
+        if (UnlockPlaybackBuffer(record.buffers[0], lock) != 0) {
             WriteLog(kSoundTransferUnlockFailedText);
             return false;
         }
@@ -79,8 +81,7 @@ int BuildPlainSound(int handle, const void* image, int size, int buffer_count) {
     SoundRecord* record = FindSound(handle);
     record->format = format;
     record->pcm_length = pcm_size;
-    record->pcm = pcm.Release();
-    return CopyIntoBuffers(record) ? 0 : -1;
+    return CopyIntoBuffers(*record, pcm.get()) ? 0 : -1;
 }
 
 SoundRecord* PlainRecord(int sound) {
@@ -209,8 +210,6 @@ int DeleteSoundHandle(int sound, int) {
                 ReleasePlaybackBuffer(&buffer);
             }
         }
-        FreeTracked(record->pcm);
-        record->pcm = nullptr;
     }
     return sound_system.sounds.Remove(sound);
 }

@@ -96,8 +96,8 @@ struct SoundRecord {
     HandleNode node;
 
     // Plain sounds.
+    // The PCM's bytes: the first buffer holds them and its duplicates share them.
     int pcm_length = 0;
-    std::uint8_t* pcm = nullptr;
     int buffer_count = 0;
     int round_robin = 0;
 };

@@ -32,6 +32,18 @@ void ResetStream(SoundRecord* record) {
     record->primed = 0;
 }
 
+// A plain sound's PCM, read back from its first buffer, as a RIFF/WAVE image.
+int WaveImageOfPlainSound(const SoundRecord& record, std::uint8_t** image, int* size) {
+    platform::AudioLock lock;
+    if (LockPlaybackBuffer(record.buffers[0], 0, record.pcm_length, &lock) != 0) {
+        return -1;
+    }
+    const int built =
+        BuildWaveImage(image, size, record.format, lock.first, static_cast<int>(lock.first_size));
+    UnlockPlaybackBuffer(record.buffers[0], lock);
+    return built;
+}
+
 }  // namespace
 
 int ClaimSharedBuffer(int handle, SoundRecord* record, PlaybackBuffer** buffer, int take_over) {
@@ -170,7 +182,7 @@ int SetStreamLoopPoint(int sample, int handle) {
     if (record->stream_flag == 0) {
         std::uint8_t* image = nullptr;
         int size = 0;
-        if (BuildWaveImage(&image, &size, record->format, record->pcm, record->pcm_length) != 0) {
+        if (WaveImageOfPlainSound(*record, &image, &size) != 0) {
             return -1;
         }
         StopSoundHandle(handle);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace platform {
 namespace {
@@ -228,6 +229,8 @@ bool AudioMixer::Unlock(int buffer, const AudioLock& area) {
     std::memcpy(found->pcm->data() + found->lock_offset, staging, first);
     std::memcpy(found->pcm->data(), staging + locked_first, second);
     found->locked = false;
+    // A lock may span the whole buffer: its copy is not kept beside every buffer.
+    std::vector<std::uint8_t>().swap(found->staging);
     return true;
 }
 
@@ -246,6 +249,21 @@ int AudioMixer::BufferCount() const {
     const std::lock_guard lock(mutex_);
     return static_cast<int>(std::count_if(buffers_.begin(), buffers_.end(),
                                           [](const auto& buffer) { return buffer != nullptr; }));
+}
+
+std::size_t AudioMixer::HeldBytes() const {
+    const std::lock_guard lock(mutex_);
+    std::set<const std::vector<std::uint8_t>*> counted;
+    std::size_t bytes = 0;
+    for (const auto& buffer : buffers_) {
+        if (buffer != nullptr) {
+            bytes += buffer->staging.capacity();
+            if (counted.insert(buffer->pcm.get()).second) {
+                bytes += buffer->pcm->size();
+            }
+        }
+    }
+    return bytes;
 }
 
 namespace {

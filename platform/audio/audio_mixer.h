@@ -93,6 +93,9 @@ class AudioMixer {
 
     // Live buffers (tests and the log).
     int BufferCount() const;
+    // Bytes of PCM and staging memory the live buffers hold, PCM shared by duplicates counted
+    // once (tests and the log).
+    std::size_t HeldBytes() const;
 
     // The mutex every operation takes; callers that must act on the extra voice's state
     // without a render in between hold it.

@@ -107,6 +107,27 @@ TEST_F(SoundSystemTest, FrequencyMinusOneIsTheDataRateAndLengthsFollowTheData) {
     EXPECT_NEAR(CursorOf(sound, 0), (8820 + 4410) * 2, 4);
 }
 
+TEST_F(SoundSystemTest, FiveBuffersHoldThePcmOnceAndTwoPlayingAtOnceMixToTwiceTheTone) {
+    const tools::PcmSound quiet = tools::SineTone(2, 44100, 441, 1.0, 0.25);
+    const std::size_t pcm_bytes = quiet.samples.size() * 2;
+    const std::size_t mixer_before = platform::TheAudioMixer().HeldBytes();
+    const std::size_t tracked_before = layer::ReadTrackedTotals().size;
+    const int sound = LoadSound(quiet, 5);
+    ASSERT_NE(sound, -1);
+    EXPECT_EQ(platform::TheAudioMixer().HeldBytes() - mixer_before, pcm_bytes);
+    EXPECT_LT(layer::ReadTrackedTotals().size - tracked_before, pcm_bytes / 10);
+
+    platform::ClearManualAudioCapture();
+    ASSERT_EQ(layer::PlaySoundHandle(sound, 1, 1), 0);
+    ASSERT_EQ(layer::PlaySoundHandle(sound, 1, 1), 0);
+    Advance(100);
+    const std::vector<std::int16_t> mixed = platform::TakeManualAudioCapture();
+    ASSERT_GE(mixed.size(), 4000u);
+    for (std::size_t i = 0; i < 4000; ++i) {
+        ASSERT_EQ(mixed[i], 2 * quiet.samples[i]) << i;
+    }
+}
+
 TEST_F(SoundSystemTest, PlayTypeZeroReturnsOnceTheSoundEnded) {
     const int sound = LoadSound(tools::SineTone(1, 22050, 441, 0.25, 0.5), 1);
     const std::uint32_t before = platform::MonotonicMilliseconds();

@@ -132,6 +132,25 @@ TEST(AudioMixer, ALoopingBufferWrapsWithoutAGapUntilStopped) {
     EXPECT_EQ(Left(Render(mixer, 1)), (std::vector<std::int16_t>{2})) << "resumes at its cursor";
 }
 
+TEST(AudioMixer, DuplicatesWrittenThroughLocksHoldThePcmOnce) {
+    AudioMixer mixer;
+    constexpr std::uint32_t kBytes = 1 << 16;
+    const int original = mixer.CreateBuffer(kMono16, kBytes);
+    std::vector<int> buffers{original};
+    for (int i = 0; i < 4; ++i) {
+        buffers.push_back(mixer.DuplicateBuffer(original));
+    }
+    for (const int buffer : buffers) {
+        Write16(mixer, buffer, std::vector<std::int16_t>(kBytes / 2, 7));
+    }
+    EXPECT_EQ(mixer.HeldBytes(), kBytes);
+    AudioLock lock;
+    ASSERT_TRUE(mixer.Lock(buffers[2], 0, kBytes, &lock));
+    EXPECT_EQ(mixer.HeldBytes(), 2 * kBytes) << "staging lives while the lock does";
+    ASSERT_TRUE(mixer.Unlock(buffers[2], lock));
+    EXPECT_EQ(mixer.HeldBytes(), kBytes);
+}
+
 TEST(AudioMixer, DuplicatesShareThePcmButNotTheirCursorsOrVolumes) {
     AudioMixer mixer;
     const int original = mixer.CreateBuffer(kMono16, 4);
