@@ -25,22 +25,33 @@ std::uint64_t HashName(std::string_view name) {
     return hash;
 }
 
-// $XDG_RUNTIME_DIR is private to the user; the shared temporary folder needs the uid in the
-// name so that users never meet.
-std::string LockFilePath(std::string_view class_name) {
+std::string LockFileName(std::string_view class_name) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx",
                   static_cast<unsigned long long>(HashName(class_name)));
+    return std::string("instance-") + hash + ".lock";
+}
+
+// $XDG_RUNTIME_DIR is private to the user; empty when it is unset.
+std::string RuntimeLockPath(std::string_view class_name) {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] != '\0') {
-        return std::string(runtime) + "/qvarn-instance-" + hash + ".lock";
-    }
+    if (runtime == nullptr || runtime[0] == '\0')
+        return {};
+    return std::string(runtime) + "/qvarn-" + LockFileName(class_name);
+}
+
+// The shared temporary folder needs the uid in the name so that users never meet.
+std::string TemporaryLockPath(std::string_view class_name) {
     std::error_code error;
     std::filesystem::path folder = std::filesystem::temp_directory_path(error);
     if (error)
         folder = "/tmp";
-    return (folder / ("qvarn-" + std::to_string(getuid()) + "-instance-" + hash + ".lock"))
+    return (folder / ("qvarn-" + std::to_string(getuid()) + "-" + LockFileName(class_name)))
         .string();
+}
+
+int OpenLockFile(const std::string& path) {
+    return open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
 }  // namespace
@@ -56,8 +67,14 @@ InstanceLock& InstanceLock::operator=(InstanceLock&& other) noexcept {
 
 bool InstanceLock::Acquire(std::string_view class_name) {
     Release();
-    const std::string path = LockFilePath(class_name);
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A runtime folder that is missing, unwritable or no folder (left over from another login
+    // or after su) is passed over as an unset one is.
+    std::string path = RuntimeLockPath(class_name);
+    int descriptor = path.empty() ? -1 : OpenLockFile(path);
+    if (descriptor < 0) {
+        path = TemporaryLockPath(class_name);
+        descriptor = OpenLockFile(path);
+    }
     if (descriptor < 0) {
         std::fprintf(stderr, "instance lock %s: %s\n", path.c_str(), std::strerror(errno));
         return false;
