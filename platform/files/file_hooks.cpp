@@ -10,6 +10,7 @@ std::atomic<int> pending_write_failures{0};
 std::atomic<int> pending_flush_failures{0};
 std::atomic<int> pending_rename_failures{0};
 std::atomic<int> read_delay_milliseconds{0};
+std::atomic<bool> reads_denied{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 
 void SetPending(std::atomic<int>& pending, int count) {
@@ -49,6 +50,14 @@ void SetFreeBytesForTests(long long bytes) {
 
 void SetReadDelayMilliseconds(int milliseconds) {
     read_delay_milliseconds.store(milliseconds > 0 ? milliseconds : 0);
+}
+
+void DenyReads(bool denied) {
+    reads_denied.store(denied);
+}
+
+bool ReadsDenied() {
+    return reads_denied.load();
 }
 
 bool TakeOpenFailure() {

@@ -12,6 +12,9 @@ void FailNextWrites(int count);
 void FailNextFlushes(int count);
 void FailNextRenames(int count);
 
+// While set, files that are there cannot be opened for reading, as without read permission.
+void DenyReads(bool denied);
+
 // Makes the free-space query report `bytes`; a negative value returns to the disk's answer.
 void SetFreeBytesForTests(long long bytes);
 
@@ -20,6 +23,9 @@ void SetReadDelayMilliseconds(int milliseconds);
 
 // For the file layer: true when a pending failure was taken and this open must fail.
 bool TakeOpenFailure();
+
+// For the file layer: true while reads are denied.
+bool ReadsDenied();
 
 // For the file layer: true when a pending failure of that kind was taken.
 bool TakeWriteFailure();

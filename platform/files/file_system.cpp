@@ -52,6 +52,20 @@ mode_t ReplacementMode(const std::string& target_disk_path) {
     return kReplacementFileMode;
 }
 
+// A target that is a link to a regular file is written through: the replacement goes beside
+// the file linked to and over it, so the link stays (saves linked into a synchronised folder).
+// A dangling link, or one to anything else, is replaced itself.
+std::string WrittenThroughLinks(std::string target_disk_path) {
+    struct stat status;
+    if (lstat(target_disk_path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return target_disk_path;
+    const std::unique_ptr<char, void (*)(void*)> linked(realpath(target_disk_path.c_str(), nullptr),
+                                                        &std::free);
+    if (!linked || stat(linked.get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return target_disk_path;
+    return linked.get();
+}
+
 void FlushFolder(const std::string& disk_folder) {
     const int descriptor = open(disk_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor < 0)
@@ -79,7 +93,7 @@ std::optional<File> OpenFileForRead(std::string_view game_path) {
     // Opened without waiting, since a FIFO or a device in place of the file would block the
     // open for ever; anything but a regular file then counts as a file that cannot be read.
     const std::optional<std::string> disk_path = ResolveGamePath(game_path);
-    if (TakeOpenFailure() || !disk_path)
+    if (TakeOpenFailure() || !disk_path || ReadsDenied())
         return std::nullopt;
     const int descriptor = open(disk_path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0)
@@ -90,6 +104,23 @@ std::optional<File> OpenFileForRead(std::string_view game_path) {
         fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0)
         return std::nullopt;
     return file;
+}
+
+ReadRefusal WhyNotReadable(std::string_view game_path) {
+    const std::optional<std::string> disk_path = ResolveGamePath(game_path);
+    struct stat status;
+    if (!disk_path || stat(disk_path->c_str(), &status) != 0)
+        return ReadRefusal::kNone;
+    if (!S_ISREG(status.st_mode))
+        return ReadRefusal::kNotARegularFile;
+    if (ReadsDenied())
+        return ReadRefusal::kPermissionDenied;
+    const int descriptor = open(disk_path->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor >= 0) {
+        close(descriptor);
+        return ReadRefusal::kNone;
+    }
+    return errno == EACCES || errno == EPERM ? ReadRefusal::kPermissionDenied : ReadRefusal::kNone;
 }
 
 bool IsRegularFile(std::string_view game_path) {
@@ -110,6 +141,7 @@ std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path)
     std::optional<std::string> target = ResolveGamePathForCreate(game_path);
     if (TakeOpenFailure() || !target)
         return std::nullopt;
+    target = WrittenThroughLinks(std::move(*target));
     const std::string folder = DiskFolderOf(*target);
     std::string name = JoinDiskPath(
         folder, std::string(kReplacementPrefix) + std::string(kReplacementUniqueLength, 'X'));

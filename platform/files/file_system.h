@@ -19,6 +19,10 @@ struct FileStatus {
     bool is_regular_file = false;  // neither a folder nor a FIFO, device or socket
 };
 
+// Why a path that is there cannot be opened for reading; kNone when it is missing or opens.
+enum class ReadRefusal { kNone, kNotARegularFile, kPermissionDenied };
+ReadRefusal WhyNotReadable(std::string_view game_path);
+
 // Opens an existing file for reading, never waiting; nullopt when it is missing, is no regular
 // file (a folder, a FIFO, a device) or cannot be opened.
 std::optional<File> OpenFileForRead(std::string_view game_path);
@@ -34,7 +38,9 @@ std::optional<File> OpenFileForAppend(std::string_view game_path);
 
 // A new empty file with a unique name in the folder of the file `game_path` names, to be
 // filled and then put in that file's place (the file found whatever its letter case, or a new
-// name). nullopt when the folder is missing or nothing can be created there.
+// name). A link to a regular file is written through: the replacement goes beside the file
+// linked to, and takes its place. nullopt when the folder is missing or nothing can be
+// created there.
 struct ReplacementFile {
     File file;
     std::string disk_path;

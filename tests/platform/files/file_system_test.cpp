@@ -103,6 +103,31 @@ TEST(FileSystem, OnlyRegularFilesAreRegular) {
     EXPECT_FALSE(platform::IsRegularFile("\\dev\\null"));
 }
 
+TEST(FileSystem, WhyAFileThatIsThereCannotBeRead) {
+    test::TempTree tree;
+    tree.write("Data/a.txt", "a");
+    const test::FifoInPlace fifo(tree.path("Data/fifo.txt"));
+    ASSERT_TRUE(fifo.made());
+    using platform::ReadRefusal;
+    const struct {
+        const char* path;
+        bool denied;
+        ReadRefusal refusal;
+        bool opens;
+    } cases[] = {{"Data\\A.TXT", false, ReadRefusal::kNone, true},
+                 {"Data\\missing.txt", false, ReadRefusal::kNone, false},
+                 {"Data\\missing.txt", true, ReadRefusal::kNone, false},
+                 {"Data", false, ReadRefusal::kNotARegularFile, false},
+                 {"Data\\fifo.txt", false, ReadRefusal::kNotARegularFile, false},
+                 {"Data\\a.txt", true, ReadRefusal::kPermissionDenied, false}};
+    for (const auto& [path, denied, refusal, opens] : cases) {
+        platform::DenyReads(denied);
+        EXPECT_EQ(platform::WhyNotReadable(GamePathIn(tree, path)), refusal) << path;
+        EXPECT_EQ(platform::OpenFileForRead(GamePathIn(tree, path)).has_value(), opens) << path;
+    }
+    platform::DenyReads(false);
+}
+
 TEST(FileSystem, StatRenameRemoveAndMakeFolder) {
     test::TempTree tree;
     tree.write("Save/tmp.sav", "new!");
@@ -193,6 +218,34 @@ TEST(FileSystem, OnlyLeftoverReplacementFilesAreRemoved) {
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("Save/.replacement.Linked")));
     EXPECT_TRUE(std::filesystem::is_fifo(tree.path("Save/.replacement.Fifo00")));
     EXPECT_EQ(platform::RemoveLeftoverReplacementFiles(GamePathIn(tree, "Missing")), std::nullopt);
+}
+
+// A save linked into another folder is written through the link, which stays; a dangling
+// link is replaced by the file, as a link to nothing holds no save.
+TEST(FileSystem, AReplacementIsWrittenThroughALinkToAFile) {
+    const struct {
+        const char* linked_to;
+        bool written_through;
+    } cases[] = {{"Cloud/SaveData01.sav", true}, {"Cloud/Missing.sav", false}};
+    for (const auto& [linked_to, written_through] : cases) {
+        test::TempTree tree;
+        tree.write("Save/.keep", "");
+        tree.write("Cloud/SaveData01.sav", "old");
+        const std::filesystem::path link = tree.path("Save/SaveData01.sav");
+        std::filesystem::create_symlink(tree.path(linked_to), link);
+        std::optional<platform::ReplacementFile> replacement =
+            platform::CreateReplacementFile(GamePathIn(tree, "Save\\SaveData01.sav"));
+        ASSERT_TRUE(replacement) << linked_to;
+        ASSERT_EQ(replacement->file.Write("new", 3), 3);
+        ASSERT_TRUE(platform::CommitReplacementFile(*replacement)) << linked_to;
+        EXPECT_EQ(std::filesystem::is_symlink(link), written_through) << linked_to;
+        EXPECT_EQ(tree.read("Save/SaveData01.sav"), "new") << linked_to;
+        EXPECT_EQ(tree.read("Cloud/SaveData01.sav"), written_through ? "new" : "old") << linked_to;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Cloud")),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << linked_to << ": no temporary file is left";
+    }
 }
 
 TEST(FileSystem, FailNextOpensHook) {
