@@ -11,11 +11,47 @@ namespace {
 
 constexpr std::string_view kEscapeStart = "&#x";
 constexpr std::size_t kMaxEscapeDigits = 6;
+// A raw byte's escape has exactly two digits; a code point's has four or more.
+constexpr std::size_t kByteEscapeDigits = 2;
 
 std::string EscapeCodePoint(std::uint32_t code_point) {
     char text[16];
     std::snprintf(text, sizeof text, "&#x%04X;", static_cast<unsigned>(code_point));
     return text;
+}
+
+// The value of a hex digit, or -1.
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+std::string EscapeByte(unsigned char byte) {
+    char text[8];
+    std::snprintf(text, sizeof text, "&#x%02X;", static_cast<unsigned>(byte));
+    return text;
+}
+
+// A name that is not UTF-8, as its bytes; the bytes that would not stay inside the name in a
+// game path are escaped.
+std::string ShownRawName(std::string_view disk_name) {
+    std::string shown;
+    for (std::size_t i = 0; i < disk_name.size();) {
+        const std::size_t length = Cp932CharLength(disk_name, i);
+        const unsigned char byte = static_cast<unsigned char>(disk_name[i]);
+        if (length == 1 && (IsCp932LeadByte(byte) || byte == '\\')) {
+            shown += EscapeByte(byte);
+        } else {
+            shown += disk_name.substr(i, length);
+        }
+        i += length;
+    }
+    return shown;
 }
 
 void AppendUtf8(std::string& out, std::uint32_t code_point) {
@@ -79,20 +115,15 @@ std::optional<std::pair<std::uint32_t, std::size_t>> ParseEscape(std::string_vie
     std::size_t i = index + kEscapeStart.size();
     const std::size_t digits_start = i;
     for (; i < text.size() && i - digits_start < kMaxEscapeDigits; ++i) {
-        const char c = text[i];
-        int digit;
-        if (c >= '0' && c <= '9') {
-            digit = c - '0';
-        } else if (c >= 'A' && c <= 'F') {
-            digit = c - 'A' + 10;
-        } else if (c >= 'a' && c <= 'f') {
-            digit = c - 'a' + 10;
-        } else {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0)
             break;
-        }
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
     if (i == digits_start || i >= text.size() || text[i] != ';')
+        return std::nullopt;
+    // Two digits past ASCII are a raw byte's escape, never a code point.
+    if (i - digits_start == kByteEscapeDigits && value >= 0x80)
         return std::nullopt;
     if (value == 0 || value == '/' || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
         return std::nullopt;
@@ -104,7 +135,7 @@ std::optional<std::pair<std::uint32_t, std::size_t>> ParseEscape(std::string_vie
 
 std::string DisplayName(std::string_view disk_name) {
     if (!IsValidUtf8(disk_name))
-        return std::string(disk_name);
+        return ShownRawName(disk_name);
     if (disk_name.find('\\') == std::string_view::npos) {
         if (std::optional<std::string> whole = Utf8ToCp932Strict(disk_name)) {
             const std::optional<std::string> back = Cp932ToUtf8Strict(*whole);
@@ -157,6 +188,30 @@ std::optional<std::string> GameNameToUtf8(std::string_view cp932_name) {
         return std::nullopt;
     }
     return utf8;
+}
+
+std::optional<std::string> GameNameToRawBytes(std::string_view cp932_name) {
+    std::string raw;
+    bool escaped = false;
+    for (std::size_t i = 0; i < cp932_name.size();) {
+        const std::string_view rest = cp932_name.substr(i);
+        const std::size_t digits = kEscapeStart.size();
+        if (rest.size() > digits + kByteEscapeDigits && rest.starts_with(kEscapeStart) &&
+            rest[digits + kByteEscapeDigits] == ';' && HexDigit(rest[digits]) >= 0 &&
+            HexDigit(rest[digits + 1]) >= 0) {
+            raw += static_cast<char>(HexDigit(rest[digits]) * 16 + HexDigit(rest[digits + 1]));
+            i += digits + kByteEscapeDigits + 1;
+            escaped = true;
+            continue;
+        }
+        const std::size_t length = Cp932CharLength(cp932_name, i);
+        raw += cp932_name.substr(i, length);
+        i += length;
+    }
+    if (!escaped || raw == "." || raw == ".." ||
+        raw.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
+        return std::nullopt;
+    return raw;
 }
 
 }  // namespace platform

@@ -28,10 +28,18 @@ std::string ParentDiskPath(std::string_view disk_path) {
     return std::string(disk_path.substr(0, slash));
 }
 
-// One name of a game path and its UTF-8 form, when it has one.
+// One name of a game path, its UTF-8 form and its raw bytes when it shows escaped bytes.
 struct GameName {
     std::string_view cp932;
     std::optional<std::string> utf8;
+    std::optional<std::string> raw;
+
+    // The name to try first on disk, and to create.
+    std::string_view disk_form() const {
+        if (raw)
+            return *raw;
+        return utf8 ? std::string_view(*utf8) : cp932;
+    }
 };
 
 // A game path with "." and ".." applied: a disk folder to start from and the names below it.
@@ -51,7 +59,7 @@ std::optional<NormalizedPath> Normalize(std::string_view game_path) {
         if (name.empty() || name == ".")
             return;
         if (name != "..") {
-            path.names.push_back({name, GameNameToUtf8(name)});
+            path.names.push_back({name, GameNameToUtf8(name), GameNameToRawBytes(name)});
         } else if (!path.names.empty()) {
             path.names.pop_back();
         } else {
@@ -81,6 +89,10 @@ std::optional<FoundEntry> FindEntry(const std::string& folder, const struct stat
                                     const GameName& game_name) {
     const std::optional<std::string>& utf8_name = game_name.utf8;
     FoundEntry found;
+    if (game_name.raw && stat(JoinDiskPath(folder, *game_name.raw).c_str(), &found.status) == 0) {
+        found.name = *game_name.raw;
+        return found;
+    }
     if (utf8_name && stat(JoinDiskPath(folder, *utf8_name).c_str(), &found.status) == 0) {
         found.name = *utf8_name;
         return found;
@@ -90,7 +102,7 @@ std::optional<FoundEntry> FindEntry(const std::string& folder, const struct stat
         found.name = game_name.cp932;
         return found;
     }
-    const std::string raw_key = FoldCp932(game_name.cp932);
+    const std::string raw_key = FoldCp932(game_name.raw ? *game_name.raw : game_name.cp932);
     std::optional<std::string> name =
         utf8_name ? FindFoldedName(folder, folder_status, {FoldDiskName(*utf8_name), raw_key})
                   : FindFoldedName(folder, folder_status, {raw_key});
@@ -124,7 +136,7 @@ std::optional<FoundEntry> Walk(const std::string& base, const std::vector<GameNa
 std::optional<std::string> DirectPath(const NormalizedPath& path) {
     std::string disk_path = path.base;
     for (const GameName& name : path.names) {
-        disk_path = JoinDiskPath(disk_path, name.utf8 ? std::string_view(*name.utf8) : name.cp932);
+        disk_path = JoinDiskPath(disk_path, name.disk_form());
     }
     struct stat status;
     if (stat(disk_path.c_str(), &status) != 0)
@@ -166,7 +178,7 @@ std::optional<std::string> ResolveGamePathForCreate(std::string_view game_path) 
     if (std::optional<FoundEntry> existing = FindEntry(folder->name, folder->status, last)) {
         return JoinDiskPath(folder->name, existing->name);
     }
-    return JoinDiskPath(folder->name, last.utf8 ? std::string_view(*last.utf8) : last.cp932);
+    return JoinDiskPath(folder->name, last.disk_form());
 }
 
 std::string DiskPathToGamePath(std::string_view disk_path) {

@@ -24,6 +24,8 @@ TEST(DisplayName, ShowsUtf8AsCp932AndEscapesTheRest) {
         {"a\\b", "a&#x005C;b"},                  // the game's separator
         {"\xF0\x9F\x98\x80", "&#x1F600;"},       // beyond the first plane
         {"raw\x83\x5C\xFF", "raw\x83\x5C\xFF"},  // not UTF-8: raw bytes
+        {"caf\xE9", "caf&#xE9;"},                // a lead byte that would join the separator
+        {"a\\\xFF", "a&#x5C;\xFF"},              // a separator in a raw name
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::DisplayName(c.disk), c.shown) << c.disk;
@@ -33,6 +35,15 @@ TEST(DisplayName, ShowsUtf8AsCp932AndEscapesTheRest) {
 TEST(DisplayName, ShownUtf8NamesConvertBack) {
     for (const char* name : {"Game.dat", "ソ表能予.txt", "纊", "snow☃", "〜¥", "a\\b", "😀x"}) {
         EXPECT_EQ(platform::GameNameToUtf8(platform::DisplayName(name)), name) << name;
+    }
+}
+
+TEST(DisplayName, ShownRawNamesConvertBack) {
+    for (const char* name : {"caf\xE9", "a\\\xFF", "\x83\x5C\xE9"}) {
+        EXPECT_EQ(platform::GameNameToRawBytes(platform::DisplayName(name)), name) << name;
+    }
+    for (const char* name : {"raw\x83\x5C\xFF", "Game.dat", "&#x2F;&#x00;", "&#x2E;"}) {
+        EXPECT_EQ(platform::GameNameToRawBytes(name), std::nullopt) << name;
     }
 }
 
@@ -48,6 +59,7 @@ TEST(DisplayName, GameNamesToUtf8) {
         {"&#x110000;", "&#x110000;"},
         {"&#xD800;", "&#xD800;"},
         {"&#x0041", "&#x0041"},
+        {"caf&#xE9;", "caf&#xE9;"},      // a raw byte's escape, no code point
         {"&#x2E;", std::nullopt},        // "."
         {"&#x2E;&#x2E;", std::nullopt},  // ".."
         {"a\x83", std::nullopt},         // a lone lead byte

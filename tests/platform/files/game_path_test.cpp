@@ -80,6 +80,17 @@ TEST(GamePath, ShownNamesResolveBack) {
     }
 }
 
+// A raw folder name whose last byte would join the separator after it, or that holds a
+// separator byte, still names the folder in a longer path.
+TEST(GamePath, ShownRawFolderNamesKeepTheirSeparators) {
+    test::TempTree tree;
+    for (const std::string& name :
+         {std::string("caf\xE9"), std::string("a\\\xFF"), Sjis(u8"表") + "\xE9"}) {
+        const std::string disk = tree.write(name + "/Game.dat", name).string();
+        EXPECT_EQ(Resolve(tree, platform::DisplayName(name) + "\\game.dat"), disk) << name;
+    }
+}
+
 TEST(GamePath, FileAddedLaterIsFound) {
     test::TempTree tree;
     tree.write("Saves/a.txt", "a");
