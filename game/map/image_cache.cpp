@@ -137,6 +137,15 @@ int ImageCache::CellCountY(int index) const {
                : 0;
 }
 
+void NameImageIfMissing(const std::string& path) {
+    const layer::FileHandle file = layer::OpenDataFile(path.c_str(), 0);
+    if (file != 0) {
+        layer::CloseDataFile(file);
+        return;
+    }
+    WriteConsoleLine(FormatText(kMissingImageFormat, path.c_str()));
+}
+
 int LoadGraphicSP(const std::string& name, int cellsX, int cellsY, std::vector<int>* cells,
                   bool quiet) {
     if (name.empty())
@@ -144,7 +153,9 @@ int LoadGraphicSP(const std::string& name, int cellsX, int cellsY, std::vector<i
     const std::string path = kDataFolder + name;
     const std::optional<int> whole = LoadWholeGraph(path);
     if (!whole) {
-        if (!quiet)
+        if (quiet)
+            NameImageIfMissing(path);
+        else
             ShowLoadError(FormatText(kLoadSpFormat, path.c_str(), cellsX, cellsY));
         return -1;
     }

@@ -44,9 +44,13 @@ extern ImageCache TheImageCache;
 
 // Loads a file outside the cache; with a cell list and more than one cell the list becomes
 // the whole image followed by the cells. The caller owns the graphs. -1 when the name is
-// empty or the file missing (shown unless quiet).
+// empty or the file missing (shown unless quiet; named on standard error when quiet).
 int LoadGraphicSP(const std::string& name, int cellsX, int cellsY, std::vector<int>* cells,
                   bool quiet);
+
+// Names an image file on standard error when it cannot be opened (missing or unreadable), for
+// the loads that show no message of their own.
+void NameImageIfMissing(const std::string& path);
 
 // The whole image and its cells: cells of (width / cellsX) x (height / cellsY) pixels row by
 // row; no cells when a count is 0 or less.

@@ -7,6 +7,7 @@
 #include "game/core/screen_state.h"
 #include "game/interpreter/main_interpreter.h"
 #include "game/map/data_folder.h"
+#include "game/map/image_cache.h"
 #include "layer/core/layer_api.h"
 
 namespace game {
@@ -51,6 +52,8 @@ void SetScreenTransition(ScreenState& screenState, int rule, int length, int hol
             kDataFolder + SysDataBase.ReadDBString(kRuleImageType, rule, 0);
         screenState.transitionImage =
             layer::LoadGraphFileFlagged(screenState.transitionImageName.c_str());
+        if (screenState.transitionImage < 0)
+            NameImageIfMissing(screenState.transitionImageName);
         screenState.transitionPlainFade = 0;
     }
     screenState.transitionLength = length;

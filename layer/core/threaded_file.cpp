@@ -6,6 +6,7 @@
 #include "layer/core/file_messages_texts.h"
 #include "layer/core/layer_log.h"
 #include "layer/core/tracked_object.h"
+#include "layer/core/unreadable_file.h"
 #include "platform/files/file_system.h"
 
 namespace layer {
@@ -133,6 +134,7 @@ FileHandle OpenThreadedFile(const char* path, int cache, int, int asynchronous) 
         file->threaded != 0 ? OpenWorkerFile(file, path) : OpenDirectFile(file, path);
     if (handle == 0) {
         DeleteTracked(file);
+        NameUnreadableFile(path);
     }
     return handle;
 }

@@ -494,7 +494,8 @@ TEST_F(PlayerRunTest, ARefusedArchiveIsNamedWhenItsFilesAreMissing) {
 }
 
 // A FIFO or a folder in place of a file the player reads is a file that cannot be read: the
-// start goes as it goes for a missing file, with its message, and never waits on the FIFO.
+// start goes as it goes for a missing file, with its message, and never waits on the FIFO; a
+// line of its own names the file and why it cannot be read.
 TEST_F(PlayerRunTest, AFifoOrAFolderInPlaceOfAFileIsAFileThatCannotBeRead) {
     std::filesystem::copy(game_ / "Data", tree_.path("PlainData"),
                           std::filesystem::copy_options::recursive);
@@ -509,6 +510,11 @@ TEST_F(PlayerRunTest, AFifoOrAFolderInPlaceOfAFileIsAFileThatCannotBeRead) {
         {"Data/BasicData/CDataBase.dat", false, false, 1, "CDataBase.dat\r\nのファイルがあるか"},
         {"Data/MapData/Start.mps", true, false, 1, "Start.mps がありません"},
         {"Data.qent", true, true, 1, "Data.qent was not opened: it cannot be read\n"},
+        {"Data/Picture/Title.png", true, false, 0,
+         "Data\\Picture\\Title.png: not a regular file\n"},
+        {"Data/BasicData/CDataBase.dat", false, false, 1,
+         "Data\\BasicData\\CDataBase.dat: not a regular file\n"},
+        {"Game.dat", true, false, 1, "Game.dat: not a regular file\n"},
     };
     const std::filesystem::path errors = tree_.path("errors.txt");
     for (const auto& [file, fifo, archive_only, exit_status, message] : cases) {
@@ -562,6 +568,65 @@ TEST_F(PlayerRunTest, ADamagedPictureOrSoundIsNamedAndTheGameGoesOn) {
         EXPECT_NE(printed.find(line), std::string::npos) << file << ": " << printed;
         tree_.write(std::string("demo/") + file, whole);
     }
+}
+
+// The images whose loads show no message of their own are named on standard error when
+// they are missing, as damaged ones are.
+TEST_F(PlayerRunTest, AMissingRuleOrIconImageIsNamed) {
+    std::filesystem::remove(game_ / "Data" / "Picture" / "Rule.png");
+    std::filesystem::remove(game_ / "Data" / "BasicData" / "icon001.png");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    EXPECT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=300"}, errors), 0);
+    const std::string printed = tree_.read("errors.txt");
+    for (const char* file : {"Data\\Picture\\Rule.png", "Data\\BasicData\\icon001.png"}) {
+        EXPECT_NE(
+            printed.find(std::string(file) + ": the image file is missing or cannot be read\n"),
+            std::string::npos)
+            << file << ": " << printed;
+    }
+}
+
+// A runtime folder left from another login or after su is passed over as an unset one.
+TEST_F(PlayerRunTest, AnUnusableRuntimeFolderDoesNotStopTheStart) {
+    const std::filesystem::path file = tree_.write("plain-file", "not a folder");
+    for (const std::filesystem::path& runtime : {tree_.path("missing/xdg"), file}) {
+        EXPECT_EQ(
+            RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1", "XDG_RUNTIME_DIR=" + runtime.string()}),
+            0)
+            << runtime;
+    }
+}
+
+// Folder names that are not UTF-8, whose last byte would begin a two-byte character.
+TEST_F(PlayerRunTest, AFolderNameThatIsNotUtf8Starts) {
+    for (const char* name : {"caf\xE9", "caf\xE9\\x\x83"}) {
+        const std::filesystem::path game = tree_.path(name);
+        std::filesystem::rename(game_, game);
+        EXPECT_EQ(RunPlayer(game, {"QVARN_EXIT_AFTER_FRAMES=1"}), 0) << name;
+        EXPECT_EQ(tree_.read(std::string(name) + "/Game.ini").rfind("Start=0\r\n", 0), 0u) << name;
+        std::filesystem::rename(game, game_);
+    }
+}
+
+// Saves linked into a synchronised folder: the files linked to are written, the links stay.
+TEST_F(PlayerRunTest, ALinkedSaveAndGameIniAreWrittenThroughTheirLinks) {
+    ASSERT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120"}), 0);
+    std::filesystem::create_directory(tree_.path("cloud"));
+    for (const char* file : {"Save/System.sav", "Game.ini"}) {
+        const std::filesystem::path linked_to =
+            tree_.path("cloud") / std::filesystem::path(file).filename();
+        std::filesystem::rename(game_ / file, linked_to);
+        std::filesystem::create_symlink(linked_to, game_ / file);
+    }
+    tree_.write("cloud/Game.ini", "SoftModeFlag=1\r\n");
+    const std::string save = tree_.read("cloud/System.sav");
+    ASSERT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120"}), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(game_ / "Save" / "System.sav"));
+    EXPECT_TRUE(std::filesystem::is_symlink(game_ / "Game.ini"));
+    EXPECT_NE(tree_.read("cloud/System.sav"), save);
+    const std::string ini = tree_.read("cloud/Game.ini");
+    EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("SoftModeFlag=1"), std::string::npos) << ini;
 }
 
 TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
