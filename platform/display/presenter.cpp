@@ -19,7 +19,6 @@ namespace platform {
 namespace {
 
 RetainedFrame frame;
-bool hint_set = false;
 
 }  // namespace
 
@@ -306,10 +305,6 @@ bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
     if (HasGlContext()) {
         *result = ShowFrameThroughGl();
         return false;
-    }
-    if (!hint_set) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        hint_set = true;
     }
     // Fetched every time: a resize replaces the window's surface.
     SDL_Surface* surface = SDL_GetWindowSurface(window);

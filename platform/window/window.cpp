@@ -82,6 +82,10 @@ SDL_Window* CurrentSdlWindow() {
 Window* OpenWindow(const WindowRequest& request) {
     // Long compositions arrive whole instead of cut at 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    // The window's own surface is plain memory. Otherwise SDL backs it with a renderer of its
+    // own, whose GL context SDL makes current again at the window's next size change or
+    // showing, under the GL presenter's objects.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (open_window.sdl != nullptr || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return nullptr;
     }

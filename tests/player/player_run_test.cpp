@@ -22,6 +22,7 @@
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/virtual_screen.h"
 #include "tools/lib/demo_events.h"
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
@@ -106,82 +107,6 @@ test::RouteRule ChoiceCursor(int tolerance, const char* why) {
     return test::AreaRule({264, 127, 380, 157}, tolerance, test::RouteRule{}.edge_share, why);
 }
 
-// Runs a program with its arguments, its stderr dropped; its exit status, or -1.
-int RunQuietly(const std::vector<std::string>& arguments) {
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        if (std::freopen("/dev/null", "w", stderr) == nullptr)
-            _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    return WaitForPlayer(child);
-}
-
-// An X server of the test's own, 1280 x 1024 at 24 bits: the Xvfb that QVARN_XVFB names, on
-// the first free display, which it writes to a pipe once it takes clients. It ends with the
-// object.
-class VirtualScreen {
-  public:
-    VirtualScreen() {
-        const char* program = std::getenv("QVARN_XVFB");
-        int ends[2];
-        if (program == nullptr || pipe(ends) != 0)
-            return;
-        server_ = fork();
-        if (server_ == 0) {
-            close(ends[0]);
-            const std::string written_to = std::to_string(ends[1]);
-            if (std::freopen("/dev/null", "w", stderr) == nullptr)
-                _exit(127);
-            execl(program, program, "-displayfd", written_to.c_str(), "-screen", "0",
-                  "1280x1024x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(ends[1]);
-        std::string number;
-        char digit = 0;
-        while (server_ > 0 && read(ends[0], &digit, 1) == 1 && digit != '\n')
-            number += digit;
-        close(ends[0]);
-        if (!number.empty())
-            display_ = ":" + number;
-    }
-    ~VirtualScreen() {
-        if (server_ > 0) {
-            kill(server_, SIGTERM);
-            waitpid(server_, nullptr, 0);
-        }
-    }
-    VirtualScreen(const VirtualScreen&) = delete;
-    VirtualScreen& operator=(const VirtualScreen&) = delete;
-
-    // ":N", or empty when the server did not start.
-    const std::string& Display() const { return display_; }
-
-    // What the screen shows in the rectangle, through the screen grabber QVARN_IMPORT names.
-    std::optional<test::RgbaImage> Grab(int left, int top, int width, int height,
-                                        const std::filesystem::path& file) const {
-        const char* grabber = std::getenv("QVARN_IMPORT");
-        if (grabber == nullptr)
-            return std::nullopt;
-        const std::string area = std::to_string(width) + "x" + std::to_string(height) + "+" +
-                                 std::to_string(left) + "+" + std::to_string(top);
-        if (RunQuietly({grabber, "-display", display_, "-window", "root", "-crop", area, "+repage",
-                        file.string()}) != 0)
-            return std::nullopt;
-        return test::ReadPng(file);
-    }
-
-  private:
-    pid_t server_ = -1;
-    std::string display_;
-};
-
 class PlayerRunTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(tools::WriteDemoGame(game_)); }
@@ -250,7 +175,7 @@ TEST_F(PlayerRunTest, OnAGlCapableDriverTheDemoIsDrawnThroughDirect3D) {
 // to match the GL picture of the demo's start. The cursor blinks, and a grab catches it at any
 // point of its beat.
 TEST_F(PlayerRunTest, OnAnXServerTheWindowShowsTheGlPicture) {
-    const VirtualScreen screen;
+    const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     const std::filesystem::path errors = tree_.path("errors.txt");
     const pid_t player = StartPlayer(game_,

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/golden.h"
+
+namespace test {
+
+// An X server of the test's own, 1280 x 1024 at 24 bits: the Xvfb that QVARN_XVFB names, on
+// the first free display, which it writes to a pipe once it takes clients. It ends with the
+// object.
+class VirtualScreen {
+  public:
+    VirtualScreen();
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    // ":N", or empty when the server did not start.
+    const std::string& Display() const { return display_; }
+
+    // What the screen shows in the rectangle, through the screen grabber QVARN_IMPORT names.
+    std::optional<RgbaImage> Grab(int left, int top, int width, int height,
+                                  const std::filesystem::path& file) const;
+
+  private:
+    pid_t server_ = -1;
+    std::string display_;
+};
+
+}  // namespace test
