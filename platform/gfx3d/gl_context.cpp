@@ -8,9 +8,11 @@
 #include <link.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display_internal.h"
@@ -30,6 +32,8 @@ constexpr int kHeapKeptOnFree = 64 << 20;
 
 SDL_GLContext context = nullptr;
 int error_count = 0;
+// The errors already named on stderr, by the operation after which each was found.
+std::vector<std::pair<GLenum, std::string>> reported_errors;
 
 bool GlCapableWindow(SDL_Window* window) {
     return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) != 0;
@@ -210,8 +214,14 @@ int TakeGlErrors() {
 
 void CheckGlErrors(const char* operation) {
     for (GLenum error = gl.GetError(); error != GL_NO_ERROR; error = gl.GetError()) {
-        std::fprintf(stderr, "GL error 0x%04X after %s\n", error, operation);
         ++error_count;
+        const std::pair<GLenum, std::string> kind{error, operation};
+        if (std::find(reported_errors.begin(), reported_errors.end(), kind) ==
+            reported_errors.end()) {
+            reported_errors.push_back(kind);
+            std::fprintf(stderr, "GL error 0x%04X after %s (named once; later ones are counted)\n",
+                         error, operation);
+        }
     }
 }
 

@@ -30,9 +30,11 @@ struct GlDescription {
 };
 GlDescription DescribeGl();
 
-// Counts GL errors raised since the last call (each is also printed to stderr).
+// Counts GL errors raised since the last call.
 int TakeGlErrors();
-// Checks for errors after an operation; names it on stderr when one was raised.
+// Checks for errors after an operation. The first error of a kind after an operation is
+// named on stderr with the operation; the same again is only counted, so that an error that
+// recurs every frame is one line.
 void CheckGlErrors(const char* operation);
 
 }  // namespace platform
