@@ -15,12 +15,14 @@
 #include <vector>
 
 #include "game/program/function_keys.h"
+#include "game/program/screenshot.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "platform/display/display.h"
 #include "platform/display/presenter_internal.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
+#include "tests/support/auto_confirm_scope.h"
 #include "tests/support/virtual_screen.h"
 
 namespace game {
@@ -126,9 +128,9 @@ class GlWindowChanges : public OnGlRoute<DemoRun> {
         return picture;
     }
 
-    // The game's picture against the one before the changes, but for the blinking cursor.
-    static testing::AssertionResult KeepsItsPicture(const Picture& before) {
-        const Picture now = GamePicture();
+    // A picture against the one before the changes, but for the blinking cursor.
+    static testing::AssertionResult KeepsItsPicture(const Picture& before,
+                                                    const Picture& now = GamePicture()) {
         int wrong = 0;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -234,6 +236,34 @@ TEST_F(GlWindowChanges, AfterEachChangeTheWindowShowsTheGamePictureScaled) {
         EXPECT_TRUE(KeepsItsPicture(before));
         EXPECT_TRUE(ShowsTheGamePicture());
     }
+}
+
+// Print Screen in the fitted window saves the game's 640 x 480 picture.
+TEST_F(GlWindowChanges, AScreenshotAfterF4IsTheGamePicture) {
+    Start(60);
+    UseFakeClock();
+    Run(5);
+    const Picture before = GamePicture();
+    Press(SDL_SCANCODE_F4, 3, 20);
+    {
+        const test::AutoConfirmScope confirm(true);
+        std::tm time{};
+        time.tm_year = 2026 - 1900;
+        time.tm_mday = 1;
+        TakeScreenshot(time);
+    }
+    const std::optional<test::RgbaImage> saved =
+        test::ReadPng(folder_.tree().path("ScreenShot_2026_0101_00_00_00.png"));
+    ASSERT_TRUE(saved.has_value());
+    ASSERT_EQ(saved->width, kWidth);
+    ASSERT_EQ(saved->height, kHeight);
+    Picture picture;
+    for (std::size_t i = 0; i < saved->pixels.size(); i += 4) {
+        picture.push_back(std::uint32_t{saved->pixels[i]} << 16 |
+                          std::uint32_t{saved->pixels[i + 1]} << 8 | saved->pixels[i + 2]);
+    }
+    EXPECT_TRUE(KeepsItsPicture(before, picture));
+    EXPECT_EQ(platform::TakeGlErrors(), 0);
 }
 
 }  // namespace
