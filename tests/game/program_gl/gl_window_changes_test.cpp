@@ -14,12 +14,15 @@
 #include <string>
 #include <vector>
 
+#include "game/map/graph_restore.h"
+#include "game/presentation/text_resources.h"
 #include "game/program/function_keys.h"
 #include "game/program/screenshot.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "platform/display/display.h"
 #include "platform/display/presenter_internal.h"
 #include "platform/gfx3d/gl_api.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/auto_confirm_scope.h"
@@ -197,6 +200,10 @@ struct WindowChange {
 };
 
 TEST_F(GlWindowChanges, AfterEachChangeTheWindowShowsTheGamePictureScaled) {
+    // As the program's start does: the message icons, and the restore of the graphs the
+    // display loses.
+    LoadIcons(TheTextResources);
+    layer::InstallGraphRestoreHandler(&RestoreGraphics);
     Start(60);
     UseFakeClock();
     Run(5);
@@ -219,6 +226,17 @@ TEST_F(GlWindowChanges, AfterEachChangeTheWindowShowsTheGamePictureScaled) {
              Run(5);
              PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
              PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+             Run(20);
+         }},
+        {"moved to a screen of another size",
+         [this] {
+             SDL_SetWindowPosition(platform::CurrentSdlWindow(), 40, 30);
+             platform::Message change;
+             change.kind = platform::MessageKind::kDisplayChange;
+             change.depth = 32;
+             change.width = 1024;
+             change.height = 768;
+             platform::PostWindowMessage(change);
              Run(20);
          }},
         {"deactivated and activated",
