@@ -96,15 +96,17 @@ void SetScreenFromGameInfo() {
     }
 }
 
+// The start-up writes keep the frame-skip level as read, so that a run that never reaches its
+// shutdown leaves the player's level in "Game.ini".
 void ChooseDrawing(int start) {
     if (start == 1 || SoftModeFlag == 1) {
-        WriteGameIni(1, 1, 0);
+        WriteGameIni(1, 1, FrameSkip);
         SoftModeFlag = 1;
         layer::EnableTextureDrawing(0);
         layer::SelectSoftwareRendering(0);
         TransparentDrawFlag = 1;
     } else {
-        WriteGameIni(1, SoftModeFlag, 0);
+        WriteGameIni(1, SoftModeFlag, FrameSkip);
     }
 }
 
@@ -190,7 +192,7 @@ int StartGame(const std::string& commandLine) {
     TheErrorBoxServices = {&InterpreterFontSize, &ShutdownGame};
     ChooseDrawing(start);
     SetUpMidiAndSpeech();
-    WriteGameIni(0, SoftModeFlag, 0);
+    WriteGameIni(0, SoftModeFlag, FrameSkip);
     EnableArchives();
     LoadDataBases();
     BuildDBNameMaps();

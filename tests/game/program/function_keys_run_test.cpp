@@ -4,6 +4,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,6 +38,18 @@ class FunctionKeysRun : public DemoRun {
                 names.push_back(name);
         }
         return names;
+    }
+
+    // A new start of the game in the same folder, as the player's next run.
+    void Restart() {
+        BuildGameGlobals();
+        ASSERT_EQ(StartGame(""), kStartedGame);
+        scene_ = std::make_unique<MapScene>();
+    }
+
+    bool IniKeepsLevel(int level) const {
+        const std::string line = "FrameSkip=" + std::to_string(level) + "\r\n";
+        return folder_.tree().read("Game.ini").find(line) != std::string::npos;
     }
 
     static void PressPrintScreen() {
@@ -109,6 +122,22 @@ TEST_F(FunctionKeysRun, TheFrameSkipLevelOfF5IsKeptInGameIniAtShutdown) {
     Shutdown();
     const std::string ini = folder_.tree().read("Game.ini");
     EXPECT_NE(ini.find("FrameSkip=2"), std::string::npos) << ini;
+}
+
+// The level is the player's: the start-up writes leave it in "Game.ini" as it was read, so that
+// a run that never reaches its shutdown keeps it as well, and the shutdown writes it back.
+TEST_F(FunctionKeysRun, TheFrameSkipLevelOfGameIniSurvivesStartsAndQuits) {
+    for (const int level : {2, 1}) {
+        Shutdown();
+        folder_.tree().write("Game.ini", "FrameSkip=" + std::to_string(level));
+        ASSERT_NO_FATAL_FAILURE(Restart());
+        EXPECT_TRUE(IniKeepsLevel(level)) << "after the start: " << folder_.tree().read("Game.ini");
+        Start(5);
+        EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, level);
+        Shutdown();
+        EXPECT_TRUE(IniKeepsLevel(level)) << "after the quit: " << folder_.tree().read("Game.ini");
+        ASSERT_NO_FATAL_FAILURE(Restart());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "game/core/game_random.h"
@@ -95,6 +96,31 @@ TEST_F(SaveLoadRun, TheTitleContinuesFromSlotOneAndCountsPlays) {
     EXPECT_EQ(Variable(0), 1);
     EXPECT_EQ(PlayCounter(), 3);
     EXPECT_EQ(TheMainInterpreter.LastSaveSlot, 1);
+}
+
+// The frame-skip level is the player's setting, not the saved game's: a load keeps the level
+// chosen last, F5 steps on from it by one and the shutdown writes it.
+TEST_F(SaveLoadRun, ALoadKeepsTheFrameSkipLevelChosenLast) {
+    StartOnTheMap();
+    Press(SDL_SCANCODE_F5);
+    ASSERT_EQ(TheMainInterpreter.FrameSkipLevel, 1);
+    TheVariableStore.StoreValueById(2000005, 55);
+    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    Press(SDL_SCANCODE_F5);
+    Press(SDL_SCANCODE_F5);
+    ASSERT_EQ(TheMainInterpreter.FrameSkipLevel, 0);
+    TheVariableStore.StoreValueById(2000005, 1);
+
+    ASSERT_TRUE(ReadSaveFile(1, true, false, kDefaultSavePrefix));
+    Run(2);
+    ASSERT_EQ(Variable(5), 55) << "loaded";
+    EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, 0);
+    EXPECT_EQ(TheMainInterpreter.DrawStep, 1.0f);
+    Press(SDL_SCANCODE_F5);
+    EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, 1);
+    Shutdown();
+    const std::string ini = folder_.tree().read("Game.ini");
+    EXPECT_NE(ini.find("FrameSkip=1\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace
