@@ -18,9 +18,10 @@ namespace {
 // The PCM goes into a sound's buffer in parts of this many bytes.
 constexpr int kTransferBytes = 1 << 20;
 
-// Decodes the image whole; the PCM and its format, or false after the log line.
-bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* pcm,
-                 int* pcm_size) {
+// The sound's PCM and its format, or false after the log line. PCM data is the image's own
+// bytes; other data is decoded whole into `decoded`.
+bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* decoded,
+                 const std::uint8_t** pcm, int* pcm_size) {
     const StreamValue value = OpenMemoryStream(image, size);
     if (value == 0) {
         WriteLog(kPcmConversionFailedText);
@@ -28,25 +29,32 @@ bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* 
     }
     const BoundStream stream{*GetMemoryStreamFunctions(), value};
     PcmDecoder decoder;
-    bool decoded = false;
+    bool found = false;
     if (OpenPcmDecoder(stream, &decoder) != 0) {
         WriteLog(kPcmConversionFailedText);
     } else {
         std::uint8_t* memory = nullptr;
-        if (DecodeWholePcm(&decoder, format, &memory, pcm_size) != 0) {
+        if (decoder.kind == kPcmDecoderPcm) {
+            *format = decoder.output;
+            *pcm = static_cast<const std::uint8_t*>(image) + decoder.data_offset;
+            *pcm_size = decoder.data_size;
+            found = true;
+        } else if (DecodeWholePcm(&decoder, format, &memory, pcm_size) != 0) {
             WriteLog(kPcmMemoryFailedText);
         } else {
-            *pcm = TrackedBlock::Adopt(memory);
-            // Less than one block is nothing a buffer can play.
-            decoded = *pcm_size >= format->block_align;
-            if (!decoded) {
-                WriteLog(kPcmConversionFailedText);
-            }
+            *decoded = TrackedBlock::Adopt(memory);
+            *pcm = decoded->get();
+            found = true;
+        }
+        // Less than one block is nothing a buffer can play.
+        if (found && *pcm_size < format->block_align) {
+            WriteLog(kPcmConversionFailedText);
+            found = false;
         }
         ClosePcmDecoder(&decoder);
     }
     CloseMemoryStream(value);
-    return decoded;
+    return found;
 }
 
 // Copies the PCM into the record's first buffer, whose duplicates share it, a part at a time so
@@ -71,9 +79,10 @@ bool CopyIntoBuffers(const SoundRecord& record, const std::uint8_t* pcm) {
 
 int BuildPlainSound(int handle, const void* image, int size, int buffer_count) {
     WaveFormat format;
-    TrackedBlock pcm;
+    TrackedBlock decoded;
+    const std::uint8_t* pcm = nullptr;
     int pcm_size = 0;
-    if (!DecodeImage(image, size, &format, &pcm, &pcm_size)) {
+    if (!DecodeImage(image, size, &format, &decoded, &pcm, &pcm_size)) {
         return -1;
     }
     pcm_size -= pcm_size % format.block_align;
@@ -81,7 +90,7 @@ int BuildPlainSound(int handle, const void* image, int size, int buffer_count) {
     SoundRecord* record = FindSound(handle);
     record->format = format;
     record->pcm_length = pcm_size;
-    return CopyIntoBuffers(*record, pcm.get()) ? 0 : -1;
+    return CopyIntoBuffers(*record, pcm) ? 0 : -1;
 }
 
 SoundRecord* PlainRecord(int sound) {
