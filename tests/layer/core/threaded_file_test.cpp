@@ -11,6 +11,7 @@
 #include "platform/files/file_hooks.h"
 #include "tests/layer/core/file_fixture.h"
 #include "tests/layer/core/qva_fixture.h"
+#include "tests/support/fifo_in_place.h"
 
 namespace layer {
 namespace {
@@ -61,6 +62,31 @@ TEST_F(ThreadedFileTest, FailingWorkerOpenLogsAndLeavesNoThread) {
     const std::string text = kFileOpenFailedText;
     EXPECT_NE(ReadLog().find(text.substr(0, text.size() - 1)), std::string::npos);
     EXPECT_EQ(ThreadCount(), threads);
+}
+
+// Files that are there but cannot be read: one line on stderr each, however often opened.
+TEST_F(ThreadedFileTest, AFileThatCannotBeReadIsNamedOnceWithWhy) {
+    tree.write("denied.bin", "abc");
+    const test::FifoInPlace fifo(tree.path("fifo.bin"));
+    ASSERT_TRUE(fifo.made());
+    const struct {
+        const char* name;
+        int asynchronous;
+        bool denied;
+        const char* why;
+    } cases[] = {{"denied.bin", 0, true, ": permission denied\n"},
+                 {"fifo.bin", 1, false, ": not a regular file\n"},
+                 {"missing.bin", 0, false, nullptr}};
+    for (const auto& [name, asynchronous, denied, why] : cases) {
+        platform::DenyReads(denied);
+        testing::internal::CaptureStderr();
+        for (int time = 0; time < 2; ++time)
+            EXPECT_EQ(OpenThreadedFile(GamePath(name).c_str(), 0, 1, asynchronous), 0u) << name;
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  why != nullptr ? GamePath(name) + why : std::string())
+            << name;
+    }
+    platform::DenyReads(false);
 }
 
 TEST_F(ThreadedFileTest, AsynchronousReadReturnsAtOnceAndIsIdleLater) {
