@@ -64,8 +64,14 @@ class DataBase {
     std::string GetDBContentName(int type, int content) const;
     std::string GetDBDataName(int type, int data) const;
 
-    // Grows or cuts a type's records to n; new records get the contents' defaults.
-    void ResizeDBDataList(int type, int n);
+    // The most records a type may hold: a type without contents stores its records in no
+    // bytes, so data files and saves cap its count here, and growth at run time stops here
+    // too, so that every grown database saves and loads again.
+    static constexpr std::int32_t kMaxDBRecordCount = 1 << 16;
+
+    // Grows or cuts a type's records to n; new records get the contents' defaults. Growth
+    // past kMaxDBRecordCount is reported and changes nothing.
+    void ResizeDBDataList(int type, std::int64_t n);
     // Empties one record and gives its number contents their defaults.
     void ResetDBRecord(int type, int data);
 

@@ -21,8 +21,6 @@ constexpr std::uint8_t kVersionC0 = 0xC0;
 constexpr std::uint8_t kVersionC1 = 0xC1;
 constexpr int kNumberKind = 1;
 constexpr int kStringKind = 2;
-// Records of a type without contents take no bytes; their count is capped instead.
-constexpr std::int64_t kMaxEmptyRecords = 1 << 16;
 
 // "データベースファイル読み込みに失敗、強制終了します。\n\r\n\r%s\r\nのファイルがあるか
 //  確認してください"
@@ -78,7 +76,7 @@ bool ReadType(Cursor& cursor, DataBaseType& type) {
     if (!GetInt(cursor, record_count))
         return false;
     const std::size_t record_bytes = 4 * (numbers + strings);
-    if (record_bytes == 0 ? record_count < 0 || record_count > kMaxEmptyRecords
+    if (record_bytes == 0 ? record_count < 0 || record_count > DataBase::kMaxDBRecordCount
                           : !CountFits(cursor, record_count, record_bytes)) {
         CountFits(cursor, -1, 1);
         return false;

@@ -35,7 +35,7 @@ std::int32_t DefaultOf(const DataBase& db, int type, std::size_t content) {
 
 }  // namespace
 
-void DataBase::ResizeDBDataList(int type, int n) {
+void DataBase::ResizeDBDataList(int type, std::int64_t n) {
     if (type >= GetDBTypeCount()) {
         ShowErrorBox(FormatText(kResizeTypeError, type), GetProcessingPointText(), "");
         return;
@@ -44,6 +44,12 @@ void DataBase::ResizeDBDataList(int type, int n) {
         return;
     auto& kind = types[static_cast<std::size_t>(type)];
     const auto old_count = kind.records.size();
+    if (n > kMaxDBRecordCount && static_cast<std::uint64_t>(n) > old_count) {
+        ShowErrorBox(
+            FormatText(kResizeCountError, type, static_cast<long long>(n), kMaxDBRecordCount),
+            GetProcessingPointText(), "");
+        return;
+    }
     const auto new_count = static_cast<std::size_t>(n);
     DataBaseTypeDesc* desc = static_cast<std::size_t>(type) < typeDescs.size()
                                  ? &typeDescs[static_cast<std::size_t>(type)]

@@ -14,7 +14,7 @@ DataBase& DataBaseForId(VariableIdKind kind, DataBase* given) {
 
 void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address) {
     if (database.GetDBDataCount(address.type) <= address.data)
-        database.ResizeDBDataList(address.type, address.data + 1);
+        database.ResizeDBDataList(address.type, std::int64_t{address.data} + 1);
 }
 
 }  // namespace game

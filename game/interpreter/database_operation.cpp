@@ -329,7 +329,7 @@ void RunPrepared(const EventCommand& line) {
     };
     if (PreparedInt(line, 3) == 0) {
         if (data >= database->GetDBDataCount(type))
-            database->ResizeDBDataList(type, data + 1);
+            database->ResizeDBDataList(type, std::int64_t{data} + 1);
         if (std::int32_t* cell = numberSlot()) {
             if (const std::optional<std::int32_t> result = ApplyNumberOperator(op, *cell, *operand))
                 *cell = *result;

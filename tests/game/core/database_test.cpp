@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "game/core/processing_point.h"
@@ -153,6 +154,26 @@ TEST(DataBase, ResizeCutsAndGrowsRecordsAndNames) {
     db.ResizeDBDataList(2, 4);
     EXPECT_EQ(capture.errors().size(), 1u);
     EXPECT_EQ(db.types[0].records.size(), before.types[0].records.size());
+}
+
+// Growth stops at the records a save holds; cutting is never refused.
+TEST(DataBase, GrowthStopsAtTheRecordsASaveHolds) {
+    DataBase db = SampleBase();
+    ReportCapture capture;
+    db.ResizeDBDataList(0, DataBase::kMaxDBRecordCount);
+    EXPECT_EQ(db.GetDBDataCount(0), DataBase::kMaxDBRecordCount);
+    EXPECT_TRUE(capture.errors().empty());
+    for (const std::int64_t n :
+         {std::int64_t{DataBase::kMaxDBRecordCount} + 1, std::int64_t{INT32_MAX} + 1}) {
+        capture.errors().clear();
+        db.ResizeDBDataList(0, n);
+        EXPECT_EQ(capture.errors().size(), 1u) << n;
+        EXPECT_EQ(db.GetDBDataCount(0), DataBase::kMaxDBRecordCount) << n;
+        EXPECT_EQ(db.typeDescs[0].dataNames.size(),
+                  static_cast<std::size_t>(DataBase::kMaxDBRecordCount));
+    }
+    db.ResizeDBDataList(0, 2);
+    EXPECT_EQ(db.GetDBDataCount(0), 2);
 }
 
 TEST(DataBase, ResetGivesNumbersTheirDefaults) {

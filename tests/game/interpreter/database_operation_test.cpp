@@ -130,6 +130,26 @@ TEST_F(DatabaseOperationTest, ThePreparedPathServesDataPastTheIdRange) {
     EXPECT_TRUE(ReportCapture::errors().empty());
 }
 
+// A data number past the records a save holds is refused in the prepared path, which grows
+// to any data number, with one report and nothing changed.
+TEST_F(DatabaseOperationTest, GrowthPastTheRecordsASaveHoldsIsRefused) {
+    const std::int32_t limit = DataBase::kMaxDBRecordCount;
+    for (const std::int32_t data : {limit, INT32_MAX}) {
+        SetUp();
+        ReportCapture::errors().clear();
+        V(5) = data;
+        Run(tools::CommandListBuilder()
+                .Add(250, {3, Var(5), 0, Write(0), 55})
+                .Add(250, {3, Var(5), 0, Write(1), 1}),
+            true);
+        EXPECT_EQ(ReportCapture::errors().size(), 2u) << data;
+        EXPECT_EQ(CDataBase.GetDBDataCount(3), 10) << data;
+    }
+    Run(tools::CommandListBuilder().Add(250, {3, limit - 1, 0, Write(0), 55}), true);
+    EXPECT_EQ(CDataBase.GetDBDataCount(3), limit);
+    EXPECT_EQ(Number(CDataBase, limit - 1), 55);
+}
+
 TEST_F(DatabaseOperationTest, PreparedCellsSurviveGrowth) {
     tools::CommandListBuilder b;
     b.Add(250, {3, 2, 0, Read(0), Var(4)});

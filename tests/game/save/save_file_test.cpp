@@ -113,6 +113,26 @@ TEST_F(SaveFileTest, WritesNamedFilesThatReadBackPartByPart) {
     EXPECT_EQ(read.changeableDataBase.typeDescs.size(), 2u);
 }
 
+// Types grown to the most records a save holds, with contents and without (whose records
+// take no bytes), save and load again.
+TEST_F(SaveFileTest, ADatabaseGrownToItsLimitSavesAndLoads) {
+    constexpr int kLimit = DataBase::kMaxDBRecordCount;
+    CDataBase.types.emplace_back().contentCodes.clear();
+    for (const int type : {0, 1, 2})
+        CDataBase.ResizeDBDataList(type, kLimit);
+    CDataBase.WriteDBValue(1, kLimit - 1, 0, 99);
+    ASSERT_TRUE(WriteSaveFile(3, true, kDefaultSavePrefix));
+
+    TheSaveCache = SaveCache();
+    ASSERT_TRUE(ReadSaveFile(3, false, false, kDefaultSavePrefix));
+    const DataBase& read = TheSaveCache.States.at(SlotPath(3)).changeableDataBase;
+    ASSERT_EQ(read.types.size(), 3u);
+    for (const int type : {0, 1, 2})
+        EXPECT_EQ(read.GetDBDataCount(type), kLimit) << type;
+    EXPECT_EQ(read.types[1].records[kLimit - 1].numbers[0], 99);
+    EXPECT_TRUE(reports.errors().empty());
+}
+
 TEST_F(SaveFileTest, HeaderHoldsSeedsZeroChecksAndTheSumOfThePlainBody) {
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
     const std::vector<std::uint8_t> file = SlotBytes(1);
