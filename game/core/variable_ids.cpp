@@ -18,7 +18,7 @@ struct IdRange {
 constexpr std::array<IdRange, 13> kRanges{{
     {1000000, 1499999, VariableIdKind::kMapEventSelf},
     {1500000, 1599999, VariableIdKind::kRetiredCommonSelf},
-    {2000000, 2999999, VariableIdKind::kVariable},
+    {kFirstPlainVariableId, kLastPlainVariableId, VariableIdKind::kVariable},
     {3000000, 3999999, VariableIdKind::kStringVariable},
     {8000000, 8999999, VariableIdKind::kRandom},
     {9000000, 9099999, VariableIdKind::kSystemVariable},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace game {
@@ -10,7 +11,7 @@ enum class VariableIdKind {
     kLiteral,             // below 1000000: the number itself
     kMapEventSelf,        // 1000000 to 1499999
     kRetiredCommonSelf,   // 1500000 to 1599999: refused
-    kVariable,            // 2000000 to 2999999: set (ID - 2000000) / 100000, index ID % 100000
+    kVariable,            // 2000000 to 2999999: the plain variables below
     kStringVariable,      // 3000000 to 3999999
     kRandom,              // 8000000 to 8999999: a number from 0 to ID % 8000000
     kSystemVariable,      // 9000000 to 9099999
@@ -25,6 +26,24 @@ enum class VariableIdKind {
 };
 
 VariableIdKind ClassifyVariableId(std::int32_t id);
+
+// The plain variables: set (ID - kFirstPlainVariableId) / kPlainVariableSetIds (0 the normal
+// variables, 1 to 9 the reserve ones), index ID % kPlainVariableSetIds.
+constexpr std::int32_t kFirstPlainVariableId = 2000000;
+constexpr std::int32_t kLastPlainVariableId = 2999999;
+constexpr std::int32_t kPlainVariableSetIds = 100000;
+constexpr bool IsPlainVariableId(std::int32_t id) {
+    return id >= kFirstPlainVariableId && id <= kLastPlainVariableId;
+}
+struct PlainVariableAddress {
+    std::size_t set = 0;
+    std::size_t index = 0;
+};
+// For a plain-variable ID only.
+constexpr PlainVariableAddress DecodePlainVariableId(std::int32_t id) {
+    return {static_cast<std::size_t>((id - kFirstPlainVariableId) / kPlainVariableSetIds),
+            static_cast<std::size_t>(id % kPlainVariableSetIds)};
+}
 
 // The database fields of a database ID: type, data and content.
 struct DataBaseAddress {

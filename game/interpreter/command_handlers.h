@@ -17,8 +17,15 @@ std::uint8_t SetChoiceCloseFlag(EventInterpreter& interpreter);
 std::uint8_t SetMessageHoldFlag(EventInterpreter& interpreter);
 std::uint8_t BranchOnNumbers(EventInterpreter& interpreter);
 std::uint8_t BranchOnStrings(EventInterpreter& interpreter);
-// The twelve codes 210000 + 10 a + c: target (set, add, subtract, multiply by a) the sum,
-// difference or product (c) of two prepared cells.
+// The first of the codes the load-time pre-pass writes in place of variable operations.
+constexpr std::int32_t kFirstFastCode = 210000;
+// The twelve codes kFirstFastCode + 10 a + c (a 0 to 3, c 0 to 2).
+constexpr bool IsFastArithmeticCode(std::int32_t code) {
+    const std::int64_t form = std::int64_t{code} - kFirstFastCode;
+    return form >= 0 && form / 10 <= 3 && form % 10 <= 2;
+}
+// The fast arithmetic codes: target (set, add, subtract, multiply by a) the sum, difference or
+// product (c) of two prepared cells.
 std::uint8_t FastArithmetic(EventInterpreter& interpreter);
 std::uint8_t FastJump(EventInterpreter& interpreter);
 std::uint8_t FastLoopEnd(EventInterpreter& interpreter);

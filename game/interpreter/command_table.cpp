@@ -80,18 +80,18 @@ constexpr CommandEntry kCommands[] = {
     {421, C, ChoiceCase},  // ChoiceOtherCase
     {498, C, LoopEnd},
     {499, C, BranchEnd},
-    {210000, C, FastArithmetic},  // FastSetSum
-    {210001, C, FastArithmetic},  // FastSetDifference
-    {210002, C, FastArithmetic},  // FastSetProduct
-    {210010, C, FastArithmetic},  // FastAddSum
-    {210011, C, FastArithmetic},  // FastAddDifference
-    {210012, C, FastArithmetic},  // FastAddProduct
-    {210020, C, FastArithmetic},  // FastSubtractSum
-    {210021, C, FastArithmetic},  // FastSubtractDifference
-    {210022, C, FastArithmetic},  // FastSubtractProduct
-    {210030, C, FastArithmetic},  // FastMultiplySum
-    {210031, C, FastArithmetic},  // FastMultiplyDifference
-    {210032, C, FastArithmetic},  // FastMultiplyProduct
+    {kFirstFastCode, C, FastArithmetic},       // FastSetSum
+    {kFirstFastCode + 1, C, FastArithmetic},   // FastSetDifference
+    {kFirstFastCode + 2, C, FastArithmetic},   // FastSetProduct
+    {kFirstFastCode + 10, C, FastArithmetic},  // FastAddSum
+    {kFirstFastCode + 11, C, FastArithmetic},  // FastAddDifference
+    {kFirstFastCode + 12, C, FastArithmetic},  // FastAddProduct
+    {kFirstFastCode + 20, C, FastArithmetic},  // FastSubtractSum
+    {kFirstFastCode + 21, C, FastArithmetic},  // FastSubtractDifference
+    {kFirstFastCode + 22, C, FastArithmetic},  // FastSubtractProduct
+    {kFirstFastCode + 30, C, FastArithmetic},  // FastMultiplySum
+    {kFirstFastCode + 31, C, FastArithmetic},  // FastMultiplyDifference
+    {kFirstFastCode + 32, C, FastArithmetic},  // FastMultiplyProduct
     {498000, C, FastJump},
     {498001, C, FastLoopEnd},
 };
@@ -104,7 +104,6 @@ static_assert(std::is_sorted(std::begin(kCommands), std::end(kCommands),
 // Codes below kDirectCodes and the pre-pass's fast codes are found through tables of their
 // entries' positions plus one (0: no command); the others by a search of the sorted list.
 constexpr std::int32_t kDirectCodes = 1000;
-constexpr std::int32_t kFirstFastCode = 210000;
 constexpr std::int32_t kFastCodes = 40;
 constexpr std::size_t kCommandCount = std::size(kCommands);
 static_assert(kCommandCount < 255);

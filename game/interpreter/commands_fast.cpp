@@ -9,8 +9,6 @@
 namespace game {
 namespace {
 
-constexpr std::int32_t kFirstFastCode = 210000;
-
 // Plain 32-bit arithmetic that wraps around.
 using Operation = std::uint32_t (*)(std::uint32_t, std::uint32_t);
 constexpr std::array<Operation, 4> kOperations{{

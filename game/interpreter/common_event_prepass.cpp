@@ -9,23 +9,17 @@
 #include "game/core/variable_ids.h"
 #include "game/core/variable_store.h"
 #include "game/interpreter/command_args.h"
+#include "game/interpreter/command_handlers.h"
 #include "game/interpreter/flow_commands.h"
 #include "game/interpreter/label_scan.h"
 
 namespace game {
 namespace {
 
-constexpr std::int32_t kFirstFastCode = 210000;
 constexpr std::int32_t kVariableOperationCode = 121;
 constexpr std::int32_t kLowestVariableId = 1000000;
 constexpr std::int32_t kFirstDataBaseId = 1000000000;
 constexpr std::int32_t kChangeableDataBaseId = 1100000000;
-
-// 210000 + 10 x operator (0 to 3) + calculation (0 to 2).
-bool IsFastCode(std::int32_t code) {
-    const std::int64_t form = std::int64_t{code} - kFirstFastCode;
-    return form >= 0 && form / 10 <= 3 && form % 10 <= 2;
-}
 
 struct Context {
     std::vector<EventCommand>& commands;
@@ -277,7 +271,7 @@ void PrepareCommandList(std::vector<EventCommand>& commands, int commonIndex,
     for (EventCommand& line : commands) {
         Unprepare(line);
         const std::int32_t code = Arg(line, 0);
-        if (IsFastCode(code))
+        if (IsFastArithmeticCode(code))
             line.args[0] = kVariableOperationCode;
     }
     Context context{commands, commonIndex, store};

@@ -49,7 +49,7 @@ std::int32_t RewriteValueId(std::int32_t id, const EventInterpreter& interpreter
 std::int32_t EventInterpreter::ReadInterpreterValue(std::int32_t id) {
     if (id < 1000000)
         return id;
-    if (VariableStore::IsPlainVariableId(id)) {
+    if (IsPlainVariableId(id)) {
         TheVariableStore.mapOverride = -1;
         const std::int32_t* cell = TheVariableStore.PlainVariableCell(id);
         return cell != nullptr ? *cell : 0;
@@ -61,7 +61,7 @@ std::int32_t EventInterpreter::ReadInterpreterValue(std::int32_t id) {
 
 // A plain variable past its set's end goes the general way, which grows the set.
 void EventInterpreter::StoreInterpreterValue(std::int32_t id, std::int32_t value) {
-    if (VariableStore::IsPlainVariableId(id)) {
+    if (IsPlainVariableId(id)) {
         if (std::int32_t* cell = TheVariableStore.PlainVariableCell(id)) {
             TheVariableStore.mapOverride = -1;
             *cell = value;

@@ -123,12 +123,13 @@ void SubstituteReferences(std::string& text, int eventNumber, int commonNumber, 
         return;
     VariableStore& store = TheVariableStore;
     SubstituteNumbered(text, "\\v[", kVariableBracket, [&](std::int32_t n) {
-        return NumberText(store.ReadValueById(IdOf(2000000, 0, n)));
+        return NumberText(store.ReadValueById(IdOf(kFirstPlainVariableId, 0, n)));
     });
     for (int set = 1; set <= 9; ++set) {
         const std::string pattern = std::string("\\v") + static_cast<char>('0' + set) + "[";
         SubstituteNumbered(text, pattern, kReserveBracket, [&](std::int32_t n) {
-            return NumberText(store.ReadValueById(IdOf(2000000, set * 100000, n)));
+            return NumberText(
+                store.ReadValueById(IdOf(kFirstPlainVariableId, set * kPlainVariableSetIds, n)));
         });
     }
     SubstituteNumbered(text, "\\self[", kSelfBracket, [&](std::int32_t n) {

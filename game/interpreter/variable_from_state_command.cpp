@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "game/core/variable_ids.h"
 #include "game/interpreter/command_args.h"
 #include "game/interpreter/dispatch_commands.h"
 #include "game/interpreter/event_interpreter.h"
@@ -20,7 +21,6 @@ constexpr std::int32_t kSixDigits = 0x01;
 constexpr std::int32_t kIndirectTarget = 0x10;
 constexpr std::int32_t kPositionsInHalfTiles = 0x20;
 constexpr std::int32_t kFirstVariable = 1000000;
-constexpr std::int32_t kNormalVariables = 2000000;
 
 std::int32_t Doubled(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(2 * value, INT32_MIN, INT32_MAX));
@@ -87,7 +87,7 @@ std::uint8_t SetVariableFromState(EventInterpreter& interpreter) {
     if ((options & kIndirectTarget) != 0) {
         target = interpreter.ReadInterpreterValue(target);
         if (target < kFirstVariable)
-            target += kNormalVariables;
+            target += kFirstPlainVariableId;
     }
     const std::int32_t a = interpreter.ReadInterpreterValue(target);
     const auto kind = static_cast<std::size_t>((options >> 12) & 0x0F);

@@ -82,8 +82,9 @@ Text CommonSelf(std::int32_t id, const Context& context) {
 }
 
 Text Variable(std::int32_t id, const Context& context) {
-    const int set = (id - 2000000) / 100000;
-    const int index = id % 100000;
+    const PlainVariableAddress at = DecodePlainVariableId(id);
+    const int set = static_cast<int>(at.set);
+    const int index = static_cast<int>(at.index);
     const std::string name = context.system.GetDBDataName(kFirstVariableNameType + set, index);
     if (set == 0)
         return FormatText(context.longForm ? kLongVariable : "V%d[%s]", index, name.c_str());
@@ -222,7 +223,7 @@ constexpr Row kRows[] = {
     {1000000, 1499999, Holds::kNumber, EventSelf},
     {1600000, 1699999, Holds::kAny, ThisCommonSelf},
     {15000000, 15999999, Holds::kAny, CommonSelf},
-    {2000000, 2999999, Holds::kNumber, Variable},
+    {kFirstPlainVariableId, kLastPlainVariableId, Holds::kNumber, Variable},
     {3000000, 3999999, Holds::kText, StringVariable},
     {8000000, 8999999, Holds::kNumber, Random},
     {9000000, 9099999, Holds::kNumber, SystemVariable},

@@ -35,15 +35,6 @@ CommonAddress DecodeCommonId(std::int32_t id) {
     return {static_cast<std::size_t>((id % 1000000) / 100), id % 100};
 }
 
-struct VariableAddress {
-    std::size_t set;
-    std::size_t index;
-};
-VariableAddress DecodeVariableId(std::int32_t id) {
-    return {static_cast<std::size_t>((id - 2000000) / 100000),
-            static_cast<std::size_t>(id % 100000)};
-}
-
 MapCharacter* CharacterOfId(VariableIdKind kind, std::int32_t id) {
     if (kind == VariableIdKind::kMapEventData)
         return FindEventCharacter(TheMapState, (id - 9100000) / 10);
@@ -110,7 +101,7 @@ void VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase
             return;
         }
         case VariableIdKind::kVariable: {
-            const VariableAddress at = DecodeVariableId(id);
+            const PlainVariableAddress at = DecodePlainVariableId(id);
             if (variableSets.size() <= at.set)
                 variableSets.resize(at.set + 1);
             auto& set = variableSets[at.set];
@@ -169,7 +160,7 @@ std::int32_t VariableStore::ReadValueById(std::int32_t id, DataBase* database) {
             return commonNumbers[at.event][static_cast<std::size_t>(at.slot)];
         }
         case VariableIdKind::kVariable: {
-            const VariableAddress at = DecodeVariableId(id);
+            const PlainVariableAddress at = DecodePlainVariableId(id);
             if (at.set >= variableSets.size() || at.index >= variableSets[at.set].size())
                 return 0;
             return variableSets[at.set][at.index];

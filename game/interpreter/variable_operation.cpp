@@ -45,7 +45,7 @@ std::int32_t Wrapped(std::int64_t value) {
 
 // Plain variables, the most common operands, are told apart without classifying.
 bool HoldsNumber(std::int32_t id) {
-    return VariableStore::IsPlainVariableId(id) || IsNumberVariableId(id);
+    return IsPlainVariableId(id) || IsNumberVariableId(id);
 }
 
 // The value an ID holds: its number, or the number a text starts with.

@@ -10,6 +10,7 @@
 #include "game/core/screen_state.h"
 #include "game/core/shift_jis_byte_kind.h"
 #include "game/core/system_message_box.h"
+#include "game/core/variable_ids.h"
 #include "game/core/variable_store.h"
 #include "game/interpreter/main_interpreter.h"
 #include "game/program/debug_view_texts.h"
@@ -31,8 +32,6 @@ constexpr int kVariableSetType = 14;
 constexpr int kStringVariableType = 4;
 constexpr int kSystemVariableType = 6;
 constexpr int kSystemStringType = 5;
-constexpr int kVariableId = 2000000;
-constexpr int kVariableSetStride = 100000;
 constexpr int kStringVariableId = 3000000;
 constexpr int kSystemVariableId = 9000000;
 constexpr int kSystemStringId = 9900000;
@@ -60,8 +59,8 @@ void AddVariableLines(std::vector<std::string>& lines) {
     for (int set = 0; set < sets; ++set) {
         const int type = kVariableSetType + set;
         for (int data = 0; data < DataCount(type); ++data) {
-            const int value =
-                TheVariableStore.ReadValueById(kVariableId + kVariableSetStride * set + data);
+            const int value = TheVariableStore.ReadValueById(kFirstPlainVariableId +
+                                                             kPlainVariableSetIds * set + data);
             lines.push_back(
                 Format(kViewVariableFormat, set, data, value, DataName(type, data).c_str()));
         }
