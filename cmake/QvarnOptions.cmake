@@ -1,6 +1,11 @@
 # Compiler settings shared by every target of ours.
 add_compile_options(-ffp-contract=off)
 
+# Sanitized builds, like debug builds, check the rules the interpreter's speed paths rest on.
+if(QVARN_SANITIZE OR QVARN_FUZZ)
+  add_compile_definitions(QVARN_SANITIZED)
+endif()
+
 if(QVARN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)

@@ -1,5 +1,8 @@
 #include "game/interpreter/dispatch_commands.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "game/core/processing_point.h"
 #include "game/core/screen_state.h"
 #include "game/interpreter/command_args.h"
@@ -11,9 +14,24 @@
 namespace game {
 namespace {
 
+#if defined(QVARN_SANITIZED) || !defined(NDEBUG)
+constexpr bool kCheckHeldList = true;
+#else
+constexpr bool kCheckHeldList = false;
+#endif
+
 DispatchLineHook line_hook = nullptr;
 
 }  // namespace
+
+void RunCheckedContinueHandler(EventInterpreter& interpreter, const CommandEntry& entry) {
+    entry.handler(interpreter);
+    if (interpreter.heldCommands.list == interpreter.ResolveCommandList())
+        return;
+    std::fprintf(stderr, "command %d changed the command list it runs in\n",
+                 static_cast<int>(entry.code));
+    std::abort();
+}
 
 void SetDispatchLineHook(DispatchLineHook hook) {
     line_hook = hook;
@@ -37,8 +55,12 @@ std::uint8_t DispatchCommands(EventInterpreter& interpreter) {
             interpreter.heldCommands.list = nullptr;
             return entry->handler(interpreter);
         }
-        if (entry != nullptr)
-            entry->handler(interpreter);
+        if (entry != nullptr) {
+            if constexpr (kCheckHeldList)
+                RunCheckedContinueHandler(interpreter, *entry);
+            else
+                entry->handler(interpreter);
+        }
         ++interpreter.commandsThisFrame;
     }
     interpreter.heldCommands.list = nullptr;

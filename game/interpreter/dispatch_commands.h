@@ -27,6 +27,12 @@ struct CommandEntry {
 std::span<const CommandEntry> CommandTable();
 const CommandEntry* FindCommand(std::int32_t code);
 
+// Runs a continue code's handler, then stops the program, naming the code, when the list the
+// dispatcher holds for continue codes is no longer the one the interpreter resolves: a
+// continue code must never end, replace or reload the list being run. Sanitized and debug
+// builds dispatch every continue code through it.
+void RunCheckedContinueHandler(EventInterpreter& interpreter, const CommandEntry& entry);
+
 // Runs lines from the current one until a return code's handler answers, or the frame's
 // step limit is reached or the line hook stops it (then 1).
 std::uint8_t DispatchCommands(EventInterpreter& interpreter);

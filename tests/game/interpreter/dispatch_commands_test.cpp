@@ -66,6 +66,51 @@ EventCommand Fast(std::int32_t code, std::int32_t* target, std::int32_t* left,
     return line;
 }
 
+// A continue code that ends, replaces or reloads the list it runs in stops the program with
+// its code named; one that leaves the list alone goes on.
+TEST_F(DispatchTest, AContinueHandlerThatChangesItsListIsCaught) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* what;
+        bool common;
+        CommandHandler handler;
+    };
+    const Case cases[] = {
+        {"ends the event", false,
+         [](EventInterpreter& i) -> std::uint8_t {
+             EndInterpreterEvent(i);
+             return 1;
+         }},
+        {"runs a common event", false,
+         [](EventInterpreter& i) -> std::uint8_t {
+             i.commandList = CommandListRef::Common(0);
+             return 1;
+         }},
+        {"reloads the common events", true,
+         [](EventInterpreter&) -> std::uint8_t {
+             CommonEvents.events = decltype(CommonEvents.events)(1);
+             return 1;
+         }},
+    };
+    const std::vector<EventCommand> lines = CommandListBuilder().Add(121, {}).Build();
+    CommonEvents.events.resize(1);
+    for (const Case& c : cases) {
+        CommonEvents.events[0].commands = lines;
+        interpreter.ownCommands = lines;
+        interpreter.StartInterpreter(c.common ? CommandListRef::Common(0) : CommandListRef::Own(),
+                                     -1, -1);
+        interpreter.heldCommands.list = interpreter.ResolveCommandList();
+        EXPECT_DEATH(RunCheckedContinueHandler(interpreter, {999, C, c.handler}),
+                     "command 999 changed the command list")
+            << c.what;
+    }
+    RunCheckedContinueHandler(interpreter, {121, C, [](EventInterpreter& i) -> std::uint8_t {
+                                                ++i.line;
+                                                return 1;
+                                            }});
+    EXPECT_EQ(interpreter.line, 1);
+}
+
 TEST_F(DispatchTest, TenOperationsAndTheEndInOneCall) {
     std::int32_t counter = 0, one = 1, zero = 0;
     std::vector<EventCommand> commands;
