@@ -6,6 +6,8 @@
 #ifdef QVARN_LEAK_CHECKED
 #include <dlfcn.h>
 #include <link.h>
+
+#include <cstring>
 #endif
 
 #include <algorithm>
@@ -87,16 +89,29 @@ void KeepFreedHeap() {
     mallopt(M_TRIM_THRESHOLD, kHeapKeptOnFree);
 }
 
-// In a leak-checked build every library loaded once a context exists stays loaded to the
-// end. The GL driver leaves blocks allocated when it is unloaded; the leak check then finds
-// them held by no library and traces them to an address no library owns, so they could be
-// neither told from our own leaks nor set aside as the driver's.
+// In a leak-checked build the GL driver's own libraries (the DRI folder's module and the
+// vendor libraries) stay loaded to the end. The driver leaves blocks allocated when it is
+// unloaded; the leak check then finds them held by no library and traces them to an address no
+// library owns, so they could be neither told from our own leaks nor set aside as the driver's
+// (scripts/lsan.supp names these libraries). Nothing else is kept: keeping every library loaded
+// made the leak check's tracer crash at exit under load.
+#ifdef QVARN_LEAK_CHECKED
+bool IsGlDriverLibrary(const char* name) {
+    for (const char* part : {"/dri/", "_mesa.so", "libgallium"}) {
+        if (std::strstr(name, part) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+#endif
+
 void KeepGlDriverLoaded() {
 #ifdef QVARN_LEAK_CHECKED
     std::vector<std::string> names;
     dl_iterate_phdr(
         [](dl_phdr_info* info, std::size_t, void* data) {
-            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+            if (info->dlpi_name != nullptr && IsGlDriverLibrary(info->dlpi_name)) {
                 static_cast<std::vector<std::string>*>(data)->emplace_back(info->dlpi_name);
             }
             return 0;
