@@ -44,7 +44,7 @@ VirtualScreen::VirtualScreen() {
         if (std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(127);
         execl(program, program, "-displayfd", written_to.c_str(), "-screen", "0", "1280x1024x24",
-              "-nolisten", "tcp", static_cast<char*>(nullptr));
+              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(ends[1]);

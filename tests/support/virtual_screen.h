@@ -11,7 +11,8 @@
 namespace test {
 
 // An X server of the test's own, 1280 x 1024 at 24 bits: the Xvfb that QVARN_XVFB names, on
-// the first free display, which it writes to a pipe once it takes clients. It ends with the
+// the first free display, which it writes to a pipe once it takes clients. It does not reset
+// when its last client leaves (a client connecting during a reset is refused). It ends with the
 // object.
 class VirtualScreen {
   public:

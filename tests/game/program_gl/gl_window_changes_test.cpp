@@ -1,8 +1,8 @@
 // The changes a desktop makes to the window, on the OpenGL route: each window scale of F4, a
-// size asked for from outside, minimising and restoring, losing and regaining focus. After
-// each the window shows the game's 640 x 480 picture scaled to its client area as the
-// software route scales it, and GL reports no error. Run on the offscreen driver, and on an X
-// server of the test's own where QVARN_XVFB names one.
+// size asked for from outside, minimising and restoring, a move with a change of the desktop's
+// size, losing and regaining focus. After each the window shows the game's 640 x 480 picture scaled
+// to its client area as the software route scales it, and GL reports no error. Run on the offscreen
+// driver, and on an X server of the test's own where QVARN_XVFB names one.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 
 #include "game/map/graph_restore.h"
 #include "game/presentation/text_resources.h"
-#include "game/program/function_keys.h"
 #include "game/program/screenshot.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "platform/display/display.h"
