@@ -53,7 +53,9 @@ void CheckShownName(std::string_view name) {
         return;
     const std::string shown = platform::DisplayName(name);
     if (!platform::IsValidUtf8(name)) {
-        if (shown != name)
+        // Shown as its bytes, or with escaped bytes that convert back.
+        if (shown != name && name.find("&#x") == std::string_view::npos &&
+            platform::GameNameToRawBytes(shown) != name)
             std::abort();
     } else if (name.find("&#x") == std::string_view::npos) {
         if (platform::GameNameToUtf8(shown) != name)
