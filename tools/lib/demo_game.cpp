@@ -48,6 +48,8 @@ constexpr std::int32_t kVariable0 = 2000000;
 // The choice window's decide and cursor sounds.
 constexpr std::int32_t kChoiceDecideSound = 9000017;
 constexpr std::int32_t kChoiceCursorSound = 9000018;
+// Mouse operation in the message and choice windows.
+constexpr std::int32_t kMouseWindowControl = 9000073;
 constexpr std::int32_t kVariable1 = 2000001;
 constexpr std::int32_t kStringVariable0 = 3000000;
 constexpr std::int32_t kStringVariable2 = 3000002;
@@ -210,13 +212,15 @@ void CountPlay(CommandListBuilder& list, std::int8_t indent) {
              indent);
 }
 
-// Automatic while V0 == 0 (comparison 2 in the high nibble, start kind 1). The title's
+// Automatic while V0 == 0 (comparison 2 in the high nibble, start kind 1). It turns mouse
+// operation on, so that the mouse works in the message and choice windows. The title's
 // pictures fade in under its message; the game starts through a rule transition. "つづきから"
 // loads slot 1; when there is none the title comes again.
 game::CommonEvent TitleEvent() {
     CommandListBuilder list;
     AddTitlePictures(list);
-    list.Add(121, {kChoiceDecideSound, kDemoDecideEffect, 0, kLiteralA | kAssign})
+    list.Add(121, {kMouseWindowControl, 1, 0, kLiteralA | kAssign})
+        .Add(121, {kChoiceDecideSound, kDemoDecideEffect, 0, kLiteralA | kAssign})
         .Add(121, {kChoiceCursorSound, kDemoCursorEffect, 0, kLiteralA | kAssign})
         .Add(101, {}, {Sjis(kTitleMessage)})
         .Add(102, {3}, {Sjis("はじめから"), Sjis("つづきから"), Sjis("おわる")})

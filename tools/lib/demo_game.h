@@ -13,8 +13,9 @@ inline constexpr std::int32_t kDemoPlayCounterVariable = 2000030;
 inline constexpr char kDemoPlayCounterFile[] = "Save\\System.sav";
 
 // Writes the demo game into a folder (made when missing): "Game.dat", the three databases
-// and "BasicData\CommonEvent.dat" under "Data". Its title runs in common events: a message,
-// then the choice "はじめから" / "つづきから" / "おわる", the first two counting a play; the first
+// and "BasicData\CommonEvent.dat" under "Data". Its title runs in common events: mouse
+// operation on (pointing and clicking in the message and choice windows), a message, then the
+// choice "はじめから" / "つづきから" / "おわる", the first two counting a play; the first
 // item sets V0 = 1, asks a name into S2 (typed, starting from "ゆうしゃ", Esc keeps it), greets by
 // it and calls "ゲーム開始" with two numbers and one text; the second loads save slot 1 (with a
 // message when there is none); a parallel clock adds 1 to V1 every frame. Its maps: the tile set,

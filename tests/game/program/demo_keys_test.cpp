@@ -1,11 +1,14 @@
 // The demo played with keys a player presses: confirm through the title, type a name, then walk
-// the hero with the arrow keys.
+// the hero with the arrow keys; and its title's choice taken with the mouse.
 #include <gtest/gtest.h>
 
+#include "game/core/display_scale.h"
 #include "game/core/screen_state.h"
 #include "game/core/variable_store.h"
 #include "game/map/map_character.h"
 #include "game/map/party.h"
+#include "game/presentation/choice_window.h"
+#include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
@@ -66,6 +69,29 @@ TEST_F(DemoKeys, ConfirmStartsTheGameAndTheArrowsWalk) {
     Press(SDL_SCANCODE_DOWN, 20, 30);
     EXPECT_EQ(Hero().x, rightX);
     EXPECT_GT(Hero().y, startY);
+}
+
+// The demo turns mouse operation on: the title's choice follows the pointer and a left click
+// takes the item under it. "つづきから" finds no slot and says so.
+TEST_F(DemoKeys, AClickTakesTheChoiceUnderTheMouse) {
+    Start(60);
+    for (int press = 0; press < 5 && TheScreenState.lastChoiceResult < 0; ++press)
+        Press(SDL_SCANCODE_RETURN, 3, 30);
+    ASSERT_EQ(TheScreenState.lastChoiceResult, 0) << "the choice is open on its first item";
+    const ChoiceWindow& choice = scene_->choiceWindow;
+    const TextState& items = choice.TextLayout;
+    ASSERT_GE(items.LineTops.size(), 2u);
+    const int inset = TileSize * 4 / 10;
+    SDL_WarpMouseInWindow(platform::CurrentSdlWindow(), choice.WindowX + choice.WindowWidth / 2,
+                          choice.WindowY + items.LineTops[1] + items.LineHeights[1] / 2 + inset);
+    Run(3);
+    EXPECT_EQ(TheScreenState.lastChoiceResult, 1) << "the cursor is on the item pointed at";
+    test::PushMouseButton(SDL_BUTTON_LEFT, true);
+    Run(3);
+    test::PushMouseButton(SDL_BUTTON_LEFT, false);
+    Run(30);
+    EXPECT_EQ(TheScreenState.lastMessageText, test::Sjis(u8"セーブデータがありません"));
+    EXPECT_EQ(Variable(0), 0);
 }
 
 }  // namespace
