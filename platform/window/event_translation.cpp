@@ -14,6 +14,7 @@
 #include "platform/window/key_codes.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -288,11 +289,12 @@ void ReceiveSystemEvents() {
     if (window == nullptr) {
         return;
     }
+    FollowWatchedWindow();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         Translate(event, window);
     }
-    if (TakeQuitSignal()) {
+    if (TakeQuitSignal() || TakeWindowLoss()) {
         PostWindowMessage(Make(MessageKind::kClose));
     }
 }

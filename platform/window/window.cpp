@@ -10,6 +10,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/window_loss.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;
@@ -96,6 +97,7 @@ Window* OpenWindow(const WindowRequest& request) {
     }
     ApplyScreenSaverSetting();
     SetWindowIcon(&open_window, request.icon_id);
+    WatchWindowLoss(open_window.sdl);
     return &open_window;
 }
 
@@ -106,6 +108,7 @@ void CloseWindow(Window* window) {
     ReleaseGlContext();
     SDL_DestroyWindow(window->sdl);
     window->sdl = nullptr;
+    EndWindowLossWatch();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     DiscardWindowMessages();
 }

@@ -23,6 +23,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
+#include "tests/support/x_windows.h"
 #include "tools/lib/demo_events.h"
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
@@ -202,6 +203,33 @@ TEST_F(PlayerRunTest, OnAnXServerTheWindowShowsTheGlPicture) {
     const std::string printed = tree_.read("errors.txt");
     EXPECT_NE(printed.find("Direct3D 関連の初期化は正常に終了しました"), std::string::npos)
         << printed;
+}
+
+// A window destroyed by another client, not asked to close, ends the game as a close does on
+// both routes: status 0 and "Game.ini" written at the shutdown with the player's frame skip
+// (removed here once the start has written it whole).
+TEST_F(PlayerRunTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose) {
+    const VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    for (const char* route : {"SoftModeFlag=1", "SoftModeFlag=0"}) {
+        tree_.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\nFrameSkip=2\r\n");
+        const pid_t player = StartPlayer(
+            game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0"},
+            tree_.path("errors.txt"));
+        const auto started = [&] {
+            return FileHolds(game_ / "Game.ini", "SEandBGM=") &&
+                   FileHolds(game_ / "Game.ini", "Start=0");
+        };
+        int status = 0;
+        ASSERT_TRUE(Await(player, started, status)) << route;
+        std::filesystem::remove(game_ / "Game.ini");
+        EXPECT_EQ(test::DestroyWindowsOfProcess(screen.Display(), player), 1) << route;
+        EXPECT_EQ(ExitStatusOf(player), 0) << route << ": " << tree_.read("errors.txt");
+        ASSERT_TRUE(std::filesystem::exists(game_ / "Game.ini")) << route;
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << route << ": " << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << route << ": " << ini;
+    }
 }
 
 // On the silent audio driver the sound system starts, plays the demo's sounds and ends; a test
