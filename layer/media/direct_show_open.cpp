@@ -1,28 +1,26 @@
-// Opening a movie through the multimedia streams, with the temporary copy of a file that the
-// streams cannot read where it lies (inside a resource archive).
-#include <cstdio>
+// Opening a movie through the multimedia streams, which read the file through the layer's
+// file functions.
 #include <string>
-#include <vector>
 
 #include "layer/core/file_operation_table.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/layer_log.h"
-#include "layer/core/temporary_file.h"
+#include "layer/core/text_format.h"
 #include "layer/core/time_routines.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/screen_colours.h"
 #include "layer/media/image_creation.h"
+#include "layer/media/movie_file_source.h"
 #include "layer/media/movie_handles.h"
+#include "layer/media/movie_stream_frames.h"
 #include "layer/media/movie_texts.h"
 #include "layer/softrender/memimg_surface_format.h"
-#include "platform/files/file_system.h"
-#include "platform/files/game_path.h"
 
 namespace layer {
 namespace {
 
-constexpr std::size_t kCopyChunk = 1'048'576;
+constexpr std::size_t kReasonCapacity = 160;
 constexpr int kSoftwareColourType16 = 0;
 constexpr int kSoftwareColourType32 = 1;
 
@@ -64,56 +62,63 @@ platform::SampleFormat SurfaceFormatForMode(int mode) {
     return SampleFormatOf(*primary);
 }
 
-// Copies the file, read through the layer's file functions, into a new temporary file: its
-// game path, or empty (with nothing left behind) when the copy cannot be made.
-std::string CopyToTemporaryFile(const char* path) {
-    const FileHandle source = DispatchFileOpen(path, 0, 1, 0);
-    if (source == 0) {
-        return {};
-    }
-    std::string copy_path;
-    std::optional<platform::File> copy = CreateTemporaryFile(&copy_path);
-    if (!copy) {
-        DispatchFileClose(source);
-        return {};
-    }
-    std::vector<char> chunk(kCopyChunk);
-    for (;;) {
-        const int read = DispatchFileRead(chunk.data(), 1, static_cast<int>(kCopyChunk), source);
-        if (read <= 0 || copy->Write(chunk.data(), static_cast<std::size_t>(read)) != read) {
-            break;
-        }
-    }
-    DispatchFileClose(source);
-    copy->Close();
-    return copy_path;
+std::string last_refusal;
+
+std::string Formatted(const char* format, const std::string& detail) {
+    char text[kReasonCapacity];
+    FormatText(text, sizeof text, format, detail.c_str());
+    return text;
 }
 
-bool OpenByGamePath(platform::MediaStreamGraph* graph, const std::string& path) {
-    const std::optional<std::string> disk_path = platform::ResolveGamePath(path);
-    return disk_path && graph->OpenFile(*disk_path);
+// Why the streams did not take the file, in the player's words.
+std::string RefusalReason(const platform::MovieOpenFailure& failure) {
+    if (!failure.container.empty()) {
+        return Formatted(kNoMovieContainerFormat, failure.container);
+    }
+    if (failure.too_large_width > 0) {
+        char text[kReasonCapacity];
+        FormatText(text, sizeof text, kMoviePastBudgetFormat, failure.too_large_width,
+                   failure.too_large_height);
+        return text;
+    }
+    return failure.error;
 }
 
-// Opens the stored path, or else a temporary copy of it (made once); false after logging.
-bool OpenMovieFile(MovieStreams* streams, const char* path) {
-    streams->path = path;
-    if (OpenByGamePath(streams->graph.get(), streams->path)) {
-        return true;
-    }
-    if (streams->temporary_copy == 0) {
-        const std::string copy = CopyToTemporaryFile(path);
-        if (!copy.empty()) {
-            streams->path = copy;
-            streams->temporary_copy = 1;
-            if (OpenByGamePath(streams->graph.get(), copy)) {
-                return true;
-            }
-            platform::RemoveFile(copy);
-            streams->temporary_copy = 0;
-        }
-    }
-    WriteLogFormat(kMovieFileNotOpenedFormat, path);
+// Logs that the file was not taken, and why; false.
+bool Refuse(const char* path, const std::string& reason) {
+    last_refusal = reason;
+    WriteLogFormat(kMovieRefusedFormat, path, reason.c_str());
     return false;
+}
+
+// The movie file through the layer's file functions: the handle the Ogg Theora attempt left
+// open, or else the path opened now. Archived files are read in place, so no copy is made.
+platform::MovieSourceOpener TakeMovieFile(MovieRecord* movie, const char* path) {
+    FileOperationTable files = movie->Files;
+    FileHandle file = movie->File;
+    movie->File = 0;
+    if (file == 0) {
+        files = FileOperationsInForce();
+        file = files.open(path, 0, 0, 0);
+    }
+    return file == 0 ? nullptr : MovieFileSources(files, file);
+}
+
+// Opens the movie file in the streams; false after logging.
+bool OpenMovieFile(MovieRecord* movie, const char* path) {
+    MovieStreams& streams = movie->Streams;
+    streams.path = path;
+    const platform::MovieSourceOpener opener = TakeMovieFile(movie, path);
+    if (opener == nullptr) {
+        WriteLogFormat(kMovieFileNotOpenedFormat, path);
+        return false;
+    }
+    platform::MovieOpenFailure failure;
+    if (!streams.graph->OpenFile(opener, MovieDecodeBudget(), &failure)) {
+        WriteLogFormat(kMovieFileNotOpenedFormat, path);
+        return Refuse(path, RefusalReason(failure));
+    }
+    return true;
 }
 
 // The sample on a surface of the mode's format; when the stream cannot decode into that, a
@@ -131,6 +136,13 @@ bool CreateSample(MovieStreams* streams, int mode) {
         return false;
     }
     return true;
+}
+
+// The frame copy shows the stream's first frame before it plays; black when none decodes.
+void ShowFirstFrame(MovieStreams* streams) {
+    if (streams->sample->ShowNextFrame()) {
+        CopySampleToFrame(*streams->sample, &streams->frame_copy);
+    }
 }
 
 // The frame copy in the sample surface's format, zeroed.
@@ -156,18 +168,19 @@ bool CreateFrameCopy(MovieStreams* streams) {
 bool OpenStreams(MovieRecord* movie, const char* path, int mode) {
     MovieStreams& streams = movie->Streams;
     streams.graph = platform::MediaStreamGraph::Create(StreamClockNow);
-    if (!OpenMovieFile(&streams, path)) {
+    if (!OpenMovieFile(movie, path)) {
         return false;
     }
     streams.stop_position = streams.graph->GetStopPosition();
     const platform::VideoFormat format = streams.graph->GetFormat();
     if (format.width == 0 || format.height == 0) {
         WriteLogFormat("%s", kNotAMovieText);
-        return false;
+        return Refuse(path, kNoPictureText);
     }
     if (!CreateSample(&streams, mode) || !CreateFrameCopy(&streams)) {
         return false;
     }
+    ShowFirstFrame(&streams);
     streams.sample_rect[0] = 0;
     streams.sample_rect[1] = 0;
     streams.sample_rect[2] = streams.sample->width();
@@ -182,6 +195,10 @@ bool OpenStreams(MovieRecord* movie, const char* path, int mode) {
 
 }  // namespace
 
+const std::string& LastMovieRefusal() {
+    return last_refusal;
+}
+
 void ReleaseMovieStreams(MovieRecord* movie) {
     MovieStreams& streams = movie->Streams;
     ReleaseMovieSound(movie);
@@ -195,12 +212,9 @@ int OpenDirectShowMovie(MovieRecord* movie, const char* path, int* width, int* h
     FreeGraphImage(&streams.frame_copy);
     streams.overlay = OverlayPlacement{};
     movie->FrameReady = 0;
+    last_refusal.clear();
     if (!OpenStreams(movie, path, ChooseMode(mode))) {
         ReleaseMovieStreams(movie);
-        if (streams.temporary_copy != 0) {
-            platform::RemoveFile(streams.path);
-            streams.temporary_copy = 0;
-        }
         return -1;
     }
     const int frame_width = streams.sample_rect[2] - streams.sample_rect[0];

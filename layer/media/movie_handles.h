@@ -65,8 +65,6 @@ struct MovieStreams {
     std::uint32_t last_update_clock = 0;
     int mode = kMovieModeScreen;
     int update_pending = 0;
-    // 1 when `path` names a temporary copy of the movie file, removed at disposal.
-    int temporary_copy = 0;
     std::string path;
     // Receives a copy of each frame in modes 0 and 2.
     GraphImage frame_copy;
@@ -82,7 +80,8 @@ struct MovieRecord {
     TheoraDecoder* Theora = nullptr;
     // Microseconds of the layer's clock at which frame 0 was due.
     std::int64_t StartTime = 0;
-    // The movie file and the file operations it was opened with.
+    // The movie file and the file operations it was opened with; a file that is no Ogg Theora
+    // stream passes on to the multimedia streams, which close it.
     FileHandle File = 0;
     FileOperationTable Files{};
     // Sound handle, -1 none.
@@ -98,8 +97,8 @@ struct MovieRecord {
     GraphImage* FrameImage = nullptr;
     MovieFrameCallback Callback = nullptr;
     void* CallbackData = nullptr;
-    // The frame last moved into the bound graph; -1 before the first and after a display
-    // rebuild, so that the next draw fills the graph.
+    // The frame last moved into the bound graph (0 for any frame of a stream movie); -1 before
+    // the first and after a display rebuild, so that the next draw fills the graph.
     int DeliveredFrame = -1;
     MovieStreams Streams;
 };
@@ -116,8 +115,10 @@ int OpenMovie(const char* path, int* width, int* height, int mode);
 // 1 overlay, 2 24-bit RGB; the display decides what it becomes): 0 with the frame size, or -1
 // after logging the step that failed, with nothing left open.
 int OpenDirectShowMovie(MovieRecord* movie, const char* path, int* width, int* height, int mode);
-// Lets go of a movie's streams, sample and sound; its temporary copy stays.
+// Lets go of a movie's streams, sample, sound and frame copy.
 void ReleaseMovieStreams(MovieRecord* movie);
+// Why the last movie the streams did not take was refused; empty when it was not the file.
+const std::string& LastMovieRefusal();
 // Keeps a stream movie's position and lets go of its streams, for a display change.
 void SaveAndReleaseMovieStreams(MovieRecord* movie);
 // Closes a movie; -1 (nothing) for a value that names no movie.

@@ -32,6 +32,14 @@ void ReachEnd(MovieRecord* movie) {
 
 void TakeFrame(MovieRecord* movie, int synchronous);
 
+// The frame copy goes to the frame callback (an overlay shows its frame by itself).
+void HandOnFrame(MovieRecord* movie) {
+    if (movie->Streams.mode != kMovieModeOverlay && movie->Callback != nullptr) {
+        movie->Callback(movie, movie->CallbackData);
+        movie->DeliveredFrame = 0;
+    }
+}
+
 // What an update of the sample came to.
 void Settle(MovieRecord* movie, platform::SampleUpdate update, int synchronous) {
     switch (update) {
@@ -47,23 +55,12 @@ void Settle(MovieRecord* movie, platform::SampleUpdate update, int synchronous) 
     }
 }
 
-// Copies the sample's frame into the frame copy, hands it to the frame callback (an overlay
-// shows it by itself) and, between draws, starts the next update at once.
+// Copies the sample's frame into the frame copy, hands it on and, between draws, starts the
+// next update at once.
 void TakeFrame(MovieRecord* movie, int synchronous) {
     MovieStreams& streams = movie->Streams;
-    GraphImage& frame = streams.frame_copy;
-    if (frame.pixels != nullptr) {
-        const platform::StreamSample& sample = *streams.sample;
-        const std::size_t row =
-            static_cast<std::size_t>(frame.width) * frame.format.bytes_per_pixel;
-        for (int y = 0; y < frame.height; ++y) {
-            std::memcpy(frame.pixels + static_cast<std::ptrdiff_t>(y) * frame.pitch,
-                        sample.pixels() + static_cast<std::ptrdiff_t>(y) * sample.pitch(), row);
-        }
-    }
-    if (streams.mode != kMovieModeOverlay && movie->Callback != nullptr) {
-        movie->Callback(movie, movie->CallbackData);
-    }
+    CopySampleToFrame(*streams.sample, &streams.frame_copy);
+    HandOnFrame(movie);
     streams.last_update_count = static_cast<std::int64_t>(GetPresentCount());
     streams.last_update_clock = static_cast<std::uint32_t>(ReadMillisecondClock());
     streams.update_pending = 0;
@@ -89,10 +86,26 @@ bool FrameMayBeDue(const MovieRecord& movie) {
 
 }  // namespace
 
+void CopySampleToFrame(const platform::StreamSample& sample, GraphImage* frame) {
+    if (frame->pixels == nullptr) {
+        return;
+    }
+    const std::size_t row = static_cast<std::size_t>(frame->width) * frame->format.bytes_per_pixel;
+    for (int y = 0; y < frame->height; ++y) {
+        std::memcpy(frame->pixels + static_cast<std::ptrdiff_t>(y) * frame->pitch,
+                    sample.pixels() + static_cast<std::ptrdiff_t>(y) * sample.pitch(), row);
+    }
+}
+
 void SyncStreamFrame(MovieRecord* movie, int synchronous) {
     MovieStreams& streams = movie->Streams;
     FeedMovieSound(movie);
     if (streams.sample == nullptr || (synchronous == 0 && !FrameMayBeDue(*movie))) {
+        // A graph that has not got the frame held (a movie not yet played, or a display
+        // rebuilt) takes it now.
+        if (movie->DeliveredFrame < 0 && streams.frame_copy.pixels != nullptr) {
+            HandOnFrame(movie);
+        }
         return;
     }
     if (streams.update_pending != 0 && synchronous == 0) {

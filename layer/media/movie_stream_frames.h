@@ -10,4 +10,7 @@ namespace layer {
 // while it plays, and at most once per presented frame or 17 milliseconds.
 void SyncStreamFrame(MovieRecord* movie, int synchronous);
 
+// Copies the sample's picture into a frame copy of its size and format.
+void CopySampleToFrame(const platform::StreamSample& sample, GraphImage* frame);
+
 }  // namespace layer

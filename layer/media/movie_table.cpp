@@ -4,7 +4,6 @@
 #include "layer/media/movie_handles.h"
 #include "layer/media/movie_texts.h"
 #include "layer/media/theora_decoder.h"
-#include "platform/files/file_system.h"
 
 namespace layer {
 namespace {
@@ -37,8 +36,7 @@ bool OpenAsTheora(MovieRecord* movie, const char* path) {
     }
     movie->Theora = OpenTheoraStream(movie->Files, movie->File, kMovieStockSize);
     if (movie->Theora == nullptr) {
-        movie->Files.close(movie->File);
-        movie->File = 0;
+        // The multimedia streams read the file from this handle: it is opened only once.
         return false;
     }
     movie->Soundtrack = BuildSoundtrack(movie->Theora, path);
@@ -107,9 +105,6 @@ int DisposeMovie(int handle) {
         }
     }
     ReleaseMovieStreams(movie);
-    if (movie->Streams.temporary_copy != 0) {
-        platform::RemoveFile(movie->Streams.path);
-    }
     return movie_table.Remove(handle);
 }
 

@@ -12,6 +12,7 @@
 #include "layer/core/text_format.h"
 #include "layer/media/image_creation.h"
 #include "layer/media/image_loaders.h"
+#include "layer/media/movie_handles.h"
 #include "layer/media/pcm_decoder.h"
 #include "layer/media/smf_check.h"
 #include "layer/media/tracked_block.h"
@@ -75,7 +76,7 @@ const char* FormatOf(const Signature (&signatures)[N], const std::uint8_t* bytes
     return nullptr;
 }
 
-constexpr std::size_t kReasonCapacity = 128;
+constexpr std::size_t kReasonCapacity = 256;
 
 std::string Damaged(const char* format, const char* name) {
     char reason[kReasonCapacity];
@@ -161,9 +162,13 @@ void NameUndecodableImageOrMovie(const char* path) {
         DispatchFileClose(file);
     }
     const auto bytes = static_cast<std::size_t>(std::max(size, 0));
-    PrintUndecodableFile(path, Begins(head, bytes, kOggPage)
-                                   ? std::string(kDamagedMovieText)
-                                   : UndecodableReason(kImageFile, head, bytes));
+    if (Begins(head, bytes, kOggPage)) {
+        PrintUndecodableFile(path, kDamagedMovieText);
+    } else if (FormatOf(kImageSignatures, head, bytes) == nullptr && !LastMovieRefusal().empty()) {
+        PrintUndecodableFile(path, Damaged(kNotAMovieFormat, LastMovieRefusal().c_str()));
+    } else {
+        PrintUndecodableFile(path, UndecodableReason(kImageFile, head, bytes));
+    }
 }
 
 int NameUndecodableFile(const char* path, int kind, const void* image, int size) {

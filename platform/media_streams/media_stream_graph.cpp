@@ -39,17 +39,29 @@ AVPixelFormat PixelFormatOf(const SampleFormat& format) {
     return AV_PIX_FMT_NONE;
 }
 
+// Opens the decoder, which refuses pictures of more than `max_pixels`.
+int OpenDecoder(AVCodecContext* decoder, const AVCodec* codec, std::int64_t max_pixels) {
+    AVDictionary* options = nullptr;
+    av_dict_set_int(&options, "max_pixels", max_pixels, 0);
+    const int opened = avcodec_open2(decoder, codec, &options);
+    av_dict_free(&options);
+    return opened;
+}
+
 }  // namespace
 
 // The demuxer, the picture decoder, the converter and the decoded frames not yet shown, each
 // with its stream time in microseconds.
 struct MediaStreamGraph::Decoding {
+    std::unique_ptr<MovieDemuxer> owner;
     AVFormatContext* demuxer = nullptr;
     AVCodecContext* decoder = nullptr;
     SwsContext* converter = nullptr;
     AVPacket* packet = nullptr;
     int video_index = -1;
     std::int64_t first_pts = 0;
+    // The decoding time of the first picture packet: where a rewind goes.
+    std::int64_t first_packet = AV_NOPTS_VALUE;
     std::int64_t time_per_frame = kDefaultTimePerFrame;
     // Frames that end at or before this time are passed over (after a seek).
     std::int64_t skip_before = 0;
@@ -65,7 +77,6 @@ struct MediaStreamGraph::Decoding {
         sws_freeContext(converter);
         av_packet_free(&packet);
         avcodec_free_context(&decoder);
-        avformat_close_input(&demuxer);
     }
 
     void ClearFrames() {
@@ -111,10 +122,12 @@ struct MediaStreamGraph::Decoding {
         return packet.dts != AV_NOPTS_VALUE ? packet.dts : packet.pts;
     }
 
-    // The decoding time of the first picture packet at or after `time`, and the end of the last
-    // one read (their time plus their length) once the file is read to its end from there.
+    // The decoding time of the first picture packet at or after `time` (from where the reader
+    // stands for no time), and the end of the last one read (their time plus their length)
+    // once the file is read to its end from there.
     bool ScanPictures(std::int64_t time, std::int64_t* first, std::int64_t* end, bool to_end) {
-        if (avformat_seek_file(demuxer, video_index, INT64_MIN, time, time, 0) < 0) {
+        if (time != AV_NOPTS_VALUE &&
+            avformat_seek_file(demuxer, video_index, INT64_MIN, time, time, 0) < 0) {
             return false;
         }
         *first = AV_NOPTS_VALUE;
@@ -136,6 +149,17 @@ struct MediaStreamGraph::Decoding {
         return *first != AV_NOPTS_VALUE;
     }
 
+    // Moves the reader back to the first picture packet. A seek to the lowest time possible
+    // is not enough: some readers (MP4 and QuickTime) take it without moving.
+    bool Rewind() {
+        if (first_packet == AV_NOPTS_VALUE) {
+            return avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MIN, INT64_MIN, 0) >=
+                   0;
+        }
+        return avformat_seek_file(demuxer, video_index, INT64_MIN, first_packet, first_packet, 0) >=
+               0;
+    }
+
     // The span from the first picture packet to the end of the last one (read from the last
     // key frame on); the container's own estimate, which mixes in the sound, when the demuxer
     // cannot seek there. The stream is left at its start.
@@ -145,10 +169,14 @@ struct MediaStreamGraph::Decoding {
         std::int64_t first_end = 0;
         std::int64_t last = 0;
         std::int64_t end = 0;
-        const bool found = ScanPictures(INT64_MIN, &first, &first_end, false) &&
-                           ScanPictures(INT64_MAX, &last, &end, true);
-        avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MIN, INT64_MIN, 0);
-        if (found && end > first) {
+        // Just opened, the reader stands at the start.
+        const bool found = ScanPictures(AV_NOPTS_VALUE, &first, &first_end, false);
+        if (found) {
+            first_packet = first;
+        }
+        const bool ended = found && ScanPictures(INT64_MAX, &last, &end, true);
+        Rewind();
+        if (ended && end > first) {
             return av_rescale_q(end - first, stream->time_base, kMicroseconds);
         }
         return demuxer->duration == AV_NOPTS_VALUE ? 0
@@ -207,6 +235,14 @@ SampleUpdate StreamSample::CompleteUpdate() {
     return SampleUpdate::kDone;
 }
 
+bool StreamSample::ShowNextFrame() {
+    if (!graph_->PeekFrame()) {
+        return false;
+    }
+    graph_->ConvertFrame(this);
+    return true;
+}
+
 MediaStreamGraph::MediaStreamGraph(StreamClock clock) : clock_(std::move(clock)) {}
 
 MediaStreamGraph::~MediaStreamGraph() = default;
@@ -217,21 +253,42 @@ std::unique_ptr<MediaStreamGraph> MediaStreamGraph::Create(StreamClock clock) {
     return std::unique_ptr<MediaStreamGraph>(new MediaStreamGraph(std::move(clock)));
 }
 
-bool MediaStreamGraph::OpenFile(const std::string& disk_path) {
+bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudget& budget,
+                                MovieOpenFailure* failure) {
     auto decoding = std::make_unique<Decoding>();
-    if (avformat_open_input(&decoding->demuxer, disk_path.c_str(), nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(decoding->demuxer, nullptr) < 0) {
+    decoding->owner = MovieDemuxer::Open(opener, budget, failure);
+    if (decoding->owner == nullptr) {
         return false;
     }
+    decoding->demuxer = decoding->owner->get();
     decoding->packet = av_packet_alloc();
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index >= 0 && codec != nullptr) {
-        AVCodecContext* decoder = avcodec_alloc_context3(codec);
         AVStream* stream = decoding->demuxer->streams[index];
-        if (avcodec_parameters_to_context(decoder, stream->codecpar) >= 0 &&
-            avcodec_open2(decoder, codec, nullptr) >= 0 && decoder->width > 0 &&
-            decoder->height > 0) {
+        const AVCodecParameters& parameters = *stream->codecpar;
+        if (parameters.width > 0 && parameters.height > 0 &&
+            !budget.fits(parameters.width, parameters.height)) {
+            failure->too_large_width = parameters.width;
+            failure->too_large_height = parameters.height;
+            return false;
+        }
+        AVCodecContext* decoder = avcodec_alloc_context3(codec);
+        const int opened = decoder == nullptr ? AVERROR(ENOMEM)
+                           : avcodec_parameters_to_context(decoder, stream->codecpar) < 0
+                               ? AVERROR(EINVAL)
+                               : OpenDecoder(decoder, codec, budget.max_pixels);
+        if (opened < 0) {
+            failure->error = DescribeMediaError(opened);
+        }
+        if (opened >= 0 && decoder->width > 0 && decoder->height > 0 &&
+            !budget.fits(decoder->width, decoder->height)) {
+            failure->too_large_width = decoder->width;
+            failure->too_large_height = decoder->height;
+            avcodec_free_context(&decoder);
+            return false;
+        }
+        if (opened >= 0 && decoder->width > 0 && decoder->height > 0) {
             decoding->decoder = decoder;
             decoding->video_index = index;
             decoding->first_pts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
@@ -246,7 +303,7 @@ bool MediaStreamGraph::OpenFile(const std::string& disk_path) {
     }
     decoding_ = std::move(decoding);
     if (decoding_->decoder != nullptr) {
-        sound_ = StreamSoundTrack::Open(disk_path);
+        sound_ = StreamSoundTrack::Open(opener, budget);
     }
     return true;
 }
@@ -348,9 +405,9 @@ bool MediaStreamGraph::FrameInHandIsDue() {
     return false;
 }
 
-void MediaStreamGraph::DeliverFrame(StreamSample* sample) {
+void MediaStreamGraph::ConvertFrame(StreamSample* sample) {
     Decoding& decoding = *decoding_;
-    AVFrame* frame = decoding.frames.front().first;
+    const AVFrame* frame = decoding.frames.front().first;
     decoding.converter = sws_getCachedContext(
         decoding.converter, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
         sample->width_, sample->height_, static_cast<AVPixelFormat>(sample->pixel_format_),
@@ -361,8 +418,12 @@ void MediaStreamGraph::DeliverFrame(StreamSample* sample) {
         sws_scale(decoding.converter, frame->data, frame->linesize, 0, frame->height, planes,
                   pitches);
     }
-    av_frame_free(&frame);
-    decoding.frames.pop_front();
+}
+
+void MediaStreamGraph::DeliverFrame(StreamSample* sample) {
+    ConvertFrame(sample);
+    av_frame_free(&decoding_->frames.front().first);
+    decoding_->frames.pop_front();
 }
 
 }  // namespace platform

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/media_streams/movie_byte_source.h"
+#include "platform/media_streams/movie_demuxer.h"
 #include "platform/media_streams/stream_sound_track.h"
 
 namespace platform {
@@ -67,6 +69,9 @@ class StreamSample {
     // The pending update, looked at without waiting: done once a frame is due (the latest one
     // due goes into the surface), pending before, ended when no frame is left.
     SampleUpdate CompleteUpdate();
+    // Puts the next frame into the surface without moving past it (the frame a stream shows
+    // before it plays): false when no frame decodes.
+    bool ShowNextFrame();
 
   private:
     friend class MediaStreamGraph;
@@ -89,9 +94,12 @@ class MediaStreamGraph {
     MediaStreamGraph(const MediaStreamGraph&) = delete;
     MediaStreamGraph& operator=(const MediaStreamGraph&) = delete;
 
-    // Opens a file on disk for reading: false when it cannot be read or holds no decodable
-    // picture stream. A sound track that does not decode leaves the stream silent.
-    bool OpenFile(const std::string& disk_path);
+    // Opens the movie file the sources read: false, with the reason, when it is no movie
+    // container, cannot be read, or its picture is past the budget. A file with no decodable
+    // picture stream opens with a size of 0; a sound track that does not decode leaves the
+    // stream silent.
+    bool OpenFile(const MovieSourceOpener& opener, const FrameBudget& budget,
+                  MovieOpenFailure* failure);
     // The sound track, null when silent; seeking the stream seeks it too.
     StreamSoundTrack* sound() const { return sound_.get(); }
     // The clock the stream plays against from now on, going on from the stream time now.
@@ -121,6 +129,8 @@ class MediaStreamGraph {
 
     // The next decoded frame not yet shown; false at the end of the stream.
     bool PeekFrame();
+    // Converts the frame in hand into the sample's surface.
+    void ConvertFrame(StreamSample* sample);
     // Moves the frame in hand into the sample's surface and lets it go.
     void DeliverFrame(StreamSample* sample);
     // Skips frames whose successor is due already; true when the frame in hand is due.

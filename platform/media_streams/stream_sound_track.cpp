@@ -22,6 +22,7 @@ constexpr AVRational kMicroseconds = {1, 1'000'000};
 
 // The demuxer, the sound decoder, the resampler and the resampled frames not yet read.
 struct StreamSoundTrack::Decoding {
+    std::unique_ptr<MovieDemuxer> owner;
     AVFormatContext* demuxer = nullptr;
     AVCodecContext* decoder = nullptr;
     SwrContext* resampler = nullptr;
@@ -45,7 +46,6 @@ struct StreamSoundTrack::Decoding {
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&decoder);
-        avformat_close_input(&demuxer);
     }
 
     bool OpenResampler() {
@@ -161,12 +161,15 @@ StreamSoundTrack::StreamSoundTrack(std::unique_ptr<Decoding> decoding)
 
 StreamSoundTrack::~StreamSoundTrack() = default;
 
-std::unique_ptr<StreamSoundTrack> StreamSoundTrack::Open(const std::string& disk_path) {
+std::unique_ptr<StreamSoundTrack> StreamSoundTrack::Open(const MovieSourceOpener& opener,
+                                                         const FrameBudget& budget) {
     auto decoding = std::make_unique<Decoding>();
-    if (avformat_open_input(&decoding->demuxer, disk_path.c_str(), nullptr, nullptr) < 0 ||
-        avformat_find_stream_info(decoding->demuxer, nullptr) < 0) {
+    MovieOpenFailure failure;
+    decoding->owner = MovieDemuxer::Open(opener, budget, &failure);
+    if (decoding->owner == nullptr) {
         return nullptr;
     }
+    decoding->demuxer = decoding->owner->get();
     const AVCodec* codec = nullptr;
     const int index = av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || codec == nullptr) {

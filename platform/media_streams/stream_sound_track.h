@@ -7,14 +7,18 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
+
+#include "platform/media_streams/movie_byte_source.h"
+#include "platform/media_streams/movie_demuxer.h"
 
 namespace platform {
 
 class StreamSoundTrack {
   public:
-    // The file's sound track, or null when it has none that decodes.
-    static std::unique_ptr<StreamSoundTrack> Open(const std::string& disk_path);
+    // The file's sound track, or null when it has none that decodes; no picture past the
+    // budget is made while the file is first read.
+    static std::unique_ptr<StreamSoundTrack> Open(const MovieSourceOpener& opener,
+                                                  const FrameBudget& budget);
     ~StreamSoundTrack();
     StreamSoundTrack(const StreamSoundTrack&) = delete;
     StreamSoundTrack& operator=(const StreamSoundTrack&) = delete;

@@ -1,11 +1,15 @@
-// Bytes as a movie file through the multimedia streams: opened, its first frames decoded in
-// the screen's and in 24-bit RGB layout, a seek back and one frame more.
+// Bytes as a movie file through the multimedia streams, read through the layer's file
+// functions as a movie is: opened, its first frames decoded in the screen's and in 24-bit RGB
+// layout, a seek back and one frame more.
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <string>
 
+#include "layer/core/file_operation_table.h"
+#include "layer/media/movie_file_source.h"
+#include "platform/files/game_path.h"
 #include "platform/media_streams/media_stream_graph.h"
 
 namespace {
@@ -40,8 +44,19 @@ class InputFile {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const InputFile file(data, size);
+    if (!file.written()) {
+        return 0;
+    }
+    const layer::FileOperationTable& files = layer::PlainFileOperations();
+    const layer::FileHandle handle =
+        files.open(platform::DiskPathToGamePath(file.path()).c_str(), 0, 0, 0);
+    if (handle == 0) {
+        return 0;
+    }
     auto graph = platform::MediaStreamGraph::Create(StillClock);
-    if (!file.written() || !graph->OpenFile(file.path())) {
+    platform::MovieOpenFailure failure;
+    if (!graph->OpenFile(layer::MovieFileSources(files, handle), layer::MovieDecodeBudget(),
+                         &failure)) {
         return 0;
     }
     const platform::SampleFormat rgb24{24, 0xFF0000, 0xFF00, 0xFF};

@@ -13,6 +13,8 @@ struct MovieClipCase {
 inline constexpr MovieClipCase kMovieClipCases[] = {
     {tools::MovieClipKind::kMpegProgram, "clip.mpg"},
     {tools::MovieClipKind::kAvi, "clip.avi"},
-    {tools::MovieClipKind::kAsf, "clip.wmv"}};
+    {tools::MovieClipKind::kAsf, "clip.wmv"},
+    {tools::MovieClipKind::kMp4H264, "clip.mp4"},
+    {tools::MovieClipKind::kMovH264, "clip.mov"}};
 
 }  // namespace test

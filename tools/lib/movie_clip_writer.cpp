@@ -60,6 +60,8 @@ std::int64_t SeekInMemory(void* opaque, std::int64_t offset, int whence) {
 struct CodecChoice {
     const char* muxer;
     AVCodecID video;
+    // The encoder by name, or null for the library's own for `video`.
+    const char* video_encoder;
     AVPixelFormat pixels;
     AVCodecID audio;
     AVSampleFormat samples;
@@ -68,15 +70,30 @@ struct CodecChoice {
 CodecChoice ChoiceFor(MovieClipKind kind) {
     switch (kind) {
         case MovieClipKind::kAvi:
-            return {"avi", AV_CODEC_ID_MJPEG, AV_PIX_FMT_YUVJ420P, AV_CODEC_ID_PCM_S16LE,
+            return {"avi",
+                    AV_CODEC_ID_MJPEG,
+                    nullptr,
+                    AV_PIX_FMT_YUVJ420P,
+                    AV_CODEC_ID_PCM_S16LE,
                     AV_SAMPLE_FMT_S16};
         case MovieClipKind::kAsf:
-            return {"asf", AV_CODEC_ID_WMV2, AV_PIX_FMT_YUV420P, AV_CODEC_ID_WMAV2,
+            return {"asf",
+                    AV_CODEC_ID_WMV2,
+                    nullptr,
+                    AV_PIX_FMT_YUV420P,
+                    AV_CODEC_ID_WMAV2,
                     AV_SAMPLE_FMT_FLTP};
+        case MovieClipKind::kMp4H264:
+            return {"mp4",           AV_CODEC_ID_H264,  "libx264", AV_PIX_FMT_YUV420P,
+                    AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP};
+        case MovieClipKind::kMovH264:
+            return {"mov",           AV_CODEC_ID_H264,  "libx264", AV_PIX_FMT_YUV420P,
+                    AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP};
         case MovieClipKind::kMpegProgram:
             break;
     }
-    return {"mpeg", AV_CODEC_ID_MPEG1VIDEO, AV_PIX_FMT_YUV420P, AV_CODEC_ID_MP2, AV_SAMPLE_FMT_S16};
+    return {"mpeg",          AV_CODEC_ID_MPEG1VIDEO, nullptr, AV_PIX_FMT_YUV420P,
+            AV_CODEC_ID_MP2, AV_SAMPLE_FMT_S16};
 }
 
 struct ContextFree {
@@ -94,6 +111,8 @@ struct Track {
     AVStream* stream = nullptr;
     std::int64_t next_pts = 0;
     std::int64_t end_pts = 0;
+    // What the counting pattern of picture 0 shows.
+    int first_number = 0;
     bool flushed = false;
 };
 
@@ -115,12 +134,16 @@ bool OpenTrack(AVFormatContext* muxer, Track* track) {
 
 bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
                Track* track) {
-    const AVCodec* codec = avcodec_find_encoder(choice.video);
+    const AVCodec* codec = choice.video_encoder != nullptr
+                               ? avcodec_find_encoder_by_name(choice.video_encoder)
+                               : avcodec_find_encoder(choice.video);
     if (codec == nullptr) {
         return false;
     }
     track->encoder.reset(avcodec_alloc_context3(codec));
     AVCodecContext* encoder = track->encoder.get();
+    // One thread, so that the same options always give the same bytes.
+    encoder->thread_count = 1;
     encoder->width = options.width;
     encoder->height = options.height;
     encoder->time_base = {1, options.frames_per_second};
@@ -131,6 +154,7 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     encoder->color_range =
         choice.pixels == AV_PIX_FMT_YUVJ420P ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
     track->end_pts = options.frame_count;
+    track->first_number = options.first_number;
     return OpenTrack(muxer, track);
 }
 
@@ -146,7 +170,8 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     encoder->sample_fmt = choice.samples;
     av_channel_layout_default(&encoder->ch_layout, 1);
     encoder->time_base = {1, kSampleRate};
-    encoder->bit_rate = 64'000;
+    // AAC needs more bits for the tone to keep its level.
+    encoder->bit_rate = choice.audio == AV_CODEC_ID_AAC ? 160'000 : 64'000;
     track->end_pts =
         static_cast<std::int64_t>(options.frame_count) * kSampleRate / options.frames_per_second;
     return OpenTrack(muxer, track);
@@ -207,7 +232,7 @@ FramePtr NextFrame(Track* track, bool video) {
     }
     frame->pts = track->next_pts;
     if (video) {
-        PaintPattern(frame.get(), static_cast<int>(track->next_pts));
+        PaintPattern(frame.get(), track->first_number + static_cast<int>(track->next_pts));
         track->next_pts += 1;
     } else {
         FillTone(frame.get(), track->next_pts);
@@ -229,6 +254,10 @@ bool Encode(AVFormatContext* muxer, Track* track, const AVFrame* frame) {
         }
         if (received < 0) {
             return false;
+        }
+        // A picture lasts one frame; the MP4 muxer ends the movie at the last picture's end.
+        if (packet->duration == 0 && track->encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+            packet->duration = 1;
         }
         av_packet_rescale_ts(packet.get(), track->encoder->time_base, track->stream->time_base);
         packet->stream_index = track->stream->index;
@@ -290,7 +319,9 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
     muxer->flags |= AVFMT_FLAG_CUSTOM_IO;
     Track video;
     Track audio;
-    if (!OpenVideo(muxer.get(), options, choice, &video) ||
+    // Without a picture the picture track counts as done from the start.
+    video.flushed = !options.picture;
+    if ((options.picture && !OpenVideo(muxer.get(), options, choice, &video)) ||
         (options.sound && !OpenAudio(muxer.get(), options, choice, &audio)) ||
         avformat_write_header(muxer.get(), nullptr) < 0 ||
         !EncodeTracks(muxer.get(), &video, &audio) || av_write_trailer(muxer.get()) < 0) {

@@ -15,6 +15,10 @@ enum class MovieClipKind {
     kAvi,
     // Windows Media video 8 with Windows Media audio 2 in ASF (.wmv).
     kAsf,
+    // H.264 as its encoder makes it by default (with B-frames) and AAC, in MP4 (.mp4).
+    kMp4H264,
+    // The same streams in a QuickTime movie (.mov).
+    kMovH264,
 };
 
 // A counting pattern: frame n shows the bits of n as blocks along the top of the picture (bit
@@ -26,10 +30,14 @@ struct MovieClipOptions {
     int width = 96;
     int height = 64;
     int frame_count = 50;
+    // The number frame 0 shows; frame n shows this plus n.
+    int first_number = 0;
     // One of the rates MPEG-1 knows: 24, 25, 30, 50 or 60.
     int frames_per_second = 25;
     // A 440 Hz tone as long as the picture; false leaves the sound track out.
     bool sound = true;
+    // False leaves the picture track out: a sound-only file.
+    bool picture = true;
 };
 
 // The clip's bytes; empty when an encoder or the muxer refuses.

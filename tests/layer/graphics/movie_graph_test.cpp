@@ -22,8 +22,11 @@
 #include "tests/layer/core/qva_fixture.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 #include "tests/layer/media/theora_clip_files.h"
+#include "tests/support/movie_clip_kinds.h"
 #include "tests/support/sjis.h"
 #include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/sound_tones.h"
+#include "tools/lib/wav_writer.h"
 
 namespace {
 
@@ -181,6 +184,8 @@ TEST_P(MovieGraphRoutes, AMovieGraphShowsFrameZeroThenTheFrameDue) {
     ExpectSameDrawing(graph, ColourGraph(32, 16, Rgb(tools::ClipFrameColour(9))));
 }
 
+// Each kind shows its first frame before it plays, then the frame due, and keeps the frame
+// it stands on across a display change. Frame n of these clips shows n + 7.
 TEST_P(MovieGraphRoutes, MoviesOfTheOtherFormatsShowTheFrameDue) {
     // The frame number our counting pattern shows where the graph was drawn at (0, 0).
     const auto drawn_frame = [&](int graph) {
@@ -192,28 +197,38 @@ TEST_P(MovieGraphRoutes, MoviesOfTheOtherFormatsShowTheFrameDue) {
             return static_cast<int>(wide ? row[x] >> 8 & 0xFF : (row[x] >> 5 & 0x3F) * 255 / 63);
         });
     };
+    // What a display change does to the movies: their streams released and opened again,
+    // and their graphs given the frame anew.
+    const auto rebuild_display = [] {
+        layer::ReleaseAllMovieStreams();
+        ASSERT_EQ(layer::ReopenAllMovieStreams(), 0);
+        layer::ForgetDeliveredMovieFrames();
+    };
     constexpr std::uint64_t kMillisecond = 1'000'000;
-    for (const auto& [kind, name] : {std::pair{tools::MovieClipKind::kMpegProgram, "clip.mpg"},
-                                     std::pair{tools::MovieClipKind::kAvi, "clip.avi"},
-                                     std::pair{tools::MovieClipKind::kAsf, "clip.wmv"}}) {
-        SCOPED_TRACE(name);
+    for (const test::MovieClipCase& kind : test::kMovieClipCases) {
+        SCOPED_TRACE(kind.name);
         tools::MovieClipOptions options;
-        options.kind = kind;
+        options.kind = kind.kind;
+        options.first_number = 7;
         const std::vector<std::uint8_t> clip = tools::WriteMovieClip(options);
-        tree.write(name, std::string(clip.begin(), clip.end()));
-        const int graph = layer::OpenGraphFile(name, 1, 0, 0);
+        tree.write(kind.name, std::string(clip.begin(), clip.end()));
+        const int graph = layer::OpenGraphFile(kind.name, 1, 0, 0);
         ASSERT_GE(graph, 0) << ReadLog();
         int width = 0;
         int height = 0;
         layer::GetGraphDimensions(graph, &width, &height);
         EXPECT_EQ(width, 96);
         EXPECT_EQ(height, 64);
+        EXPECT_EQ(drawn_frame(graph), 7) << "before it plays";
         layer::PlayMovie(MovieOf(graph), 1);
         drawn_frame(graph);
         clock.Advance(20 * kMillisecond);
-        EXPECT_EQ(drawn_frame(graph), 0);
+        EXPECT_EQ(drawn_frame(graph), 7);
         clock.Advance(400 * kMillisecond);
-        EXPECT_EQ(drawn_frame(graph), 10);
+        EXPECT_EQ(drawn_frame(graph), 17);
+        layer::SuspendMovie(MovieOf(graph), 0);
+        rebuild_display();
+        EXPECT_EQ(drawn_frame(graph), 17) << "after a display change";
         layer::DisposeGraph(graph, 0);
     }
 }
@@ -291,12 +306,39 @@ TEST_F(MovieGraphs, AFileThatOpensAsNeitherIsNamed) {
     test::WriteClipFile(tree, "cut.ogv", cut_clip);
     tree.write("movie.avi", "RIFF....AVI LIST");
     tree.write("cut.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16));
+    tree.write("empty.avi", "");
+    const std::vector<std::uint8_t> wav = tools::WriteWav(tools::SineTone(1, 22050, 440, 0.5, 0.3));
+    tree.write("tone.avi", std::string(wav.begin(), wav.end()));
+    tools::MovieClipOptions sound_only;
+    sound_only.kind = tools::MovieClipKind::kAvi;
+    sound_only.picture = false;
+    const std::vector<std::uint8_t> sound = tools::WriteMovieClip(sound_only);
+    ASSERT_FALSE(sound.empty());
+    tree.write("sound.avi", std::string(sound.begin(), sound.end()));
+    tools::MovieClipOptions h264;
+    h264.kind = tools::MovieClipKind::kMp4H264;
+    const std::vector<std::uint8_t> mp4 = tools::WriteMovieClip(h264);
+    tree.write("half.mp4", std::string(mp4.begin(), mp4.begin() + mp4.size() / 2));
     const struct {
         const char* file;
         const char* line;
     } cases[] = {
         {"cut.ogv", "cut.ogv: a damaged or unsupported Ogg Theora movie\n"},
-        {"movie.avi", "movie.avi: not a PNG, JPEG, BMP, TGA or DDS image\n"},
+        {"movie.avi",
+         "movie.avi: not a PNG, JPEG, BMP, TGA or DDS image, nor a movie this player plays: "
+         "Invalid data found when processing input\n"},
+        {"empty.avi",
+         "empty.avi: not a PNG, JPEG, BMP, TGA or DDS image, nor a movie this player plays: "
+         "Invalid data found when processing input\n"},
+        {"tone.avi",
+         "tone.avi: not a PNG, JPEG, BMP, TGA or DDS image, nor a movie this player plays: "
+         "WAV / WAVE (Waveform Audio) is no movie container\n"},
+        {"sound.avi",
+         "sound.avi: not a PNG, JPEG, BMP, TGA or DDS image, nor a movie this player plays: "
+         "no picture stream that decodes\n"},
+        {"half.mp4",
+         "half.mp4: not a PNG, JPEG, BMP, TGA or DDS image, nor a movie this player plays: "
+         "Invalid data found when processing input\n"},
         {"cut.png", "cut.png: a damaged or unsupported PNG image\n"},
         {"missing.ogv", ""},
     };

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/media_streams/media_stream_graph.h"
+#include "tests/support/memory_movie_source.h"
 #include "tests/support/movie_clip_kinds.h"
-#include "tests/support/temp_tree.h"
 #include "tools/lib/movie_clip_writer.h"
 
 namespace {
@@ -43,13 +43,13 @@ class MediaStreamGraphTest : public testing::TestWithParam<Kind> {
     void SetUp() override { clock_now = 1'000'000; }
 
     std::unique_ptr<MediaStreamGraph> Open(const tools::MovieClipOptions& options) {
-        const std::vector<std::uint8_t> bytes = tools::WriteMovieClip(options);
+        std::vector<std::uint8_t> bytes = tools::WriteMovieClip(options);
         EXPECT_FALSE(bytes.empty());
-        const auto path = tree_.write(
-            GetParam().name,
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         auto graph = MediaStreamGraph::Create(ReadTestClock);
-        EXPECT_TRUE(graph->OpenFile(path.string()));
+        platform::MovieOpenFailure failure;
+        EXPECT_TRUE(graph->OpenFile(test::MemoryMovieSources(std::move(bytes)),
+                                    test::AnyFrameSize(), &failure))
+            << failure.error;
         return graph;
     }
 
@@ -59,8 +59,6 @@ class MediaStreamGraphTest : public testing::TestWithParam<Kind> {
         options.frame_count = 30;
         return options;
     }
-
-    test::TempTree tree_;
 };
 
 TEST_P(MediaStreamGraphTest, OpensWithTheClipsSizeRateAndLength) {
@@ -220,14 +218,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MediaStreamGraphTest, testing::ValuesIn(kKinds),
                          });
 
 TEST(MediaStreamGraph, FilesWithoutAPictureOpenWithoutAFormatAndOthersDoNot) {
-    test::TempTree tree;
     auto graph = MediaStreamGraph::Create(ReadTestClock);
-    EXPECT_FALSE(graph->OpenFile(tree.path("missing.mpg").string()));
-    EXPECT_FALSE(graph->OpenFile(tree.write("noise.avi", "RIFF....AVI LIST").string()));
+    platform::MovieOpenFailure failure;
+    const auto missing = []() -> std::unique_ptr<platform::MovieByteSource> { return nullptr; };
+    EXPECT_FALSE(graph->OpenFile(missing, test::AnyFrameSize(), &failure));
+    const std::string noise = "RIFF....AVI LIST";
+    EXPECT_FALSE(graph->OpenFile(test::MemoryMovieSources({noise.begin(), noise.end()}),
+                                 test::AnyFrameSize(), &failure));
     tools::MovieClipOptions options;
     const std::vector<std::uint8_t> clip = tools::WriteMovieClip(options);
-    const std::string half(reinterpret_cast<const char*>(clip.data()), 40);
-    EXPECT_FALSE(graph->OpenFile(tree.write("cut.mpg", half).string()));
+    EXPECT_FALSE(graph->OpenFile(test::MemoryMovieSources({clip.begin(), clip.begin() + 40}),
+                                 test::AnyFrameSize(), &failure));
     EXPECT_EQ(graph->GetFormat().width, 0);
     EXPECT_EQ(graph->CreateSample(nullptr), nullptr);
 }
