@@ -209,7 +209,7 @@ TEST_F(PlayerRunTest, OnAnXServerTheWindowShowsTheGlPicture) {
 // both routes: status 0 and "Game.ini" written at the shutdown with the player's frame skip
 // (removed here once the start has written it whole).
 TEST_F(PlayerRunTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose) {
-    const VirtualScreen screen;
+    const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     for (const char* route : {"SoftModeFlag=1", "SoftModeFlag=0"}) {
         tree_.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\nFrameSkip=2\r\n");
