@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kIoBufferSize = 32768;
 
+// How far into a file its container is looked for. Every movie container names itself within
+// its first kilobytes; past this, noise would only make each demuxer's probe read further.
+constexpr unsigned int kMaxProbeBytes = 256 * 1024;
+
 // The containers that hold a whole movie in one file: MPEG program and transport streams and
 // MPEG video, AVI, ASF (WMV), MP4 and QuickTime, Matroska and WebM, Ogg, Flash video.
 constexpr char kMovieContainers[] = "mpeg,mpegts,mpegvideo,avi,asf,mov,matroska,ogg,flv";
@@ -97,7 +101,7 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
         return nullptr;
     }
     const AVInputFormat* format = nullptr;
-    int result = av_probe_input_buffer2(demuxer->io_, &format, "", nullptr, 0, 0);
+    int result = av_probe_input_buffer2(demuxer->io_, &format, "", nullptr, 0, kMaxProbeBytes);
     if (result < 0 || format == nullptr) {
         failure->error = DescribeMediaError(result < 0 ? result : AVERROR_INVALIDDATA);
         return nullptr;

@@ -1,10 +1,13 @@
 // Goals for 640 x 480 movies: converting a 4:2:0 frame within 1 ms; a 30 fps clip played for
 // 10 s with a draw every 16 ms finds its frame decoded in all but 1 % of the draws ("waits");
-// an open paused movie costs at most 1 % of a core ("core %").
+// an open paused movie costs at most 1 % of a core ("core %"); a 100 MB file of noise named as
+// a movie is refused within 100 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,31 @@ class ClipFile {
   private:
     std::filesystem::path file_ = std::filesystem::temp_directory_path() /
                                   ("qvarn-movie-bench-" + std::to_string(getpid()) + ".ogv");
+};
+
+// 100 MB of noise named as a movie, written to a temporary file, removed with the object.
+class NoiseFile {
+  public:
+    NoiseFile() {
+        constexpr std::size_t kSize = 100u << 20;
+        std::string noise(kSize, '\0');
+        std::uint64_t state = 0x9E3779B97F4A7C15u;
+        for (std::size_t i = 0; i < kSize; i += 8) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            std::memcpy(noise.data() + i, &state, 8);
+        }
+        std::ofstream(file_, std::ios::binary)
+            .write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    }
+    ~NoiseFile() { std::filesystem::remove(file_); }
+    NoiseFile(const NoiseFile&) = delete;
+    NoiseFile& operator=(const NoiseFile&) = delete;
+
+    std::string GamePath() const { return platform::DiskPathToGamePath(file_.string()); }
+
+  private:
+    std::filesystem::path file_ = std::filesystem::temp_directory_path() /
+                                  ("qvarn-noise-bench-" + std::to_string(getpid()) + ".avi");
 };
 
 double ProcessCpuSeconds() {
@@ -114,5 +142,13 @@ void BM_OpenPausedMovieForTwoSeconds(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenPausedMovieForTwoSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RefuseNoiseFileOf100Mb(benchmark::State& state) {
+    const NoiseFile noise;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(layer::OpenMovie(noise.GamePath().c_str(), nullptr, nullptr, 0));
+    }
+}
+BENCHMARK(BM_RefuseNoiseFileOf100Mb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -363,6 +363,17 @@ layer::FileHandle CountedOpen(const char* path, int cache, int reserved, int asy
     return counting_base.open(path, cache, reserved, asynchronous);
 }
 
+// Bytes read through the counted table.
+long long counted_bytes = 0;
+
+int CountedRead(void* destination, int element_size, int count, layer::FileHandle file) {
+    const int read = counting_base.read(destination, element_size, count, file);
+    if (read > 0) {
+        counted_bytes += static_cast<long long>(read) * element_size;
+    }
+    return read;
+}
+
 // A playlist names a clip beside it; the streams read only the file they were given.
 TEST_F(MovieStreams, APlaylistIsRefusedAndOnlyItsOwnFileIsOpened) {
     tree.write("clip.mpg", AsText(tools::WriteMovieClip(Clip(MovieClipKind::kMpegProgram))));
@@ -404,9 +415,9 @@ TEST_F(MovieStreams, AFifoIsRefusedAtOnceOnOpeningAndOnReopening) {
     EXPECT_EQ(layer::GetMovieRecord(movie)->Streams.graph, nullptr);
 }
 
-// No demuxer takes a large file of noise; it is refused from its first bytes, and nothing is
-// copied anywhere.
-TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFastWithNoTemporaryFile) {
+// No demuxer takes a large file of noise; it is refused from its first bytes, and nothing
+// is copied anywhere (its time is measured in the movie benchmarks).
+TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFromItsFirstBytesWithNoTemporaryFile) {
     constexpr std::size_t kSize = 100u << 20;
     std::string noise(kSize, '\0');
     std::uint64_t state = 0x9E3779B97F4A7C15u;
@@ -417,9 +428,15 @@ TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFastWithNoTemporaryFile) {
     tree.write("noise.avi", noise);
     noise.clear();
     noise.shrink_to_fit();
-    const auto start = std::chrono::steady_clock::now();
+    counting_base = layer::FileOperationsInForce();
+    counted_table = counting_base;
+    counted_table.read = CountedRead;
+    counted_bytes = 0;
+    layer::InstallFileOperations(&counted_table);
     EXPECT_EQ(layer::OpenMovie("noise.avi", nullptr, nullptr, 0), -1);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    layer::InstallFileOperations(nullptr);
+    EXPECT_GT(counted_bytes, 0);
+    EXPECT_LE(counted_bytes, 512 << 10);
     EXPECT_EQ(TemporaryFiles(), 0u);
     std::filesystem::remove(tree.path("noise.avi"));
 }
