@@ -29,6 +29,11 @@ struct StreamSoundTrack::Decoding {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int index = -1;
+    // What the resampler was opened for; a decoded frame of another rate, channel count or
+    // sample format (a stream that changes mid-way) is passed over.
+    int source_rate = 0;
+    int source_channels = 0;
+    int source_format = AV_SAMPLE_FMT_NONE;
     // The time stamp, in output frames, of the first frame decoded from the start: the
     // sound's position 0 (a decoder's delay shows in the stamps, not in the sound).
     std::int64_t origin = -1;
@@ -64,6 +69,9 @@ struct StreamSoundTrack::Decoding {
                                 decoder->sample_fmt, decoder->sample_rate, 0, nullptr) >= 0 &&
             (source.nb_channels != 1 || swr_set_matrix(resampler, kMonoOnBothSides, 1) >= 0) &&
             swr_init(resampler) >= 0;
+        source_rate = made ? decoder->sample_rate : 0;
+        source_channels = made ? source.nb_channels : 0;
+        source_format = made ? decoder->sample_fmt : AV_SAMPLE_FMT_NONE;
         av_channel_layout_uninit(&source);
         return made;
     }
@@ -105,9 +113,8 @@ struct StreamSoundTrack::Decoding {
 
     // Resamples the decoded frame into the pending frames, less those before the skip point.
     void Resample() {
-        if (frame->sample_rate != decoder->sample_rate ||
-            frame->ch_layout.nb_channels != decoder->ch_layout.nb_channels ||
-            frame->format != decoder->sample_fmt) {
+        if (frame->sample_rate != source_rate || frame->ch_layout.nb_channels != source_channels ||
+            frame->format != source_format) {
             return;
         }
         const std::int64_t start = StartFrame();
