@@ -354,4 +354,14 @@ std::vector<NamedBytes> MovieClipSeeds() {
     return seeds;
 }
 
+std::string MovieNoise(std::size_t size) {
+    std::string noise(size, '\0');
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (std::size_t i = 0; i + 8 <= size; i += 8) {
+        state = state * 6364136223846793005u + 1442695040888963407u;
+        std::memcpy(noise.data() + i, &state, 8);
+    }
+    return noise;
+}
+
 }  // namespace tools

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "tools/lib/theora_clip_writer.h"
@@ -60,5 +61,8 @@ int ReadCountingPattern(int width, Brightness pixel) {
 
 // Clips for the movie opening's fuzz target: one of each kind, one cut short, one damaged.
 std::vector<NamedBytes> MovieClipSeeds();
+
+// `size` bytes of noise, the same at every call: a file no demuxer takes.
+std::string MovieNoise(std::size_t size);
 
 }  // namespace tools

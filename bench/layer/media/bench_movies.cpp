@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +17,7 @@
 #include "layer/media/theora_decoder.h"
 #include "layer/media/theora_stock.h"
 #include "platform/files/game_path.h"
+#include "tools/lib/movie_clip_writer.h"
 #include "tools/lib/theora_clip_writer.h"
 
 namespace {
@@ -54,13 +53,7 @@ class ClipFile {
 class NoiseFile {
   public:
     NoiseFile() {
-        constexpr std::size_t kSize = 100u << 20;
-        std::string noise(kSize, '\0');
-        std::uint64_t state = 0x9E3779B97F4A7C15u;
-        for (std::size_t i = 0; i < kSize; i += 8) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            std::memcpy(noise.data() + i, &state, 8);
-        }
+        const std::string noise = tools::MovieNoise(100u << 20);
         std::ofstream(file_, std::ios::binary)
             .write(noise.data(), static_cast<std::streamsize>(noise.size()));
     }

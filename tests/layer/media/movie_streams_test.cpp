@@ -418,16 +418,7 @@ TEST_F(MovieStreams, AFifoIsRefusedAtOnceOnOpeningAndOnReopening) {
 // No demuxer takes a large file of noise; it is refused from its first bytes, and nothing
 // is copied anywhere (its time is measured in the movie benchmarks).
 TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFromItsFirstBytesWithNoTemporaryFile) {
-    constexpr std::size_t kSize = 100u << 20;
-    std::string noise(kSize, '\0');
-    std::uint64_t state = 0x9E3779B97F4A7C15u;
-    for (std::size_t i = 0; i < kSize; i += 8) {
-        state = state * 6364136223846793005u + 1442695040888963407u;
-        std::memcpy(noise.data() + i, &state, 8);
-    }
-    tree.write("noise.avi", noise);
-    noise.clear();
-    noise.shrink_to_fit();
+    tree.write("noise.avi", tools::MovieNoise(100u << 20));
     counting_base = layer::FileOperationsInForce();
     counted_table = counting_base;
     counted_table.read = CountedRead;
