@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "layer/media/media_services.h"
@@ -22,51 +23,37 @@
 
 namespace {
 
-// A 640 x 480 clip written to a temporary file, removed with the object.
-class ClipFile {
+// Bytes written to a temporary file with the extension given, removed with the object.
+class TemporaryMovieFile {
   public:
-    ClipFile(int frame_count, int fps) {
-        layer::BuildYuvTables();
-        tools::TheoraClipOptions options;
-        options.coded_width = 640;
-        options.coded_height = 480;
-        options.frame_count = frame_count;
-        options.fps_numerator = fps;
-        options.keyframe_interval = fps;
-        const std::vector<std::uint8_t> bytes = tools::WriteTheoraClip(options).bytes;
+    TemporaryMovieFile(std::string_view bytes, const char* extension)
+        : file_(std::filesystem::temp_directory_path() /
+                ("qvarn-movie-bench-" + std::to_string(getpid()) + extension)) {
         std::ofstream(file_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    ~ClipFile() { std::filesystem::remove(file_); }
-    ClipFile(const ClipFile&) = delete;
-    ClipFile& operator=(const ClipFile&) = delete;
+    ~TemporaryMovieFile() { std::filesystem::remove(file_); }
+    TemporaryMovieFile(const TemporaryMovieFile&) = delete;
+    TemporaryMovieFile& operator=(const TemporaryMovieFile&) = delete;
 
     std::string GamePath() const { return platform::DiskPathToGamePath(file_.string()); }
 
   private:
-    std::filesystem::path file_ = std::filesystem::temp_directory_path() /
-                                  ("qvarn-movie-bench-" + std::to_string(getpid()) + ".ogv");
+    std::filesystem::path file_;
 };
 
-// 100 MB of noise named as a movie, written to a temporary file, removed with the object.
-class NoiseFile {
-  public:
-    NoiseFile() {
-        const std::string noise = tools::MovieNoise(100u << 20);
-        std::ofstream(file_, std::ios::binary)
-            .write(noise.data(), static_cast<std::streamsize>(noise.size()));
-    }
-    ~NoiseFile() { std::filesystem::remove(file_); }
-    NoiseFile(const NoiseFile&) = delete;
-    NoiseFile& operator=(const NoiseFile&) = delete;
-
-    std::string GamePath() const { return platform::DiskPathToGamePath(file_.string()); }
-
-  private:
-    std::filesystem::path file_ = std::filesystem::temp_directory_path() /
-                                  ("qvarn-noise-bench-" + std::to_string(getpid()) + ".avi");
-};
+// A 640 x 480 Theora clip.
+std::string Clip(int frame_count, int fps) {
+    layer::BuildYuvTables();
+    tools::TheoraClipOptions options;
+    options.coded_width = 640;
+    options.coded_height = 480;
+    options.frame_count = frame_count;
+    options.fps_numerator = fps;
+    options.keyframe_interval = fps;
+    const std::vector<std::uint8_t> bytes = tools::WriteTheoraClip(options).bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
 
 double ProcessCpuSeconds() {
     timespec now{};
@@ -75,7 +62,7 @@ double ProcessCpuSeconds() {
 }
 
 void BM_ConvertTheoraFrame640x480(benchmark::State& state) {
-    const ClipFile clip(3, 30);
+    const TemporaryMovieFile clip(Clip(3, 30), ".ogv");
     const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
     layer::TheoraDecoder* decoder = layer::GetMovieRecord(movie)->Theora;
     for (auto _ : state) {
@@ -99,7 +86,7 @@ int CountWaitAndConvert(layer::MovieRecord* movie, void*) {
 }
 
 void BM_PlayClipTenSecondsDrawingEvery16Ms(benchmark::State& state) {
-    const ClipFile clip(300, 30);
+    const TemporaryMovieFile clip(Clip(300, 30), ".ogv");
     for (auto _ : state) {
         const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
         layer::SetMovieFrameCallback(movie, CountWaitAndConvert, nullptr);
@@ -123,7 +110,7 @@ BENCHMARK(BM_PlayClipTenSecondsDrawingEvery16Ms)
     ->UseRealTime();
 
 void BM_OpenPausedMovieForTwoSeconds(benchmark::State& state) {
-    const ClipFile clip(60, 30);
+    const TemporaryMovieFile clip(Clip(60, 30), ".ogv");
     for (auto _ : state) {
         const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
         // The thread fills its stock first; the cost is that of standing still afterwards.
@@ -137,7 +124,7 @@ void BM_OpenPausedMovieForTwoSeconds(benchmark::State& state) {
 BENCHMARK(BM_OpenPausedMovieForTwoSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 void BM_RefuseNoiseFileOf100Mb(benchmark::State& state) {
-    const NoiseFile noise;
+    const TemporaryMovieFile noise(tools::MovieNoise(100u << 20), ".avi");
     for (auto _ : state) {
         benchmark::DoNotOptimize(layer::OpenMovie(noise.GamePath().c_str(), nullptr, nullptr, 0));
     }
