@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -57,6 +58,8 @@ struct MediaStreamGraph::Decoding {
     AVFormatContext* demuxer = nullptr;
     AVCodecContext* decoder = nullptr;
     SwsContext* converter = nullptr;
+    // What the converter writes into, copied into a sample's surface from there.
+    AVFrame* converted = nullptr;
     AVPacket* packet = nullptr;
     int video_index = -1;
     std::int64_t first_pts = 0;
@@ -75,6 +78,7 @@ struct MediaStreamGraph::Decoding {
     ~Decoding() {
         ClearFrames();
         sws_freeContext(converter);
+        av_frame_free(&converted);
         av_packet_free(&packet);
         avcodec_free_context(&decoder);
     }
@@ -84,6 +88,27 @@ struct MediaStreamGraph::Decoding {
             av_frame_free(&frame);
         }
         frames.clear();
+    }
+
+    // A frame in a sample's size and layout on the converter's own padded buffers, kept from one
+    // frame to the next; null when it cannot be had.
+    AVFrame* ConversionFrame(int width, int height, int format) {
+        if (converted != nullptr && converted->width == width && converted->height == height &&
+            converted->format == format) {
+            return converted;
+        }
+        av_frame_free(&converted);
+        converted = av_frame_alloc();
+        if (converted == nullptr) {
+            return nullptr;
+        }
+        converted->width = width;
+        converted->height = height;
+        converted->format = format;
+        if (av_frame_get_buffer(converted, 0) < 0) {
+            av_frame_free(&converted);
+        }
+        return converted;
     }
 
     std::int64_t FrameTime(const AVFrame& frame) {
@@ -405,6 +430,9 @@ bool MediaStreamGraph::FrameInHandIsDue() {
     return false;
 }
 
+// The converter's vector code writes whole blocks of pixels, up to 64 bytes past the end of a
+// row whose width is not a multiple of its block: it writes into buffers padded for that, and
+// only the pixels are copied into the sample's surface.
 void MediaStreamGraph::ConvertFrame(StreamSample* sample) {
     Decoding& decoding = *decoding_;
     const AVFrame* frame = decoding.frames.front().first;
@@ -412,12 +440,16 @@ void MediaStreamGraph::ConvertFrame(StreamSample* sample) {
         decoding.converter, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
         sample->width_, sample->height_, static_cast<AVPixelFormat>(sample->pixel_format_),
         SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (decoding.converter != nullptr) {
-        std::uint8_t* planes[4] = {sample->pixels_.get(), nullptr, nullptr, nullptr};
-        int pitches[4] = {sample->pitch_, 0, 0, 0};
-        sws_scale(decoding.converter, frame->data, frame->linesize, 0, frame->height, planes,
-                  pitches);
+    AVFrame* converted =
+        decoding.ConversionFrame(sample->width_, sample->height_, sample->pixel_format_);
+    if (decoding.converter == nullptr || converted == nullptr) {
+        return;
     }
+    sws_scale(decoding.converter, frame->data, frame->linesize, 0, frame->height, converted->data,
+              converted->linesize);
+    av_image_copy_plane(sample->pixels_.get(), sample->pitch_, converted->data[0],
+                        converted->linesize[0], sample->format_.bits_per_pixel / 8 * sample->width_,
+                        sample->height_);
 }
 
 void MediaStreamGraph::DeliverFrame(StreamSample* sample) {

@@ -351,6 +351,12 @@ std::vector<NamedBytes> MovieClipSeeds() {
         damaged[i] = static_cast<std::uint8_t>(i * 37);
     }
     seeds.push_back({"damaged_frames.avi", std::move(damaged)});
+    // Rows that are no whole number of the converter's blocks of pixels.
+    MovieClipOptions narrow = small;
+    narrow.kind = MovieClipKind::kAvi;
+    narrow.width = 40;
+    narrow.height = 18;
+    seeds.push_back({"narrow_frames.avi", WriteMovieClip(narrow)});
     return seeds;
 }
 

@@ -27,7 +27,7 @@ enum class MovieClipKind {
 // a lossy decode still tells the frame number.
 struct MovieClipOptions {
     MovieClipKind kind = MovieClipKind::kMpegProgram;
-    // Multiples of 16, at least 16 x 16.
+    // At least 16 x 16; multiples of 16 but for a clip that tests rows of other widths.
     int width = 96;
     int height = 64;
     int frame_count = 50;
@@ -59,7 +59,8 @@ int ReadCountingPattern(int width, Brightness pixel) {
     return frame;
 }
 
-// Clips for the movie opening's fuzz target: one of each kind, one cut short, one damaged.
+// Clips for the movie opening's fuzz target: one of each kind, one cut short, one damaged, one
+// of a width that is no multiple of 16.
 std::vector<NamedBytes> MovieClipSeeds();
 
 // `size` bytes of noise, the same at every call: a file no demuxer takes.
