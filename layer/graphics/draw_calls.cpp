@@ -38,6 +38,12 @@ GraphRecord* DrawableGraph(int handle) {
     return graph != nullptr && !BlendImageMisfits(*graph) ? graph : nullptr;
 }
 
+// A box edge as an int: past the int range it stands at the range's end, off every screen; a
+// turn by an angle that is no number gives no box.
+int EdgeToInt(double edge) {
+    return std::isnan(edge) ? 0 : static_cast<int>(std::clamp(edge, -2147483648.0, 2147483647.0));
+}
+
 // The box around the graph's corners turned about its centre, widened for the renderer's
 // rounding.
 Rect RotatedBounds(float x, float y, double scale, double angle, const GraphRecord& graph) {
@@ -63,9 +69,8 @@ Rect RotatedBounds(float x, float y, double scale, double angle, const GraphReco
             first = false;
         }
     }
-    return {
-        static_cast<int>(x + min_x - kRotatedMargin), static_cast<int>(y + min_y - kRotatedMargin),
-        static_cast<int>(x + max_x + kRotatedMargin), static_cast<int>(y + max_y + kRotatedMargin)};
+    return {EdgeToInt(x + min_x - kRotatedMargin), EdgeToInt(y + min_y - kRotatedMargin),
+            EdgeToInt(x + max_x + kRotatedMargin), EdgeToInt(y + max_y + kRotatedMargin)};
 }
 
 }  // namespace
@@ -163,10 +168,10 @@ int PutGraphCorners(float x1, float y1, float x2, float y2, float x3, float y3, 
         return -1;
     }
     const float corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-    const Rect rect{std::min(static_cast<int>(std::min({x1, x2, x3, x4})), kLargestCornerEdge),
-                    std::min(static_cast<int>(std::min({y1, y2, y3, y4})), kLargestCornerEdge),
-                    std::max(static_cast<int>(std::max({x1, x2, x3, x4})), 0),
-                    std::max(static_cast<int>(std::max({y1, y2, y3, y4})), 0)};
+    const Rect rect{std::min(EdgeToInt(std::min({x1, x2, x3, x4})), kLargestCornerEdge),
+                    std::min(EdgeToInt(std::min({y1, y2, y3, y4})), kLargestCornerEdge),
+                    std::max(EdgeToInt(std::max({x1, x2, x3, x4})), 0),
+                    std::max(EdgeToInt(std::max({y1, y2, y3, y4})), 0)};
     WaitIfInactive();
     SyncBoundMovie(*graph);
     return RunFramedDraw(rect, InvertedPass(*graph), [&] {
