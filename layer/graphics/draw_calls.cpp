@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "layer/graphics/direct3d_side.h"
+#include "layer/graphics/draw_coordinate.h"
 #include "layer/graphics/draw_routes_2d.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/media/movie_handles.h"
@@ -38,12 +39,6 @@ GraphRecord* DrawableGraph(int handle) {
     return graph != nullptr && !BlendImageMisfits(*graph) ? graph : nullptr;
 }
 
-// A box edge as an int: past the int range it stands at the range's end, off every screen; a
-// turn by an angle that is no number gives no box.
-int EdgeToInt(double edge) {
-    return std::isnan(edge) ? 0 : static_cast<int>(std::clamp(edge, -2147483648.0, 2147483647.0));
-}
-
 // The box around the graph's corners turned about its centre, widened for the renderer's
 // rounding.
 Rect RotatedBounds(float x, float y, double scale, double angle, const GraphRecord& graph) {
@@ -69,8 +64,8 @@ Rect RotatedBounds(float x, float y, double scale, double angle, const GraphReco
             first = false;
         }
     }
-    return {EdgeToInt(x + min_x - kRotatedMargin), EdgeToInt(y + min_y - kRotatedMargin),
-            EdgeToInt(x + max_x + kRotatedMargin), EdgeToInt(y + max_y + kRotatedMargin)};
+    return {DrawCoordinate(x + min_x - kRotatedMargin), DrawCoordinate(y + min_y - kRotatedMargin),
+            DrawCoordinate(x + max_x + kRotatedMargin), DrawCoordinate(y + max_y + kRotatedMargin)};
 }
 
 }  // namespace
@@ -168,10 +163,10 @@ int PutGraphCorners(float x1, float y1, float x2, float y2, float x3, float y3, 
         return -1;
     }
     const float corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-    const Rect rect{std::min(EdgeToInt(std::min({x1, x2, x3, x4})), kLargestCornerEdge),
-                    std::min(EdgeToInt(std::min({y1, y2, y3, y4})), kLargestCornerEdge),
-                    std::max(EdgeToInt(std::max({x1, x2, x3, x4})), 0),
-                    std::max(EdgeToInt(std::max({y1, y2, y3, y4})), 0)};
+    const Rect rect{std::min(DrawCoordinate(std::min({x1, x2, x3, x4})), kLargestCornerEdge),
+                    std::min(DrawCoordinate(std::min({y1, y2, y3, y4})), kLargestCornerEdge),
+                    std::max(DrawCoordinate(std::max({x1, x2, x3, x4})), 0),
+                    std::max(DrawCoordinate(std::max({y1, y2, y3, y4})), 0)};
     WaitIfInactive();
     SyncBoundMovie(*graph);
     return RunFramedDraw(rect, InvertedPass(*graph), [&] {

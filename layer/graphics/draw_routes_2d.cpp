@@ -11,6 +11,7 @@
 #include "layer/core/core_settings.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
+#include "layer/graphics/draw_coordinate.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/draw_work_2d.h"
 #include "layer/graphics/front_screen.h"
@@ -228,8 +229,8 @@ int DrawGraphRotated2D(double x, double y, double scale, double angle, GraphReco
     if (tile == nullptr) {
         return -1;
     }
-    const int cx = static_cast<int>(x);
-    const int cy = static_cast<int>(y);
+    const int cx = DrawCoordinate(x);
+    const int cy = DrawCoordinate(y);
     const double half_width = graph->Width * scale / 2;
     const double half_height = graph->Height * scale / 2;
     const double cosine = std::cos(angle);
@@ -242,8 +243,8 @@ int DrawGraphRotated2D(double x, double y, double scale, double angle, GraphReco
     for (int i = 0; i < 4; ++i) {
         const double px = signs[i][0] * half_width;
         const double py = signs[i][1] * half_height;
-        corners[i] = {static_cast<std::int32_t>(std::floor(cosine * px - sine * py)) + cx,
-                      static_cast<std::int32_t>(std::floor(sine * px + cosine * py)) + cy};
+        corners[i] = {DrawCoordinate(std::floor(cosine * px - sine * py) + cx),
+                      DrawCoordinate(std::floor(sine * px + cosine * py) + cy)};
     }
     return RunRoute(tile, Covering(corners, 4), 0, nullptr, 0, nullptr, transparent,
                     [&](const RenderCall& call) {
@@ -266,8 +267,8 @@ int DrawQuadFloat2D(const float* corners, GraphRecord* graph, int transparent) {
     const int order[4] = {0, 1, 3, 2};
     MemImgPoint points[4];
     for (int i = 0; i < 4; ++i) {
-        points[i] = {static_cast<std::int32_t>(corners[order[i] * 2]),
-                     static_cast<std::int32_t>(corners[order[i] * 2 + 1])};
+        points[i] = {DrawCoordinate(corners[order[i] * 2]),
+                     DrawCoordinate(corners[order[i] * 2 + 1])};
     }
     return RunRoute(tile, Covering(points, 4), 0, nullptr, 0, nullptr, transparent,
                     [&](const RenderCall& call) {
