@@ -27,6 +27,7 @@
 #include "tools/lib/smf_writer.h"
 #include "tools/lib/sound_tones.h"
 #include "tools/lib/theora_clip_writer.h"
+#include "tools/lib/truetype_writer.h"
 #include "tools/lib/wav_writer.h"
 
 namespace tools {
@@ -168,6 +169,19 @@ std::vector<Seed> SoundSeeds() {
     };
 }
 
+// The square test font, one whose last glyph is said to lie past the glyph table, and the
+// font cut in half.
+std::vector<Seed> FontFileSeeds() {
+    const Bytes good = WriteTrueTypeFont(SquareTestFont());
+    SquareFont past_end = SquareTestFont();
+    past_end.last_glyph_past_end = true;
+    return {
+        {"font_file", "squares.ttf", good},
+        {"font_file", "glyph_past_end.ttf", WriteTrueTypeFont(past_end)},
+        {"font_file", "half.ttf", Bytes(good.begin(), good.begin() + long(good.size() / 2))},
+    };
+}
+
 std::vector<Seed> Seeds() {
     GameDatContents game_dat;
     game_dat.flags = {32, 8, 8, 1, 60, 1};
@@ -202,6 +216,8 @@ std::vector<Seed> Seeds() {
     for (Seed& seed : SaveFileSeeds())
         seeds.push_back(std::move(seed));
     for (Seed& seed : SoundSeeds())
+        seeds.push_back(std::move(seed));
+    for (Seed& seed : FontFileSeeds())
         seeds.push_back(std::move(seed));
     return seeds;
 }

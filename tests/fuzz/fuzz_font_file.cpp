@@ -1,0 +1,111 @@
+// Bytes as a font file in a game folder: added as the game adds its font files, each face the
+// game then finds listed made in two sizes and types (the default face when none is listed),
+// and a string of ASCII and Shift-JIS characters measured and drawn with it into a memory
+// image. The font configuration holds no system fonts, so every font made comes from the file;
+// the file is taken back after each run.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#include "layer/core/layer_api.h"
+#include "layer/media/media_services.h"
+#include "layer/media/string_layout.h"
+#include "layer/softrender/memimg.h"
+#include "platform/files/game_path.h"
+#include "platform/fonts/font_config.h"
+#include "platform/fonts/glyph_source.h"
+#include "tests/support/thirty_two_bit_text_services.h"
+
+namespace {
+
+constexpr int kSide = 128;
+constexpr int kListedFaces = 2;
+constexpr char kFontFile[] = "Fuzz.ttf";
+// "Ag", a space, "あ" and "漢" in Shift-JIS.
+constexpr char kText[] = "Ag \x82\xA0\x8A\xBF";
+
+struct FontStyle {
+    int size;
+    int type;
+    int edge_size;
+    int vertical;
+};
+constexpr FontStyle kStyles[] = {{16, 0, -1, 0}, {-23, 2, 2, 1}};
+
+class FuzzGame {
+  public:
+    FuzzGame() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "fuzz-font-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        root_ = pattern;
+        const std::filesystem::path conf = root_ / "fonts.conf";
+        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
+                            << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
+        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+        platform::ReloadFontConfig();
+        platform::SetCurrentDiskFolder(root_.string());
+        platform::UseGlyphSource(nullptr);
+        test::UseThirtyTwoBitTextServices();
+        if (layer::SetupMemImg(&image, kSide, kSide, -1, 0, 1, 0, 1, 0, nullptr) != 0) {
+            std::abort();
+        }
+    }
+    ~FuzzGame() {
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+    void WriteFontFile(const std::uint8_t* data, std::size_t size) const {
+        std::ofstream(root_ / kFontFile, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+    layer::MEMIMG image;
+
+  private:
+    std::filesystem::path root_;
+};
+
+void MeasureAndDraw(FuzzGame& game, const char* face) {
+    for (const FontStyle& style : kStyles) {
+        const int font = layer::CreateFontToHandle(face, style.size, 6, style.type, -1,
+                                                   style.edge_size, 0, -1, -1);
+        if (font == -1) {
+            continue;
+        }
+        int extent[2] = {};
+        if (layer::DrawStringThroughCache(0, 0, 0, 0, 1.0, 1.0, kText, 0, nullptr, nullptr, 1, font,
+                                          0, -1, style.vertical, extent) < -1) {
+            std::abort();
+        }
+        const layer::Rect clip{0, 0, kSide, kSide};
+        layer::DrawStringThroughCache(1, 2, 2, 0, 1.0, 1.0, kText, 0xFFFFFF, &game.image, &clip, 0,
+                                      font, 0x0000FF, -1, style.vertical, nullptr);
+        layer::FreeFontHandle(font);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static FuzzGame game;
+    game.WriteFontFile(data, size);
+    if (layer::AddFontResourceFile(kFontFile) != 0) {
+        return 0;
+    }
+    char names[kListedFaces][64] = {};
+    const int listed = layer::GetInstalledFontNames(names, kListedFaces, 0);
+    for (int i = 0; i < std::max(listed, 1); ++i) {
+        MeasureAndDraw(game, listed > 0 ? names[i] : nullptr);
+    }
+    if (layer::RemoveFontResourceFile(kFontFile) != 0) {
+        std::abort();
+    }
+    return 0;
+}
