@@ -1,6 +1,7 @@
 #include "layer/media/font_cache_geometry.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "layer/media/font_record.h"
 
@@ -15,13 +16,15 @@ constexpr int kMinTextureCacheCells = 10;
 }  // namespace
 
 FontCellSize MeasureFontCell(int max_char_width, int text_height, int type, int edge_size) {
-    const int edges = (type & kFontTypeEdge) != 0 ? edge_size * 2 : 0;
-    FontCellSize size;
-    size.cell_size = (max_char_width + 2 + edges + 7) / 8 * 8;
-    size.line_height = text_height + edges;
-    size.line_height += size.line_height & 1;
-    size.cell_size = std::max(size.cell_size, size.line_height);
-    return size;
+    const long long edges = (type & kFontTypeEdge) != 0 ? edge_size * 2LL : 0;
+    long long line_height = text_height + edges;
+    line_height += line_height & 1;
+    const long long cell_size = std::max((max_char_width + 2LL + edges + 7) / 8 * 8, line_height);
+    const auto in_range = [](long long value) {
+        return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
+    };
+    return {in_range(cell_size), in_range(line_height)};
 }
 
 int MemoryCacheCellCount(int cell_size) {

@@ -12,8 +12,14 @@ struct FontCellSize {
 };
 
 // The cell holds the widest character with a pixel to spare on each side and the edges, on
-// a multiple of 8, and is never smaller than the line.
+// a multiple of 8, and is never smaller than the line. Sizes past the int range stay at its
+// ends.
 FontCellSize MeasureFontCell(int max_char_width, int text_height, int type, int edge_size);
+
+// The largest cell a font may have. Larger ones come from a font file's damaged metrics (a
+// widest character or a cell height far beyond its em) or an absurd size; their caches would
+// take gigabytes, so such a font is refused as a cache that cannot be allocated.
+constexpr int kLargestFontCell = 2048;
 
 // A memory cache: one column of cells in about 320 KB, 20 to 2,024 cells.
 int MemoryCacheCellCount(int cell_size);

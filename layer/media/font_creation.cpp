@@ -160,6 +160,10 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
     const platform::FaceMetrics metrics = platform::CurrentGlyphSource().read_metrics(record->face);
     const FontCellSize cell =
         MeasureFontCell(metrics.max_char_width, metrics.height, type, edge_size);
+    if (cell.cell_size > kLargestFontCell) {
+        WriteLog(kFontCacheNoMemoryText);
+        return Abandon(handle);
+    }
     record->cell_size = cell.cell_size;
     record->line_height = cell.line_height;
     record->ascent = metrics.ascent;

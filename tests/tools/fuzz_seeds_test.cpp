@@ -169,15 +169,20 @@ std::vector<Seed> SoundSeeds() {
     };
 }
 
-// The square test font, one whose last glyph is said to lie past the glyph table, and the
-// font cut in half.
+// The square test font, one whose last glyph is said to lie past the glyph table, one whose
+// cell is hundreds of ems tall (an 11,000-pixel cell at 23 pixels per em), and the font cut in
+// half.
 std::vector<Seed> FontFileSeeds() {
     const Bytes good = WriteTrueTypeFont(SquareTestFont());
     SquareFont past_end = SquareTestFont();
     past_end.last_glyph_past_end = true;
+    SquareFont tall_cell = SquareTestFont();
+    tall_cell.units_per_em = 64;
+    tall_cell.descent = 30000;
     return {
         {"font_file", "squares.ttf", good},
         {"font_file", "glyph_past_end.ttf", WriteTrueTypeFont(past_end)},
+        {"font_file", "tall_cell.ttf", WriteTrueTypeFont(tall_cell)},
         {"font_file", "half.ttf", Bytes(good.begin(), good.begin() + long(good.size() / 2))},
     };
 }

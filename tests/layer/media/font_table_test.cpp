@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "layer/media/font_cache_geometry.h"
 #include "layer/media/font_system.h"
@@ -84,6 +85,36 @@ INSTANTIATE_TEST_SUITE_P(Metrics, FontCellTest,
                          [](const testing::TestParamInfo<CellCase>& info) {
                              return info.param.name;
                          });
+
+// A cell past 2,048 pixels, from a font file's damaged metrics or an absurd size, would take a
+// cache of gigabytes: the font is refused as a cache that cannot be allocated.
+TEST_F(FontTest, CellsPastTheLargestAreRefusedAsCacheMemoryFailures) {
+    struct Case {
+        int max_char_width;
+        int size;
+        bool made;
+    };
+    const std::string refusal = test::Sjis(u8"フォントのキャッシュ用メモリの確保に失敗しました");
+    int refusals = 0;
+    for (const Case& cell :
+         {Case{2046, 16, true}, Case{16, 2048, true}, Case{2047, 16, false}, Case{16, 2050, false},
+          Case{4000, 16, false}, Case{std::numeric_limits<int>::max(), 16, false}}) {
+        platform::FakeGlyphs().max_char_width = cell.max_char_width;
+        const int handle = MakeFont(0, cell.size);
+        EXPECT_EQ(handle != -1, cell.made) << cell.max_char_width << " " << cell.size;
+        refusals += cell.made ? 0 : 1;
+        const std::string log = ReadLog();
+        int logged = 0;
+        for (std::size_t at = log.find(refusal); at != std::string::npos;
+             at = log.find(refusal, at + 1)) {
+            ++logged;
+        }
+        EXPECT_EQ(logged, refusals) << cell.max_char_width << " " << cell.size;
+        layer::FreeFontHandle(handle);
+        EXPECT_EQ(platform::FakeGlyphs().live_fonts, 0);
+        EXPECT_EQ(layer::FontHandleInSlot(0), -1);
+    }
+}
 
 TEST(FontCacheGeometry, CellCountsOfMemoryAndTextureCaches) {
     EXPECT_EQ(layer::MemoryCacheCellCount(24), 568);
