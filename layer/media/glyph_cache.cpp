@@ -1,6 +1,7 @@
 #include "layer/media/glyph_cache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "layer/core/double_byte_text.h"
@@ -17,6 +18,12 @@ namespace layer {
 namespace {
 
 constexpr int kShortStringBytes = 256;
+
+// A glyph's offsets and advance as the cache keeps them: a font file may claim advances past
+// the 16-bit range, which keep the nearest end instead of wrapping to the other sign.
+std::int16_t CacheShort(int value) {
+    return static_cast<std::int16_t>(std::clamp<int>(value, INT16_MIN, INT16_MAX));
+}
 
 unsigned GlyphCode(const CharacterCell& cell, int charset_index) {
     return IsDoubleByteLead(cell.bytes[0], charset_index) != 0
@@ -45,7 +52,7 @@ void StoreFailedGlyph(FontRecord& record, TextCacheEntry& entry, platform::Glyph
     platform::CurrentGlyphSource().read_glyph(record.face, 0x20, format, &space, nullptr, 0);
     entry.origin_x = 0;
     entry.top = 0;
-    entry.advance = static_cast<std::int16_t>(space.cell_increment_x);
+    entry.advance = CacheShort(space.cell_increment_x);
     entry.box_width = 0;
     entry.box_height = 0;
 }
@@ -74,7 +81,7 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
     if (size < 0) {
         StoreFailedGlyph(record, entry, format);
     } else if (IsSpaceCharacter(cell)) {
-        entry.advance = static_cast<std::int16_t>(metrics.cell_increment_x);
+        entry.advance = CacheShort(metrics.cell_increment_x);
         entry.box_width = 0;
         entry.box_height = 0;
     } else {
@@ -83,9 +90,9 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
             record.cell_size - ((record.type & kFontTypeEdge) != 0 ? 2 * record.edge_size : 0);
         const int width = std::clamp(metrics.box_width, 0, std::max(room, 0));
         const int height = std::clamp(metrics.box_height, 0, std::max(room, 0));
-        entry.origin_x = static_cast<std::int16_t>(metrics.origin_x);
-        entry.top = static_cast<std::int16_t>(record.ascent - metrics.origin_y);
-        entry.advance = static_cast<std::int16_t>(metrics.cell_increment_x);
+        entry.origin_x = CacheShort(metrics.origin_x);
+        entry.top = CacheShort(record.ascent - metrics.origin_y);
+        entry.advance = CacheShort(metrics.cell_increment_x);
         entry.box_width = static_cast<std::int16_t>(width);
         entry.box_height = static_cast<std::int16_t>(height);
         if (size > 0) {
@@ -111,7 +118,7 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
     }
     if ((record.type & kFontTypeEdge) != 0) {
         const int edges = 2 * record.edge_size;
-        entry.advance = static_cast<std::int16_t>(entry.advance + edges);
+        entry.advance = CacheShort(entry.advance + edges);
         entry.box_width = static_cast<std::int16_t>(entry.box_width + edges);
         entry.box_height = static_cast<std::int16_t>(entry.box_height + edges);
     }

@@ -79,11 +79,10 @@ void MeasureAndDraw(FuzzGame& game, const char* face) {
         if (font == -1) {
             continue;
         }
+        // The travel is the sum of the font's advances, which a font file may make negative.
         int extent[2] = {};
-        if (layer::DrawStringThroughCache(0, 0, 0, 0, 1.0, 1.0, kText, 0, nullptr, nullptr, 1, font,
-                                          0, -1, style.vertical, extent) < -1) {
-            std::abort();
-        }
+        layer::DrawStringThroughCache(0, 0, 0, 0, 1.0, 1.0, kText, 0, nullptr, nullptr, 1, font, 0,
+                                      -1, style.vertical, extent);
         const layer::Rect clip{0, 0, kSide, kSide};
         layer::DrawStringThroughCache(1, 2, 2, 0, 1.0, 1.0, kText, 0xFFFFFF, &game.image, &clip, 0,
                                       font, 0x0000FF, -1, style.vertical, nullptr);

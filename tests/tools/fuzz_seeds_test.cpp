@@ -170,8 +170,9 @@ std::vector<Seed> SoundSeeds() {
 }
 
 // The square test font, one whose last glyph is said to lie past the glyph table, one whose
-// cell is hundreds of ems tall (an 11,000-pixel cell at 23 pixels per em), and the font cut in
-// half.
+// cell is hundreds of ems tall (an 11,000-pixel cell at 23 pixels per em), one whose cell is
+// 1/32 em, so that a 16-pixel cell puts 512 pixels in the em and an "A" of 64 ems (under a
+// claimed widest advance of one em) advances past 32,767 pixels, and the font cut in half.
 std::vector<Seed> FontFileSeeds() {
     const Bytes good = WriteTrueTypeFont(SquareTestFont());
     SquareFont past_end = SquareTestFont();
@@ -179,8 +180,14 @@ std::vector<Seed> FontFileSeeds() {
     SquareFont tall_cell = SquareTestFont();
     tall_cell.units_per_em = 64;
     tall_cell.descent = 30000;
+    SquareFont long_advance = SquareTestFont();
+    long_advance.ascent = 24;
+    long_advance.descent = 8;
+    long_advance.glyphs[0].advance = 65535;
+    long_advance.claimed_advance_max = 1024;
     return {
         {"font_file", "squares.ttf", good},
+        {"font_file", "long_advance.ttf", WriteTrueTypeFont(long_advance)},
         {"font_file", "glyph_past_end.ttf", WriteTrueTypeFont(past_end)},
         {"font_file", "tall_cell.ttf", WriteTrueTypeFont(tall_cell)},
         {"font_file", "half.ttf", Bytes(good.begin(), good.begin() + long(good.size() / 2))},

@@ -102,7 +102,7 @@ Bytes HorizontalHeader(const SquareFont& font, const Extent& extent) {
     Put16(out, font.ascent);
     Put16(out, -font.descent);
     Put16(out, 0);  // line gap
-    Put16(out, extent.advance_max);
+    Put16(out, font.claimed_advance_max != -1 ? font.claimed_advance_max : extent.advance_max);
     Put16(out, extent.x_min);
     Put16(out, 0);  // smallest right side bearing
     Put16(out, extent.x_max);

@@ -26,6 +26,8 @@ struct SquareFont {
     int descent = 128;
     // Glyph 0 (.notdef) is empty; these follow it.
     std::vector<SquareGlyph> glyphs;
+    // Damage: the widest advance the horizontal header claims, when not -1.
+    int claimed_advance_max = -1;
     // Damage: the last glyph is said to start past the end of the glyph table, so the one
     // before it ends there too.
     bool last_glyph_past_end = false;

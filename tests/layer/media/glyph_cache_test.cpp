@@ -117,6 +117,27 @@ TEST_F(FontTest, GlyphLargerThanItsCellIsCutToTheCell) {
     EXPECT_EQ(CellByte(record, EntryOf(record, "B"), 0, 0), 0);
 }
 
+// A font file may claim advances past the 16-bit range of the cache: they keep the nearest
+// end, so that a line never runs backwards.
+TEST_F(FontTest, AdvancesPastTheShortRangeKeepItsNearestEnd) {
+    struct Case {
+        int type;
+        int edge_size;
+        int advance;
+        int cached;
+    };
+    for (const Case& glyph : {Case{0, -1, 40000, 32767}, Case{0, -1, -40000, -32768},
+                              Case{1, 2, 32766, 32767}, Case{0, -1, 32767, 32767}}) {
+        platform::FakeGlyphs().advance = glyph.advance;
+        platform::FakeGlyphs().space_advance = glyph.advance;
+        const int handle = MakeFont(glyph.type, 16, glyph.edge_size);
+        layer::PrepareStringGlyphs(-1, "A ", handle, nullptr, nullptr);
+        EXPECT_EQ(EntryOf(Record(handle), "A").advance, glyph.cached) << glyph.advance;
+        EXPECT_EQ(EntryOf(Record(handle), " ").advance, glyph.cached) << glyph.advance;
+        layer::FreeFontHandle(handle);
+    }
+}
+
 TEST_F(FontTest, GlyphTheSourceCannotRenderIsEmptyWithTheSpaceAdvance) {
     platform::FakeGlyphs().failing_code = 'A';
     platform::FakeGlyphs().space_advance = 7;
