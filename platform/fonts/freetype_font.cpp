@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "platform/files/text_encoding.h"
@@ -20,6 +21,8 @@ namespace {
 // Latin-only one.
 constexpr const char* kFallbackFamily = "ＭＳ ゴシック";  // UTF-8, as fontconfig names faces
 constexpr int kBoldWeight = 600;
+// Leaves room for the pixel a widened bold adds.
+constexpr int kLargestWidth = std::numeric_limits<int>::max() - 1;
 
 struct MatchedFile {
     std::string path;
@@ -126,8 +129,13 @@ bool SizeFace(FreeTypeFont& font, int height) {
     metrics.height = height > 0 ? height : static_cast<int>(std::lround(cell_units * scale));
     metrics.ascent = static_cast<int>(std::lround(ascent_units * scale));
     metrics.descent = metrics.height - metrics.ascent;
+    // The horizontal header's widest advance is unsigned (the face keeps it in a short), and
+    // a damaged file's may scale past the int range.
+    const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+    const double widest = hhea != nullptr ? hhea->advance_Width_Max : face->max_advance_width;
     metrics.max_char_width =
-        static_cast<int>(std::lround(face->max_advance_width * ppem / upem)) + font.embolden;
+        static_cast<int>(std::clamp(std::lround(widest * ppem / upem), 0L, long{kLargestWidth})) +
+        font.embolden;
     return true;
 }
 

@@ -172,7 +172,8 @@ std::vector<Seed> SoundSeeds() {
 // The square test font, one whose last glyph is said to lie past the glyph table, one whose
 // cell is hundreds of ems tall (an 11,000-pixel cell at 23 pixels per em), one whose cell is
 // 1/32 em, so that a 16-pixel cell puts 512 pixels in the em and an "A" of 64 ems (under a
-// claimed widest advance of one em) advances past 32,767 pixels, and the font cut in half.
+// claimed widest advance of one em) advances past 32,767 pixels, one whose cell is one unit of
+// an em of 16,384 with a claimed widest advance past a short's range, and the font cut in half.
 std::vector<Seed> FontFileSeeds() {
     const Bytes good = WriteTrueTypeFont(SquareTestFont());
     SquareFont past_end = SquareTestFont();
@@ -185,8 +186,14 @@ std::vector<Seed> FontFileSeeds() {
     long_advance.descent = 8;
     long_advance.glyphs[0].advance = 65535;
     long_advance.claimed_advance_max = 1024;
+    SquareFont wide_claim = SquareTestFont();
+    wide_claim.units_per_em = 16384;
+    wide_claim.ascent = 1;
+    wide_claim.descent = 0;
+    wide_claim.claimed_advance_max = 40000;
     return {
         {"font_file", "squares.ttf", good},
+        {"font_file", "wide_claim.ttf", WriteTrueTypeFont(wide_claim)},
         {"font_file", "long_advance.ttf", WriteTrueTypeFont(long_advance)},
         {"font_file", "glyph_past_end.ttf", WriteTrueTypeFont(past_end)},
         {"font_file", "tall_cell.ttf", WriteTrueTypeFont(tall_cell)},

@@ -116,5 +116,18 @@ TEST_F(WrittenFont, GlyphsSaidToReachPastTheGlyphTableAreEmpty) {
     }
 }
 
+// A cell of one unit in an em of 16,384 puts 262,144 pixels in the em of a 16-pixel cell; the
+// widest advance the header claims, 40,000 units (past a short's range), is then 640,000
+// pixels.
+TEST_F(WrittenFont, AWidestAdvancePastTheShortRangeScalesWithoutWrapping) {
+    SquareFont font = SquareTestFont();
+    font.units_per_em = 16384;
+    font.ascent = 1;
+    font.descent = 0;
+    font.claimed_advance_max = 40000;
+    ASSERT_NO_FATAL_FAILURE(AddAndOpen(font));
+    EXPECT_EQ(platform::ReadFreeTypeMetrics(face_).max_char_width, 640000);
+}
+
 }  // namespace
 }  // namespace tools
