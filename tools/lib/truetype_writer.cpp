@@ -48,6 +48,20 @@ std::uint32_t Checksum(Bytes bytes) {
     return sum;
 }
 
+// The binary-search fields of a sorted array of `count` entries of `size` bytes: the largest
+// power of two not above the count, times the size; its exponent; and the bytes left over.
+void PutSearchFields(Bytes& out, int count, int size) {
+    int search_range = size;
+    int entry_selector = 0;
+    while (search_range * 2 <= count * size) {
+        search_range *= 2;
+        ++entry_selector;
+    }
+    Put16(out, search_range);
+    Put16(out, entry_selector);
+    Put16(out, count * size - search_range);
+}
+
 // The extent of all glyphs, as the header and the horizontal header give it.
 struct Extent {
     int x_min = 0;
@@ -192,20 +206,12 @@ Bytes CharacterMap(const SquareFont& font) {
     std::sort(codes.begin(), codes.end());
     codes.emplace_back(0xFFFF, 0);
     const int segments = static_cast<int>(codes.size());
-    int search_range = 2;
-    int entry_selector = 0;
-    while (search_range * 2 <= segments * 2) {
-        search_range *= 2;
-        ++entry_selector;
-    }
     Bytes map;
     Put16(map, 4);
     Put16(map, 16 + segments * 8);
     Put16(map, 0);  // language
     Put16(map, segments * 2);
-    Put16(map, search_range);
-    Put16(map, entry_selector);
-    Put16(map, segments * 2 - search_range);
+    PutSearchFields(map, segments, 2);
     for (const auto& [code, glyph] : codes) {
         Put16(map, code);
     }
@@ -338,18 +344,10 @@ std::vector<std::uint8_t> WriteTrueTypeFont(const SquareFont& font) {
         {"post", PostScript()},
     };
     const int count = static_cast<int>(tables.size());
-    int search_range = 16;
-    int entry_selector = 0;
-    while (search_range * 2 <= count * 16) {
-        search_range *= 2;
-        ++entry_selector;
-    }
     Bytes out;
     Put32(out, kVersionOne);
     Put16(out, count);
-    Put16(out, search_range);
-    Put16(out, entry_selector);
-    Put16(out, count * 16 - search_range);
+    PutSearchFields(out, count, 16);
     std::size_t offset = out.size() + tables.size() * 16;
     std::size_t head_offset = 0;
     for (const auto& [tag, bytes] : tables) {
