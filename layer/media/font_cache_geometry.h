@@ -2,6 +2,8 @@
 
 // The sizes of a font's glyph cache, from its text metrics.
 
+#include "platform/fonts/glyph_source.h"
+
 namespace layer {
 
 struct FontCellSize {
@@ -19,7 +21,7 @@ FontCellSize MeasureFontCell(int max_char_width, int text_height, int type, int 
 // The largest cell a font may have. Larger ones come from a font file's damaged metrics (a
 // widest character or a cell height far beyond its em) or an absurd size; their caches would
 // take gigabytes, so such a font is refused as a cache that cannot be allocated.
-constexpr int kLargestFontCell = 2048;
+constexpr int kLargestFontCell = platform::kLargestGlyphSide;
 
 // A memory cache: one column of cells in about 320 KB, 20 to 2,024 cells.
 int MemoryCacheCellCount(int cell_size);

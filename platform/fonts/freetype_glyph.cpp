@@ -5,6 +5,8 @@
 
 #include "platform/fonts/freetype_font.h"
 
+#include FT_OUTLINE_H
+
 namespace platform {
 namespace {
 
@@ -70,6 +72,19 @@ void Pack(const Levels& levels, GlyphFormat format, std::uint8_t* buffer) {
     }
 }
 
+// Whether the loaded outline's bitmap would pass the largest glyph side.
+bool OutlinePastLargestSide(const FT_GlyphSlot slot) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) {
+        return false;
+    }
+    FT_BBox box;
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    // Whole pixels of 26.6 units, as the renderer rounds the box out.
+    const auto pixels = [](FT_Pos low, FT_Pos high) { return ((high + 63) >> 6) - (low >> 6); };
+    return pixels(box.xMin, box.xMax) > kLargestGlyphSide ||
+           pixels(box.yMin, box.yMax) > kLargestGlyphSide;
+}
+
 }  // namespace
 
 int ReadFreeTypeGlyph(FontFace* handle, unsigned code, GlyphFormat format, GlyphMetrics* metrics,
@@ -81,7 +96,7 @@ int ReadFreeTypeGlyph(FontFace* handle, unsigned code, GlyphFormat format, Glyph
     const bool mono = format == GlyphFormat::kBitmap;
     const FT_Int32 load = FT_LOAD_NO_BITMAP | (mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     FT_GlyphSlot slot = font->face->glyph;
-    if (FT_Load_Glyph(font->face, index, load) != 0 ||
+    if (FT_Load_Glyph(font->face, index, load) != 0 || OutlinePastLargestSide(slot) ||
         FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0) {
         return -1;
     }

@@ -68,6 +68,11 @@ const GlyphSource& CurrentGlyphSource();
 // Null goes back to FreeType.
 void UseGlyphSource(const GlyphSource* source);
 
+// The largest side of a glyph bitmap a source renders: no font's cache cell is larger, and a
+// glyph past it (from a font file's damaged or absurd outline) cannot be rendered, rather than
+// cost its whole bitmap's time and memory.
+constexpr int kLargestGlyphSide = 2048;
+
 // Bytes from one bitmap row to the next.
 int GlyphRowStride(GlyphFormat format, int width);
 

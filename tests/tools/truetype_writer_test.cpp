@@ -129,5 +129,21 @@ TEST_F(WrittenFont, AWidestAdvancePastTheShortRangeScalesWithoutWrapping) {
     EXPECT_EQ(platform::ReadFreeTypeMetrics(face_).max_char_width, 640000);
 }
 
+// With an em of 16 units in a 16-pixel cell a unit is a pixel: a glyph 2,100 units on a side
+// would be a bitmap larger than any cell, and is not rendered; the other glyph still is.
+TEST_F(WrittenFont, AGlyphPastTheLargestSideIsNotRendered) {
+    SquareFont font = SquareTestFont();
+    font.units_per_em = 16;
+    font.ascent = 14;
+    font.descent = 2;
+    font.glyphs = {{U'A', 0, 0, 2100, 2100, 2100}, {U'\u3042', 2, -1, 14, 11, 16}};
+    ASSERT_NO_FATAL_FAILURE(AddAndOpen(font));
+    platform::GlyphMetrics metrics;
+    EXPECT_EQ(platform::ReadFreeTypeGlyph(face_, kA, platform::GlyphFormat::kBitmap, &metrics,
+                                          nullptr, 0),
+              -1);
+    EXPECT_FALSE(Glyph(kHiraganaA, &metrics).empty());
+}
+
 }  // namespace
 }  // namespace tools
