@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "tools/lib/qva_folder.h"
 #include "tools/lib/qva_writer.h"
 

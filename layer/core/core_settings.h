@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 
 namespace layer {
 

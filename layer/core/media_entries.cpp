@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "layer/core/double_byte_text.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/text_format.h"
-#include "layer/media/held_images.h"
+#include "layer/core/routines/double_byte_text.h"
+#include "layer/core/routines/text_format.h"
+#include "layer/media/images/held_images.h"
 #include "layer/media/media_services.h"
 
 namespace layer {

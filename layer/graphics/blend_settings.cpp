@@ -1,7 +1,7 @@
 // Blend mode, blend image, bright colour and sampling of the draw settings.
 #include <algorithm>
 
-#include "layer/core/message_pump.h"
+#include "layer/core/window/message_pump.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_setters.h"

@@ -1,10 +1,10 @@
 // A lost display: surfaces restored in place, or the whole display side rebuilt, every graph
 // flagged lost and the restore handler asked to load the pictures again.
 #include "layer/core/core_settings.h"
-#include "layer/core/input_system.h"
+#include "layer/core/input/input_system.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/message_pump.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/window/message_pump.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/draw_setters.h"
@@ -14,8 +14,8 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/mask_screen.h"
 #include "layer/graphics/surface_2d.h"
-#include "layer/media/font_system.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/fonts/font_system.h"
+#include "layer/media/movies/movie_handles.h"
 
 namespace layer {
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/direct3d_context.h"
 #include "layer/softrender/matrix.h"
 

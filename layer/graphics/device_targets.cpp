@@ -1,6 +1,6 @@
 // A device's render target, viewport, scenes and transforms, and the 3D side of the draw-target
 // switch.
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct3d_texts.h"

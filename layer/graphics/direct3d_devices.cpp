@@ -1,6 +1,6 @@
 // The 3D interface and its devices: creation with the cached state a new device starts from,
 // deletion, re-creation after a lost display, and the interface's release.
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct3d_texts.h"

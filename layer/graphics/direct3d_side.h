@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/picture_source.h"
 

@@ -3,7 +3,7 @@
 // texture formats.
 #include <cstring>
 
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_texts.h"
 #include "layer/graphics/direct_draw_context.h"

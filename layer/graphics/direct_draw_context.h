@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "layer/media/pixel_format.h"
+#include "layer/media/pixels/pixel_format.h"
 #include "layer/softrender/memimg.h"
 #include "platform/display/display.h"
 

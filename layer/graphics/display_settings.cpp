@@ -2,11 +2,11 @@
 // full screen sets the mode through the display object or, without one, the system's own
 // mode switch.
 #include "layer/core/core_settings.h"
-#include "layer/core/fatal_stop.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/window_routines.h"
-#include "layer/core/window_state.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/window/window_routines.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/display_texts.h"
 #include "layer/graphics/graphics_core.h"

@@ -1,12 +1,12 @@
 // The display side's start and end: the display object, the window's clipper and the overlay
 // probe, and the object's release and re-creation after a loss.
 #include "layer/core/core_settings.h"
-#include "layer/core/fatal_stop.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/system_info.h"
-#include "layer/core/window_routines.h"
-#include "layer/core/window_state.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/system/system_info.h"
+#include "layer/core/window/window_routines.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/display_texts.h"
 #include "layer/graphics/draw_setters.h"

@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "layer/core/core_settings.h"
-#include "layer/core/main_window.h"
-#include "layer/core/window_routines.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/window/main_window.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_texts.h"
 #include "layer/graphics/draw_setters.h"

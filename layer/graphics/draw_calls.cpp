@@ -9,7 +9,7 @@
 #include "layer/graphics/draw_coordinate.h"
 #include "layer/graphics/draw_routes_2d.h"
 #include "layer/graphics/graphics_services.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/movies/movie_handles.h"
 #include "layer/softrender/draw_state.h"
 
 namespace layer {

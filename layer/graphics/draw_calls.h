@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
+#include "layer/core/window/message_pump.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/front_screen.h"

@@ -18,7 +18,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_value.h"
 #include "layer/softrender/blit_plain.h"
 #include "layer/softrender/blit_scaled.h"
 #include "layer/softrender/box_fill.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/softrender/matrix.h"
 
 namespace layer {

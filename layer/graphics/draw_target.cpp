@@ -1,8 +1,8 @@
 // Choosing the draw target: the screens or a graph, with the draw area, the screen offset and
 // the camera that fit it.
-#include "layer/core/main_window.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/window/main_window.h"
+#include "layer/core/window/message_pump.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_setters.h"

@@ -1,5 +1,5 @@
 // The 2D side of the draw target, and the blend image as the software renderer reads it.
-#include "layer/core/window_routines.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"

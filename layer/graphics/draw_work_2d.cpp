@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/core/window_routines.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_conversion.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_conversion.h"
+#include "layer/media/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

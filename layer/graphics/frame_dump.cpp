@@ -6,10 +6,10 @@
 #include <system_error>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/media/graph_image.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_savers.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/media/image_files/image_savers.h"
+#include "layer/media/images/graph_image.h"
+#include "layer/media/images/image_creation.h"
 #include "platform/display/presenter.h"
 #include "platform/files/game_path.h"
 

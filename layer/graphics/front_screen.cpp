@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/main_window.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/time_routines.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/routines/time_routines.h"
+#include "layer/core/window/main_window.h"
+#include "layer/core/window/message_pump.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_services.h"

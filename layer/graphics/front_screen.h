@@ -3,7 +3,7 @@
 // The front screen as a draw target of its own, and the waits for the vertical blank. The
 // frame presentation itself is in graphics_services.h.
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 
 namespace layer {
 

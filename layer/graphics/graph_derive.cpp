@@ -1,7 +1,7 @@
 // Graphs that show a rectangle of another graph and share its pixels.
 #include <algorithm>
 
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_core.h"

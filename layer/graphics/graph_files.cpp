@@ -2,11 +2,11 @@
 #include <cstring>
 #include <string>
 
-#include "layer/core/file_operation_table.h"
+#include "layer/core/files/file_operation_table.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/text_format.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/routines/text_format.h"
+#include "layer/core/window/message_pump.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graph_lifecycle.h"
@@ -14,10 +14,10 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/held_pictures.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
-#include "layer/media/image_pixels.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
+#include "layer/media/images/image_pixels.h"
+#include "layer/media/movies/movie_handles.h"
 #include "layer/media/undecodable_file.h"
 
 namespace layer {

@@ -1,5 +1,5 @@
 // Graphs made from pictures in memory, and pictures written into graphs.
-#include "layer/core/file_operation_table.h"
+#include "layer/core/files/file_operation_table.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graph_lifecycle.h"
@@ -7,9 +7,9 @@
 #include "layer/graphics/held_pictures.h"
 #include "layer/graphics/picture_writers_2d.h"
 #include "layer/graphics/surface_2d.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
-#include "layer/media/image_pixels.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
+#include "layer/media/images/image_pixels.h"
 
 namespace layer {
 namespace {

@@ -2,7 +2,7 @@
 
 // Graph operations besides those of graphics_services.h.
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/picture_source.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layer/core/handle_table.h"
+#include "layer/core/memory/handle_table.h"
 #include "layer/graphics/format_key.h"
 
 namespace layer {

@@ -1,6 +1,6 @@
 // Graph records: their flags, their tiles, lookups and deletion.
-#include "layer/core/layer_log.h"
-#include "layer/core/tracked_memory.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/memory/tracked_memory.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
@@ -9,7 +9,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/held_pictures.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/movies/movie_handles.h"
 
 namespace layer {
 namespace {

@@ -3,14 +3,14 @@
 
 #include <string>
 
-#include "layer/core/file_operation_table.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/files/file_operation_table.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_system_texts.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
-#include "layer/media/image_pixels.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
+#include "layer/media/images/image_pixels.h"
 
 namespace layer {
 namespace {

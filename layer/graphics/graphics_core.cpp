@@ -3,14 +3,14 @@
 #include "layer/graphics/graphics_core.h"
 
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_setters.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/lights.h"
 #include "layer/graphics/mask_screen.h"
-#include "layer/media/font_system_start.h"
+#include "layer/media/fonts/font_system_start.h"
 
 namespace layer {
 

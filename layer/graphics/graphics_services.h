@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "platform/display/dd_pixel_format.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // The graphics side's start and end around the display side, and the 3D object's acquisition
 // and release.
-#include "layer/core/fatal_stop.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/display_side.h"

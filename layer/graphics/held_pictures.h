@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/graphics/graph_record.h"
-#include "layer/media/graph_image.h"
+#include "layer/media/images/graph_image.h"
 
 namespace layer {
 

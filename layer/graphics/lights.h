@@ -3,7 +3,7 @@
 // Light records. They are made and deleted but nothing in this system hands them to a device
 // or reads them while drawing.
 
-#include "layer/core/handle_table.h"
+#include "layer/core/memory/handle_table.h"
 
 namespace layer {
 

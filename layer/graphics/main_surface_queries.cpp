@@ -1,5 +1,5 @@
 // Which main surface stands for what.
-#include "layer/core/window_routines.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/main_screens.h"
 

@@ -1,15 +1,15 @@
 // The screens of a mode: display surfaces (front, back, work surfaces, depth buffer) or, in
 // software drawing, software images; the screen's pixel format and its class.
 #include "layer/core/core_settings.h"
-#include "layer/core/fatal_stop.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/main_surface_texts.h"
 #include "layer/graphics/screen_colours.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

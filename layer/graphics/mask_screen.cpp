@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layer/core/fatal_stop.h"
-#include "layer/core/handle_table.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/main_window.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/tracked_memory.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/memory/handle_table.h"
+#include "layer/core/memory/tracked_memory.h"
+#include "layer/core/window/main_window.h"
+#include "layer/core/window/message_pump.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct3d_texts.h"
@@ -21,7 +21,7 @@
 #include "layer/graphics/draw_work_2d.h"
 #include "layer/graphics/main_screens.h"
 #include "layer/graphics/mask_screen_texts.h"
-#include "layer/media/pixel_conversion.h"
+#include "layer/media/pixels/pixel_conversion.h"
 #include "layer/softrender/memimg_convert.h"
 
 namespace layer {

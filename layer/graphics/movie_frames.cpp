@@ -5,8 +5,8 @@
 #include "layer/graphics/picture_writers_2d.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/movie_handles.h"
-#include "layer/media/theora_decoder.h"
+#include "layer/media/movies/movie_handles.h"
+#include "layer/media/theora/theora_decoder.h"
 #include "layer/softrender/memimg_convert.h"
 
 namespace layer {

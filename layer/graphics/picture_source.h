@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layer/media/graph_image.h"
+#include "layer/media/images/graph_image.h"
 
 namespace layer {
 

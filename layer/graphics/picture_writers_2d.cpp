@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_conversion.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_conversion.h"
+#include "layer/media/pixels/pixel_value.h"
 #include "layer/softrender/memimg_convert.h"
 
 namespace layer {

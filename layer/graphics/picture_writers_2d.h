@@ -2,7 +2,7 @@
 
 // Writing pictures into the 2D surfaces of graphs.
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/picture_source.h"
 

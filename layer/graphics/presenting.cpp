@@ -1,12 +1,12 @@
 // Presenting the frame: a flip in full screen, a copy of the back screen into the window
 // otherwise, and the software back screen through the presenter without display surfaces.
-#include "layer/core/fatal_stop.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/log_console.h"
-#include "layer/core/log_console_drawing.h"
-#include "layer/core/main_window.h"
-#include "layer/core/message_pump.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/log_console.h"
+#include "layer/core/log/log_console_drawing.h"
+#include "layer/core/window/main_window.h"
+#include "layer/core/window/message_pump.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_setters.h"

@@ -2,8 +2,8 @@
 // screens and kept across a loss of the display.
 #include <algorithm>
 
-#include "layer/core/fatal_stop.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/main_surface_texts.h"

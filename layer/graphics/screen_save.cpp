@@ -1,16 +1,16 @@
 // A rectangle of the draw target saved to a picture file.
 #include <cstring>
 
-#include "layer/core/layer_log.h"
-#include "layer/core/tracked_memory.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/memory/tracked_memory.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_calls.h"
 #include "layer/graphics/draw_work_2d.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_system_texts.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_savers.h"
-#include "layer/media/pixel_format_presets.h"
+#include "layer/media/image_files/image_savers.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/pixels/pixel_format_presets.h"
 
 namespace layer {
 namespace {

@@ -2,8 +2,8 @@
 // the length of a frame, from which presenting knows how long it may sleep before the
 // vertical blank.
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
-#include "layer/core/time_routines.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/routines/time_routines.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/display_texts.h"
 #include "layer/graphics/graphics_services.h"

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "layer/core/main_window.h"
-#include "layer/media/graph_image.h"
+#include "layer/core/window/main_window.h"
+#include "layer/media/images/graph_image.h"
 #include "layer/softrender/memimg_convert.h"
 #include "platform/display/presenter.h"
 

@@ -2,7 +2,7 @@
 
 // The software screens shown in the window without display surfaces, through the presenter.
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/softrender/memimg.h"
 
 namespace layer {

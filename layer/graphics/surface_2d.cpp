@@ -1,6 +1,6 @@
 // 2D surface records and the 2D tiles of graphs.
 #include "layer/graphics/surface_2d.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "layer/core/handle_table.h"
+#include "layer/core/memory/handle_table.h"
 #include "layer/graphics/format_key.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/softrender/memimg.h"

@@ -2,7 +2,7 @@
 // deletion, and the texture format a key asks for.
 #include "layer/graphics/surface_data.h"
 
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_texts.h"

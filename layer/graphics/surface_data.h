@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
-#include "layer/core/handle_table.h"
-#include "layer/core/rect.h"
+#include "layer/core/memory/handle_table.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/format_key.h"
-#include "layer/media/pixel_format.h"
+#include "layer/media/pixels/pixel_format.h"
 #include "layer/softrender/memimg.h"
 #include "platform/display/display.h"
 

@@ -1,11 +1,11 @@
 // Direct pixel access to surface data (locks nest; the surface is unlocked when the last one
 // is left) and colour fills.
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

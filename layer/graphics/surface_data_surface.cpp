@@ -1,12 +1,12 @@
 // The surface behind a surface-data record: made as a texture, a software image or a 2D
 // display surface, keyed, restored after a loss and released.
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_value.h"
+#include "layer/media/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

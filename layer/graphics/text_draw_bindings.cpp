@@ -10,8 +10,8 @@
 #include "layer/graphics/screen_colours.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixel_value.h"
-#include "layer/media/text_draw_services.h"
+#include "layer/media/fonts/text_draw_services.h"
+#include "layer/media/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

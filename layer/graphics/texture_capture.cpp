@@ -2,9 +2,9 @@
 // tried in a fixed order, the last one that worked remembered per kind of texture.
 #include <algorithm>
 
-#include "layer/core/layer_log.h"
-#include "layer/core/system_info.h"
-#include "layer/core/window_routines.h"
+#include "layer/core/log/layer_log.h"
+#include "layer/core/system/system_info.h"
+#include "layer/core/window/window_routines.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
@@ -15,7 +15,7 @@
 #include "layer/graphics/surface_data.h"
 #include "layer/graphics/texture_capture_texts.h"
 #include "layer/graphics/texture_tiles.h"
-#include "layer/media/pixel_conversion.h"
+#include "layer/media/pixels/pixel_conversion.h"
 
 namespace layer {
 namespace {

@@ -1,7 +1,7 @@
 // Tile quads into the batch in the batch's vertex layout.
 #include "layer/graphics/texture_quads.h"
 
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/draw_settings.h"
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct3d_texts.h"

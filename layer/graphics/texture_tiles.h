@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "layer/core/handle_table.h"
-#include "layer/core/rect.h"
+#include "layer/core/memory/handle_table.h"
+#include "layer/core/routines/rect.h"
 #include "layer/graphics/format_key.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/picture_source.h"

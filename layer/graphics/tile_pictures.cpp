@@ -2,15 +2,15 @@
 // tiles it covers; fills; and the restore of lost tile textures.
 #include <algorithm>
 
-#include "layer/core/fatal_stop.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/lifecycle/fatal_stop.h"
+#include "layer/core/log/layer_log.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct3d_texts.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/surface_data.h"
 #include "layer/graphics/texture_tiles.h"
-#include "layer/media/pixel_conversion.h"
+#include "layer/media/pixels/pixel_conversion.h"
 
 namespace layer {
 namespace {

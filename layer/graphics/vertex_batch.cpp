@@ -3,7 +3,7 @@
 // the two draws that go to the device at once, grids of triangle strips and free quads.
 #include <cmath>
 
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/draw_settings.h"

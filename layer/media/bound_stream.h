@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "layer/core/stream_functions.h"
+#include "layer/core/files/stream_functions.h"
 
 namespace layer {
 

@@ -2,8 +2,8 @@
 
 // What the layer core, its entry functions and its window code ask of the media side:
 // fonts and text, sounds and movies. The double-byte lead test is IsDoubleByteLead
-// (layer/core/double_byte_text.h); images in memory and held images have their own headers
-// (image_creation.h, image_pixels.h, dxt_expansion.h, held_images.h).
+// (layer/core/routines/double_byte_text.h); images in memory and held images have their own
+// headers in images/ (image_creation.h, image_pixels.h, dxt_expansion.h, held_images.h).
 
 #include "layer/core/layer_api.h"
 

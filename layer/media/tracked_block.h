@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "layer/core/tracked_memory.h"
+#include "layer/core/memory/tracked_memory.h"
 
 namespace layer {
 

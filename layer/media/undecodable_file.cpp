@@ -6,15 +6,15 @@
 #include <cstring>
 #include <span>
 
-#include "layer/core/file_operation_table.h"
+#include "layer/core/files/file_operation_table.h"
+#include "layer/core/files/stream_functions.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/stream_functions.h"
-#include "layer/core/text_format.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loaders.h"
-#include "layer/media/movie_handles.h"
-#include "layer/media/pcm_decoder.h"
-#include "layer/media/smf_check.h"
+#include "layer/core/routines/text_format.h"
+#include "layer/media/image_files/image_loaders.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/midi/smf_check.h"
+#include "layer/media/movies/movie_handles.h"
+#include "layer/media/sound_files/pcm_decoder.h"
 #include "layer/media/tracked_block.h"
 #include "layer/media/undecodable_file_texts.h"
 

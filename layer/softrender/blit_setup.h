@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/softrender/blit_rows.h"
 #include "layer/softrender/draw_state.h"
 #include "layer/softrender/memimg.h"

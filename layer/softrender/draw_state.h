@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 
 namespace layer {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "layer/core/number_routines.h"
+#include "layer/core/routines/number_routines.h"
 #include "layer/softrender/constant_colour_loops.h"
 #include "layer/softrender/render_target.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layer/core/tracked_memory.h"
+#include "layer/core/memory/tracked_memory.h"
 #include "layer/softrender/memimg_layout_table.h"
 #include "layer/softrender/memimg_runs.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
-#include "layer/media/pixel_format.h"
+#include "layer/core/routines/rect.h"
+#include "layer/media/pixels/pixel_format.h"
 
 namespace layer {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "layer/media/pixel_conversion.h"
+#include "layer/media/pixels/pixel_conversion.h"
 #include "layer/softrender/memimg_runs.h"
 
 namespace layer {

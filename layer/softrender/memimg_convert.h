@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
-#include "layer/media/graph_image.h"
+#include "layer/core/routines/rect.h"
+#include "layer/media/images/graph_image.h"
 #include "layer/softrender/memimg.h"
 
 namespace layer {

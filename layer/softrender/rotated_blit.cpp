@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "layer/core/number_routines.h"
+#include "layer/core/routines/number_routines.h"
 #include "layer/softrender/fixed_point.h"
 #include "layer/softrender/quad_draw.h"
 #include "layer/softrender/rotated_frame.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "layer/core/number_routines.h"
+#include "layer/core/routines/number_routines.h"
 #include "layer/softrender/fixed_point.h"
 
 namespace layer {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/display_gpu.h"
 
 namespace platform {
 
@@ -89,24 +90,11 @@ bool RectInside(const DisplayRect& rect, const DisplayRect& bounds);
 bool RectEmpty(const DisplayRect& rect);
 DisplayRect IntersectRects(const DisplayRect& a, const DisplayRect& b);
 
-// The 3D interface QueryDirect3D hands out: the installed maker's, else the OpenGL one; null
-// when none can be made.
-Direct3D* MakeDirect3D(DisplayObject* object);
-
 // Calls `visit` for every surface of every live object.
 void ForEachDisplaySurface(void (*visit)(DisplaySurface* surface));
 
-// The GPU copy behind a surface's pixels: its own, or the presenter frame's for the primary;
-// null without one.
-GlSurface* GpuCopyOf(DisplaySurface* surface);
-// A rectangle of the surface's coordinates (desktop ones for the primary) in its pixels'.
-DisplayRect LocalRect(const DisplaySurface* surface, const DisplayRect& rect);
 // Gives the surface a GPU copy when it is one the 3D device may use and the context lives.
 void AttachGpuCopy(DisplaySurface* surface);
-// Every such surface of every live object gets its copy; and gives it up again, its pixels
-// back in the CPU buffer.
-void AttachGpuCopies();
-void DetachGpuCopies();
 
 // Every video-memory surface of the object, or of every live object, loses its memory.
 void LoseVideoMemorySurfaces(DisplayObject* object);

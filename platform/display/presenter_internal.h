@@ -3,6 +3,7 @@
 // The presenter's parts that the display stand-in and the GL context share.
 
 #include "platform/display/display.h"
+#include "platform/display/display_gpu.h"
 
 namespace platform {
 
@@ -13,8 +14,6 @@ struct GlSurface;
 DisplayRect FrameLayout(int window_width, int window_height);
 // The retained frame's GPU copy while the GL context lives (made on first use), else null.
 GlSurface* FrameGpuCopy();
-// The frame's GPU copy taken back into the frame and given up.
-void DetachFrameGpuCopy();
 // Shows the whole frame through GL: nearest-neighbour scaled into its layout, flipped to the
 // window's bottom-up rows, black bars beside it, and swapped.
 int ShowFrameThroughGl();

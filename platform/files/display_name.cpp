@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/files/name_bytes.h"
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

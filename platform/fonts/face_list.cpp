@@ -5,9 +5,9 @@
 #include <cstring>
 #include <map>
 
-#include "platform/files/text_encoding.h"
 #include "platform/fonts/font_config.h"
 #include "platform/fonts/glyph_source.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

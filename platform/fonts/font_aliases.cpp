@@ -2,7 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/files/text_encoding.h"
 #include "platform/fonts/font_config.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

@@ -1,5 +1,5 @@
 // The choice of 3D back end: the one a test installs, else OpenGL.
-#include "platform/display/display_internal.h"
+#include "platform/display/display_gpu.h"
 #include "platform/gfx3d/device.h"
 #include "platform/gfx3d/gl_device.h"
 

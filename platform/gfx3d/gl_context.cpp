@@ -17,8 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/display_internal.h"
-#include "platform/display/presenter_internal.h"
+#include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
 #include "platform/window/sdl_main_window.h"

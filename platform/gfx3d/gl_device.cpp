@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "platform/display/display_internal.h"
+#include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_combiner.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_draw_resources.h"
@@ -184,8 +184,9 @@ class GlDevice : public Device3D {
                     return false;
                 }
                 s.textured = 1;
+                ColourKey colour_key;
                 if (Render(RenderState::kColourKeyEnable) != 0 &&
-                    textures_[stage]->has_source_key) {
+                    GetSurfaceColourKey(textures_[stage], &colour_key) == kDisplayOk) {
                     s.key = PackingOf(*sampled[stage]);
                 }
             }
@@ -218,7 +219,8 @@ class GlDevice : public Device3D {
                            SamplerFor(Stage(stage, StageState::kMagFilter),
                                       Stage(stage, StageState::kAddress)));
             if (key.stages[stage].key != KeyPacking::kNone) {
-                const ColourKey& colour_key = textures_[stage]->source_key;
+                ColourKey colour_key;
+                GetSurfaceColourKey(textures_[stage], &colour_key);
                 gl.ProgramUniform1ui(program.fragment, program.key_low[stage], colour_key.low);
                 gl.ProgramUniform1ui(program.fragment, program.key_high[stage], colour_key.high);
             }

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files/text_encoding.h"
 #include "platform/system/quit_signals.h"
+#include "platform/text/text_encoding.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"

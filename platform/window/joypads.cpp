@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

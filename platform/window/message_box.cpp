@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace platform {
 namespace {

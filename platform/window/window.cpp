@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/display/display.h"
-#include "platform/files/text_encoding.h"
 #include "platform/gfx3d/gl_context.h"
+#include "platform/text/text_encoding.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_icon.h"

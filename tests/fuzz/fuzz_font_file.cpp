@@ -12,8 +12,8 @@
 #include <system_error>
 
 #include "layer/core/layer_api.h"
+#include "layer/media/fonts/string_layout.h"
 #include "layer/media/media_services.h"
-#include "layer/media/string_layout.h"
 #include "layer/softrender/memimg.h"
 #include "platform/files/game_path.h"
 #include "platform/fonts/font_config.h"

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "layer/media/font_table.h"
+#include "layer/media/fonts/font_table.h"
+#include "layer/media/fonts/string_layout.h"
 #include "layer/media/media_services.h"
-#include "layer/media/string_layout.h"
 #include "layer/softrender/memimg.h"
-#include "platform/fonts/fake_glyph_source.h"
+#include "tests/fakes/fake_glyph_source.h"
 #include "tests/support/thirty_two_bit_text_services.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/files/display_name.h"
 #include "platform/files/game_path.h"
 #include "platform/files/name_bytes.h"
-#include "platform/files/text_encoding.h"
 #include "platform/files/wildcard_match.h"
+#include "platform/text/text_encoding.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Bytes through a memory stream into the image decoders; every decoded pixel is read back.
 #include <cstdint>
 
-#include "layer/core/stream_functions.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loaders.h"
-#include "layer/media/image_pixels.h"
+#include "layer/core/files/stream_functions.h"
+#include "layer/media/image_files/image_loaders.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_pixels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const layer::StreamValue stream =

@@ -2,8 +2,8 @@
 // the image block's size (4 bytes, little-endian), the image block, then the alpha block.
 #include <cstdint>
 
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4) {

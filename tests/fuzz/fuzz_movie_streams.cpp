@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "layer/core/file_operation_table.h"
-#include "layer/media/movie_file_source.h"
+#include "layer/core/files/file_operation_table.h"
+#include "layer/media/movies/movie_file_source.h"
 #include "platform/files/game_path.h"
 #include "platform/media_streams/media_stream_graph.h"
 

@@ -2,8 +2,8 @@
 // the converter it opens for what it accepts.
 #include <cstdint>
 
-#include "layer/core/stream_functions.h"
-#include "layer/media/pcm_decoder.h"
+#include "layer/core/files/stream_functions.h"
+#include "layer/media/sound_files/pcm_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const layer::StreamValue stream =

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "layer/core/stream_functions.h"
-#include "layer/media/pcm_decoder.h"
+#include "layer/core/files/stream_functions.h"
+#include "layer/media/sound_files/pcm_decoder.h"
 
 namespace {
 

@@ -27,7 +27,7 @@
 #include "game/program/screen_effects.h"
 #include "layer/core/core_settings.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/graph_lifecycle.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "layer/core/archive_search.h"
-#include "layer/core/qva_archive.h"
+#include "layer/core/archives/archive_search.h"
+#include "layer/core/archives/qva_archive.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // ticks at a few times.
 #include <cstdint>
 
-#include "layer/media/smf_tempo_map.h"
+#include "layer/media/midi/smf_tempo_map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     layer::SmfTempoMap map;

@@ -2,10 +2,10 @@
 // after a seek, then closed.
 #include <cstdint>
 
-#include "layer/core/file_operation_table.h"
-#include "layer/core/stream_functions.h"
+#include "layer/core/files/file_operation_table.h"
+#include "layer/core/files/stream_functions.h"
 #include "layer/media/media_services.h"
-#include "layer/media/theora_decoder.h"
+#include "layer/media/theora/theora_decoder.h"
 
 namespace {
 

@@ -14,12 +14,12 @@
 #include <set>
 #include <string>
 
-#include "layer/core/clipboard.h"
-#include "layer/core/double_byte_text.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/text_input.h"
-#include "layer/core/text_input_records.h"
-#include "layer/core/typed_char_buffer.h"
+#include "layer/core/routines/double_byte_text.h"
+#include "layer/core/text_input/clipboard.h"
+#include "layer/core/text_input/text_input.h"
+#include "layer/core/text_input/text_input_records.h"
+#include "layer/core/text_input/typed_char_buffer.h"
 #include "platform/window/input_events.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace test {
 

@@ -4,7 +4,7 @@
 // 32 bits, X8R8G8B8 colours and no work surfaces. Header-only, so that benchmarks (which do
 // not link the test support library) can share it with the fuzz targets.
 
-#include "layer/media/text_draw_services.h"
+#include "layer/media/fonts/text_draw_services.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "layer/core/qva_lz.h"
+#include "layer/core/archives/qva_lz.h"
 #include "tests/support/case_name.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"

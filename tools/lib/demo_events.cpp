@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "tools/lib/command_list_builder.h"
 #include "tools/lib/demo_characters.h"
 #include "tools/lib/demo_map.h"

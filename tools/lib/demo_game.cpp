@@ -9,7 +9,7 @@
 #include "game/core/common_event.h"
 #include "game/core/database.h"
 #include "game/core/game_info.h"
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 #include "tools/lib/command_list_builder.h"
 #include "tools/lib/common_event_writer.h"
 #include "tools/lib/database_writer.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/files/text_encoding.h"
+#include "platform/text/text_encoding.h"
 
 namespace tools {
 namespace {

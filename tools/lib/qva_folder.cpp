@@ -6,8 +6,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "layer/core/time_routines.h"
-#include "platform/files/text_encoding.h"
+#include "layer/core/routines/time_routines.h"
+#include "platform/text/text_encoding.h"
 
 namespace tools {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/core/qva_format.h"
+#include "layer/core/archives/qva_format.h"
 
 namespace tools {
 namespace {

@@ -4,8 +4,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "layer/core/qva_format.h"
-#include "layer/core/qva_name_record.h"
+#include "layer/core/archives/qva_format.h"
+#include "layer/core/archives/qva_name_record.h"
 #include "tools/lib/qva_lz_encode.h"
 
 namespace tools {

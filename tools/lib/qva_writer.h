@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layer/core/qva_key.h"
+#include "layer/core/archives/qva_key.h"
 
 namespace tools {
 

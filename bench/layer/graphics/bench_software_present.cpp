@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/software_frame.h"
 #include "layer/softrender/memimg.h"
 #include "platform/window/window.h"

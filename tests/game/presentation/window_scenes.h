@@ -19,7 +19,7 @@
 #include "game/presentation/render_text.h"
 #include "game/presentation/text_resources.h"
 #include "game/presentation/window_closing.h"
-#include "platform/fonts/fake_glyph_source.h"
+#include "tests/fakes/fake_glyph_source.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/game/presentation/text_fixture.h"
 #include "tests/game/presentation/window_fixture.h"

@@ -9,7 +9,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/graphics_services.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/movies/movie_handles.h"
 #include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/golden.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/layer_log.h"
+#include "layer/core/log/layer_log.h"
 #include "platform/files/game_path.h"
 #include "tests/support/fake_clock_scope.h"
 #include "tests/support/temp_tree.h"

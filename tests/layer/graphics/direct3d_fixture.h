@@ -11,7 +11,7 @@
 #include <string>
 
 #include "layer/core/core_settings.h"
-#include "layer/core/system_info.h"
+#include "layer/core/system/system_info.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/display_side.h"

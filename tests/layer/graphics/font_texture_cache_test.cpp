@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "layer/graphics/texture_tiles.h"
-#include "layer/media/font_table.h"
-#include "layer/media/font_texture_cache.h"
-#include "layer/media/glyph_cache.h"
+#include "layer/media/fonts/font_table.h"
+#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/media_services.h"
-#include "platform/fonts/fake_glyph_source.h"
+#include "tests/fakes/fake_glyph_source.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/direct3d_side.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/display_side.h"

@@ -6,7 +6,7 @@
 
 #include "layer/core/core_settings.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_services.h"
 #include "platform/display/display_hooks.h"

@@ -7,9 +7,9 @@
 
 #include "layer/graphics/graph_record.h"
 #include "layer/media/media_services.h"
-#include "layer/media/movie_handles.h"
+#include "layer/media/movies/movie_handles.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
-#include "tests/layer/media/theora_clip_files.h"
+#include "tests/layer/media/theora/theora_clip_files.h"
 
 namespace {
 

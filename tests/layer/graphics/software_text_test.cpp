@@ -3,7 +3,7 @@
 // ones through a work surface.
 #include <gtest/gtest.h>
 
-#include "platform/fonts/fake_glyph_source.h"
+#include "tests/fakes/fake_glyph_source.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/layer/graphics/text_scene.h"
 

@@ -10,9 +10,9 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/draw_calls.h"
 #include "layer/graphics/screen_colours.h"
-#include "layer/media/font_record.h"
+#include "layer/media/fonts/font_record.h"
 #include "layer/media/media_services.h"
-#include "platform/fonts/fake_glyph_source.h"
+#include "tests/fakes/fake_glyph_source.h"
 
 namespace test {
 

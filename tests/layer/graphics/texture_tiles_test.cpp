@@ -7,8 +7,8 @@
 
 #include "layer/graphics/graph_lifecycle.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "layer/core/window_mode.h"
-#include "layer/core/window_state.h"
+#include "layer/core/window/window_mode.h"
+#include "layer/core/window/window_state.h"
 #include "layer/graphics/direct3d_texts.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/graph_restore.h"

@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "layer/core/tracked_memory.h"
-#include "layer/media/image_creation.h"
-#include "layer/media/image_loading.h"
-#include "layer/media/image_pixels.h"
-#include "tests/layer/media/decode_bytes.h"
+#include "layer/core/memory/tracked_memory.h"
+#include "layer/media/images/image_creation.h"
+#include "layer/media/images/image_loading.h"
+#include "layer/media/images/image_pixels.h"
+#include "tests/layer/media/image_files/decode_bytes.h"
 
 namespace test {
 namespace {

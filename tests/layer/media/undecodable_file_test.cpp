@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
-#include "tests/layer/media/image_fixtures.h"
+#include "tests/layer/media/images/image_fixtures.h"
 #include "tools/lib/mpeg_frames.h"
 #include "tools/lib/ogg_writer.h"
 #include "tools/lib/smf_writer.h"

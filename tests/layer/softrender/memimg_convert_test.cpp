@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/media/pixel_format_presets.h"
+#include "layer/media/pixels/pixel_format_presets.h"
 #include "layer/softrender/memimg_runs.h"
 #include "tests/layer/softrender/blit_test_support.h"
 

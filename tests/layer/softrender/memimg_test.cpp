@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/core/tracked_memory.h"
+#include "layer/core/memory/tracked_memory.h"
 #include "tests/support/case_name.h"
 
 namespace layer {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "layer/core/rect.h"
+#include "layer/core/routines/rect.h"
 #include "layer/softrender/draw_state.h"
 #include "layer/softrender/memimg.h"
 

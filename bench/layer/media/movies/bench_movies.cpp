@@ -1,0 +1,134 @@
+// Goals for 640 x 480 movies: converting a 4:2:0 frame within 1 ms; a 30 fps clip played for
+// 10 s with a draw every 16 ms finds its frame decoded in all but 1 % of the draws ("waits");
+// an open paused movie costs at most 1 % of a core ("core %"); a 100 MB file of noise named as
+// a movie is refused within 100 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "layer/media/media_services.h"
+#include "layer/media/movies/movie_handles.h"
+#include "layer/media/theora/theora_decoder.h"
+#include "layer/media/theora/theora_stock.h"
+#include "platform/files/game_path.h"
+#include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/theora_clip_writer.h"
+
+namespace {
+
+// Bytes written to a temporary file with the extension given, removed with the object.
+class TemporaryMovieFile {
+  public:
+    TemporaryMovieFile(std::string_view bytes, const char* extension)
+        : file_(std::filesystem::temp_directory_path() /
+                ("qvarn-movie-bench-" + std::to_string(getpid()) + extension)) {
+        std::ofstream(file_, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TemporaryMovieFile() { std::filesystem::remove(file_); }
+    TemporaryMovieFile(const TemporaryMovieFile&) = delete;
+    TemporaryMovieFile& operator=(const TemporaryMovieFile&) = delete;
+
+    std::string GamePath() const { return platform::DiskPathToGamePath(file_.string()); }
+
+  private:
+    std::filesystem::path file_;
+};
+
+// A 640 x 480 Theora clip.
+std::string Clip(int frame_count, int fps) {
+    layer::BuildYuvTables();
+    tools::TheoraClipOptions options;
+    options.coded_width = 640;
+    options.coded_height = 480;
+    options.frame_count = frame_count;
+    options.fps_numerator = fps;
+    options.keyframe_interval = fps;
+    const std::vector<std::uint8_t> bytes = tools::WriteTheoraClip(options).bytes;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+double ProcessCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void BM_ConvertTheoraFrame640x480(benchmark::State& state) {
+    const TemporaryMovieFile clip(Clip(3, 30), ".ogv");
+    const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
+    layer::TheoraDecoder* decoder = layer::GetMovieRecord(movie)->Theora;
+    for (auto _ : state) {
+        // A whole round of the movie: the same frame, to be converted again.
+        layer::AdvanceTheoraFrame(decoder, 3);
+        benchmark::DoNotOptimize(layer::ConvertTheoraFrame(decoder, 1, 0));
+    }
+    layer::DisposeMovie(movie);
+}
+BENCHMARK(BM_ConvertTheoraFrame640x480)->Unit(benchmark::kMillisecond);
+
+int waits = 0;
+
+// The frame callback of the played clip: counts the draws whose frame was not decoded yet.
+int CountWaitAndConvert(layer::MovieRecord* movie, void*) {
+    layer::TheoraDecoder* decoder = movie->Theora;
+    if (layer::FindStockEntry(decoder, layer::GetTheoraFrameNumber(decoder)) < 0) {
+        ++waits;
+    }
+    return layer::ConvertTheoraFrame(decoder, 1, 0);
+}
+
+void BM_PlayClipTenSecondsDrawingEvery16Ms(benchmark::State& state) {
+    const TemporaryMovieFile clip(Clip(300, 30), ".ogv");
+    for (auto _ : state) {
+        const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
+        layer::SetMovieFrameCallback(movie, CountWaitAndConvert, nullptr);
+        waits = 0;
+        int draws = 0;
+        layer::PlayMovie(movie, 1);
+        const auto start = std::chrono::steady_clock::now();
+        for (auto next = start; next - start < std::chrono::seconds(10);
+             next += std::chrono::milliseconds(16)) {
+            std::this_thread::sleep_until(next);
+            layer::SyncMovieFrame(movie, 0);
+            ++draws;
+        }
+        state.counters["waits %"] = 100.0 * waits / draws;
+        layer::DisposeMovie(movie);
+    }
+}
+BENCHMARK(BM_PlayClipTenSecondsDrawingEvery16Ms)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+void BM_OpenPausedMovieForTwoSeconds(benchmark::State& state) {
+    const TemporaryMovieFile clip(Clip(60, 30), ".ogv");
+    for (auto _ : state) {
+        const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
+        // The thread fills its stock first; the cost is that of standing still afterwards.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        const double before = ProcessCpuSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        state.counters["core %"] = 100.0 * (ProcessCpuSeconds() - before) / 2.0;
+        layer::DisposeMovie(movie);
+    }
+}
+BENCHMARK(BM_OpenPausedMovieForTwoSeconds)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+void BM_RefuseNoiseFileOf100Mb(benchmark::State& state) {
+    const TemporaryMovieFile noise(tools::MovieNoise(100u << 20), ".avi");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(layer::OpenMovie(noise.GamePath().c_str(), nullptr, nullptr, 0));
+    }
+}
+BENCHMARK(BM_RefuseNoiseFileOf100Mb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

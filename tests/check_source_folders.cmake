@@ -1,0 +1,36 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a source file sits outside the folders of its part of the player:
+# - platform/ holds every stand-in in the folder of the interface it replaces (display/, files/,
+#   window/, ...), none at its top;
+# - layer/core and layer/media hold each file in the folder of the part of the layer it serves
+#   (archives/, input/, fonts/, sound/, ...); only the files below, which serve the whole core or
+#   the whole media side, stay at their tops;
+# - no source file lies two folders down, where the build, which gathers a folder and its
+#   subfolders, would never see it.
+set(layer_core_top layer_api.h core_settings.h core_settings.cpp graphics_entries.cpp
+  media_entries.cpp test_hooks.cpp)
+set(layer_media_top media_services.h tracked_block.h little_endian.h bound_stream.h
+  bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts)
+
+set(offenders "")
+foreach(folder platform layer/core layer/media)
+  string(REPLACE "/" "_" allowed_name "${folder}_top")
+  file(GLOB flat ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp
+    ${SOURCE_DIR}/${folder}/*.texts)
+  foreach(file IN LISTS flat)
+    get_filename_component(name ${file} NAME)
+    if(NOT name IN_LIST ${allowed_name})
+      list(APPEND offenders "${folder}/${name} is outside the folders of ${folder}/")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE deep ${SOURCE_DIR}/${folder}/*/*/*.h ${SOURCE_DIR}/${folder}/*/*/*.cpp
+    ${SOURCE_DIR}/${folder}/*/*/*.texts)
+  foreach(file IN LISTS deep)
+    file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+    list(APPEND offenders "${path} is more than one folder down in ${folder}/")
+  endforeach()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "source files outside their folders:\n${text}")
+endif()
