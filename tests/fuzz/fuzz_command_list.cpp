@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "platform/files/game_path.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/map/map_state_fixture.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -79,15 +79,9 @@ game::MessageBoxResult Silent(std::string_view, std::string_view, game::MessageB
 }
 
 void UseScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz_command_list_XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        return std::filesystem::path(pattern);
-    }();
-    platform::SetCurrentDiskFolder(folder.string());
-    game::GameFolder = platform::DiskPathToGamePath(folder.string()) + "\\";
+    static const test::TempTree folder;
+    platform::SetCurrentDiskFolder(folder.root().string());
+    game::GameFolder = platform::DiskPathToGamePath(folder.root().string()) + "\\";
 }
 
 // The map-side commands' ground: tiles, tile sets to change to, and events to address.

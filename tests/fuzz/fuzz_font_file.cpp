@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <system_error>
+#include <string_view>
 
 #include "layer/core/layer_api.h"
 #include "layer/media/fonts/string_layout.h"
@@ -18,6 +17,7 @@
 #include "platform/files/game_path.h"
 #include "platform/fonts/font_config.h"
 #include "platform/fonts/glyph_source.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/thirty_two_bit_text_services.h"
 
 namespace {
@@ -39,37 +39,26 @@ constexpr FontStyle kStyles[] = {{16, 0, -1, 0}, {-23, 2, 2, 1}};
 class FuzzGame {
   public:
     FuzzGame() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz-font-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        const std::filesystem::path conf = root_ / "fonts.conf";
-        std::ofstream(conf) << "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>"
-                            << (root_ / "cache").string() << "</cachedir></fontconfig>\n";
+        const std::filesystem::path conf = tree_.write(
+            "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" +
+                              tree_.path("cache").string() + "</cachedir></fontconfig>\n");
         setenv("FONTCONFIG_FILE", conf.c_str(), 1);
         platform::ReloadFontConfig();
-        platform::SetCurrentDiskFolder(root_.string());
+        platform::SetCurrentDiskFolder(tree_.root().string());
         platform::UseGlyphSource(nullptr);
         test::UseThirtyTwoBitTextServices();
         if (layer::SetupMemImg(&image, kSide, kSide, -1, 0, 1, 0, 1, 0, nullptr) != 0) {
             std::abort();
         }
     }
-    ~FuzzGame() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
     void WriteFontFile(const std::uint8_t* data, std::size_t size) const {
-        std::ofstream(root_ / kFontFile, std::ios::binary | std::ios::trunc)
-            .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+        tree_.write(kFontFile, std::string_view(reinterpret_cast<const char*>(data), size));
     }
 
     layer::MEMIMG image;
 
   private:
-    std::filesystem::path root_;
+    test::TempTree tree_;
 };
 
 void MeasureAndDraw(FuzzGame& game, const char* face) {

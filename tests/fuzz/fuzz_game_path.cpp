@@ -2,11 +2,8 @@
 // matcher, against a small tree made once. Aborts when a shown name does not convert back.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "platform/files/directory_search.h"
 #include "platform/files/display_name.h"
@@ -14,33 +11,23 @@
 #include "platform/files/name_bytes.h"
 #include "platform/files/wildcard_match.h"
 #include "platform/text/text_encoding.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
 class FuzzTree {
   public:
     FuzzTree() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "fuzz-path-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root_ = pattern;
         for (const char* file : {"Data/BasicData/X.DAT", "表示/ソース.txt", "snow☃.txt",
                                  "\x83\x5C\x95\x5C/raw.txt", "Game.dat"}) {
-            const std::filesystem::path path = root_ / file;
-            std::filesystem::create_directories(path.parent_path());
-            std::ofstream(path) << file;
+            tree_.write(file, file);
         }
-        platform::SetCurrentDiskFolder(root_.string());
+        platform::SetCurrentDiskFolder(root());
     }
-    ~FuzzTree() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    std::string root() const { return root_.string(); }
+    std::string root() const { return tree_.root().string(); }
 
   private:
-    std::filesystem::path root_;
+    test::TempTree tree_;
 };
 
 bool IsSingleName(std::string_view name) {

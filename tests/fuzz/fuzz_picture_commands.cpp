@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -38,6 +37,7 @@
 #include "platform/files/game_path.h"
 #include "tests/fuzz/picture_script.h"
 #include "tests/game/core/fresh_game_state.h"
+#include "tests/support/temp_tree.h"
 
 namespace {
 
@@ -103,12 +103,6 @@ std::string CellImage() {
     return bmp;
 }
 
-void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 // The graphs made before the first unit (the off-screen screens among them): kept for the
 // process, so that a unit frees only the graphs it made and the big screens are not made anew.
 std::unordered_set<int>& KeptGraphs() {
@@ -127,20 +121,12 @@ void DateBack(const std::filesystem::path& folder) {
 // game's archive lists the folder around the game folder, and a busy one (the temporary folder)
 // would be listed anew at every picture the script loads.
 void MakeGameFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fuzz_pictures_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        std::abort();
-    static const std::filesystem::path scratch(pattern);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(scratch, ignored);
-    });
-    const std::filesystem::path folder = scratch / "game";
-    WriteFile(folder / "Data" / "pic.bmp", CellImage());
-    WriteFile(folder / "Data" / "rule.bmp", CellImage());
-    WriteFile(folder / "Data" / "bad.png", "\x89PNG not really");
-    for (const auto& made : {folder / "Data", folder, scratch})
+    static const test::TempTree scratch;
+    scratch.write("game/Data/pic.bmp", CellImage());
+    scratch.write("game/Data/rule.bmp", CellImage());
+    scratch.write("game/Data/bad.png", "\x89PNG not really");
+    const std::filesystem::path folder = scratch.path("game");
+    for (const auto& made : {folder / "Data", folder, scratch.root()})
         DateBack(made);
     platform::SetCurrentDiskFolder(folder.string());
     game::GameFolder = platform::DiskPathToGamePath(folder.string()) + "\\";

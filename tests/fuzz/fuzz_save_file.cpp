@@ -3,11 +3,8 @@
 // with the running game untouched, and nothing ends the program.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "game/core/database.h"
@@ -23,6 +20,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
 #include "tests/fuzz/save_fuzz_game.h"
+#include "tests/support/temp_tree.h"
 #include "tools/lib/database_writer.h"
 
 namespace {
@@ -35,11 +33,8 @@ void NoExit(int) {
     std::abort();
 }
 
-void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+std::string_view AsBytes(const std::uint8_t* data, std::size_t size) {
+    return {reinterpret_cast<const char*>(data), size};
 }
 
 // A game folder of its own holding the changeable database's definition, made at the first
@@ -47,30 +42,19 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
 class GameFolderFixture {
   public:
     GameFolderFixture() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "save_fuzz.XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        root_ = pattern;
-        WriteFile(root_ / "Data/BasicData/CDataBase.project",
-                  tools::WriteDataBaseProject(fuzz::SaveFuzzDataBase(), {}));
+        const std::vector<std::uint8_t> project =
+            tools::WriteDataBaseProject(fuzz::SaveFuzzDataBase(), {});
+        tree_.write("Data/BasicData/CDataBase.project", AsBytes(project.data(), project.size()));
     }
-    ~GameFolderFixture() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    GameFolderFixture(const GameFolderFixture&) = delete;
-    GameFolderFixture& operator=(const GameFolderFixture&) = delete;
-
-    const std::filesystem::path& root() const { return root_; }
+    const test::TempTree& tree() const { return tree_; }
 
   private:
-    std::filesystem::path root_;
+    test::TempTree tree_;
 };
 
-const std::filesystem::path& GameRoot() {
+const test::TempTree& ScratchGame() {
     static const GameFolderFixture fixture;
-    return fixture.root();
+    return fixture.tree();
 }
 
 }  // namespace
@@ -80,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::SetErrorBoxSink(&SilentError);
     game::SetExitHandler(&NoExit);
     layer::EnableArchiveFiles(0);
-    platform::SetCurrentDiskFolder(GameRoot().string());
+    platform::SetCurrentDiskFolder(ScratchGame().root().string());
     game::GameFolder = std::string(1, '.');
     game::TheGameInfo.gameStrings = {fuzz::kSaveFuzzTitle};
     game::CDataBase = fuzz::SaveFuzzDataBase();
@@ -88,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game::TheVariableStore.variableSets[0].assign(8, 5);
     game::TheVariableStore.link = &game::TheMainInterpreter;
     game::TheSaveCache = game::SaveCache();
-    WriteFile(GameRoot() / "Save/SaveData01.sav", std::vector<std::uint8_t>(data, data + size));
+    ScratchGame().write("Save/SaveData01.sav", AsBytes(data, size));
 
     const auto running = game::TheVariableStore.variableSets;
     const bool loaded = game::ReadSaveFile(1, true, false, game::kDefaultSavePrefix);
