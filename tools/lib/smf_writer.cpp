@@ -2,14 +2,10 @@
 
 #include <algorithm>
 
+#include "tools/lib/byte_appenders.h"
+
 namespace tools {
 namespace {
-
-void PutBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int shift = (bytes - 1) * 8; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-}
 
 void PutVariableLength(std::vector<std::uint8_t>& out, std::uint32_t value) {
     std::uint8_t groups[5];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tools/lib/byte_appenders.h"
+
 namespace tools {
 namespace {
 
@@ -13,17 +15,11 @@ constexpr std::uint32_t kChecksumMagic = 0xB1B0AFBA;
 constexpr std::size_t kHeadChecksumAdjustment = 8;
 
 void Put16(Bytes& out, int value) {
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-    out.push_back(static_cast<std::uint8_t>(value));
+    PutBigEndian(out, static_cast<std::uint32_t>(value), 2);
 }
 
 void Put32(Bytes& out, std::uint32_t value) {
-    Put16(out, static_cast<int>(value >> 16));
-    Put16(out, static_cast<int>(value & 0xFFFF));
-}
-
-void PutTag(Bytes& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
+    PutBigEndian(out, value, 4);
 }
 
 void Set32(Bytes& out, std::size_t at, std::uint32_t value) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "tools/lib/byte_appenders.h"
+
 namespace tools {
 namespace {
 
@@ -139,20 +141,6 @@ std::vector<std::uint8_t> G711Data(const PcmSound& sound, std::uint8_t (*encode)
 }
 
 }  // namespace
-
-void PutU16(std::vector<std::uint8_t>& out, unsigned value) {
-    out.push_back(static_cast<std::uint8_t>(value));
-    out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    PutU16(out, value & 0xFFFF);
-    PutU16(out, value >> 16);
-}
-
-void PutTag(std::vector<std::uint8_t>& out, const char* tag) {
-    out.insert(out.end(), tag, tag + 4);
-}
 
 int ImaSamplesPerBlock(int block_align, int channels) {
     return (block_align - 4 * channels) * 8 / (4 * channels) + 1;

@@ -45,9 +45,4 @@ std::uint8_t EncodeMuLaw(std::int16_t sample);
 int ImaSamplesPerBlock(int block_align, int channels);
 int MsSamplesPerBlock(int block_align, int channels);
 
-// Little-endian byte appenders shared by the sound writers.
-void PutU16(std::vector<std::uint8_t>& out, unsigned value);
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value);
-void PutTag(std::vector<std::uint8_t>& out, const char* tag);
-
 }  // namespace tools

@@ -11,6 +11,7 @@
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "tests/layer/media/sound_files/sound_files.h"
 #include "tests/support/case_name.h"
+#include "tools/lib/byte_appenders.h"
 #include "tools/lib/ogg_writer.h"
 #include "tools/lib/wav_writer.h"
 
