@@ -35,7 +35,7 @@ test-asan: deps
 # the runs ended, failing on a sanitizer report, a hang, a failed start with exit 0 or a lost save.
 test-damage: deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
-	cmake --build build-asan -j$(JOBS) --target qvarn-player mkdemo qvapack
+	cmake --build build-asan -j$(JOBS) --target qvarn-player mkdemo qvapack test_constructor_marker
 	scripts/damage-run build-asan --jobs $(JOBS)
 
 test-tsan: deps

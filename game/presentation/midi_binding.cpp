@@ -1,6 +1,7 @@
 #include "game/presentation/midi_binding.h"
 
 #include <cstdint>
+#include <string>
 
 #include "game/core/format_text.h"
 #include "game/core/game_folder.h"
@@ -43,8 +44,9 @@ Entry Find(const char* name) {
 void LoadMidiLibrary() {
     midiLibrary = layer::LoadOutsideLibrary(GameFolder.c_str(), kMidiLibraryName);
     if (midiLibrary == kNoLibrary) {
-        const std::string path = GetExeDirectory() + kMidiLibraryName + ".so";
-        ShowSystemMessageBox(FormatText(kMidiLibraryLoadFailedFormat, path.c_str()),
+        // An installed library that would not load, found by the loader under this name.
+        const std::string file = std::string("lib") + kMidiLibraryName + ".so";
+        ShowSystemMessageBox(FormatText(kMidiLibraryLoadFailedFormat, file.c_str()),
                              kMidiLibraryCaption);
         return;
     }

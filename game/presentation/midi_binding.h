@@ -1,9 +1,9 @@
 #pragma once
 
-// The binding to the MIDI library: "GuruGuruSMF" in the game folder, else the layer's own
-// player of the same entries. It loads at the first GGSSetDevice; a wrapper whose entry is
-// absent does nothing and returns its default, so without a library MIDI music is silent.
-// List numbers are music entry numbers + 1.
+// The binding to the MIDI library: "GuruGuruSMF" installed where the system keeps libraries
+// (never taken from the game folder), else the layer's own player of the same entries. It loads at
+// the first GGSSetDevice; a wrapper whose entry is absent does nothing and returns its default, so
+// without a library MIDI music is silent. List numbers are music entry numbers + 1.
 
 namespace game {
 

@@ -33,10 +33,6 @@ FreeWaveEntry freeWave = nullptr;
 
 }  // namespace
 
-bool IsAquesTalkPresent() {
-    return layer::IsOutsideLibraryPresent(GameFolder.c_str(), kSpeechLibraryName) == 1;
-}
-
 void LoadAquesTalk() {
     if (speechLibrary != kNoLibrary)
         return;

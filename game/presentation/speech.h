@@ -1,11 +1,11 @@
 #pragma once
 
-// The speech library "AquesTalk" in the game folder: loaded at start-up when it is there, used
-// by SoundManager::SynthesizeSpeech, freed last at shutdown.
+// The speech library "AquesTalk", installed where the system keeps libraries (never taken from
+// the game folder): loaded at start-up, used by SoundManager::SynthesizeSpeech, freed last at
+// shutdown. Without it speech is silent.
 
 namespace game {
 
-bool IsAquesTalkPresent();
 // Loads the library once; a library without its synthesis entry gets a message box.
 void LoadAquesTalk();
 void UnloadAquesTalk();

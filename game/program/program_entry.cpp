@@ -117,8 +117,7 @@ void SetUpMidiAndSpeech() {
         MidiEnabled = 0;
         GGSFree();
     }
-    if (IsAquesTalkPresent())
-        LoadAquesTalk();
+    LoadAquesTalk();
 }
 
 int InterpreterFontSize() {

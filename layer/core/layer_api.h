@@ -228,12 +228,13 @@ int RemoveFontResourceFile(const char* path);
 int ForEachMatchingFile(const char* pattern, void (*visit)(const char* name, void* context),
                         void* context);
 
-// Outside libraries (the MIDI and speech libraries) in a folder given as a game path: the file
-// "<name>.so", else "lib<name>.so". 1 when one of them exists, else 0.
-int IsOutsideLibraryPresent(const char* folder, const char* name);
-// Loads it; without either file, "GuruGuruSMF" gives the layer's own MIDI player with the same
-// entries. The library's number, or -1 after a log line.
-int LoadOutsideLibrary(const char* folder, const char* name);
+// Outside libraries (the MIDI and speech libraries): the file "<name>.so", else "lib<name>.so",
+// where the system keeps libraries (the dynamic loader's search), never from the game folder
+// given as a game path. A file of either name in the game folder, or a loader's search that
+// reaches into it, is said in one line on stderr; the latter loads nothing. Without a library,
+// "GuruGuruSMF" gives the layer's own MIDI player with the same entries. The library's number,
+// or -1 after a log line.
+int LoadOutsideLibrary(const char* game_folder, const char* name);
 // An entry of a loaded library by name, or null.
 void* FindOutsideLibraryEntry(int library, const char* entry);
 int FreeOutsideLibrary(int library);

@@ -1,12 +1,60 @@
 #include "platform/system/outside_library.h"
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <system_error>
+#include <vector>
 
 namespace platform {
+namespace {
 
-void* OpenSharedLibrary(const std::string& disk_path, std::string* error) {
+namespace fs = std::filesystem;
+
+// The folders the loader searches for a bare file name from the program, in its order; a
+// relative one is relative to the working folder, as the loader takes it.
+std::vector<fs::path> LibrarySearchFolders() {
+    std::vector<fs::path> folders;
+    void* program = dlopen(nullptr, RTLD_LAZY);
+    if (program == nullptr)
+        return folders;
+    Dl_serinfo size{};
+    if (dlinfo(program, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        const std::unique_ptr<char[]> buffer(new char[size.dls_size]);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.get());
+        *info = size;
+        if (dlinfo(program, RTLD_DI_SERINFO, info) == 0) {
+            for (unsigned int i = 0; i < info->dls_cnt; ++i)
+                folders.emplace_back(info->dls_serpath[i].dls_name);
+        }
+    }
+    dlclose(program);
+    return folders;
+}
+
+// Both paths are canonical: the folder's parts begin the path's.
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
+           folder.end();
+}
+
+std::optional<fs::path> Canonical(const fs::path& path) {
+    std::error_code error;
+    fs::path canonical = fs::canonical(path, error);
+    if (error)
+        return std::nullopt;
+    return canonical;
+}
+
+}  // namespace
+
+void* OpenSharedLibrary(const std::string& file_name, std::string* error) {
     // Local binding: the library's names never stand in for the program's own.
-    void* library = dlopen(disk_path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(file_name.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (library == nullptr) {
         const char* reason = dlerror();
         *error = reason == nullptr ? "" : reason;
@@ -22,6 +70,29 @@ void CloseSharedLibrary(void* library) {
     if (library != nullptr) {
         dlclose(library);
     }
+}
+
+bool LibrarySearchReaches(const std::string& folder, const std::string& file_name) {
+    const std::optional<fs::path> inside = Canonical(folder);
+    if (!inside)
+        return false;
+    for (const fs::path& search_folder : LibrarySearchFolders()) {
+        const std::optional<fs::path> searched = Canonical(search_folder);
+        if (searched && IsWithin(*searched, *inside))
+            return true;
+        const std::optional<fs::path> file = Canonical(search_folder / file_name);
+        if (file && IsWithin(*file, *inside))
+            return true;
+    }
+    return false;
+}
+
+bool IsInLibrarySearchFolders(const std::string& file_name) {
+    const std::vector<fs::path> folders = LibrarySearchFolders();
+    return std::any_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+        std::error_code error;
+        return fs::exists(folder / file_name, error);
+    });
 }
 
 }  // namespace platform

@@ -1,15 +1,25 @@
 #pragma once
 
-// Shared libraries loaded at run time from a disk path (the outside MIDI and speech libraries).
+// Shared libraries loaded at run time (the outside MIDI and speech libraries). They are found
+// by the dynamic loader's own search for a bare file name (LD_LIBRARY_PATH, the program's run
+// path, the loader's cache, the system's library folders), never by a folder the caller gives.
 
 #include <string>
 
 namespace platform {
 
-// The library's handle, or null with `*error` set.
-void* OpenSharedLibrary(const std::string& disk_path, std::string* error);
+// The library `file_name` (no folder) as the loader finds it, or null with `*error` set.
+void* OpenSharedLibrary(const std::string& file_name, std::string* error);
 // An exported entry by name, or null.
 void* FindSharedLibraryEntry(void* library, const char* name);
 void CloseSharedLibrary(void* library);
+
+// Whether the loader's search for `file_name` can reach into the disk folder `folder`: one of
+// its search folders lies there (an empty or relative LD_LIBRARY_PATH entry while the working
+// folder is there, say), or the file in one of them is a link to a file there. Found without
+// loading anything; the loader's cache is not looked into.
+bool LibrarySearchReaches(const std::string& folder, const std::string& file_name);
+// Whether a file `file_name` is in one of the loader's search folders.
+bool IsInLibrarySearchFolders(const std::string& file_name);
 
 }  // namespace platform

@@ -605,4 +605,63 @@ TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
         << tree_.read("errors.txt");
 }
 
+// The outside libraries are run only from where the system keeps libraries. A library whose
+// constructor leaves a marker stands in for both, in the game folder and in a folder of
+// installed libraries; the marker names each copy that ran.
+TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolder) {
+    const std::filesystem::path installed = tree_.path("installed");
+    std::filesystem::create_directory(installed);
+    const char* const names[] = {"AquesTalk.so", "libGuruGuruSMF.so"};
+    for (const char* name : names)
+        std::filesystem::copy_file(QVARN_TEST_MARKER_LIBRARY, installed / name);
+    const std::string ran_installed = (installed / "libGuruGuruSMF.so").string() + "\n" +
+                                      (installed / "AquesTalk.so").string() + "\n";
+    const std::string in_folder = "AquesTalk.so in the game folder is not loaded";
+    const std::string reached = "AquesTalk is not loaded: the library search path";
+    const struct {
+        const char* name;
+        bool in_game_folder;
+        std::string search_path;
+        bool run_in_game_folder;
+        std::string ran;
+        std::string said;
+    } cases[] = {
+        {"in the game folder", true, "", false, "", in_folder},
+        {"the game folder on the loader's path", true, game_.string(), false, "", reached},
+        {"an empty entry while the game folder is the working folder", true,
+         ":" + installed.string(), true, "", reached},
+        {"a relative entry into the game folder", true, std::filesystem::relative(game_).string(),
+         false, "", reached},
+        {"installed", false, installed.string(), false, ran_installed, ""},
+        {"installed, and in the game folder too", true, installed.string(), false, ran_installed,
+         in_folder},
+    };
+    const std::filesystem::path marker = tree_.path("marker");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const std::filesystem::path test_folder = std::filesystem::current_path();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : names) {
+            std::filesystem::remove(game_ / name);
+            if (c.in_game_folder)
+                std::filesystem::copy_file(QVARN_TEST_MARKER_LIBRARY, game_ / name);
+        }
+        std::filesystem::remove(marker);
+        if (c.run_in_game_folder)
+            std::filesystem::current_path(game_);
+        const int status = RunPlayer(
+            game_,
+            {"LD_LIBRARY_PATH=" + c.search_path, "QVARN_TEST_CONSTRUCTOR_MARKER=" + marker.string(),
+             "QVARN_EXIT_AFTER_FRAMES=1"},
+            errors);
+        std::filesystem::current_path(test_folder);
+        EXPECT_EQ(status, 0) << tree_.read("errors.txt");
+        EXPECT_EQ(std::filesystem::exists(marker) ? tree_.read("marker") : "", c.ran);
+        if (c.said.empty())
+            EXPECT_FALSE(FileHolds(errors, "is not loaded")) << tree_.read("errors.txt");
+        else
+            EXPECT_TRUE(FileHolds(errors, c.said)) << tree_.read("errors.txt");
+    }
+}
+
 }  // namespace

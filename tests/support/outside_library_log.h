@@ -7,7 +7,7 @@
 
 namespace test {
 
-// The call log of a stand-in outside library in the game folder, read through `logEntry`
+// The call log of an installed stand-in outside library, read through `logEntry`
 // by a second reference to the library.
 inline std::string OutsideLibraryLog(const char* library, const char* logEntry) {
     const int handle = layer::LoadOutsideLibrary(game::GameFolder.c_str(), library);

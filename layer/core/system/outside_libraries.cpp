@@ -1,10 +1,14 @@
-// Outside libraries in the game folder, loaded at run time: the MIDI and speech libraries.
+// Outside libraries loaded at run time: the MIDI and speech libraries. They are taken from where
+// the system keeps libraries, never from the game folder: a library there is native code that
+// came with the game's data.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
+#include "layer/core/routines/text_format.h"
 #include "layer/core/system/outside_library_texts.h"
 #include "layer/media/midi/builtin_midi_player.h"
 #include "platform/files/file_system.h"
@@ -22,19 +26,35 @@ struct LoadedLibrary {
 
 std::vector<LoadedLibrary> libraries;
 
-// The disk path of "<name>.so", else "lib<name>.so", in the folder. Anything there but a
-// regular file (a FIFO would block the load) counts as missing.
-std::optional<std::string> FindLibraryFile(const char* folder, const char* name) {
-    const std::string base = std::string(folder) + "\\";
-    for (const std::string& file : {std::string(name) + ".so", "lib" + std::string(name) + ".so"}) {
-        if (!platform::IsRegularFile(base + file)) {
-            continue;
-        }
-        if (std::optional<std::string> disk = platform::ResolveGamePath(base + file)) {
-            return disk;
-        }
+// The file names a library goes by: "<name>.so", else "lib<name>.so".
+std::array<std::string, 2> LibraryFileNames(const char* name) {
+    return {std::string(name) + ".so", "lib" + std::string(name) + ".so"};
+}
+
+// The first of the file names that names a regular file in the game folder.
+std::optional<std::string> FileInGameFolder(const char* folder, const char* name) {
+    for (const std::string& file : LibraryFileNames(name)) {
+        if (platform::IsRegularFile(std::string(folder) + "\\" + file))
+            return file;
     }
     return std::nullopt;
+}
+
+bool SearchReachesGameFolder(const char* folder, const char* name) {
+    const std::optional<std::string> disk_folder = platform::ResolveGamePath(folder);
+    if (!disk_folder)
+        return false;
+    for (const std::string& file : LibraryFileNames(name)) {
+        if (platform::LibrarySearchReaches(*disk_folder, file))
+            return true;
+    }
+    return false;
+}
+
+void PrintLine(const char* format, const char* first, const char* second) {
+    char line[512];
+    FormatText(line, sizeof line, format, first, second);
+    PrintConsoleText(line);
 }
 
 int Store(LoadedLibrary library) {
@@ -49,6 +69,13 @@ int Store(LoadedLibrary library) {
     return static_cast<int>(libraries.size() - 1);
 }
 
+// Without an installed library the MIDI library is the layer's own player.
+int NotInstalled(const char* name) {
+    if (std::string(name) == kBuiltInMidiLibrary)
+        return Store({nullptr, true});
+    return WriteLogFormat(kOutsideLibraryMissingText, name);
+}
+
 LoadedLibrary* Find(int library) {
     if (library < 0 || static_cast<std::size_t>(library) >= libraries.size() ||
         !libraries[static_cast<std::size_t>(library)].live) {
@@ -59,27 +86,34 @@ LoadedLibrary* Find(int library) {
 
 }  // namespace
 
-int IsOutsideLibraryPresent(const char* folder, const char* name) {
-    return folder != nullptr && name != nullptr && FindLibraryFile(folder, name) ? 1 : 0;
-}
-
 int LoadOutsideLibrary(const char* folder, const char* name) {
     if (folder == nullptr || name == nullptr) {
         return -1;
     }
-    const std::optional<std::string> file = FindLibraryFile(folder, name);
-    if (!file) {
-        if (std::string(name) == kBuiltInMidiLibrary) {
-            return Store({nullptr, true});
+    // Were the loader's search to reach into the game folder, the file it found could be one
+    // there, and loading it runs its code: nothing is loaded then.
+    if (SearchReachesGameFolder(folder, name)) {
+        PrintLine(kSearchPathInGameFolderFormat, name, name);
+        return NotInstalled(name);
+    }
+    if (const std::optional<std::string> shipped = FileInGameFolder(folder, name)) {
+        PrintLine(kLibraryInGameFolderFormat, shipped->c_str(), name);
+    }
+    // The reason a library file that is installed would not load, when one would not.
+    std::optional<std::string> failure;
+    for (const std::string& file : LibraryFileNames(name)) {
+        std::string error;
+        if (void* handle = platform::OpenSharedLibrary(file, &error)) {
+            return Store({handle, false});
         }
-        return WriteLogFormat(kOutsideLibraryMissingText, name);
+        if (!failure && platform::IsInLibrarySearchFolders(file)) {
+            failure = error;
+        }
     }
-    std::string error;
-    void* handle = platform::OpenSharedLibrary(*file, &error);
-    if (handle == nullptr) {
-        return WriteLogFormat(kOutsideLibraryLoadFailedText, name, error.c_str());
+    if (failure) {
+        return WriteLogFormat(kOutsideLibraryLoadFailedText, name, failure->c_str());
     }
-    return Store({handle, false});
+    return NotInstalled(name);
 }
 
 void* FindOutsideLibraryEntry(int library, const char* entry) {

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/presentation/speech.h"
 #include "tests/game/interpreter/map_command_fixture.h"
 #include "tests/game/presentation/sound_fixture.h"
+#include "tests/support/installed_library_scope.h"
 #include "tests/support/outside_library_log.h"
 #include "tests/support/sjis.h"
 
@@ -194,7 +194,8 @@ TEST_F(SpeechCommand, WithoutTheLibraryEachCommandReports) {
 }
 
 TEST_F(SpeechCommand, TheTextIsSpokenAndPlayedAsAnEffect) {
-    std::filesystem::copy_file(QVARN_TEST_SPEECH_LIBRARY, folder_.tree().path("AquesTalk.so"));
+    const test::InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(installed.installed());
     LoadAquesTalk();
     ASSERT_TRUE(CanSynthesizeSpeech());
     V(2) = 4;
@@ -228,7 +229,8 @@ TEST_F(SoundCommands, AllBitsOfTheNumberAreKeptWhenMusicIsOff) {
 // internet texts the substitutions, both on the interpreter's map; all take a leading "@"
 // line into system variable 0.
 TEST_F(SpeechCommand, EachCallerExpandsItsTextByItsRow) {
-    std::filesystem::copy_file(QVARN_TEST_SPEECH_LIBRARY, folder_.tree().path("AquesTalk.so"));
+    const test::InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(installed.installed());
     LoadAquesTalk();
     ASSERT_TRUE(CanSynthesizeSpeech());
     constexpr int kLoadedMap = 2;

@@ -1,12 +1,12 @@
-// The MIDI library binding on a library in the game folder: its entries take the built-in
-// player's place, and a freed binding loads again at the next device request.
+// The MIDI library binding on an installed library: its entries take the built-in player's
+// place, and a freed binding loads again at the next device request.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "game/presentation/midi_binding.h"
 #include "tests/game/core/game_folder_scope.h"
+#include "tests/support/installed_library_scope.h"
 #include "tests/support/outside_library_log.h"
 
 namespace game {
@@ -16,8 +16,7 @@ class MidiBinding : public testing::Test {
   protected:
     void SetUp() override {
         folder_.UseAsGameFolder();
-        std::filesystem::copy_file(QVARN_TEST_MIDI_LIBRARY,
-                                   folder_.tree().path("libGuruGuruSMF.so"));
+        ASSERT_TRUE(installed_.installed());
     }
     void TearDown() override { GGSFree(); }
 
@@ -27,9 +26,10 @@ class MidiBinding : public testing::Test {
     }
 
     GameFolderScope folder_;
+    const test::InstalledLibraryScope installed_{QVARN_TEST_MIDI_LIBRARY};
 };
 
-TEST_F(MidiBinding, TheGameFoldersLibraryTakesTheCalls) {
+TEST_F(MidiBinding, TheInstalledLibraryTakesTheCalls) {
     ASSERT_EQ(GGSSetDevice(-1000, 0), 0);
     const unsigned char song[4] = {'M', 'T', 'h', 'd'};
     GGSReadList(song, 4, 1, 2);

@@ -2,13 +2,13 @@
 // entry, and speech clips, on recorded layer calls.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "game/presentation/sound_layer_calls.h"
 #include "game/presentation/speech.h"
 #include "tests/game/presentation/sound_fixture.h"
+#include "tests/support/installed_library_scope.h"
 #include "tests/support/sjis.h"
 #include "tools/lib/sound_tones.h"
 #include "tools/lib/wav_writer.h"
@@ -186,15 +186,14 @@ class Speech : public SoundFiles {
 };
 
 TEST_F(Speech, WithoutTheLibraryNothingIsSpoken) {
-    EXPECT_FALSE(IsAquesTalkPresent());
     LoadAquesTalk();
     EXPECT_FALSE(CanSynthesizeSpeech());
     EXPECT_EQ(TheSoundManager.SynthesizeSpeech("a", 100, 100, 100), -10);
 }
 
 TEST_F(Speech, AClipTakesASpareEffectEntryThatAFileRegistrationReleases) {
-    std::filesystem::copy_file(QVARN_TEST_SPEECH_LIBRARY, folder_.tree().path("AquesTalk.so"));
-    ASSERT_TRUE(IsAquesTalkPresent());
+    const test::InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(installed.installed());
     LoadAquesTalk();
     ASSERT_TRUE(CanSynthesizeSpeech());
     EXPECT_EQ(TheSoundManager.SynthesizeSpeech("hello", 100, 70, 10), kListed);

@@ -1,11 +1,14 @@
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "layer/core/layer_api.h"
 #include "layer/media/midi/builtin_midi_player.h"
 #include "platform/files/game_path.h"
 #include "tests/support/fifo_in_place.h"
+#include "tests/support/installed_library_scope.h"
 #include "tests/support/temp_tree.h"
 
 namespace test {
@@ -17,12 +20,18 @@ class OutsideLibraries : public testing::Test {
     void CopyIn(const char* library, const char* name) const {
         std::filesystem::copy_file(library, tree.path(name));
     }
+    // Whether the copy of a library in the folder is loaded in this process.
+    bool IsLoaded(const char* name) const {
+        void* loaded = dlopen(tree.path(name).c_str(), RTLD_NOW | RTLD_NOLOAD);
+        if (loaded != nullptr)
+            dlclose(loaded);
+        return loaded != nullptr;
+    }
 
     TempTree tree;
 };
 
-TEST_F(OutsideLibraries, WithoutAFileTheMidiLibraryIsTheLayersOwn) {
-    EXPECT_EQ(layer::IsOutsideLibraryPresent(Folder().c_str(), "GuruGuruSMF"), 0);
+TEST_F(OutsideLibraries, WithoutAnInstalledLibraryTheMidiLibraryIsTheLayersOwn) {
     const int library = layer::LoadOutsideLibrary(Folder().c_str(), "GuruGuruSMF");
     ASSERT_GE(library, 0);
     EXPECT_EQ(layer::FindOutsideLibraryEntry(library, "GGSPlay"),
@@ -34,11 +43,10 @@ TEST_F(OutsideLibraries, WithoutAFileTheMidiLibraryIsTheLayersOwn) {
     EXPECT_EQ(layer::LoadOutsideLibrary(Folder().c_str(), "AquesTalk"), -1);
 }
 
-TEST_F(OutsideLibraries, AFileInTheFolderIsLoadedUnderEitherName) {
-    CopyIn(QVARN_TEST_MIDI_LIBRARY, "libGuruGuruSMF.so");
-    CopyIn(QVARN_TEST_SPEECH_LIBRARY, "AquesTalk.so");
-    EXPECT_EQ(layer::IsOutsideLibraryPresent(Folder().c_str(), "GuruGuruSMF"), 1);
-    EXPECT_EQ(layer::IsOutsideLibraryPresent(Folder().c_str(), "AquesTalk"), 1);
+TEST_F(OutsideLibraries, AnInstalledLibraryIsLoadedUnderEitherName) {
+    const InstalledLibraryScope midi_installed(QVARN_TEST_MIDI_LIBRARY);
+    const InstalledLibraryScope speech_installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(midi_installed.installed() && speech_installed.installed());
     const int midi = layer::LoadOutsideLibrary(Folder().c_str(), "GuruGuruSMF");
     const int speech = layer::LoadOutsideLibrary(Folder().c_str(), "AquesTalk");
     ASSERT_GE(midi, 0);
@@ -51,20 +59,66 @@ TEST_F(OutsideLibraries, AFileInTheFolderIsLoadedUnderEitherName) {
     layer::FreeOutsideLibrary(speech);
 }
 
-TEST_F(OutsideLibraries, AFileThatIsNoLibraryFailsToLoad) {
-    tree.write("GuruGuruSMF.so", "not a library");
-    EXPECT_EQ(layer::IsOutsideLibraryPresent(Folder().c_str(), "GuruGuruSMF"), 1);
-    EXPECT_EQ(layer::LoadOutsideLibrary(Folder().c_str(), "GuruGuruSMF"), -1);
+// A library in the game folder is native code that came with the game: it is not loaded, and
+// one line says where it would have to be installed.
+TEST_F(OutsideLibraries, ALibraryInTheGameFolderIsNotLoaded) {
+    CopyIn(QVARN_TEST_MIDI_LIBRARY, "libGuruGuruSMF.so");
+    CopyIn(QVARN_TEST_SPEECH_LIBRARY, "AquesTalk.so");
+    testing::internal::CaptureStderr();
+    const int midi = layer::LoadOutsideLibrary(Folder().c_str(), "GuruGuruSMF");
+    const int speech = layer::LoadOutsideLibrary(Folder().c_str(), "AquesTalk");
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(layer::FindOutsideLibraryEntry(midi, "GGSPlay"),
+              layer::FindBuiltInMidiEntry("GGSPlay"));
+    EXPECT_EQ(speech, -1);
+    EXPECT_FALSE(IsLoaded("libGuruGuruSMF.so"));
+    EXPECT_FALSE(IsLoaded("AquesTalk.so"));
+    EXPECT_EQ(errors,
+              "libGuruGuruSMF.so in the game folder is not loaded: no library is run from a game "
+              "folder; to use it, install it as libGuruGuruSMF.so where the system keeps "
+              "libraries (such as /usr/local/lib, then run ldconfig)\n"
+              "AquesTalk.so in the game folder is not loaded: no library is run from a game "
+              "folder; to use it, install it as libAquesTalk.so where the system keeps libraries "
+              "(such as /usr/local/lib, then run ldconfig)\n");
+    layer::FreeOutsideLibrary(midi);
 }
 
-// A FIFO or a folder under the library's name counts as no file: the layer's own MIDI player
-// stands in, and the load does not wait on the FIFO.
-TEST_F(OutsideLibraries, AFifoOrAFolderUnderTheNameCountsAsMissing) {
+// The installed library is still loaded when the game folder brings one of its own.
+TEST_F(OutsideLibraries, AnInstalledLibraryIsLoadedBesideOneInTheGameFolder) {
+    const InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(installed.installed());
+    CopyIn(QVARN_TEST_MARKER_LIBRARY, "AquesTalk.so");
+    testing::internal::CaptureStderr();
+    const int speech = layer::LoadOutsideLibrary(Folder().c_str(), "AquesTalk");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("AquesTalk.so in the game folder"),
+              std::string::npos);
+    EXPECT_NE(layer::FindOutsideLibraryEntry(speech, "AquesTalk_Synthe"), nullptr);
+    EXPECT_FALSE(IsLoaded("AquesTalk.so"));
+    layer::FreeOutsideLibrary(speech);
+}
+
+// A folder the loader searches (here the system's own library folder, taken as the game folder)
+// loads nothing: the file the loader would find could be one of the game's.
+TEST_F(OutsideLibraries, AGameFolderOnTheLoadersSearchPathLoadsNothing) {
+    const InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
+    ASSERT_TRUE(installed.installed());
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(layer::LoadOutsideLibrary("\\usr\\lib", "AquesTalk"), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "AquesTalk is not loaded: the library search path (LD_LIBRARY_PATH) reaches into "
+              "the game folder; install libAquesTalk.so where the system keeps libraries (such "
+              "as /usr/local/lib, then run ldconfig) and keep the game folder off that path\n");
+}
+
+// A FIFO or a folder under the library's name is no library: nothing is said of it, and the
+// layer's own MIDI player stands in without waiting on the FIFO.
+TEST_F(OutsideLibraries, AFifoOrAFolderUnderTheNameIsPassedOver) {
     const FifoInPlace fifo(tree.path("GuruGuruSMF.so"));
     ASSERT_TRUE(fifo.made());
     std::filesystem::create_directory(tree.path("libGuruGuruSMF.so"));
-    EXPECT_EQ(layer::IsOutsideLibraryPresent(Folder().c_str(), "GuruGuruSMF"), 0);
+    testing::internal::CaptureStderr();
     const int library = layer::LoadOutsideLibrary(Folder().c_str(), "GuruGuruSMF");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     ASSERT_GE(library, 0);
     EXPECT_EQ(layer::FindOutsideLibraryEntry(library, "GGSPlay"),
               layer::FindBuiltInMidiEntry("GGSPlay"));
