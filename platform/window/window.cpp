@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <string_view>
 
 #include "platform/display/display.h"
@@ -9,6 +10,8 @@
 #include "platform/text/text_encoding.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/video_start.h"
+#include "platform/window/video_start_texts.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_loss.h"
 
@@ -87,7 +90,14 @@ Window* OpenWindow(const WindowRequest& request) {
     // own, whose GL context SDL makes current again at the window's next size change or
     // showing, under the GL presenter's objects.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (open_window.sdl != nullptr || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (open_window.sdl != nullptr) {
+        return nullptr;
+    }
+    const VideoStart start = StartVideo();
+    if (start == VideoStart::kNoDisplay) {
+        std::fputs(Cp932ToUtf8(kNoDisplayText).c_str(), stderr);
+    }
+    if (start != VideoStart::kStarted) {
         return nullptr;
     }
     open_window.sdl = CreateSdlWindow(request, Cp932ToUtf8(request.title));
@@ -247,7 +257,7 @@ DesktopMode ReadDesktopMode() {
         return {mode.width, mode.height, mode.bits};
     }
     const bool started_here = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (started_here && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (started_here && StartVideo() != VideoStart::kStarted) {
         return {};
     }
     const int display = open_window.sdl != nullptr ? SDL_GetWindowDisplayIndex(open_window.sdl) : 0;

@@ -19,7 +19,8 @@ struct WindowRequest {
     int icon_id = 0;
 };
 
-// Opens and shows the window; null when the window system refuses or a window is open.
+// Opens and shows the window; null when the window system refuses or a window is open, and
+// when no display is found, which one line on stderr says.
 Window* OpenWindow(const WindowRequest& request);
 // Closes the window and drops the messages still queued for it.
 void CloseWindow(Window* window);

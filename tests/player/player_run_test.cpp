@@ -605,6 +605,28 @@ TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
         << tree_.read("errors.txt");
 }
 
+// With no display SDL would fall back to its offscreen driver and run with no window: the
+// start fails and says so. A driver that shows nothing is still taken when it is named.
+TEST_F(PlayerRunTest, WithNoDisplayTheStartFailsUnlessAHeadlessDriverIsNamed) {
+    const struct {
+        const char* driver;
+        int status;
+    } cases[] = {{nullptr, 255}, {"dummy", 0}, {"offscreen", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver != nullptr ? c.driver : "unset");
+        const std::filesystem::path errors = tree_.path("errors.txt");
+        // An entry without "=" unsets the variable.
+        const std::string driver =
+            c.driver != nullptr ? std::string("SDL_VIDEODRIVER=") + c.driver : "SDL_VIDEODRIVER";
+        EXPECT_EQ(
+            RunPlayer(game_, {driver, "DISPLAY", "WAYLAND_DISPLAY", "QVARN_EXIT_AFTER_FRAMES=1"},
+                      errors),
+            c.status);
+        EXPECT_EQ(FileHolds(errors, "No display was found"), c.status != 0)
+            << tree_.read("errors.txt");
+    }
+}
+
 // The outside libraries are run only from where the system keeps libraries. A library whose
 // constructor leaves a marker stands in for both, in the game folder and in a folder of
 // installed libraries; the marker names each copy that ran.

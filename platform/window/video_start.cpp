@@ -1,0 +1,46 @@
+#include "platform/window/video_start.h"
+
+#include <SDL.h>
+#include <strings.h>
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+bool ShowsNothing(std::string_view driver) {
+    return driver == "offscreen" || driver == "dummy";
+}
+
+// SDL_VIDEODRIVER (or the hint of that name) is a comma-separated list of drivers to try.
+bool IsNamedDriver(std::string_view driver) {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    std::string_view list = named != nullptr ? named : "";
+    while (!list.empty()) {
+        const std::size_t comma = list.find(',');
+        const std::string entry(list.substr(0, comma));
+        if (entry.size() == driver.size() &&
+            strncasecmp(entry.c_str(), driver.data(), driver.size()) == 0) {
+            return true;
+        }
+        list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+    }
+    return false;
+}
+
+}  // namespace
+
+VideoStart StartVideo() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return VideoStart::kFailed;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && ShowsNothing(driver) && !IsNamedDriver(driver)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return VideoStart::kNoDisplay;
+    }
+    return VideoStart::kStarted;
+}
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace platform {
+
+enum class VideoStart { kStarted, kNoDisplay, kFailed };
+
+// Starts SDL's video subsystem. With no window system to reach SDL falls back to a driver that
+// shows nothing (offscreen, dummy): such a driver is kept only when SDL_VIDEODRIVER names it,
+// else the start is undone as one with no display.
+VideoStart StartVideo();
+
+}  // namespace platform
