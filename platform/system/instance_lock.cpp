@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/system/instance_lock_texts.h"
+
 namespace platform {
 namespace {
 
@@ -83,7 +85,7 @@ bool InstanceLock::Acquire(std::string_view class_name) {
     // different files of the same name.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            std::fputs("qvarn: another copy of this game is running; this one ends\n", stderr);
+            std::fprintf(stderr, kAnotherGameRunningFormat, path.c_str());
         } else {
             std::fprintf(stderr, "instance lock %s: %s\n", path.c_str(), std::strerror(errno));
         }

@@ -5,7 +5,8 @@
 namespace platform {
 
 // A lock shared by every process of the user that names the same class: the second
-// holder fails until the first releases it (or exits). Used to keep one game running.
+// holder fails until the first releases it (or exits). Used to keep one game running: the
+// class is the window's, which every game of the engine shares at start-up.
 class InstanceLock {
   public:
     InstanceLock() = default;

@@ -600,7 +600,12 @@ TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
     EXPECT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}, errors), 255);
     close(held);
     EXPECT_EQ(tree_.read("demo/Save/.replacement.Ab3xZ9"), "being written");
-    EXPECT_NE(tree_.read("errors.txt").find("another copy of this game is running"),
+    // Any game of the engine holds the same lock: the refusal says so, and names the lock.
+    EXPECT_NE(tree_.read("errors.txt")
+                  .find("A game made with the same engine is already running (another game, or "
+                        "another copy of this one), and only one can run at a time; it holds "
+                        "the lock file " +
+                        lock.string() + ". This one ends.\n"),
               std::string::npos)
         << tree_.read("errors.txt");
 }

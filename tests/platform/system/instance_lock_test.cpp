@@ -2,13 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
+
+// The refusal says truthfully what holds the lock, any game of the engine, and names the lock
+// file: `lock_start` and a hash of the class name, then ".lock".
+void ExpectRefusalNaming(const std::string& errors, const std::string& lock_start) {
+    const std::string start =
+        "A game made with the same engine is already running (another game, or another copy of "
+        "this one), and only one can run at a time; it holds the lock file " +
+        lock_start;
+    EXPECT_TRUE(errors.starts_with(start)) << errors;
+    EXPECT_TRUE(errors.ends_with(".lock. This one ends.\n")) << errors;
+    EXPECT_EQ(errors.size(), start.size() + 16 + std::string(".lock. This one ends.\n").size())
+        << errors;
+}
 
 TEST(InstanceLock, SecondHolderFailsUntilRelease) {
     platform::InstanceLock first;
@@ -17,8 +33,8 @@ TEST(InstanceLock, SecondHolderFailsUntilRelease) {
     EXPECT_TRUE(first.held());
     testing::internal::CaptureStderr();
     EXPECT_FALSE(second.Acquire("GameWindowClass"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "qvarn: another copy of this game is running; this one ends\n");
+    ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
+                        std::string(std::getenv("XDG_RUNTIME_DIR")) + "/qvarn-instance-");
     EXPECT_FALSE(second.held());
     first.Release();
     EXPECT_TRUE(second.Acquire("GameWindowClass"));
@@ -66,8 +82,10 @@ TEST(InstanceLock, AnUnusableRuntimeFolderIsPassedOver) {
         EXPECT_TRUE(first.Acquire("UnusableRuntimeClass")) << unusable;
         testing::internal::CaptureStderr();
         EXPECT_FALSE(second.Acquire("UnusableRuntimeClass")) << unusable;
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "qvarn: another copy of this game is running; this one ends\n");
+        ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
+                            (std::filesystem::temp_directory_path() /
+                             ("qvarn-" + std::to_string(getuid()) + "-instance-"))
+                                .string());
     }
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
