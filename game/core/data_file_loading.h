@@ -11,4 +11,12 @@ namespace game {
 // names included); nothing when it cannot be opened or read whole.
 std::optional<std::vector<std::uint8_t>> ReadWholeDataFile(const std::string& path);
 
+// A data file read whole only when it holds at most `largest` bytes: a larger one is told by
+// its size alone, before any of it is read.
+struct BoundedDataFile {
+    std::optional<std::vector<std::uint8_t>> bytes;
+    bool tooLarge = false;
+};
+BoundedDataFile ReadDataFileUpTo(const std::string& path, std::size_t largest);
+
 }  // namespace game

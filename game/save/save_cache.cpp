@@ -21,13 +21,20 @@ SaveState& CachedSaveState(const std::string& path) {
 }
 
 std::optional<std::string> SavePath(int slot, const std::string& prefix) {
-    if (LeavesGameFolder(prefix))
+    if (LeavesGameFolder(prefix) || (slot == 0 && prefix.empty()))
         return std::nullopt;
     // The game folder keeps its final separator; one more would show doubled in messages.
     const std::string folder = GetExeDirectory().empty() ? "\\" : GetExeDirectory();
     if (slot == 0)
         return folder + prefix;
     return folder + FormatText("%s%.2i.sav", prefix.c_str(), slot);
+}
+
+std::string SaveNameInGameFolder(const std::string& path) {
+    std::size_t start = path.starts_with(GameFolder) ? GameFolder.size() : 0;
+    while (start < path.size() && (path[start] == '\\' || path[start] == '/'))
+        ++start;
+    return path.substr(start);
 }
 
 }  // namespace game

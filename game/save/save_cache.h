@@ -29,7 +29,11 @@ SaveState& CachedSaveState(const std::string& path);
 inline constexpr char kDefaultSavePrefix[] = "Save\\SaveData";
 
 // The file of a slot: the game folder, then "\" + prefix + the slot in at least two digits +
-// ".sav" (slot 0: "\" + prefix alone). None for a prefix that would leave the game folder.
+// ".sav" (slot 0: "\" + prefix alone). None for a prefix that would leave the game folder, nor
+// for slot 0 with an empty prefix, which names the game folder itself.
 std::optional<std::string> SavePath(int slot, const std::string& prefix);
+
+// A save's name from the game folder on, as the user finds it there.
+std::string SaveNameInGameFolder(const std::string& path);
 
 }  // namespace game

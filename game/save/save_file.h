@@ -14,7 +14,8 @@ namespace game {
 bool WriteSaveFile(int slot, bool copy, const std::string& prefix);
 
 // Reads a slot into its cached state, checking the whole file first: a missing, damaged or
-// foreign file gives false (with its report) and leaves the running game as it was. A plain
+// foreign file gives false (with its report) and leaves the running game as it was; a file
+// larger than any save is damaged, told by its size before any of it is read. A plain
 // read answers from the cache when it can. With replay a good file starts its replay from
 // the title. With apply a good file waits for ApplyPendingLoad to replace the running game.
 bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +15,10 @@ class SaveState;
 // sentinel, the game title, the format version, the body and a closing sentinel.
 inline constexpr std::uint8_t kSaveSentinel = 0x19;
 inline constexpr std::int16_t kSaveFormatVersion = 111;
+// The largest save file: the game has always built a save in one block of this many bytes, so
+// none it wrote is larger. The writer keeps to it, and the loader refuses a larger file by its
+// size alone, before reading any of it.
+inline constexpr std::size_t kLargestSaveBytes = 31'200'000;
 
 // The bytes of a save of the state in the layout of `version` (the game writes 111; test
 // fixtures older ones), sealed with the header's seeds and a filler drawn after them; marks the

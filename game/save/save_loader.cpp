@@ -45,7 +45,8 @@ bool formattingDamageReport = false;
 
 enum class FileCheck { kGood, kShort, kDamaged, kRefused, kUnsealed };
 
-bool Damaged(SaveState& entry, int slot) {
+// The entry is reset and the damage reported, with a line saying why when there is one.
+bool Damaged(SaveState& entry, int slot, const std::string& why = "") {
     entry = SaveState();
     LinkSaveState(entry);
     if (formattingDamageReport)
@@ -53,7 +54,7 @@ bool Damaged(SaveState& entry, int slot) {
     formattingDamageReport = true;
     const int seconds = GetSlotVariable(slot, kPlaySecondsId, "");
     formattingDamageReport = false;
-    ShowErrorBox(FormatText(kDamagedSaveFormat, slot, seconds), "", "");
+    ShowErrorBox(FormatText(kDamagedSaveFormat, slot, seconds), why, "");
     return false;
 }
 
@@ -111,17 +112,21 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
         return true;
     if (plain && TheSaveCache.Missing[*path])
         return false;
-    std::optional<std::vector<std::uint8_t>> file = ReadWholeDataFile(*path);
-    if (!file) {
+    const BoundedDataFile file = ReadDataFileUpTo(*path, kLargestSaveBytes);
+    if (!file.bytes && !file.tooLarge) {
         TheSaveCache.Missing[*path] = true;
         return false;
     }
     TheSaveCache.Missing[*path] = false;
     SaveState& entry = CachedSaveState(*path);
+    if (file.tooLarge)
+        return Damaged(entry, slot,
+                       FormatText(kTooLargeSaveFormat, SaveNameInGameFolder(*path).c_str(),
+                                  kLargestSaveBytes));
     ResetSaveStateForRead(entry);
     LinkSaveState(entry);
 
-    const CheckedSave checked = CheckSaveFile(*file, entry, TitleReport::kShown);
+    const CheckedSave checked = CheckSaveFile(*file.bytes, entry, TitleReport::kShown);
     if (checked.check == FileCheck::kShort || checked.check == FileCheck::kRefused)
         return false;
     if (checked.check == FileCheck::kUnsealed)
@@ -151,12 +156,12 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
 }
 
 bool SaveFileAcceptable(const std::string& path) {
-    const std::optional<std::vector<std::uint8_t>> file = ReadWholeDataFile(path);
-    if (!file)
+    const BoundedDataFile file = ReadDataFileUpTo(path, kLargestSaveBytes);
+    if (!file.bytes)
         return false;
     SaveState scratch;
     LinkSaveState(scratch);
-    return CheckSaveFile(*file, scratch, TitleReport::kQuiet).check == FileCheck::kGood;
+    return CheckSaveFile(*file.bytes, scratch, TitleReport::kQuiet).check == FileCheck::kGood;
 }
 
 bool LoadPending() {

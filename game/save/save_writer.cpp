@@ -44,6 +44,12 @@ bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
     const std::vector<std::uint8_t> file =
         BuildSaveFile(state, kSaveFormatVersion,
                       ChooseScrambleHeader(static_cast<std::uint32_t>(std::time(nullptr))));
+    // A larger file would be refused by every load: the slot keeps the file it has.
+    if (file.size() > kLargestSaveBytes) {
+        WriteConsoleLine(
+            FormatText(kTooLargeToWriteFormat, SaveNameInGameFolder(*path).c_str(), file.size()));
+        return false;
+    }
     layer::MakeFolderAtPath((GameFolder + "\\Save").c_str());
     if (!DiskHasRoom(*path, file.size()))
         return false;

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +15,47 @@
 #include "game/presentation/picture_list.h"
 #include "game/save/save_file.h"
 #include "game/save/save_frame.h"
+#include "game/save/slot_variables.h"
+#include "layer/core/files/file_operation_table.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
 #include "tools/lib/save_file_writer.h"
 
 namespace game {
 namespace {
+
+// Bytes read through the counted file table.
+layer::FileOperationTable counting_base;
+long long counted_bytes = 0;
+
+int CountedRead(void* destination, int element_size, int count, layer::FileHandle file) {
+    const int read = counting_base.read(destination, element_size, count, file);
+    if (read > 0)
+        counted_bytes += static_cast<long long>(read) * element_size;
+    return read;
+}
+
+// The bytes the game reads through the layer's file table while it is in force.
+class CountedReads {
+  public:
+    CountedReads() {
+        counting_base = layer::FileOperationsInForce();
+        layer::FileOperationTable counted = counting_base;
+        counted.read = CountedRead;
+        counted_bytes = 0;
+        layer::InstallFileOperations(&counted);
+    }
+    ~CountedReads() { layer::InstallFileOperations(nullptr); }
+    CountedReads(const CountedReads&) = delete;
+    CountedReads& operator=(const CountedReads&) = delete;
+    long long bytes() const { return counted_bytes; }
+};
+
+long MaxResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 class SaveFileTest : public SaveTest {
   protected:
@@ -304,6 +341,73 @@ TEST_F(SaveFileTest, DamagedOrForeignFilesLeaveTheRunningGameUnchanged) {
         EXPECT_EQ(TheSaveCache.States.at(SlotPath(3)).variableStore.variableSets[0].size(), 0u)
             << c.name << ": the slot is reset";
     }
+}
+
+// A save larger than any save (a good one with 500 MB of sparse tail, as a download manager
+// leaves it) is refused by its size: loads, plain reads of the slot and the check before a
+// write read none of it, the write keeps it beside itself, and the report names it. The
+// damage report's seconds of a named save read no file: the empty name would be the game
+// folder itself.
+TEST_F(SaveFileTest, ASaveLargerThanAnySaveIsRefusedByItsSizeAloneAndKept) {
+    constexpr off_t kPaddedBytes = 500 << 20;
+    const struct {
+        int slot;
+        const char* prefix;
+        const char* file;
+        std::string name;
+    } cases[] = {
+        {3, kDefaultSavePrefix, "Save/SaveData03.sav", "Save\\SaveData03.sav"},
+        {0, "Save\\System.sav", "Save/System.sav", "Save\\System.sav"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteSaveFile(c.slot, true, c.prefix));
+        ASSERT_EQ(truncate(folder.tree().path(c.file).c_str(), kPaddedBytes), 0);
+        TheSaveCache = SaveCache();
+        reports.errors().clear();
+        const long resident_before = MaxResidentKilobytes();
+        testing::internal::CaptureStderr();
+        long long read = 0;
+        {
+            const CountedReads counted;
+            EXPECT_FALSE(ReadSaveFile(c.slot, true, false, c.prefix)) << c.file;
+            EXPECT_EQ(GetSlotVariable(c.slot, 2000003, c.prefix), 0) << c.file;
+            EXPECT_TRUE(WriteSaveFile(c.slot, true, c.prefix)) << c.file;
+            read = counted.bytes();
+        }
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(read, 0) << c.file;
+        EXPECT_LT(MaxResidentKilobytes() - resident_before, 64 << 10) << c.file;
+        const std::string& name = c.name;
+        EXPECT_EQ(printed,
+                  name + " is no save this game accepts; it is kept as " + name + ".refused-1\n")
+            << c.file;
+        const std::string damaged =
+            FormatText(test::Sjis(u8"セーブデータ%.2iが破損しています 0秒").c_str(), c.slot);
+        ASSERT_EQ(reports.errors().size(), 2u) << c.file;
+        for (const auto& error : reports.errors()) {
+            EXPECT_EQ(error.line1, damaged) << c.file;
+            EXPECT_EQ(error.line2,
+                      name + " is larger than any save (31200000 bytes) and is not read")
+                << c.file;
+        }
+        EXPECT_EQ(
+            std::filesystem::file_size(folder.tree().path(std::string(c.file) + ".refused-1")),
+            static_cast<std::uintmax_t>(kPaddedBytes))
+            << c.file;
+        EXPECT_LT(std::filesystem::file_size(folder.tree().path(c.file)), 1u << 20) << c.file;
+    }
+}
+
+// A state whose save would pass the largest save is not written: the slot keeps its file.
+TEST_F(SaveFileTest, AStateLargerThanAnySaveIsNotWritten) {
+    ASSERT_TRUE(WriteSaveFile(3, true, kDefaultSavePrefix));
+    const std::vector<std::uint8_t> kept = SlotBytes(3);
+    CDataBase.types[0].records[0].strings[0] = std::string(kLargestSaveBytes, 'x');
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(WriteSaveFile(3, true, kDefaultSavePrefix));
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("The save Save\\SaveData03.sav would be"), std::string::npos) << printed;
+    EXPECT_EQ(SlotBytes(3), kept);
 }
 
 // A stored map size no map can have is damage, refused before anything is made for it (as
