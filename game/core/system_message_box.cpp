@@ -37,7 +37,20 @@ void ShowDebugBox(std::string_view text, int a, int b) {
 }
 
 void WriteConsoleLine(std::string_view text) {
+    // Report texts made for boxes may end with their own line feed.
+    while (text.ends_with('\n') || text.ends_with('\r'))
+        text.remove_suffix(1);
     layer::PrintConsoleText((std::string(text) + "\n").c_str());
+}
+
+void WriteConsoleLines(std::string_view text) {
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        WriteConsoleLine(text.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return;
+        start = end + 1;
+    }
 }
 
 }  // namespace game

@@ -21,7 +21,12 @@ MessageBoxResult ShowSystemMessageBox(std::string_view text, std::string_view ca
 // A debugging aid: "text a b" in a system message box captioned "デバッグ".
 void ShowDebugBox(std::string_view text, int a, int b);
 
-// Writes a CP932 report line to the console.
+// Writes a CP932 report text to the console as one line: the line ends it closes with are
+// dropped, and a control byte inside it (a line feed too) is shown escaped.
 void WriteConsoleLine(std::string_view text);
+
+// Writes a CP932 text of several lines, each ended by a line feed but the last, to the console,
+// one line for each.
+void WriteConsoleLines(std::string_view text);
 
 }  // namespace game

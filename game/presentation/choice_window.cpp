@@ -110,7 +110,7 @@ void TakeFirstItem(ChoiceWindow& choiceWindow) {
             lines += '\n';
         start = end + 1;
     }
-    WriteConsoleLine(lines);
+    WriteConsoleLines(lines);
     CloseWith(choiceWindow, choiceWindow.Cursor, TheMainInterpreter.ChoiceDecideSound);
 }
 

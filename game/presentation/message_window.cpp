@@ -150,7 +150,7 @@ void OpenMessageWindow(MessageWindow& messageWindow) {
         text.LaidOutText.clear();
         text.SourceText = TheScreenState.messageText;
         if (layer::GetTestHooks().auto_confirm != 0)
-            WriteConsoleLine(VisibleText(text.SourceText));
+            WriteConsoleLines(VisibleText(text.SourceText));
     }
     messageWindow.OpenDelay = TheMainInterpreter.WindowOpenDelay;
     RenderText(text, 0, 1.0, 1.0);

@@ -183,7 +183,8 @@ int NameUndecodableFile(const char* path, int kind, const void* image, int size)
 enum : int { kMessageBoxOk = 1, kMessageBoxCancel = 2 };
 // A modal box with an OK button, or OK and Cancel; returns kMessageBoxOk or kMessageBoxCancel.
 int ShowModalMessageBox(const char* text, const char* caption, int with_cancel);
-// Copies a text to the console (standard error) in the console's encoding.
+// Copies a text to the console (standard error) in the console's encoding as one line: its
+// final LF ends it, and every other control byte in it is shown escaped ("\x1b").
 int PrintConsoleText(const char* text);
 // Replaces a file whole (the one there whatever its letter case): written to a new file of a
 // unique name beside it, flushed to the disk, renamed over it, and the folder flushed, so a

@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "platform/system/instance_lock_texts.h"
+#include "platform/text/visible_text.h"
 
 namespace platform {
 namespace {
@@ -78,16 +79,18 @@ bool InstanceLock::Acquire(std::string_view class_name) {
         descriptor = OpenLockFile(path);
     }
     if (descriptor < 0) {
-        std::fprintf(stderr, "instance lock %s: %s\n", path.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "instance lock %s: %s\n", VisibleUtf8(path).c_str(),
+                     std::strerror(errno));
         return false;
     }
     // The file stays behind on release: unlinking a locked file would let two holders lock
     // different files of the same name.
     if (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) {
-            std::fprintf(stderr, kAnotherGameRunningFormat, path.c_str());
+            std::fprintf(stderr, kAnotherGameRunningFormat, VisibleUtf8(path).c_str());
         } else {
-            std::fprintf(stderr, "instance lock %s: %s\n", path.c_str(), std::strerror(errno));
+            std::fprintf(stderr, "instance lock %s: %s\n", VisibleUtf8(path).c_str(),
+                         std::strerror(errno));
         }
         close(descriptor);
         return false;

@@ -136,7 +136,14 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8) {
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
-    return ConvertLenient(ToUtf8(), cp932, Cp932BadLength, kUtf8Substitute);
+    std::string utf8 = ConvertLenient(ToUtf8(), cp932, Cp932BadLength, kUtf8Substitute);
+    // No CP932 character is a C1 control, which terminals would obey: should a converter map
+    // one there, it is substituted.
+    for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
+        if (utf8[i] == '\xC2' && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F)
+            utf8.replace(i, 2, kUtf8Substitute);
+    }
+    return utf8;
 }
 
 std::string Utf8ToCp932(std::string_view utf8) {

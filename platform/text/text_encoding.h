@@ -16,7 +16,8 @@ std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932);
 std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 
 // Lenient conversions substitute what they cannot convert ("?" in CP932, U+FFFD in UTF-8):
-// window titles, message boxes, the console, glyph look-up.
+// window titles, message boxes, the console, glyph look-up. Toward UTF-8 they never give a C1
+// control (U+0080 to U+009F).
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 

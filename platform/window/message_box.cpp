@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/text/text_encoding.h"
+#include "platform/text/visible_text.h"
 
 namespace platform {
 namespace {
@@ -35,7 +36,8 @@ MessageBoxResult ShowMessageBox(std::string_view text, std::string_view caption,
                                 MessageBoxButtons buttons) {
     const std::string utf8_text = Cp932ToUtf8(text);
     const std::string utf8_caption = Cp932ToUtf8(caption);
-    std::fprintf(stderr, "[%s] %s\n", utf8_caption.c_str(), utf8_text.c_str());
+    std::fprintf(stderr, "[%s] %s\n", VisibleUtf8(utf8_caption).c_str(),
+                 VisibleUtf8(utf8_text, LineEnds::kKept).c_str());
     if (ShouldAutoConfirm())
         return MessageBoxResult::kOk;
 

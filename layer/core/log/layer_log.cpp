@@ -16,6 +16,7 @@
 #include "layer/core/routines/time_routines.h"
 #include "platform/files/file_system.h"
 #include "platform/text/text_encoding.h"
+#include "platform/text/visible_text.h"
 
 namespace layer {
 namespace {
@@ -109,6 +110,25 @@ void AppendToLogFile(std::string_view text) {
     layer_log.mid_line = text.empty() || text.back() != '\n' ? 1 : 0;
 }
 
+// Writes a text whose control bytes are already escaped, its LFs given their CRs.
+int WriteVisibleLog(const std::string& text) {
+    // Converted before the log is locked: a long text allocates, and a failed allocation logs.
+    const std::size_t length = text.size();
+    char stack_text[kStackTextSize];
+    char* converted = stack_text;
+    void* allocated = nullptr;
+    if (length * 2 > sizeof(stack_text)) {
+        allocated = AllocTracked(length * 2, __FILE__, __LINE__);
+        if (allocated == nullptr) {
+            return -1;
+        }
+        converted = static_cast<char*>(allocated);
+    }
+    AppendToLogFile(std::string_view(converted, ConvertLineEnds(text.data(), length, converted)));
+    FreeTracked(allocated);
+    return -1;
+}
+
 }  // namespace
 
 void SetLogFolder(std::string_view folder) {
@@ -133,21 +153,7 @@ int WriteLog(const char* text) {
     if (text == nullptr || layer_log.log_off.load() != 0) {
         return -1;
     }
-    // Converted before the log is locked: a long text allocates, and a failed allocation logs.
-    const std::size_t length = std::strlen(text);
-    char stack_text[kStackTextSize];
-    char* converted = stack_text;
-    void* allocated = nullptr;
-    if (length * 2 > sizeof(stack_text)) {
-        allocated = AllocTracked(length * 2, __FILE__, __LINE__);
-        if (allocated == nullptr) {
-            return -1;
-        }
-        converted = static_cast<char*>(allocated);
-    }
-    AppendToLogFile(std::string_view(converted, ConvertLineEnds(text, length, converted)));
-    FreeTracked(allocated);
-    return -1;
+    return WriteVisibleLog(platform::VisibleCp932(text, false));
 }
 
 int WriteLogFormat(const char* format, ...) {
@@ -162,8 +168,8 @@ int WriteLogFormat(const char* format, ...) {
     va_end(arguments);
     const std::size_t end = length > 0 ? static_cast<std::size_t>(length) : 0;
     buffer[end] = '\n';
-    buffer[end + 1] = '\0';
-    return WriteLog(buffer);
+    // The formatted text is one line: a line end inside a name it shows is escaped too.
+    return WriteVisibleLog(platform::VisibleCp932(std::string_view(buffer, end + 1), true));
 }
 
 void ResetLogLine() {

@@ -8,7 +8,9 @@ namespace layer {
 // beginning with "%d:" (milliseconds since InitLog) and one TAB per indent level. The file is
 // opened and closed for every text, so that everything logged before a crash is on disk. Every
 // text (not its time stamp) is also copied to stderr in UTF-8 when QVARN_DEBUG_OUTPUT=1. Nothing
-// at all is written while the log is off. Safe to call from any thread.
+// at all is written while the log is off. Control bytes other than TAB, CR and LF are written
+// escaped ("\x1b"), so that game text in the log is shown, never obeyed. Safe to call from any
+// thread.
 
 // The folder that holds the log (a game path); empty drops every text. Set by the layer
 // start-up before InitLog.
@@ -19,7 +21,8 @@ int InitLog();
 // failing routine can log and fail in one step.
 int WriteLog(const char* text);
 // Formats into at most 1024 bytes (cut at a character boundary), adds a line feed and writes
-// it. Returns -1.
+// it as one line: a CR or LF before its end and a TAB after its start are escaped too. Returns
+// -1.
 int WriteLogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Window creation starts the log's lines afresh: indent level 0, no open line.
 void ResetLogLine();

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
 #include "platform/files/file_system.h"
 #include "platform/text/text_encoding.h"
+#include "platform/text/visible_text.h"
 #include "platform/window/message_box.h"
 
 namespace layer {
@@ -34,7 +36,13 @@ int ShowModalMessageBox(const char* text, const char* caption, int with_cancel) 
 int PrintConsoleText(const char* text) {
     if (text == nullptr)
         return -1;
-    const std::string utf8 = platform::Cp932ToUtf8(text);
+    // The text is one line: its final LF ends it, and every other control is shown escaped.
+    std::string_view line(text);
+    const bool ended = line.ends_with('\n');
+    if (ended)
+        line.remove_suffix(1);
+    const std::string utf8 =
+        platform::VisibleUtf8(platform::Cp932ToUtf8(line)) + (ended ? "\n" : "");
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
     return 0;

@@ -93,6 +93,23 @@ TEST_F(LayerLogFileTest, FormatAddsLineFeedAndReturnsFailure) {
     EXPECT_EQ(ReadLog(), "0:size:12\r\n");
 }
 
+// Game text in the log is shown, not obeyed, in the file and in the debugger output alike: its
+// escape sequences are escaped, and so is a line feed inside a name a formatted line shows;
+// the layer's own line ends and indents stay, and two-byte characters pass whole.
+TEST_F(LayerLogFileTest, ControlBytesOfGameTextAreWrittenEscaped) {
+    const std::string name = Sjis(u8"表ポ") + "\x1b]0;owned\x07\x1b[2J\nx.png";
+    const std::string shown = Sjis(u8"表ポ") + "\\x1b]0;owned\\x07\\x1b[2J\\x0ax.png";
+    setenv("QVARN_DEBUG_OUTPUT", "1", 1);
+    testing::internal::CaptureStderr();
+    layer::WriteLogFormat("\tfile %s not opened\n", name.c_str());
+    layer::WriteLog(("a\x7f" + name + "\n").c_str());
+    const std::string debug_output = testing::internal::GetCapturedStderr();
+    unsetenv("QVARN_DEBUG_OUTPUT");
+    EXPECT_EQ(ReadLog(), "0:\tfile " + shown + " not opened\r\n\r\n0:a\\x7f" + Sjis(u8"表ポ") +
+                             "\\x1b]0;owned\\x07\\x1b[2J\r\nx.png\r\n");
+    EXPECT_EQ(debug_output.find('\x1b'), std::string::npos) << debug_output;
+}
+
 TEST_F(LayerLogFileTest, LongFormattedTextIsCutAtCharacterBoundary) {
     std::string long_text;
     for (int i = 0; i < 600; ++i) {

@@ -136,6 +136,22 @@ TEST_F(SystemServicesTest, MessageBoxesAndConsoleTextReachStandardErrorInUtf8) {
     EXPECT_NE(output.find("表示\n"), std::string::npos);
 }
 
+// Game text reaches the console shown, not obeyed: a name's escape sequences are escaped, and
+// so is its line feed in a console line; the line ends of the line and of a message box's text
+// stay, and two-byte characters whose second byte is 5C or 7C pass as they are.
+TEST_F(SystemServicesTest, ConsoleLinesAndMessageBoxesShowControlBytesEscaped) {
+    const std::string name =
+        "Data\\Picture\\" + test::Sjis(u8"表ポ") + "\x1b]0;owned\x07\x1b[2J\nx.png";
+    testing::internal::CaptureStderr();
+    layer::PrintConsoleText((name + ": not found\n").c_str());
+    layer::ShowModalMessageBox((name + "\r\n" + test::Sjis(u8"がありません")).c_str(), "\x1b[31m",
+                               0);
+    const std::string output = testing::internal::GetCapturedStderr();
+    const std::string shown = "Data\\Picture\\表ポ\\x1b]0;owned\\x07\\x1b[2J";
+    EXPECT_EQ(output,
+              shown + "\\x0ax.png: not found\n[\\x1b[31m] " + shown + "\nx.png\r\nがありません\n");
+}
+
 TEST(EndsWithPathSeparator, AFinalTrailByteIsNoSeparator) {
     struct Case {
         const char* path;

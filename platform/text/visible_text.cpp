@@ -1,0 +1,120 @@
+#include "platform/text/visible_text.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+bool IsControl(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F;
+}
+
+void AppendEscape(std::string& out, const char* format, unsigned value) {
+    char escape[8];
+    const int length = std::snprintf(escape, sizeof(escape), format, value);
+    out.append(escape, static_cast<std::size_t>(length));
+}
+
+bool InRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
+    if (at >= text.size())
+        return false;
+    const auto byte = static_cast<unsigned char>(text[at]);
+    return byte >= low && byte <= high;
+}
+
+// The length of the well-formed UTF-8 sequence that starts a non-ASCII byte at `at`, or 0.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = 0;
+    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    if (!InRange(text, at + 1, low, high))
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (!InRange(text, at + i, 0x80, 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+bool IsCp932Lead(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+bool IsCp932Trail(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
+}  // namespace
+
+std::string VisibleUtf8(std::string_view utf8, LineEnds line_ends) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (line_ends == LineEnds::kKept && (byte == '\r' || byte == '\n')) {
+            out += utf8[i++];
+        } else if (IsControl(byte)) {
+            AppendEscape(out, "\\x%02x", byte);
+            ++i;
+        } else if (byte < 0x80) {
+            out += utf8[i++];
+        } else if (const std::size_t length = Utf8SequenceLength(utf8, i); length == 0) {
+            AppendEscape(out, "\\x%02x", byte);
+            ++i;
+        } else if (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            AppendEscape(out, "\\u%04x", static_cast<unsigned char>(utf8[i + 1]));
+            i += 2;
+        } else {
+            out.append(utf8.substr(i, length));
+            i += length;
+        }
+    }
+    return out;
+}
+
+std::string VisibleCp932(std::string_view cp932, bool one_line) {
+    std::size_t leading_tabs = 0;
+    std::size_t line_end = cp932.size();
+    if (one_line) {
+        while (leading_tabs < cp932.size() && cp932[leading_tabs] == '\t')
+            ++leading_tabs;
+        while (line_end > 0 && (cp932[line_end - 1] == '\r' || cp932[line_end - 1] == '\n'))
+            --line_end;
+    }
+    std::string out;
+    out.reserve(cp932.size());
+    for (std::size_t i = 0; i < cp932.size();) {
+        const auto byte = static_cast<unsigned char>(cp932[i]);
+        if (IsCp932Lead(byte) && i + 1 < cp932.size() &&
+            IsCp932Trail(static_cast<unsigned char>(cp932[i + 1]))) {
+            out.append(cp932.substr(i, 2));
+            i += 2;
+            continue;
+        }
+        const bool tab_kept = byte == '\t' && (!one_line || i < leading_tabs);
+        const bool line_end_kept = (byte == '\r' || byte == '\n') && (!one_line || i >= line_end);
+        if ((IsControl(byte) && !tab_kept && !line_end_kept) || IsCp932Lead(byte))
+            AppendEscape(out, "\\x%02x", byte);
+        else
+            out += cp932[i];
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace platform
