@@ -21,12 +21,15 @@
 #include "game/map/map_data.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
+#include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_windows.h"
+#include "tools/lib/common_event_writer.h"
 #include "tools/lib/demo_events.h"
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
+#include "tools/lib/demo_pictures.h"
 
 namespace {
 
@@ -491,6 +494,26 @@ TEST_F(PlayerRunTest, AFifoOrAFolderInPlaceOfAFileIsAFileThatCannotBeRead) {
         pipe.reset();
         std::filesystem::remove_all(game_ / file);
     }
+}
+
+// Names from a game's data reach stderr shown, not obeyed: a picture file named with a
+// terminal's title and clear sequences and a line feed is named escaped in its missing-file
+// line, and a Shift-JIS name whose second bytes are 5C and 7C as it is.
+TEST_F(PlayerRunTest, PictureNamesWithControlBytesAreShownEscaped) {
+    const std::string hostile = "Picture\\\x1b]0;owned\x07\x1b[2J\x7f.png";
+    const std::string kanji = "Picture\\" + test::Sjis(u8"表ポ") + ".png";
+    const std::vector<std::uint8_t> events =
+        tools::WriteCommonEventData({tools::PicturesByNameTitleEvent({hostile, kanji})},
+                                    tools::CommonEventLayout::kNames, game::ScrambleSeeds{});
+    tree_.write("demo/Data/BasicData/CommonEvent.dat", std::string(events.begin(), events.end()));
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    EXPECT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=30"}, errors), 0);
+    const std::string printed = tree_.read("errors.txt");
+    for (const char control : {'\x1b', '\x07', '\x7f'})
+        EXPECT_EQ(printed.find(control), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Data\\Picture\\\\x1b]0;owned\\x07\\x1b[2J\\x7f.png"), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Data\\Picture\\表ポ.png"), std::string::npos) << printed;
 }
 
 // A picture or sound of the demo that is there but does not decode: the game goes on as

@@ -304,4 +304,28 @@ game::CommonEvent DemoGalleryEvent() {
     return event;
 }
 
+game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames) {
+    constexpr std::int32_t kSetVariable = 121;
+    constexpr std::int32_t kVariable0 = 2000000;
+    constexpr std::int32_t kLiteralAssign = 4;
+    constexpr std::uint8_t kAutomaticWhileEqual = 0x21;
+    CommandListBuilder list;
+    std::int32_t number = 1;
+    for (const std::string& name : fileNames) {
+        PictureLine line;
+        line.number = number++;
+        line.text = name;
+        AddPicture(list, line);
+    }
+    list.Add(kSetVariable, {kVariable0, 1, 0, kLiteralAssign});
+    game::CommonEvent event;
+    event.number = 0;
+    event.name = "title";
+    event.trigger = kAutomaticWhileEqual;
+    event.conditionVariable = kVariable0;
+    event.conditionValue = 0;
+    event.commands = list.Build();
+    return event;
+}
+
 }  // namespace tools

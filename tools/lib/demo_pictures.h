@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "game/core/common_event.h"
@@ -33,6 +34,11 @@ void AddTitlePictures(CommandListBuilder& list);
 // The start of the game from the title (indent 1): a rule transition is configured and
 // prepared, the title's pictures are erased and the transition runs onto the map.
 void AddTitleTransition(CommandListBuilder& list);
+
+// A title in place of the demo's (common event 0, run once while V0 is 0): it shows pictures
+// from files of the given names, one picture each, then sets V0 to 1; as a game's data may name
+// any file, hostile names included.
+game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames);
 
 // The gallery: cells, anchors, rotation, zoom, blend kinds, both tints, a map-linked picture
 // and pictures in all four layers, a tone, a message, moves, a flash and erases.
