@@ -19,6 +19,7 @@
 #include "tools/lib/command_list_builder.h"
 #include "tools/lib/common_event_writer.h"
 #include "tools/lib/database_writer.h"
+#include "tools/lib/demo_pictures.h"
 #include "tools/lib/game_dat_writer.h"
 #include "tools/lib/movie_clip_writer.h"
 #include "tools/lib/mpeg_frames.h"
@@ -216,6 +217,10 @@ std::vector<Seed> Seeds() {
         {"common_event_data", "layout8e.dat", WriteCommonEventData(events, 0x8E, {0, 0, 0})},
         {"common_event_data", "layout90.dat", WriteCommonEventData(events, 0x90, {0, 0, 0})},
         {"common_event_data", "layout91.dat", WriteCommonEventData(events, 0x91, {2, 3, 4})},
+        // A title showing a picture named with a terminal's title and clear sequences.
+        {"common_event_data", "escape-picture-name.dat",
+         WriteCommonEventData({PicturesByNameTitleEvent({"Picture\\\x1b]0;owned\x07\x1b[2J.png"})},
+                              CommonEventLayout::kNames, {0, 0, 0})},
         {"common_file", "layout8f.common", WriteCommonEventFile(events, 0x8F)},
         {"common_file", "layout91.common", WriteCommonEventFile(events, 0x91)},
         {"database_pair", "c0_count_only.bin",
