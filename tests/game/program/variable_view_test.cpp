@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "game/core/database.h"
+#include "game/core/database_files.h"
 #include "game/core/processing_point.h"
 #include "game/core/variable_store.h"
 #include "game/interpreter/main_interpreter.h"
 #include "tests/game/core/fresh_game_state.h"
+#include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/game_screen_fixture.h"
 #include "tests/support/sjis.h"
+#include "tools/lib/database_writer.h"
 
 namespace game {
 namespace {
@@ -89,6 +92,27 @@ TEST_F(VariableViewLines, ListEveryKindWithItsDatabaseNames) {
                   Sjis(u8"■ｼｽﾃﾑ文字列(読み取り専用)---"),
                   Sjis(u8"※SysS00:(Text)"),
               }));
+}
+
+// A damaged name list of the system database, written by our writer with a terminal's title
+// and clear sequences and a line feed in its names: the view's console lines show them
+// escaped, and a name whose second byte is 5C as it is.
+TEST_F(VariableViewLines, ControlBytesOfANameListPrintEscaped) {
+    NameSystemData({{14, {"a", "b", "c"}}});
+    DataBase written = SysDataBase;
+    written.typeDescs[14].dataNames = {"\x1b]0;owned\x07", "x\ny\x7f", Sjis(u8"表")};
+    const GameFolderScope folder;
+    folder.Write("Data/BasicData/SysDataBase.project",
+                 tools::WriteDataBaseProject(written, tools::DataBaseFileOptions{}));
+    LoadDataBaseProject(SysDataBase.typeDescs, "BasicData\\SysDataBase");
+    testing::internal::CaptureStderr();
+    ShowVariableList(true);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    for (const char control : {'\x1b', '\x07', '\x7f'})
+        EXPECT_EQ(printed.find(control), std::string::npos) << printed;
+    EXPECT_NE(printed.find("■V0-00:    0(\\x1b]0;owned\\x07)\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("■V0-01:    0(x\\x0ay\\x7f)\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("■V0-02:    0(表)\n"), std::string::npos) << printed;
 }
 
 TEST_F(VariableViewLines, TypesWithoutDataGiveOnlyTheHeadings) {
