@@ -121,9 +121,10 @@ TEST_F(TrackedMemoryTest, FailedAllocationDumpsBlocks) {
     layer::FailNextTrackedAllocation();
     EXPECT_EQ(layer::AllocTracked(8, "fail.cpp", 1), nullptr);
     const std::string log = ReadLog();
+    // The dump keeps a DEL byte as it is; the log shows it escaped.
     const std::string expected_start =
         "0:\r\n0:Alloc memory dump\r\n0:" + LinePrefix(newer, "2(0.002kb)", "dump.cpp", 31) +
-        "\x7f.> [7f 80]\r\n0:" + LinePrefix(older, "20(0.020kb)", "dump.cpp", 30) +
+        "\\x7f.> [7f 80]\r\n0:" + LinePrefix(older, "20(0.020kb)", "dump.cpp", 30) +
         "ABC.............> [41 42 43 00 00 00 00 00 00 00 00 00 00 00 00 00]\r\n";
     EXPECT_EQ(log.substr(0, expected_start.size()), expected_start);
     const std::string expected_end = TotalsLine() + "0:\r\n";
