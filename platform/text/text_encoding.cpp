@@ -140,7 +140,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
     // No CP932 character is a C1 control, which terminals would obey: should a converter map
     // one there, it is substituted.
     for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
-        if (utf8[i] == '\xC2' && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F)
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        if (utf8[i] == '\xC2' && next >= 0x80 && next <= 0x9F)
             utf8.replace(i, 2, kUtf8Substitute);
     }
     return utf8;
