@@ -1,11 +1,9 @@
 #include "game/save/save_body.h"
 
 #include "game/core/database.h"
-#include "game/core/game_ini.h"
 #include "game/core/save_buffer.h"
 #include "game/core/screen_state.h"
 #include "game/core/variable_store.h"
-#include "game/interpreter/frame_skip.h"
 #include "game/interpreter/main_interpreter.h"
 #include "game/map/image_cache.h"
 #include "game/map/map_change.h"
@@ -75,9 +73,6 @@ void ApplySaveBody(SaveBuffer& save) {
     MainInterpreter& mainInterpreter = TheMainInterpreter;
     ReadMapState(save, TheMapState, true);
     ReadSystemState(save, mainInterpreter);
-    // The frame-skip level is the player's setting: the saved game's level does not replace
-    // the one chosen last, which F5 steps from and the shutdown keeps in "Game.ini".
-    SetFrameSkip(FrameSkip);
     TheVariableStore.LoadVariableStore(save, true);
     TheVariableStore.link = &mainInterpreter;
     ReadParty(save, TheParty);

@@ -2,6 +2,7 @@
 // then applied by the next frame and shown through the transition.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@
 
 namespace game {
 namespace {
+
+// System variable 33: the frame-skip level.
+constexpr std::int32_t kFrameSkipSystemVariable = 9000033;
 
 TEST_F(SaveLoadRun, ALoadBringsBackTheSavedGame) {
     StartOnTheMap();
@@ -98,29 +102,30 @@ TEST_F(SaveLoadRun, TheTitleContinuesFromSlotOneAndCountsPlays) {
     EXPECT_EQ(TheMainInterpreter.LastSaveSlot, 1);
 }
 
-// The frame-skip level is the player's setting, not the saved game's: a load keeps the level
-// chosen last, F5 steps on from it by one and the shutdown writes it.
-TEST_F(SaveLoadRun, ALoadKeepsTheFrameSkipLevelChosenLast) {
+// A load brings back the saved game's frame-skip level and draw step as stored, whatever level
+// was chosen after the save; F5 steps on from the loaded level and the shutdown writes it.
+TEST_F(SaveLoadRun, ALoadBringsBackTheSavedFrameSkipLevel) {
     StartOnTheMap();
     Press(SDL_SCANCODE_F5);
     ASSERT_EQ(TheMainInterpreter.FrameSkipLevel, 1);
     TheVariableStore.StoreValueById(2000005, 55);
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
-    Press(SDL_SCANCODE_F5);
-    Press(SDL_SCANCODE_F5);
+    TheVariableStore.StoreValueById(kFrameSkipSystemVariable, 0);
     ASSERT_EQ(TheMainInterpreter.FrameSkipLevel, 0);
+    ASSERT_EQ(TheMainInterpreter.DrawStep, 1.0f);
     TheVariableStore.StoreValueById(2000005, 1);
 
     ASSERT_TRUE(ReadSaveFile(1, true, false, kDefaultSavePrefix));
     Run(2);
     ASSERT_EQ(Variable(5), 55) << "loaded";
-    EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, 0);
-    EXPECT_EQ(TheMainInterpreter.DrawStep, 1.0f);
-    Press(SDL_SCANCODE_F5);
+    EXPECT_EQ(TheVariableStore.ReadValueById(kFrameSkipSystemVariable), 1);
     EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, 1);
+    EXPECT_EQ(TheMainInterpreter.DrawStep, 0.5f);
+    Press(SDL_SCANCODE_F5);
+    EXPECT_EQ(TheMainInterpreter.FrameSkipLevel, 2);
     Shutdown();
     const std::string ini = folder_.tree().read("Game.ini");
-    EXPECT_NE(ini.find("FrameSkip=1\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
 }
 
 }  // namespace
