@@ -1,6 +1,5 @@
 // Building, playing, stopping and deleting sound handles. Only the media services live here,
 // so that the layer core's tests, which record these calls, link without this file.
-#include <algorithm>
 #include <cstring>
 
 #include "layer/core/log/layer_log.h"
@@ -9,14 +8,12 @@
 #include "layer/media/media_services.h"
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound/stream_sound.h"
+#include "layer/media/sound/transfer_parts.h"
 #include "layer/media/tracked_block.h"
 #include "platform/system/clock.h"
 
 namespace layer {
 namespace {
-
-// The PCM goes into a sound's buffer in parts of this many bytes.
-constexpr int kTransferBytes = 1 << 20;
 
 // The sound's PCM and its format, or false after the log line. PCM data is the image's own
 // bytes; other data is decoded whole into `decoded`.
@@ -57,11 +54,9 @@ bool DecodeImage(const void* image, int size, WaveFormat* format, TrackedBlock* 
     return found;
 }
 
-// Copies the PCM into the record's first buffer, whose duplicates share it, a part at a time so
-// that the copy the lock stages stays small.
+// Copies the PCM into the record's first buffer, whose duplicates share it, a part at a time.
 bool CopyIntoBuffers(const SoundRecord& record, const std::uint8_t* pcm) {
-    for (int offset = 0; offset < record.pcm_length; offset += kTransferBytes) {
-        const int bytes = std::min(kTransferBytes, record.pcm_length - offset);
+    return ForEachTransferPart(record.pcm_length, [&](int offset, int bytes) {
         platform::AudioLock lock;
         if (LockPlaybackBuffer(record.buffers[0], offset, bytes, &lock) != 0) {
             WriteLog(kSoundTransferLockFailedText);
@@ -73,8 +68,8 @@ bool CopyIntoBuffers(const SoundRecord& record, const std::uint8_t* pcm) {
             WriteLog(kSoundTransferUnlockFailedText);
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 int BuildPlainSound(int handle, const void* image, int size, int buffer_count) {
