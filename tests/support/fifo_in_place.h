@@ -1,14 +1,15 @@
 #pragma once
 
-#include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 namespace test {
 
-// A FIFO made in place of a file (whatever was there is removed). A reader that blocks opening
-// it is let go by a watcher that keeps opening the writing end, so that a test of code that
-// waits in the open fails instead of hanging. The watcher stops with the object.
+// A FIFO made in place of a file (whatever was there is removed). Code that opens it for
+// reading and waits there for a writer would hang; a watcher lets such a reader go after a
+// generous while, so that the test ends, and counts it. The watcher stops with the object.
 class FifoInPlace {
   public:
     explicit FifoInPlace(const std::filesystem::path& path);
@@ -18,10 +19,19 @@ class FifoInPlace {
 
     bool made() const { return made_; }
 
+    // The readers the watcher had to let go: 0 unless something waited in the FIFO's open.
+    // The watcher stops first, so that the count is final.
+    int ReadersLetGo();
+
   private:
+    void StopWatcher();
+
     std::filesystem::path path_;
     bool made_ = false;
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable stop_signal_;
+    bool stop_ = false;
+    int readers_let_go_ = 0;
     std::thread watcher_;
 };
 

@@ -3,7 +3,6 @@
 // temporary copy of an archived movie, and the files that fail with their step's line.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -392,26 +391,22 @@ TEST_F(MovieStreams, APlaylistIsRefusedAndOnlyItsOwnFileIsOpened) {
         << ReadLog();
 }
 
-// A FIFO in place of a movie would block a reader for ever: it is refused at once, when the
-// movie opens and when a display change opens it again.
+// A FIFO in place of a movie would block a reader for ever: it is refused without anything
+// waiting in its open, when the movie opens and when a display change opens it again.
 TEST_F(MovieStreams, AFifoIsRefusedAtOnceOnOpeningAndOnReopening) {
-    const auto quickly = [](auto step) {
-        const auto start = std::chrono::steady_clock::now();
-        const int result = step();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        return result;
-    };
     {
-        const test::FifoInPlace fifo(tree.path("fifo.avi"));
+        test::FifoInPlace fifo(tree.path("fifo.avi"));
         ASSERT_TRUE(fifo.made());
-        EXPECT_EQ(quickly([] { return layer::OpenMovie("fifo.avi", nullptr, nullptr, 0); }), -1);
+        EXPECT_EQ(layer::OpenMovie("fifo.avi", nullptr, nullptr, 0), -1);
+        EXPECT_EQ(fifo.ReadersLetGo(), 0);
     }
     const int movie = OpenClip(kKinds[1]);
     ASSERT_GE(movie, 0);
     EXPECT_EQ(layer::ReleaseAllMovieStreams(), 0);
-    const test::FifoInPlace fifo(tree.path(kKinds[1].name));
+    test::FifoInPlace fifo(tree.path(kKinds[1].name));
     ASSERT_TRUE(fifo.made());
-    EXPECT_EQ(quickly([] { return layer::ReopenAllMovieStreams(); }), -1);
+    EXPECT_EQ(layer::ReopenAllMovieStreams(), -1);
+    EXPECT_EQ(fifo.ReadersLetGo(), 0);
     EXPECT_EQ(layer::GetMovieRecord(movie)->Streams.graph, nullptr);
 }
 
