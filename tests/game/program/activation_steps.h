@@ -8,11 +8,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
+#include <cstdint>
 
 #include "game/program/frame_loop.h"
 #include "layer/core/layer_api.h"
+#include "platform/system/clock.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
 
@@ -20,8 +20,14 @@ namespace game {
 
 class DemoActivation : public DemoRun {
   protected:
-    // How long the window stays inactive while the game waits for it.
-    static constexpr std::chrono::milliseconds kInactiveTime{300};
+    // The window system gives the focus back once the game has slept this many times on the
+    // fake clock without running a frame; a game still held long after that is closed, so that
+    // the test ends.
+    static constexpr int kHeldSleeps = 100;
+    static constexpr int kHangGuardSleeps = 1000000;
+
+    static inline long framesAtLoss = 0;
+    static inline int heldSleeps = 0;
 
     static void PushFocus(bool gained) {
         SDL_Event event{};
@@ -30,6 +36,23 @@ class DemoActivation : public DemoRun {
             static_cast<Uint8>(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
         event.window.windowID = SDL_GetWindowID(platform::CurrentSdlWindow());
         SDL_PushEvent(&event);
+    }
+
+    static void PushClose() {
+        SDL_Event event{};
+        event.type = SDL_QUIT;
+        SDL_PushEvent(&event);
+    }
+
+    // Each sleep of the game while no frame has run since the focus was lost.
+    static void CountHeldSleep(std::uint64_t) {
+        if (FramesRun != framesAtLoss)
+            return;
+        ++heldSleeps;
+        if (heldSleeps == kHeldSleeps)
+            PushFocus(true);
+        else if (heldSleeps == kHangGuardSleeps)
+            PushClose();
     }
 
     void TheGameRunsOnWhileAnotherWindowHasTheFocus() {
@@ -44,21 +67,22 @@ class DemoActivation : public DemoRun {
         EXPECT_NE(layer::IsWindowActive(), 0);
     }
 
-    // The focus comes back from another thread, as from the window system, after a while.
+    // The focus comes back, as from the window system, only after the game has waited for it a
+    // while without running a frame.
     void WithoutRunningWhileInactiveTheGameWaitsForTheFocus() {
         Start(30);
+        UseFakeClock();
         layer::SetRunWhileInactive(0);
+        framesAtLoss = FramesRun;
+        heldSleeps = 0;
+        platform::SetFakeClockListener(CountHeldSleep);
         PushFocus(false);
-        const auto start = std::chrono::steady_clock::now();
-        std::thread window_system([] {
-            std::this_thread::sleep_for(kInactiveTime);
-            PushFocus(true);
-        });
         Run(2);
-        const auto waited = std::chrono::steady_clock::now() - start;
-        window_system.join();
+        platform::SetFakeClockListener(nullptr);
         layer::SetRunWhileInactive(1);
-        EXPECT_GE(waited, kInactiveTime);
+        EXPECT_GE(heldSleeps, kHeldSleeps) << "the game ran on while inactive";
+        EXPECT_LT(heldSleeps, kHangGuardSleeps) << "the game stayed held after the focus came back";
+        EXPECT_EQ(FramesRun - framesAtLoss, 2);
         EXPECT_NE(layer::IsWindowActive(), 0);
     }
 };
