@@ -55,10 +55,17 @@ constexpr ov_callbacks kOggCallbacks = {ReadOggCallback, SeekOggCallback, CloseO
 }  // namespace
 
 int OpenOggVorbis(PcmDecoder* decoder) {
-    if (ov_open_callbacks(&decoder->stream, &decoder->vorbis, nullptr, 0, kOggCallbacks) != 0) {
+    // Opened in the library's two steps, the first link's headers and then the rest of the
+    // stream, so that a leak check can tell the second step's allocations from the others; a
+    // failed first step has cleared the file itself, a failed second one is cleared here.
+    if (ov_test_callbacks(&decoder->stream, &decoder->vorbis, nullptr, 0, kOggCallbacks) != 0) {
         return -1;
     }
     decoder->vorbis_opened = 1;
+    if (ov_test_open(&decoder->vorbis) != 0) {
+        CloseOggVorbis(decoder);
+        return -1;
+    }
     const vorbis_info* info = ov_info(&decoder->vorbis, -1);
     const ogg_int64_t samples = ov_pcm_total(&decoder->vorbis, -1);
     if (info == nullptr || info->channels < 1 || samples < 0 || info->rate <= 0) {
