@@ -10,7 +10,8 @@ cmake_minimum_required(VERSION 3.25)
 set(layer_core_top layer_api.h core_settings.h core_settings.cpp graphics_entries.cpp
   media_entries.cpp test_hooks.cpp)
 set(layer_media_top media_services.h tracked_block.h little_endian.h bound_stream.h
-  bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts)
+  bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts zero_padding.h
+  zero_padding.cpp)
 
 set(offenders "")
 foreach(folder platform layer/core layer/media)

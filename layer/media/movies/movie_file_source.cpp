@@ -1,37 +1,41 @@
 #include "layer/media/movies/movie_file_source.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "layer/media/image_files/image_loaders.h"
+#include "layer/media/zero_padding.h"
 
 namespace layer {
 namespace {
 
 constexpr int kSeekFromStart = 0;
-constexpr int kSeekFromEnd = 2;
 
-// The file and the functions it was opened with.
+// The file and the functions it was opened with. The file ends where the zeros that fill the
+// rest of a file not yet downloaded begin: no demuxer reads them.
 class SharedMovieFile {
   public:
     SharedMovieFile(const FileOperationTable& files, FileHandle file)
-        : files_(files), file_(file) {}
+        : files_(files), file_(file), size_(FindFileDataEnd(files, file)) {}
     ~SharedMovieFile() { files_.close(file_); }
     SharedMovieFile(const SharedMovieFile&) = delete;
     SharedMovieFile& operator=(const SharedMovieFile&) = delete;
 
     int ReadAt(std::int64_t position, std::uint8_t* out, int size) {
+        if (size_ >= 0) {
+            size = static_cast<int>(std::clamp<std::int64_t>(size_ - position, 0, size));
+        }
+        if (size == 0) {
+            return 0;
+        }
         if (files_.seek(file_, position, kSeekFromStart) != 0) {
             return -1;
         }
         return files_.read(out, 1, size, file_);
     }
 
-    std::int64_t Size() {
-        if (size_ < 0 && files_.seek(file_, 0, kSeekFromEnd) == 0) {
-            size_ = files_.tell(file_);
-        }
-        return size_;
-    }
+    // The bytes up to the zeros, -1 when unknown.
+    std::int64_t Size() const { return size_; }
 
   private:
     FileOperationTable files_;

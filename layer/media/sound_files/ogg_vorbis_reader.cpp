@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/zero_padding.h"
 
 namespace layer {
 namespace {
@@ -16,26 +17,38 @@ bool CapacityFits(ogg_int64_t samples, int channels) {
     return samples <= INT_MAX / (channels * 2) - kCapacityHeadroomSamples;
 }
 
-const BoundStream* StreamOf(void* source) {
-    return static_cast<const BoundStream*>(source);
+// The reader's source is the decoder: its stream, read up to the end of its data.
+PcmDecoder* DecoderOf(void* source) {
+    return static_cast<PcmDecoder*>(source);
 }
 
 std::size_t ReadOggCallback(void* destination, std::size_t size, std::size_t count, void* source) {
     if (source == nullptr || size == 0) {
         return 0;
     }
-    const BoundStream* stream = StreamOf(source);
-    const int read = stream->functions.read(destination, static_cast<int>(size),
-                                            static_cast<int>(std::min<std::size_t>(count, INT_MAX)),
-                                            stream->stream);
+    const PcmDecoder* decoder = DecoderOf(source);
+    const std::int64_t left = decoder->ogg_end - StreamTell(decoder->stream);
+    const std::int64_t whole = std::clamp<std::int64_t>(left / static_cast<std::int64_t>(size), 0,
+                                                        std::min<std::size_t>(count, INT_MAX));
+    if (whole == 0) {
+        return 0;
+    }
+    const int read = decoder->stream.functions.read(
+        destination, static_cast<int>(size), static_cast<int>(whole), decoder->stream.stream);
     return read < 0 ? 0 : static_cast<std::size_t>(read);
 }
 
+// A seek from the end counts from the end of the data.
 int SeekOggCallback(void* source, ogg_int64_t offset, int origin) {
     if (source == nullptr) {
         return -1;
     }
-    return StreamSeek(*StreamOf(source), offset, origin) ? 0 : -1;
+    const PcmDecoder* decoder = DecoderOf(source);
+    constexpr int kFromEnd = 2;
+    if (origin == kFromEnd) {
+        return StreamSeek(decoder->stream, decoder->ogg_end + offset, 0) ? 0 : -1;
+    }
+    return StreamSeek(decoder->stream, offset, origin) ? 0 : -1;
 }
 
 int CloseOggCallback(void*) {
@@ -46,7 +59,7 @@ long TellOggCallback(void* source) {
     if (source == nullptr) {
         return -1;
     }
-    return static_cast<long>(StreamTell(*StreamOf(source)));
+    return static_cast<long>(StreamTell(DecoderOf(source)->stream));
 }
 
 constexpr ov_callbacks kOggCallbacks = {ReadOggCallback, SeekOggCallback, CloseOggCallback,
@@ -58,7 +71,9 @@ int OpenOggVorbis(PcmDecoder* decoder) {
     // Opened in the library's two steps, the first link's headers and then the rest of the
     // stream, so that a leak check can tell the second step's allocations from the others; a
     // failed first step has cleared the file itself, a failed second one is cleared here.
-    if (ov_test_callbacks(&decoder->stream, &decoder->vorbis, nullptr, 0, kOggCallbacks) != 0) {
+    decoder->ogg_end = FindStreamDataEnd(decoder->stream);
+    if (decoder->ogg_end < 0 || !StreamSeek(decoder->stream, 0, 0) ||
+        ov_test_callbacks(decoder, &decoder->vorbis, nullptr, 0, kOggCallbacks) != 0) {
         return -1;
     }
     decoder->vorbis_opened = 1;

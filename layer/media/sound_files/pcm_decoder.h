@@ -51,9 +51,11 @@ struct PcmDecoder {
     int spare_produced = 0;
     std::uint8_t* spare_output = nullptr;
 
-    // Ogg Vorbis.
+    // Ogg Vorbis, and where the stream's data ends (the zeros that fill a file not yet
+    // downloaded are no part of it).
     int vorbis_opened = 0;
     OggVorbis_File vorbis{};
+    std::int64_t ogg_end = 0;
     int word_size = 2;
 
     std::uint8_t* output_buffer = nullptr;

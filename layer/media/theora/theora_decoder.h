@@ -84,6 +84,8 @@ struct TheoraDecoder {
     // The file operations in force at opening, and the file.
     FileOperationTable files{};
     FileHandle file = 0;
+    // Where the file's data ends: the zeros that fill a file not yet downloaded are not read.
+    std::int64_t data_end = -1;
 
     ogg_sync_state sync{};
     ogg_page page{};

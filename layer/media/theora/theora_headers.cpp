@@ -1,4 +1,5 @@
 // Feeding the Ogg sync state and finding the Theora stream with its three headers.
+#include <algorithm>
 #include <cstring>
 
 #include "layer/core/log/layer_log.h"
@@ -61,6 +62,13 @@ void SearchFirstPages(TheoraDecoder* decoder) {
 }  // namespace
 
 int FeedOggData(TheoraDecoder* decoder, int count) {
+    if (decoder->data_end >= 0) {
+        const std::int64_t left = decoder->data_end - decoder->files.tell(decoder->file);
+        count = static_cast<int>(std::clamp<std::int64_t>(left, 0, count));
+    }
+    if (count == 0) {
+        return 0;
+    }
     char* buffer = ogg_sync_buffer(&decoder->sync, count);
     const int read = buffer != nullptr ? decoder->files.read(buffer, 1, count, decoder->file) : 0;
     if (read <= 0) {

@@ -12,6 +12,7 @@
 #include "layer/media/images/image_creation.h"
 #include "layer/media/theora/theora_decoder.h"
 #include "layer/media/theora/theora_texts.h"
+#include "layer/media/zero_padding.h"
 #include "platform/display/display.h"
 
 namespace layer {
@@ -186,6 +187,8 @@ TheoraDecoder* OpenTheoraStream(const FileOperationTable& files, FileHandle file
     theora_comment_init(&decoder->comment);
     decoder->files = files;
     decoder->file = file;
+    decoder->data_end = FindFileDataEnd(files, file);
+    files.seek(file, 0, 0);
     decoder->stock_size = stock_size > 0 ? stock_size : 1;
     if (ReadTheoraHeaders(decoder) < 0 || !SizesFit(decoder->info)) {
         CloseTheoraStream(decoder);

@@ -25,6 +25,7 @@
 #include "tests/support/sjis.h"
 #include "tools/lib/movie_clip_writer.h"
 #include "tools/lib/sound_tones.h"
+#include "tools/lib/theora_clip_writer.h"
 #include "tools/lib/wav_writer.h"
 
 namespace {
@@ -425,6 +426,45 @@ TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFromItsFirstBytesWithNoTemporaryF
     EXPECT_LE(counted_bytes, 512 << 10);
     EXPECT_EQ(TemporaryFiles(), 0u);
     std::filesystem::remove(tree.path("noise.avi"));
+}
+
+// A clip followed by zeros up to 1 GiB, as a download sets a file aside before it is filled:
+// the readers take the file to end where the zeros begin, so the open reads a few megabytes
+// whatever follows the clip, and the movie is the clip.
+TEST_F(MovieStreams, AClipPaddedWithZerosToAGigabyteOpensReadingOnlyAFewMegabytes) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> clip;
+    };
+    std::vector<Case> cases;
+    for (const Kind& kind : kKinds) {
+        cases.push_back({kind.name, tools::WriteMovieClip(Clip(kind.kind))});
+    }
+    tools::TheoraClipOptions theora;
+    theora.frame_count = 30;
+    theora.tone_seconds = 3;
+    cases.push_back({"clip.ogv", tools::WriteTheoraClip(theora).bytes});
+    counting_base = layer::FileOperationsInForce();
+    counted_table = counting_base;
+    counted_table.read = CountedRead;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.clip.empty());
+        tree.write(c.name, AsText(c.clip));
+        std::filesystem::resize_file(tree.path(c.name), std::uintmax_t{1} << 30);
+        counted_bytes = 0;
+        layer::InstallFileOperations(&counted_table);
+        const int movie = layer::OpenMovie(c.name, nullptr, nullptr, 0);
+        layer::InstallFileOperations(nullptr);
+        ASSERT_GE(movie, 0) << ReadLog();
+        EXPECT_LE(counted_bytes, 8ll << 20);
+        const MovieRecord& record = *layer::GetMovieRecord(movie);
+        if (record.TheoraFlag == 0) {
+            EXPECT_EQ(record.Streams.stop_position / record.Streams.time_per_frame, 30);
+        }
+        layer::DisposeMovie(movie);
+        std::filesystem::remove(tree.path(c.name));
+    }
 }
 
 // A picture past the images' decode budget is refused before anything is decoded, and the log

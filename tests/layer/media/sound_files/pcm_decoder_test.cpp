@@ -5,12 +5,18 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
+#include "layer/core/files/file_operation_table.h"
+#include "layer/core/files/stream_functions.h"
+#include "layer/core/memory/tracked_memory.h"
 #include "layer/media/sound_files/pcm_converter.h"
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "tests/layer/media/sound_files/sound_files.h"
+#include "tests/layer/media/theora/theora_clip_files.h"
 #include "tests/support/case_name.h"
+#include "tests/support/temp_tree.h"
 #include "tools/lib/byte_appenders.h"
 #include "tools/lib/ogg_writer.h"
 #include "tools/lib/wav_writer.h"
@@ -136,6 +142,39 @@ TEST(PcmDecoder, AnOggLengthNoIntCanCountIsRefused) {
          {INT64_MAX, INT64_MAX - 44100, std::int64_t{1} << 40, std::int64_t{INT_MAX / 4}}) {
         EXPECT_EQ(OpenDecoder(WithLastGranule(ogg, granule)).result(), -1) << granule;
     }
+}
+
+// An Ogg Vorbis file followed by zeros up to 1 GiB, as a download sets a file aside before it is
+// filled: the reader takes the stream to end where the zeros begin, so opening and decoding it
+// reads a few megabytes, and the sound is the tone.
+TEST(PcmDecoder, AnOggVorbisFilePaddedWithZerosToAGigabyteReadsOnlyAFewMegabytes) {
+    const tools::PcmSound tone = tools::SineTone(2, 44100, 500, 2.0, 0.5);
+    const SoundBytes ogg = tools::WriteOggVorbis(tone);
+    const TempTree tree;
+    const auto file = tree.write(
+        "music.ogg", std::string_view(reinterpret_cast<const char*>(ogg.data()), ogg.size()));
+    std::filesystem::resize_file(file, std::uintmax_t{1} << 30);
+    static const layer::FileOperationTable counting = CountingClipFiles();
+    layer::InstallFileOperations(&counting);
+    const layer::FileHandle handle =
+        counting.open(platform::DiskPathToGamePath(file.string()).c_str(), 0, 0, 0);
+    ASSERT_NE(handle, 0);
+    clip_bytes_read = 0;
+    layer::PcmDecoder decoder;
+    ASSERT_EQ(layer::OpenPcmDecoder(layer::BoundStream{*layer::GetFileStreamFunctions(), handle},
+                                    &decoder),
+              0);
+    EXPECT_LE(clip_bytes_read, 4 << 20);
+    layer::WaveFormat format;
+    std::uint8_t* pcm = nullptr;
+    int size = 0;
+    ASSERT_EQ(layer::DecodeWholePcm(&decoder, &format, &pcm, &size), 0);
+    EXPECT_EQ(static_cast<std::size_t>(size), tone.samples.size() * 2);
+    EXPECT_LE(clip_bytes_read, 4 << 20);
+    layer::FreeTracked(pcm);
+    layer::ClosePcmDecoder(&decoder);
+    counting.close(handle);
+    layer::InstallFileOperations(nullptr);
 }
 
 TEST(PcmDecoder, Mp3FromLameDecodesToTheScannedLength) {
