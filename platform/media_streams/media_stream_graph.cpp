@@ -62,6 +62,8 @@ struct MediaStreamGraph::Decoding {
     AVFrame* converted = nullptr;
     AVPacket* packet = nullptr;
     int video_index = -1;
+    // The sound stream whose end the stop position takes in, -1 none.
+    int sound_index = -1;
     std::int64_t first_pts = 0;
     // The decoding time of the first picture packet: where a rewind goes.
     std::int64_t first_packet = AV_NOPTS_VALUE;
@@ -72,6 +74,9 @@ struct MediaStreamGraph::Decoding {
     std::int64_t stop_position = 0;
     // The decoder has had every packet and is giving out what it holds.
     bool draining = false;
+    // The pictures that may be decoded; the one past them that ended the stream.
+    FrameBudget budget;
+    MovieOpenFailure past_budget;
     std::int64_t last_time = -1;
     std::deque<std::pair<AVFrame*, std::int64_t>> frames;
 
@@ -125,6 +130,12 @@ struct MediaStreamGraph::Decoding {
         AVFrame* frame = av_frame_alloc();
         for (;;) {
             const int received = avcodec_receive_frame(decoder, frame);
+            if (received == 0 && !budget.fits(frame->width, frame->height)) {
+                past_budget.too_large_width = frame->width;
+                past_budget.too_large_height = frame->height;
+                av_frame_free(&frame);
+                return false;
+            }
             if (received == 0) {
                 const std::int64_t time = FrameTime(*frame);
                 last_time = time;
@@ -136,6 +147,7 @@ struct MediaStreamGraph::Decoding {
                 return true;
             }
             if (received != AVERROR(EAGAIN) || !FeedPacket()) {
+                NoteRefusedSize();
                 av_frame_free(&frame);
                 return false;
             }
@@ -149,8 +161,10 @@ struct MediaStreamGraph::Decoding {
 
     // The decoding time of the first picture packet at or after `time` (from where the reader
     // stands for no time), and the end of the last one read (their time plus their length)
-    // once the file is read to its end from there.
-    bool ScanPictures(std::int64_t time, std::int64_t* first, std::int64_t* end, bool to_end) {
+    // once the file is read to its end from there; the end of the last sound packet read, in
+    // microseconds, in `sound_end` (left as it is when none is read).
+    bool ScanPictures(std::int64_t time, std::int64_t* first, std::int64_t* end, bool to_end,
+                      std::int64_t* sound_end) {
         if (time != AV_NOPTS_VALUE &&
             avformat_seek_file(demuxer, video_index, INT64_MIN, time, time, 0) < 0) {
             return false;
@@ -158,6 +172,12 @@ struct MediaStreamGraph::Decoding {
         *first = AV_NOPTS_VALUE;
         while (av_read_frame(demuxer, packet) >= 0) {
             const std::int64_t packet_time = PacketTime(*packet);
+            if (packet->stream_index == sound_index && packet->pts != AV_NOPTS_VALUE) {
+                *sound_end =
+                    std::max(*sound_end,
+                             av_rescale_q(packet->pts + std::max<std::int64_t>(packet->duration, 0),
+                                          demuxer->streams[sound_index]->time_base, kMicroseconds));
+            }
             if (packet->stream_index == video_index && packet_time != AV_NOPTS_VALUE) {
                 const std::int64_t packet_end =
                     packet_time + std::max<std::int64_t>(packet->duration, 0);
@@ -185,27 +205,50 @@ struct MediaStreamGraph::Decoding {
                0;
     }
 
-    // The span from the first picture packet to the end of the last one (read from the last
-    // key frame on); the container's own estimate, which mixes in the sound, when the demuxer
-    // cannot seek there. The stream is left at its start.
+    // Microseconds of the sound stream's first time stamp: the sound plays from there at stream
+    // time 0, as the picture plays from its own first one.
+    std::int64_t SoundStart() const {
+        const AVStream* sound = demuxer->streams[sound_index];
+        return sound->start_time == AV_NOPTS_VALUE
+                   ? 0
+                   : av_rescale_q(sound->start_time, sound->time_base, kMicroseconds);
+    }
+
+    // The span of the picture from its first packet to the end of its last one, or the sound's
+    // from its start to the end of its last packet, whichever is longer (read from the last key
+    // frame on): the movie ends with its last stream. The container's own estimate when the
+    // demuxer cannot seek there. The stream is left at its start.
     std::int64_t FindStopPosition() {
         const AVStream* stream = demuxer->streams[video_index];
         std::int64_t first = 0;
         std::int64_t first_end = 0;
         std::int64_t last = 0;
         std::int64_t end = 0;
+        std::int64_t sound_end = INT64_MIN;
         // Just opened, the reader stands at the start.
-        const bool found = ScanPictures(AV_NOPTS_VALUE, &first, &first_end, false);
+        const bool found = ScanPictures(AV_NOPTS_VALUE, &first, &first_end, false, &sound_end);
         if (found) {
             first_packet = first;
         }
-        const bool ended = found && ScanPictures(INT64_MAX, &last, &end, true);
+        sound_end = INT64_MIN;
+        const bool ended = found && ScanPictures(INT64_MAX, &last, &end, true, &sound_end);
         Rewind();
         if (ended && end > first) {
-            return av_rescale_q(end - first, stream->time_base, kMicroseconds);
+            return std::max(av_rescale_q(end - first, stream->time_base, kMicroseconds),
+                            sound_end == INT64_MIN ? 0 : sound_end - SoundStart());
         }
         return demuxer->duration == AV_NOPTS_VALUE ? 0
                                                    : std::max<std::int64_t>(demuxer->duration, 0);
+    }
+
+    // A decoder refuses a picture past its largest number of pixels and is left with no size:
+    // the stream ends there.
+    bool NoteRefusedSize() {
+        if (decoder->width > 0 && decoder->height > 0) {
+            return false;
+        }
+        past_budget.picture_past_budget = true;
+        return true;
     }
 
     // Sends the decoder the next picture packet, or the end; false once nothing is left.
@@ -219,6 +262,9 @@ struct MediaStreamGraph::Decoding {
             av_packet_unref(packet);
             if (picture && sent >= 0) {
                 return true;
+            }
+            if (picture && NoteRefusedSize()) {
+                return false;
             }
         }
         draining = true;
@@ -239,7 +285,7 @@ StreamSample::~StreamSample() = default;
 
 SampleUpdate StreamSample::Update(bool synchronous) {
     if (!graph_->PeekFrame()) {
-        return SampleUpdate::kEnded;
+        return synchronous ? SampleUpdate::kEnded : graph_->EndOrHold();
     }
     if (!synchronous) {
         return SampleUpdate::kPending;
@@ -251,7 +297,7 @@ SampleUpdate StreamSample::Update(bool synchronous) {
 
 SampleUpdate StreamSample::CompleteUpdate() {
     if (!graph_->PeekFrame()) {
-        return SampleUpdate::kEnded;
+        return graph_->EndOrHold();
     }
     if (!graph_->FrameInHandIsDue()) {
         return SampleUpdate::kPending;
@@ -304,7 +350,7 @@ bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudg
                                ? AVERROR(EINVAL)
                                : OpenDecoder(decoder, codec, budget.max_pixels);
         if (opened < 0) {
-            failure->error = DescribeMediaError(opened);
+            NoteMediaError(opened, failure);
         }
         if (opened >= 0 && decoder->width > 0 && decoder->height > 0 &&
             !budget.fits(decoder->width, decoder->height)) {
@@ -315,8 +361,11 @@ bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudg
         }
         if (opened >= 0 && decoder->width > 0 && decoder->height > 0) {
             decoding->decoder = decoder;
+            decoding->budget = budget;
             decoding->video_index = index;
             decoding->first_pts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+            decoding->sound_index =
+                av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
             const AVRational rate = av_guess_frame_rate(decoding->demuxer, stream, nullptr);
             if (rate.num > 0 && rate.den > 0) {
                 decoding->time_per_frame = av_rescale_q(1, av_inv_q(rate), kMicroseconds);
@@ -351,6 +400,15 @@ std::int64_t MediaStreamGraph::GetStopPosition() const {
         return 0;
     }
     return decoding_->stop_position;
+}
+
+bool MediaStreamGraph::MetPicturePastBudget(MovieOpenFailure* failure) const {
+    if (decoding_ == nullptr || (decoding_->past_budget.too_large_width == 0 &&
+                                 !decoding_->past_budget.picture_past_budget)) {
+        return false;
+    }
+    *failure = decoding_->past_budget;
+    return true;
 }
 
 std::unique_ptr<StreamSample> MediaStreamGraph::CreateSample(const SampleFormat* format) {
@@ -407,6 +465,20 @@ bool MediaStreamGraph::Seek(std::int64_t time) {
     base_time_ = time;
     run_start_ = clock_();
     return true;
+}
+
+bool MediaStreamGraph::PastStopPosition() const {
+    return GetTime() >= GetStopPosition();
+}
+
+SampleUpdate MediaStreamGraph::EndOrHold() const {
+    const Decoding& decoding = *decoding_;
+    const bool longer_sound =
+        decoding.stop_position - (decoding.last_time + decoding.time_per_frame) >
+        decoding.time_per_frame;
+    return state_ != StreamState::kRunning || !longer_sound || PastStopPosition()
+               ? SampleUpdate::kEnded
+               : SampleUpdate::kPending;
 }
 
 bool MediaStreamGraph::PeekFrame() {

@@ -64,7 +64,8 @@ class StreamSample {
     const std::uint8_t* pixels() const { return pixels_.get(); }
 
     // Brings the surface to the next frame. Synchronous: at once, the frame due now (the next
-    // one when none is due yet). Asynchronous: the update is left pending.
+    // one when none is due yet). Asynchronous: the update is left pending, and with no picture
+    // left the surface holds the last one until the stop position, where the stream ends.
     SampleUpdate Update(bool synchronous);
     // The pending update, looked at without waiting: done once a frame is due (the latest one
     // due goes into the surface), pending before, ended when no frame is left.
@@ -108,6 +109,9 @@ class MediaStreamGraph {
     VideoFormat GetFormat() const;
     // Microseconds from the start to the end of the picture.
     std::int64_t GetStopPosition() const;
+    // True, with its size in `failure` when known, once a decoded picture past the budget has
+    // ended the stream: the frames before it were shown.
+    bool MetPicturePastBudget(MovieOpenFailure* failure) const;
 
     // A sample whose surface has `format` and the stream's size; null for a layout the
     // converter cannot write. A sample with no format given brings its own 32-bit surface.
@@ -129,6 +133,12 @@ class MediaStreamGraph {
 
     // The next decoded frame not yet shown; false at the end of the stream.
     bool PeekFrame();
+    // The stream time has reached the stop position.
+    bool PastStopPosition() const;
+    // With no picture left: the last picture held (pending) while a sound that outlasts it by
+    // more than a frame goes on; the end once the stop position is reached, when the stream
+    // does not run, or at once for a sound that ends with the picture.
+    SampleUpdate EndOrHold() const;
     // Converts the frame in hand into the sample's surface.
     void ConvertFrame(StreamSample* sample);
     // Moves the frame in hand into the sample's surface and lets it go.

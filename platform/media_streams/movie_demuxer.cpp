@@ -81,6 +81,21 @@ std::string DescribeMediaError(int code) {
     return text;
 }
 
+void NoteMediaError(int code, MovieOpenFailure* failure) {
+    // System errors are small negative numbers; the library's own are tags far below.
+    constexpr int kLowestSystemError = -4095;
+    const bool told =
+        code >= kLowestSystemError
+            ? code == AVERROR(ENOENT) || code == AVERROR(EIO) || code == AVERROR(ENOMEM)
+            : code != AVERROR_PATCHWELCOME && code != AVERROR_BUG && code != AVERROR_BUG2 &&
+                  code != AVERROR_EXTERNAL && code != AVERROR_UNKNOWN;
+    if (told) {
+        failure->error = DescribeMediaError(code);
+    } else {
+        failure->damaged = true;
+    }
+}
+
 std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener,
                                                  const FrameBudget& budget,
                                                  MovieOpenFailure* failure) {
@@ -103,7 +118,7 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
     const AVInputFormat* format = nullptr;
     int result = av_probe_input_buffer2(demuxer->io_, &format, "", nullptr, 0, kMaxProbeBytes);
     if (result < 0 || format == nullptr) {
-        failure->error = DescribeMediaError(result < 0 ? result : AVERROR_INVALIDDATA);
+        NoteMediaError(result < 0 ? result : AVERROR_INVALIDDATA, failure);
         return nullptr;
     }
     if (av_match_list(format->name, kMovieContainers, ',') <= 0) {
@@ -124,7 +139,7 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
     result = avformat_open_input(&context, "", format, &options);
     av_dict_free(&options);
     if (result < 0) {
-        failure->error = DescribeMediaError(result);
+        NoteMediaError(result, failure);
         return nullptr;
     }
     demuxer->demuxer_ = context;
@@ -140,7 +155,7 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
         av_dict_free(&stream);
     }
     if (result < 0) {
-        failure->error = DescribeMediaError(result);
+        NoteMediaError(result, failure);
         return nullptr;
     }
     return demuxer;

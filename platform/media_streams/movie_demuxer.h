@@ -25,11 +25,17 @@ struct FrameBudget {
 };
 
 // Why a file was not taken: a container that is no movie container (its name), a picture
-// past the decode budget (its size), or else the library's words for what went wrong.
+// past the decode budget (its size when known), or else the library's words for what went
+// wrong.
 struct MovieOpenFailure {
     std::string container;
     int too_large_width = 0;
     int too_large_height = 0;
+    // A picture the decoder refused for its size, which it does not tell.
+    bool picture_past_budget = false;
+    // The library's code says only that the data is damaged or cannot be decoded (a plain -1,
+    // which reads as a system error, or an error of the library's own making).
+    bool damaged = false;
     std::string error;
 };
 
@@ -55,5 +61,9 @@ class MovieDemuxer {
 
 // The library's words for an error code.
 std::string DescribeMediaError(int code);
+// Fills in `failure` from the code of a demuxer or decoder that refused the file: the
+// library's words for a missing file, a failed read, memory and the library's own data
+// errors, else the file marked damaged.
+void NoteMediaError(int code, MovieOpenFailure* failure);
 
 }  // namespace platform

@@ -132,20 +132,20 @@ bool OpenTrack(AVFormatContext* muxer, Track* track) {
     return true;
 }
 
-bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
-               Track* track) {
+// A picture encoder of the size; null when the codec is missing.
+EncoderPtr VideoEncoder(const MovieClipOptions& options, const CodecChoice& choice, int width,
+                        int height) {
     const AVCodec* codec = choice.video_encoder != nullptr
                                ? avcodec_find_encoder_by_name(choice.video_encoder)
                                : avcodec_find_encoder(choice.video);
     if (codec == nullptr) {
-        return false;
+        return nullptr;
     }
-    track->encoder.reset(avcodec_alloc_context3(codec));
-    AVCodecContext* encoder = track->encoder.get();
+    EncoderPtr encoder(avcodec_alloc_context3(codec));
     // One thread, so that the same options always give the same bytes.
     encoder->thread_count = 1;
-    encoder->width = options.width;
-    encoder->height = options.height;
+    encoder->width = width;
+    encoder->height = height;
     encoder->time_base = {1, options.frames_per_second};
     encoder->framerate = {options.frames_per_second, 1};
     encoder->pix_fmt = choice.pixels;
@@ -153,9 +153,25 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     encoder->bit_rate = 800'000;
     encoder->color_range =
         choice.pixels == AV_PIX_FMT_YUVJ420P ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
+    return encoder;
+}
+
+bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
+               Track* track) {
+    track->encoder = VideoEncoder(options, choice, options.width, options.height);
     track->end_pts = options.frame_count;
     track->first_number = options.first_number;
-    return OpenTrack(muxer, track);
+    return track->encoder != nullptr && OpenTrack(muxer, track);
+}
+
+// The picture encoder from here on makes pictures of the later size, into the same stream.
+bool ChangeVideoSize(const MovieClipOptions& options, const CodecChoice& choice, Track* track) {
+    EncoderPtr encoder = VideoEncoder(options, choice, options.later_width, options.later_height);
+    if (encoder == nullptr || avcodec_open2(encoder.get(), encoder->codec, nullptr) < 0) {
+        return false;
+    }
+    track->encoder = std::move(encoder);
+    return true;
 }
 
 bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
@@ -172,8 +188,9 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     encoder->time_base = {1, kSampleRate};
     // AAC needs more bits for the tone to keep its level.
     encoder->bit_rate = choice.audio == AV_CODEC_ID_AAC ? 160'000 : 64'000;
-    track->end_pts =
-        static_cast<std::int64_t>(options.frame_count) * kSampleRate / options.frames_per_second;
+    const int frames =
+        options.sound_frame_count > 0 ? options.sound_frame_count : options.frame_count;
+    track->end_pts = static_cast<std::int64_t>(frames) * kSampleRate / options.frames_per_second;
     return OpenTrack(muxer, track);
 }
 
@@ -268,8 +285,15 @@ bool Encode(AVFormatContext* muxer, Track* track, const AVFrame* frame) {
 }
 
 // Feeds the track that lies behind in time, until both are flushed.
-bool EncodeTracks(AVFormatContext* muxer, Track* video, Track* audio) {
+bool EncodeTracks(AVFormatContext* muxer, const MovieClipOptions& options,
+                  const CodecChoice& choice, Track* video, Track* audio) {
     for (;;) {
+        if (options.later_size_from > 0 && video->encoder != nullptr &&
+            video->next_pts == options.later_size_from &&
+            video->encoder->width != options.later_width &&
+            !ChangeVideoSize(options, choice, video)) {
+            return false;
+        }
         Track* track = video;
         if (audio->encoder != nullptr && !audio->flushed &&
             (video->flushed || av_compare_ts(audio->next_pts, audio->encoder->time_base,
@@ -324,7 +348,8 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
     if ((options.picture && !OpenVideo(muxer.get(), options, choice, &video)) ||
         (options.sound && !OpenAudio(muxer.get(), options, choice, &audio)) ||
         avformat_write_header(muxer.get(), nullptr) < 0 ||
-        !EncodeTracks(muxer.get(), &video, &audio) || av_write_trailer(muxer.get()) < 0) {
+        !EncodeTracks(muxer.get(), options, choice, &video, &audio) ||
+        av_write_trailer(muxer.get()) < 0) {
         return {};
     }
     avio_flush(muxer->pb);

@@ -37,8 +37,15 @@ struct MovieClipOptions {
     int frames_per_second = 25;
     // A 440 Hz tone as long as the picture; false leaves the sound track out.
     bool sound = true;
+    // The tone lasts as long as this many frames would; 0 makes it as long as the picture.
+    int sound_frame_count = 0;
     // False leaves the picture track out: a sound-only file.
     bool picture = true;
+    // Frames from this one on are `later_width` x `later_height` while the container keeps the
+    // first size (for an intra-only codec: Motion JPEG in AVI); 0 keeps one size throughout.
+    int later_size_from = 0;
+    int later_width = 0;
+    int later_height = 0;
 };
 
 // The clip's bytes; empty when an encoder or the muxer refuses.

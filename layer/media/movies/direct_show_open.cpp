@@ -81,6 +81,12 @@ std::string RefusalReason(const platform::MovieOpenFailure& failure) {
                    failure.too_large_height);
         return text;
     }
+    if (failure.picture_past_budget) {
+        return kMoviePictureSizeRefusedText;
+    }
+    if (failure.damaged) {
+        return kMovieDamagedText;
+    }
     return failure.error;
 }
 
@@ -181,6 +187,11 @@ bool OpenStreams(MovieRecord* movie, const char* path, int mode) {
         return false;
     }
     ShowFirstFrame(&streams);
+    platform::MovieOpenFailure past_budget;
+    if (streams.graph->MetPicturePastBudget(&past_budget)) {
+        WriteLogFormat(kMovieFileNotOpenedFormat, path);
+        return Refuse(path, RefusalReason(past_budget));
+    }
     streams.sample_rect[0] = 0;
     streams.sample_rect[1] = 0;
     streams.sample_rect[2] = streams.sample->width();
@@ -197,6 +208,15 @@ bool OpenStreams(MovieRecord* movie, const char* path, int mode) {
 
 const std::string& LastMovieRefusal() {
     return last_refusal;
+}
+
+bool RefusePicturePastBudget(const MovieRecord& movie) {
+    platform::MovieOpenFailure failure;
+    if (movie.Streams.graph == nullptr || !movie.Streams.graph->MetPicturePastBudget(&failure)) {
+        return false;
+    }
+    Refuse(movie.Streams.path.c_str(), RefusalReason(failure));
+    return true;
 }
 
 void ReleaseMovieStreams(MovieRecord* movie) {

@@ -78,7 +78,7 @@ platform::MovieSourceOpener MovieFileSources(const FileOperationTable& files, Fi
 
 platform::FrameBudget MovieDecodeBudget() {
     return {[](int width, int height) { return FitsDecodeBudget(width, height); },
-            kMaxDecodedBytes / 4};
+            kMaxDecodedBytes / (4 * kPictureCopiesAtPeak)};
 }
 
 }  // namespace layer

@@ -119,6 +119,9 @@ int OpenDirectShowMovie(MovieRecord* movie, const char* path, int* width, int* h
 void ReleaseMovieStreams(MovieRecord* movie);
 // Why the last movie the streams did not take was refused; empty when it was not the file.
 const std::string& LastMovieRefusal();
+// Logs the refusal, naming the file, when a picture past the decode budget ended the stream:
+// true then.
+bool RefusePicturePastBudget(const MovieRecord& movie);
 // Keeps a stream movie's position and lets go of its streams, for a display change.
 void SaveAndReleaseMovieStreams(MovieRecord* movie);
 // Closes a movie; -1 (nothing) for a value that names no movie.

@@ -14,11 +14,13 @@ bool Loops(const MovieRecord& movie) {
     return (movie.PlayType & kMovieLoops) != 0;
 }
 
-// The end of the stream: a looping movie starts again from the beginning, another one stops.
+// The end of the stream: a looping movie starts again from the beginning, another one stops,
+// as does one whose stream a picture past the decode budget ended.
 void ReachEnd(MovieRecord* movie) {
     MovieStreams& streams = movie->Streams;
     streams.update_pending = 0;
-    if (Loops(*movie)) {
+    const bool refused = RefusePicturePastBudget(*movie);
+    if (Loops(*movie) && !refused) {
         streams.graph->Seek(0);
         RestartMovieSound(movie);
         streams.graph->SetState(platform::StreamState::kRunning);

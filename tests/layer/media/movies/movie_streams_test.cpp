@@ -307,6 +307,12 @@ TEST_F(MovieStreams, FilesThatAreNoMovieFailWithTheirStepsLineAndLeaveNothing) {
     tree.write("empty.wmv", "");
     tree.write("text.wmv", "Not a movie at all, only words.\n");
     tree.write("tone.wav", AsText(tools::WriteWav(tools::SineTone(1, 22050, 440, 0.5, 0.3))));
+    // A WMV whose picture stream names no kind of stream its reader knows.
+    std::string wmv = AsText(tools::WriteMovieClip(Clip(MovieClipKind::kAsf)));
+    const std::size_t video_media = wmv.find("\xC0\xEF\x19\xBC\x4D\x5B\xCF\x11");
+    ASSERT_NE(video_media, std::string::npos);
+    wmv[video_media] = '\x3F';
+    tree.write("damaged.wmv", wmv);
     tools::QvaWriteOptions stored;
     stored.store = true;
     tree.write("Broken.qva",
@@ -328,6 +334,8 @@ TEST_F(MovieStreams, FilesThatAreNoMovieFailWithTheirStepsLineAndLeaveNothing) {
         {"Broken\\noise.avi", u8"ファイル:Broken\\noise.avi が開けませんでした\r\n", kInvalid},
         {"tone.wav", u8"ファイル:tone.wav が開けませんでした\r\n",
          "WAV / WAVE (Waveform Audio) is no movie container"},
+        {"damaged.wmv", u8"ファイル:damaged.wmv が開けませんでした\r\n",
+         "the file is damaged or cannot be decoded"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -487,6 +495,55 @@ TEST_F(MovieStreams, AClipPastTheDecodeBudgetIsRefusedNamingIt) {
                              "past the decode budget)"),
               std::string::npos)
         << ReadLog();
+}
+
+// A clip whose pictures grow past the budget mid-way, the container keeping the first size: the
+// frames before show, and the first picture past it ends the movie with the log naming the file.
+TEST_F(MovieStreams, APictureThatGrowsPastTheDecodeBudgetMidWayEndsTheMovieNamingIt) {
+    tools::MovieClipOptions options = Clip(MovieClipKind::kAvi);
+    options.width = 64;
+    options.height = 64;
+    options.frame_count = 14;
+    options.later_size_from = 12;
+    options.later_width = 6144;
+    options.later_height = 4096;
+    tree.write("grows.avi", AsText(tools::WriteMovieClip(options)));
+    const int movie = layer::OpenMovie("grows.avi", nullptr, nullptr, 0);
+    ASSERT_GE(movie, 0) << ReadLog();
+    Play(movie, 3);
+    EXPECT_EQ(FrameAfter(movie, 460), 11);
+    FrameAfter(movie, 100);
+    const MovieRecord& record = *layer::GetMovieRecord(movie);
+    EXPECT_EQ(record.Paused, 1) << "a looping movie stops too";
+    EXPECT_EQ(ShownFrame(record), 11);
+    EXPECT_NE(ReadLog().find("grows.avi: no movie this player plays (a "), std::string::npos)
+        << ReadLog();
+    EXPECT_NE(ReadLog().find(" past the decode budget)"), std::string::npos) << ReadLog();
+}
+
+// A sound three times as long as the picture, or a picture of one frame: the movie stops where
+// its sound ends, holding its last picture until then.
+TEST_F(MovieStreams, ASoundLongerThanThePictureIsPlayedToItsEndOnTheLastPicture) {
+    for (const int frames : {10, 1}) {
+        for (const Kind& kind : kKinds) {
+            SCOPED_TRACE(std::string(kind.name) + ", frames " + std::to_string(frames));
+            tools::MovieClipOptions options = Clip(kind.kind);
+            options.frame_count = frames;
+            options.sound_frame_count = 30;
+            tree.write(kind.name, AsText(tools::WriteMovieClip(options)));
+            const int movie = layer::OpenMovie(kind.name, nullptr, nullptr, 0);
+            ASSERT_GE(movie, 0) << ReadLog();
+            const MovieRecord& record = *layer::GetMovieRecord(movie);
+            EXPECT_NEAR(static_cast<double>(record.Streams.stop_position), 1'200'000, 60'000);
+            Play(movie, 1);
+            EXPECT_EQ(FrameAfter(movie, 1100), frames - 1);
+            EXPECT_EQ(record.Paused, 0) << "the sound goes on";
+            FrameAfter(movie, 200);
+            EXPECT_EQ(record.Paused, 1);
+            EXPECT_EQ(ShownFrame(record), frames - 1);
+            layer::DisposeMovie(movie);
+        }
+    }
 }
 
 }  // namespace
