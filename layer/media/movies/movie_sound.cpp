@@ -1,5 +1,6 @@
 #include "layer/media/movies/movie_sound.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "layer/core/routines/time_routines.h"
@@ -54,6 +55,20 @@ void WriteArea(platform::StreamSoundTrack* track, MovieSound* sound, std::int64_
                 static_cast<std::size_t>(frames - got) * kBlock);
 }
 
+// Passes over the track's next `frames` frames, which the ring played stale while nothing fed
+// it; the track's end is noted when it comes first.
+void SkipTrack(platform::StreamSoundTrack* track, MovieSound* sound, std::int64_t frames) {
+    std::int16_t scratch[4096 * 2];
+    for (std::int64_t skipped = 0; skipped < frames && sound->end < 0;) {
+        const int wanted = static_cast<int>(std::min<std::int64_t>(frames - skipped, 4096));
+        const int got = track->Read(scratch, wanted);
+        if (got < wanted) {
+            sound->end = sound->written + skipped + got;
+        }
+        skipped += got;
+    }
+}
+
 }  // namespace
 
 void OpenMovieSound(MovieRecord* movie) {
@@ -98,8 +113,10 @@ void FeedMovieSound(MovieRecord* movie) {
         return;
     }
     TrackCursor(&sound);
-    // Behind the cursor after a stall: what it has passed is not written any more.
+    // Behind the cursor after a stall: what it has passed is not written any more, and the
+    // track passes over as much, so that the sound stays with the picture.
     if (sound.played > sound.written) {
+        SkipTrack(track, &sound, sound.played - sound.written);
         sound.written = sound.played;
     }
     const std::int64_t wanted = kLeadFrames - (sound.written - sound.played);

@@ -207,6 +207,32 @@ TEST_F(MovieStreamSound, ADisplayChangeReleasesTheSoundAndReopensItWhereTheMovie
     EXPECT_EQ(FrameAfter(movie, 100), 15);
 }
 
+// The game's thread stalls for 1.5 s while the movie plays: the ring plays on from what it
+// holds, and the track passes over what the ring played meanwhile, so that a sound of 2.4 s
+// under a 5-second picture is heard to end when the picture's clock reads 2.4 s.
+TEST_F(MovieStreamSound, AfterAStallOfTheGamesThreadTheSoundIsWithThePictureAgain) {
+    tools::MovieClipOptions options;
+    options.kind = MovieClipKind::kAvi;
+    options.frame_count = 125;
+    options.sound_frame_count = 60;
+    tree.write("stall.avi", AsText(tools::WriteMovieClip(options)));
+    const int movie = layer::OpenMovie("stall.avi", nullptr, nullptr, 0);
+    ASSERT_GE(movie, 0) << ReadLog();
+    Play(movie, 1);
+    FrameAfter(movie, 200);
+    Advance(1500);
+    layer::PresentWindowMovies();
+    std::int64_t silent_at = -1;
+    for (int step = 0; step < 100 && silent_at < 0; ++step) {
+        platform::ClearManualAudioCapture();
+        FrameAfter(movie, 20);
+        if (Peak(platform::TakeManualAudioCapture()) == 0) {
+            silent_at = Record(movie).Streams.graph->GetTime();
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(silent_at), 2'400'000, 50'000);
+}
+
 TEST_F(MovieStreamSound, AMovieWithoutADecodableTrackPlaysSilentOnTheClock) {
     tree.write("damaged.mpg", WithoutSoundData(AsText(tools::WriteMovieClip({}))));
     const int damaged = layer::OpenMovie("damaged.mpg", nullptr, nullptr, 0);
