@@ -118,8 +118,9 @@ std::vector<Seed> SaveFileSeeds() {
     return seeds;
 }
 
-// Short tones in every coding the PCM decoder reads, header-only MPEG files around the MP3
-// scanner's tags, and MIDI files of both types with tempo changes.
+// Short tones in every coding the PCM decoder reads (an Ogg Vorbis one followed by zeros too),
+// header-only MPEG files around the MP3 scanner's tags, and MIDI files of both types with tempo
+// changes.
 std::vector<Seed> SoundSeeds() {
     const PcmSound mono = SineTone(1, 8000, 440, 0.05, 0.5);
     const PcmSound stereo = SineTone(2, 11025, 330, 0.05, 0.5);
@@ -151,6 +152,9 @@ std::vector<Seed> SoundSeeds() {
     const MidiTrack notes = {ProgramChange(0, 0, 0), NoteOn(0, 0, 60, 90), NoteOff(90, 0, 60),
                              NoteOn(96, 0, 64, 90), NoteOff(186, 0, 64)};
     const MidiTrack tempo = {TempoChange(0, 500000), TempoChange(96, 250000)};
+    // Zeros after the sound, past the block its reader looks for them in.
+    Bytes zero_tail = WriteOggVorbis(stereo);
+    zero_tail.resize(zero_tail.size() + 96 * 1024);
     return {
         {"pcm_decoder", "pcm16_mono.wav", WriteWav(mono)},
         {"pcm_decoder", "pcm8_stereo.wav", WriteWav(stereo, pcm8)},
@@ -160,6 +164,7 @@ std::vector<Seed> SoundSeeds() {
         {"pcm_decoder", "alaw.wav", WriteWav(mono, alaw)},
         {"pcm_decoder", "mulaw.wav", WriteWav(stereo, mulaw)},
         {"pcm_decoder", "tone.ogg", WriteOggVorbis(stereo)},
+        {"pcm_decoder", "zero_tail.ogg", zero_tail},
         {"pcm_decoder", "frames.mp3", tagged},
         {"mp3_scan", "frames.mp3", frames},
         {"mp3_scan", "tagged.mp3", tagged},

@@ -382,6 +382,20 @@ std::vector<NamedBytes> MovieClipSeeds() {
     narrow.width = 40;
     narrow.height = 18;
     seeds.push_back({"narrow_frames.avi", WriteMovieClip(narrow)});
+    // Zeros after the clip, past the block its readers look for them in.
+    std::vector<std::uint8_t> padded = seeds[0].bytes;
+    padded.resize(padded.size() + 96 * 1024);
+    seeds.push_back({"zero_tail.mpg", std::move(padded)});
+    MovieClipOptions growing = narrow;
+    growing.width = 32;
+    growing.height = 16;
+    growing.later_size_from = 3;
+    growing.later_width = 64;
+    growing.later_height = 48;
+    seeds.push_back({"growing_frames.avi", WriteMovieClip(growing)});
+    MovieClipOptions longer_sound = small;
+    longer_sound.sound_frame_count = 3 * small.frame_count;
+    seeds.push_back({"sound_longer_than_picture.mpg", WriteMovieClip(longer_sound)});
     return seeds;
 }
 

@@ -67,7 +67,8 @@ int ReadCountingPattern(int width, Brightness pixel) {
 }
 
 // Clips for the movie opening's fuzz target: one of each kind, one cut short, one damaged, one
-// of a width that is no multiple of 16.
+// of a width that is no multiple of 16, one followed by zeros, one whose pictures grow mid-way
+// and one whose sound outlasts its picture.
 std::vector<NamedBytes> MovieClipSeeds();
 
 // `size` bytes of noise, the same at every call: a file no demuxer takes.
