@@ -472,6 +472,11 @@ bool MediaStreamGraph::PastStopPosition() const {
 }
 
 SampleUpdate MediaStreamGraph::EndOrHold() const {
+    MovieOpenFailure past_budget;
+    if (decoding_ == nullptr || decoding_->decoder == nullptr ||
+        MetPicturePastBudget(&past_budget)) {
+        return SampleUpdate::kEnded;
+    }
     const Decoding& decoding = *decoding_;
     const bool longer_sound =
         decoding.stop_position - (decoding.last_time + decoding.time_per_frame) >

@@ -137,7 +137,8 @@ class MediaStreamGraph {
     bool PastStopPosition() const;
     // With no picture left: the last picture held (pending) while a sound that outlasts it by
     // more than a frame goes on; the end once the stop position is reached, when the stream
-    // does not run, or at once for a sound that ends with the picture.
+    // does not run, or at once for a sound that ends with the picture or a picture past the
+    // budget.
     SampleUpdate EndOrHold() const;
     // Converts the frame in hand into the sample's surface.
     void ConvertFrame(StreamSample* sample);

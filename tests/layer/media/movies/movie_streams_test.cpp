@@ -512,7 +512,7 @@ TEST_F(MovieStreams, APictureThatGrowsPastTheDecodeBudgetMidWayEndsTheMovieNamin
     ASSERT_GE(movie, 0) << ReadLog();
     Play(movie, 3);
     EXPECT_EQ(FrameAfter(movie, 460), 11);
-    FrameAfter(movie, 100);
+    FrameAfter(movie, 40);
     const MovieRecord& record = *layer::GetMovieRecord(movie);
     EXPECT_EQ(record.Paused, 1) << "a looping movie stops too";
     EXPECT_EQ(ShownFrame(record), 11);
