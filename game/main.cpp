@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     if (!choice)
         return game::kFailedStart;
     game::GameFolder = choice->gameFolder;
+    // Nothing the game writes may land outside its folder, whatever links the folder holds.
+    if (layer::ConfineWritesToFolder(choice->gameFolder.c_str()) != 0)
+        return game::kFailedStart;
     game::BuildGameGlobals();
     // Start-up reads its first font files from the folder the program started in.
     layer::ChangeCurrentFolder(choice->startFolder.c_str());

@@ -17,6 +17,9 @@ namespace game {
 namespace {
 
 constexpr char kFileName[] = "Game.ini";
+constexpr const char* kKeys[] = {
+    "Start=",     "SoftModeFlag=", "WindowModeFlag=", "SEandBGM=",
+    "FrameSkip=", "Proxy=",        "ProxyPort=",      "ScreenShotFlag="};
 // Line 4 carries its comment: "SEandBGM=%d  # 0:SE･BGMなし 1:SEのみ 2:BGMのみ 3:SE+BGMあり"
 
 // The text behind a key, or nothing when the key is absent.
@@ -45,6 +48,23 @@ void ReadLine(std::string_view text, std::string_view key, std::string& out) {
         value.remove_suffix(1);
     out = std::string(value);
 }
+
+// A file of this game's settings, kept elsewhere through a link: one that holds any of its
+// keys, as every file this game writes does.
+int IsSettingsFile(const char* path) {
+    const std::optional<std::vector<std::uint8_t>> image = ReadWholeDataFile(path);
+    if (!image)
+        return 0;
+    std::string text(image->begin(), image->end());
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    for (const char* key : kKeys) {
+        if (text.find(key) != std::string::npos)
+            return 1;
+    }
+    return 0;
+}
+
+constexpr layer::LinkedFileKind kSettingsKind = {&IsSettingsFile, nullptr};
 
 }  // namespace
 
@@ -101,7 +121,12 @@ std::string FormatGameIni(int start, int soft, int frameSkip) {
 
 bool WriteGameIni(int start, int soft, int frameSkip) {
     const std::string text = FormatGameIni(start, soft, frameSkip);
-    if (layer::WriteWholeFile(kFileName, text.data(), static_cast<int>(text.size())) != 0) {
+    const int written = layer::WriteWholeFile(kFileName, text.data(), static_cast<int>(text.size()),
+                                              &kSettingsKind);
+    // A refused write was named on stderr: no box asks after access rights then.
+    if (written == layer::kWriteRefused)
+        return false;
+    if (written != 0) {
         ShowSystemMessageBox(kWriteErrorText, kWriteErrorCaption);
         return false;
     }

@@ -115,9 +115,15 @@ void WriteTextFile(const std::string& name, const std::string& text) {
             bytes += '\r';
         bytes += c;
     }
-    if (layer::WriteWholeFile(InGameFolder(path).c_str(), bytes.data(),
-                              static_cast<int>(bytes.size())) != 0)
+    const int written = layer::WriteWholeFile(InGameFolder(path).c_str(), bytes.data(),
+                                              static_cast<int>(bytes.size()));
+    // A name that leads out of the game folder through a link is refused as ".." is.
+    if (written == layer::kWriteRefused) {
+        if (TestPlayMode != 0)
+            ShowErrorBox(kWriteNameRefused1, kWriteNameRefused2, GetProcessingPointText());
+    } else if (written != 0) {
         ShowErrorBox(kWriteFailed1, kWriteFailed2, path);
+    }
 }
 
 // Starts the player's typing into the target; false while another typing runs.

@@ -38,6 +38,9 @@ bool KeepRefusedSave(const std::string& path) {
                                         SaveNameInGameFolder(kept).c_str()));
             return true;
         }
+        // A refused rename was named on stderr already.
+        if (renamed == layer::kWriteRefused)
+            return false;
         if (renamed < 0)
             break;
     }

@@ -30,6 +30,10 @@ bool DiskHasRoom(const std::string& path, std::size_t fileBytes) {
     return false;
 }
 
+int IsAcceptedSave(const char* path) {
+    return SaveFileAcceptable(path) ? 1 : 0;
+}
+
 }  // namespace
 
 bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
@@ -50,13 +54,22 @@ bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
             FormatText(kTooLargeToWriteFormat, SaveNameInGameFolder(*path).c_str(), file.size()));
         return false;
     }
-    layer::MakeFolderAtPath((GameFolder + "\\Save").c_str());
+    const std::string saveFolder = GameFolder + "\\Save";
+    layer::MakeFolderAtPath(saveFolder.c_str());
     if (!DiskHasRoom(*path, file.size()))
         return false;
     // A file this game never accepted may be the user's only copy of a save: it is kept.
     if (!TheSaveCache.Loaded[*path] && !KeepRefusedSave(*path))
         return false;
-    if (layer::WriteWholeFile(path->c_str(), file.data(), static_cast<int>(file.size())) != 0) {
+    // A save kept elsewhere through a link is written there when it is a save of this game; a
+    // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
+    const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
+    const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
+    const int written =
+        layer::WriteWholeFile(path->c_str(), file.data(), static_cast<int>(file.size()), &kind);
+    if (written == layer::kWriteRefused)
+        return false;
+    if (written != 0) {
         WriteConsoleLine(FormatText(kWriteFailedFormat, path->c_str()));
         return false;
     }

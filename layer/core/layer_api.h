@@ -186,19 +186,38 @@ int ShowModalMessageBox(const char* text, const char* caption, int with_cancel);
 // Copies a text to the console (standard error) in the console's encoding as one line: its
 // final LF ends it, and every other control byte in it is shown escaped ("\x1b").
 int PrintConsoleText(const char* text);
+// Confines every later write to the game folder, taken at its real path: a file created,
+// replaced, truncated, renamed or removed must lie inside it, judged on disk with the links
+// followed. A write that would land elsewhere is refused (kWriteRefused where an entry tells
+// it apart, else -1) after one line on standard error naming the path, once per path; nothing
+// outside is created, changed or renamed. Reads may still reach anywhere. 0, or -1 when the
+// path names no folder.
+int ConfineWritesToFolder(const char* folder);
+enum : int { kWriteRefused = -2 };
+// A kind of file the user may keep outside the game folder through a link (a save, Game.ini):
+// its write goes through a link when the file at the link's end has the name written (letter
+// case aside) and `accepts` takes it for one of this kind (1); or, with `linked_folder` given
+// (a game path), when the file is new and its folder is that folder, a link elsewhere.
+struct LinkedFileKind {
+    int (*accepts)(const char* path);
+    const char* linked_folder;
+};
 // Replaces a file whole (the one there whatever its letter case): written to a new file of a
 // unique name beside it, flushed to the disk, renamed over it, and the folder flushed, so a
-// failure or a crash never leaves a half-written file. 0, or -1 with the old file unchanged
-// and nothing left behind.
-int WriteWholeFile(const char* path, const void* data, int size);
+// failure or a crash never leaves a half-written file. A link is written through: the file at
+// its end is replaced and the link stays, inside the game folder or as `kind` allows. 0, or -1
+// (kWriteRefused when refused) with the old file unchanged and nothing left behind.
+int WriteWholeFile(const char* path, const void* data, int size,
+                   const LinkedFileKind* kind = nullptr);
 // Removes from a folder what WriteWholeFile calls cut short by a crash left there: its files of
 // unique names, nothing else. The number removed, or -1 when the folder is missing.
 int RemoveLeftoverWriteFiles(const char* folder);
 // What a path names: nothing, a file, a folder, or something else (a FIFO, device or socket).
 enum : int { kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3 };
 int GetPathKind(const char* path);
-// Renames anything but a folder to a name nothing has yet, never replacing what is there
-// (whatever its letter case): 0; 1 when the new name is taken; -1 when it cannot be renamed.
+// Renames anything but a folder (a link itself) to a name nothing has yet, never replacing
+// what is there (whatever its letter case): 0; 1 when the new name is taken; -1 when it cannot
+// be renamed; kWriteRefused when either name lies outside the game folder.
 int RenameToUnusedName(const char* from, const char* to);
 // Bytes free for this user on the disk that holds the folder of `path`; -1 when the folder is
 // missing or the query fails.

@@ -11,7 +11,6 @@
 #include "layer/media/images/graph_image.h"
 #include "layer/media/images/image_creation.h"
 #include "platform/display/presenter.h"
-#include "platform/files/game_path.h"
 
 namespace layer {
 namespace {
@@ -23,11 +22,11 @@ constexpr int kPngCompression = 6;
 bool frame_presented = false;
 
 // The dump path is named from the folder the process was started in, whatever folder the
-// game made current since.
-std::string DumpGamePath(const char* path) {
+// game made current since; it is the tester's, not the game's, so no game folder confines it.
+std::string DumpDiskPath(const char* path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    return error ? std::string() : platform::DiskPathToGamePath(absolute.string());
+    return error ? std::string() : absolute.string();
 }
 
 }  // namespace
@@ -50,9 +49,8 @@ void DumpPresentedFrame() {
     const bool read = platform::ReadRetainedFrame({0, 0, kFrameWidth, kFrameHeight},
                                                   reinterpret_cast<std::uint32_t*>(image.pixels),
                                                   image.pitch) == 0;
-    const std::string game_path = DumpGamePath(path);
-    if (!read || game_path.empty() ||
-        SaveImagePng(game_path.c_str(), &image, kPngCompression) != 0) {
+    const std::string disk_path = DumpDiskPath(path);
+    if (!read || disk_path.empty() || SaveImagePngOnDisk(disk_path, &image, kPngCompression) != 0) {
         std::fprintf(stderr, "QVARN_DUMP_FRAME: %s could not be written\n", path);
     }
     FreeGraphImage(&image);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/files/display_name.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/game_path.h"
 
@@ -50,20 +51,6 @@ mode_t ReplacementMode(const std::string& target_disk_path) {
     if (stat(target_disk_path.c_str(), &status) == 0)
         return status.st_mode & 07777;
     return kReplacementFileMode;
-}
-
-// A target that is a link to a regular file is written through: the replacement goes beside
-// the file linked to and over it, so the link stays (saves linked into a synchronised folder).
-// A dangling link, or one to anything else, is replaced itself.
-std::string WrittenThroughLinks(std::string target_disk_path) {
-    struct stat status;
-    if (lstat(target_disk_path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return target_disk_path;
-    const std::unique_ptr<char, void (*)(void*)> linked(realpath(target_disk_path.c_str(), nullptr),
-                                                        &std::free);
-    if (!linked || stat(linked.get(), &status) != 0 || !S_ISREG(status.st_mode))
-        return target_disk_path;
-    return linked.get();
 }
 
 void FlushFolder(const std::string& disk_folder) {
@@ -129,26 +116,32 @@ bool IsRegularFile(std::string_view game_path) {
     return disk_path && stat(disk_path->c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+// The target is the end of the links already: a link put there since is not followed.
 std::optional<File> CreateFileForWrite(std::string_view game_path) {
-    return OpenDiskFile(ResolveGamePathForCreate(game_path), O_RDWR | O_CREAT | O_TRUNC);
+    return OpenDiskFile(ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path,
+                        O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 std::optional<File> OpenFileForAppend(std::string_view game_path) {
-    return OpenDiskFile(ResolveGamePathForCreate(game_path), O_WRONLY | O_CREAT | O_APPEND);
+    return OpenDiskFile(ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path,
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
 }
 
-std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path) {
-    std::optional<std::string> target = ResolveGamePathForCreate(game_path);
-    if (TakeOpenFailure() || !target)
+std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
+                                                     const WriteAllowance* allowance,
+                                                     bool* refused) {
+    WriteTarget target = ResolveWriteTarget(game_path, WriteReach::kThroughLinks, allowance);
+    if (refused != nullptr)
+        *refused = target.refused;
+    if (TakeOpenFailure() || !target.disk_path)
         return std::nullopt;
-    target = WrittenThroughLinks(std::move(*target));
-    const std::string folder = DiskFolderOf(*target);
+    const std::string folder = DiskFolderOf(*target.disk_path);
     std::string name = JoinDiskPath(
         folder, std::string(kReplacementPrefix) + std::string(kReplacementUniqueLength, 'X'));
     const int descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    ReplacementFile replacement{File(descriptor), std::move(name), std::move(*target)};
+    ReplacementFile replacement{File(descriptor), std::move(name), std::move(*target.disk_path)};
     fchmod(descriptor, ReplacementMode(replacement.target_disk_path));
     return replacement;
 }
@@ -181,61 +174,75 @@ std::optional<std::int64_t> FreeBytesAt(std::string_view game_path) {
 }
 
 bool RemoveFile(std::string_view game_path) {
-    const std::optional<std::string> disk_path = ResolveGamePath(game_path);
+    const std::optional<std::string> disk_path =
+        ResolveWriteTarget(game_path, WriteReach::kEntry).disk_path;
     return disk_path && unlink(disk_path->c_str()) == 0;
 }
 
 bool RenamePath(std::string_view from_game_path, std::string_view to_game_path) {
-    const std::optional<std::string> from = ResolveGamePath(from_game_path);
+    const std::optional<std::string> from =
+        ResolveWriteTarget(from_game_path, WriteReach::kEntry).disk_path;
     if (!from)
         return false;
-    const std::optional<std::string> to = ResolveGamePathForCreate(to_game_path);
+    const std::optional<std::string> to =
+        ResolveWriteTarget(to_game_path, WriteReach::kEntry).disk_path;
     return to && rename(from->c_str(), to->c_str()) == 0;
 }
 
 FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path) {
-    const std::optional<std::string> from = ResolveGamePath(from_game_path);
-    const std::optional<std::string> to = ResolveGamePathForCreate(to_game_path);
+    const WriteTarget from = ResolveWriteTarget(from_game_path, WriteReach::kEntry);
+    if (from.refused)
+        return FreshRename::kRefused;
+    const WriteTarget to = ResolveWriteTarget(to_game_path, WriteReach::kEntry);
+    if (to.refused)
+        return FreshRename::kRefused;
     struct stat status;
-    if (TakeRenameFailure() || !from || !to || lstat(from->c_str(), &status) != 0 ||
-        S_ISDIR(status.st_mode))
+    if (TakeRenameFailure() || !from.disk_path || !to.disk_path ||
+        lstat(from.disk_path->c_str(), &status) != 0 || S_ISDIR(status.st_mode))
         return FreshRename::kFailed;
-    if (renameat2(AT_FDCWD, from->c_str(), AT_FDCWD, to->c_str(), RENAME_NOREPLACE) != 0) {
+    const char* from_path = from.disk_path->c_str();
+    const char* to_path = to.disk_path->c_str();
+    if (renameat2(AT_FDCWD, from_path, AT_FDCWD, to_path, RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
             return FreshRename::kNameTaken;
         if (errno != EINVAL && errno != ENOSYS)
             return FreshRename::kFailed;
         // A file system without the no-replace rename: a hard link refuses a taken name too.
-        if (link(from->c_str(), to->c_str()) != 0)
+        if (link(from_path, to_path) != 0)
             return errno == EEXIST ? FreshRename::kNameTaken : FreshRename::kFailed;
-        unlink(from->c_str());
+        unlink(from_path);
     }
-    FlushFolder(DiskFolderOf(*to));
+    FlushFolder(DiskFolderOf(*to.disk_path));
     return FreshRename::kRenamed;
 }
 
 std::optional<int> RemoveLeftoverReplacementFiles(std::string_view folder_game_path) {
-    const std::optional<std::string> folder = ResolveGamePath(folder_game_path);
+    const std::optional<std::string> found = ResolveGamePath(folder_game_path);
+    const std::unique_ptr<char, void (*)(void*)> folder(
+        found ? realpath(found->c_str(), nullptr) : nullptr, &std::free);
     if (!folder)
         return std::nullopt;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder->c_str()), &closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.get()), &closedir);
     if (!listing)
         return std::nullopt;
     int removed = 0;
     while (const dirent* entry = readdir(listing.get())) {
         if (!IsReplacementName(entry->d_name))
             continue;
-        const std::string path = JoinDiskPath(*folder, entry->d_name);
+        const std::string path = JoinDiskPath(folder.get(), entry->d_name);
         struct stat status;
-        if (lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-            unlink(path.c_str()) == 0)
+        if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+            !MayWriteAt(std::string(folder_game_path) + "\\" + DisplayName(entry->d_name), path))
+            continue;
+        if (unlink(path.c_str()) == 0)
             ++removed;
     }
     return removed;
 }
 
 bool MakeFolder(std::string_view game_path) {
-    const std::optional<std::string> disk_path = ResolveGamePathForCreate(game_path);
+    const std::optional<std::string> disk_path =
+        ResolveWriteTarget(game_path, WriteReach::kEntry).disk_path;
     return disk_path && mkdir(disk_path->c_str(), kNewFolderMode) == 0;
 }
 

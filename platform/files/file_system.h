@@ -6,11 +6,14 @@
 #include <string_view>
 
 #include "platform/files/file.h"
+#include "platform/files/write_confinement.h"
 
 namespace platform {
 
 // File operations on game paths (CP932, resolved on disk by game_path.h). Failures are
-// reported only through the results; nothing throws. Thread-safe.
+// reported only through the results; nothing throws. Thread-safe. Every operation that creates,
+// replaces, truncates, renames or removes is confined to the game folder (write_confinement.h):
+// a write that would land outside is refused, reported and fails.
 
 struct FileStatus {
     std::int64_t size = 0;  // 0 for folders
@@ -31,22 +34,27 @@ std::optional<File> OpenFileForRead(std::string_view game_path);
 bool IsRegularFile(std::string_view game_path);
 
 // Creates a file for reading and writing, emptying one already there; its folder must exist.
+// A link there is written through.
 std::optional<File> CreateFileForWrite(std::string_view game_path);
 
-// Opens a file for writing at its end, creating it when missing; its folder must exist.
+// Opens a file for writing at its end, creating it when missing; its folder must exist. A link
+// there is written through.
 std::optional<File> OpenFileForAppend(std::string_view game_path);
 
 // A new empty file with a unique name in the folder of the file `game_path` names, to be
 // filled and then put in that file's place (the file found whatever its letter case, or a new
-// name). A link to a regular file is written through: the replacement goes beside the file
-// linked to, and takes its place. nullopt when the folder is missing or nothing can be
-// created there.
+// name). A link is written through: the replacement goes beside the end of its links and
+// takes its place, so the link stays. An allowance may let it out of the confining folder.
+// nullopt when the folder is missing or nothing can be created there, or when the write is
+// refused (`refused`, when given, tells that case apart).
 struct ReplacementFile {
     File file;
     std::string disk_path;
     std::string target_disk_path;
 };
-std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path);
+std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
+                                                     const WriteAllowance* allowance = nullptr,
+                                                     bool* refused = nullptr);
 
 // Closes the replacement and renames it over its target, then flushes the folder so that the
 // new name survives a crash. False when the close or the rename failed; the replacement is
@@ -60,16 +68,17 @@ void DiscardReplacementFile(ReplacementFile& replacement);
 // folder is missing or the query fails.
 std::optional<std::int64_t> FreeBytesAt(std::string_view game_path);
 
-// Removes a file (not a folder); false when it is missing or cannot be removed.
+// Removes a file (not a folder; a link itself, not what it leads to); false when it is
+// missing or cannot be removed.
 bool RemoveFile(std::string_view game_path);
 
 // Renames a file or folder, replacing a file already at the target; the target's folder must
-// exist. False on failure.
+// exist. A link is renamed itself. False on failure.
 bool RenamePath(std::string_view from_game_path, std::string_view to_game_path);
 
-// Renames a file (or anything but a folder) to a name nothing has yet: what is already there
-// under the new name, whatever its letter case, is never replaced.
-enum class FreshRename { kRenamed, kNameTaken, kFailed };
+// Renames a file (or anything but a folder; a link itself) to a name nothing has yet: what is
+// already there under the new name, whatever its letter case, is never replaced.
+enum class FreshRename { kRenamed, kNameTaken, kFailed, kRefused };
 FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path);
 
 // Removes from a folder the replacement files that a write cut short left behind (regular

@@ -23,6 +23,9 @@ inline std::size_t Cp932CharLength(std::string_view text, std::size_t index) {
 // True when the bytes are well-formed UTF-8 (no overlongs, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 character at `index` (below the size), or 0.
+std::size_t WellFormedUtf8Length(std::string_view bytes, std::size_t index);
+
 // Upper-cases the ASCII letters of CP932 text; the second byte of a two-byte character is
 // never touched (the 0x72 of "ビ" stays).
 std::string FoldCp932(std::string_view cp932);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_windows.h"
 #include "tools/lib/common_event_writer.h"
+#include "tools/lib/command_list_builder.h"
 #include "tools/lib/demo_events.h"
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
@@ -584,15 +588,17 @@ TEST_F(PlayerRunTest, AFolderNameThatIsNotUtf8Starts) {
     }
 }
 
-// Saves linked into a synchronised folder: the files linked to are written, the links stay.
-TEST_F(PlayerRunTest, ALinkedSaveAndGameIniAreWrittenThroughTheirLinks) {
+// Saves linked into a synchronised folder, by relative links as an archive unpacks them: a
+// save and "Game.ini" linked to files of their kind, then the Save folder itself linked; the
+// files linked to are written, the links stay.
+TEST_F(PlayerRunTest, ALinkedSaveGameIniAndSaveFolderAreWrittenThroughTheirLinks) {
     ASSERT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120"}), 0);
     std::filesystem::create_directory(tree_.path("cloud"));
-    for (const char* file : {"Save/System.sav", "Game.ini"}) {
-        const std::filesystem::path linked_to =
-            tree_.path("cloud") / std::filesystem::path(file).filename();
-        std::filesystem::rename(game_ / file, linked_to);
-        std::filesystem::create_symlink(linked_to, game_ / file);
+    for (const auto& [file, link] : {std::pair{"Save/System.sav", "../../cloud/System.sav"},
+                                     std::pair{"Game.ini", "../cloud/Game.ini"}}) {
+        std::filesystem::rename(game_ / file,
+                                tree_.path("cloud") / std::filesystem::path(file).filename());
+        std::filesystem::create_symlink(link, game_ / file);
     }
     tree_.write("cloud/Game.ini", "SoftModeFlag=1\r\n");
     const std::string save = tree_.read("cloud/System.sav");
@@ -603,6 +609,135 @@ TEST_F(PlayerRunTest, ALinkedSaveAndGameIniAreWrittenThroughTheirLinks) {
     const std::string ini = tree_.read("cloud/Game.ini");
     EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("SoftModeFlag=1"), std::string::npos) << ini;
+
+    std::filesystem::remove_all(game_ / "Save");
+    std::filesystem::create_symlink("../cloud", game_ / "Save");
+    const std::string linked_save = tree_.read("cloud/System.sav");
+    ASSERT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120"}), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(game_ / "Save"));
+    EXPECT_NE(tree_.read("cloud/System.sav"), linked_save);
+}
+
+// What lies outside the game folder below a folder: each entry with its kind, contents or link
+// target and modification time.
+std::map<std::string, std::string> ListingOutside(const std::filesystem::path& root,
+                                                  const std::filesystem::path& game) {
+    std::map<std::string, std::string> listing;
+    for (auto it = std::filesystem::recursive_directory_iterator(root);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::filesystem::path& path = it->path();
+        if (path == game) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        struct stat status {};
+        lstat(path.c_str(), &status);
+        std::string entry = std::to_string(status.st_mtim.tv_sec) + "." +
+                            std::to_string(status.st_mtim.tv_nsec) + " ";
+        if (it->is_symlink()) {
+            entry += "-> " + std::filesystem::read_symlink(path).string();
+        } else if (it->is_regular_file()) {
+            std::ifstream in(path, std::ios::binary);
+            entry += std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        listing[path.lexically_relative(root).string()] = entry;
+    }
+    return listing;
+}
+
+// Writes a game's events make through links: once, while V40 is 0, a parallel event writes a
+// text file to "linked.txt" and to "out/x.txt" and saves under the prefix "out/save.dat".
+game::CommonEvent HostileWrites() {
+    constexpr std::int32_t kTextVariable = 3000004;
+    constexpr std::int32_t kDoneVariable = 2000040;
+    constexpr std::int32_t kWriteTextFile = 6 << 8;
+    constexpr std::int32_t kLiteralAssign = 4;
+    game::CommonEvent event;
+    event.number = 4;
+    event.name = "hostile";
+    event.trigger = 0x22;
+    event.conditionVariable = kDoneVariable;
+    event.conditionValue = 0;
+    event.commands = tools::CommandListBuilder()
+                         .Add(122, {kTextVariable, 0, 0}, {"written by the game"})
+                         .Add(122, {kTextVariable, kWriteTextFile, 0}, {"linked.txt"})
+                         .Add(122, {kTextVariable, kWriteTextFile, 0}, {"out/x.txt"})
+                         .Add(122, {kTextVariable, 0, 0}, {"out/save.dat"})
+                         .Add(220, {0, kTextVariable})
+                         .Add(121, {kDoneVariable, 1, 0, kLiteralAssign})
+                         .Build();
+    return event;
+}
+
+// Game folders unpacked into $HOME/Downloads/game with links out of them, as zip and tar restore
+// links: whatever the player writes through them, nothing outside the game folder is created,
+// changed or renamed, and stderr names each path.
+TEST_F(PlayerRunTest, LinksOutOfAnUnpackedGameWriteNothingOutsideIt) {
+    using Arrange = std::function<void(const std::filesystem::path& game)>;
+    const auto link = [](const char* name, const char* to) -> Arrange {
+        return [name, to](const std::filesystem::path& game) {
+            std::filesystem::create_directories((game / name).parent_path());
+            std::filesystem::create_symlink(to, game / name);
+        };
+    };
+    const struct {
+        const char* row;
+        Arrange arrange;
+        const char* command_line;
+        bool writes_through_links;
+        std::vector<const char*> named;
+    } rows[] = {
+        {"Game.ini linked to ~/.bashrc",
+         link("Game.ini", "../../.bashrc"),
+         nullptr,
+         false,
+         {"Game.ini"}},
+        {"Log.txt linked to ~/.profile in test play",
+         link("Log.txt", "../../.profile"),
+         "Test_Of_Main",
+         false,
+         {"Log.txt"}},
+        {"a save linked to a file outside",
+         link("Save/System.sav", "../../../notes.txt"),
+         nullptr,
+         false,
+         {"System.sav"}},
+        {"the Save folder linked to ~", link("Save", "../.."), nullptr, false, {"System.sav"}},
+        {"a text file and a save prefix through links",
+         [&](const std::filesystem::path& game) {
+             link("linked.txt", "../../.bashrc")(game);
+             link("out", "../..")(game);
+         },
+         nullptr,
+         true,
+         {"linked.txt", "x.txt", "save.dat"}},
+    };
+    for (const auto& row : rows) {
+        test::TempTree tree;
+        const std::filesystem::path home = tree.path("home");
+        const std::filesystem::path game = home / "Downloads" / "game";
+        tree.write("home/.bashrc", "alias ll='ls -l'\n");
+        tree.write("home/.profile", "PATH=$HOME/bin:$PATH\n");
+        tree.write("home/notes.txt", "the user's notes");
+        tree.write("home/save.dat", "the user's data");
+        ASSERT_TRUE(tools::WriteDemoGame(game, row.writes_through_links
+                                                   ? std::vector{HostileWrites()}
+                                                   : std::vector<game::CommonEvent>{}))
+            << row.row;
+        row.arrange(game);
+        const auto before = ListingOutside(home, game);
+        const std::filesystem::path errors = tree.path("errors.txt");
+        EXPECT_EQ(RunPlayer(game,
+                            {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120",
+                             "HOME=" + home.string()},
+                            errors, row.command_line),
+                  0)
+            << row.row;
+        EXPECT_EQ(ListingOutside(home, game), before) << row.row;
+        const std::string printed = tree.read("errors.txt");
+        for (const char* named : row.named)
+            EXPECT_NE(printed.find(named), std::string::npos) << row.row << ": " << printed;
+    }
 }
 
 TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {

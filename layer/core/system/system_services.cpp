@@ -23,6 +23,18 @@ bool WriteAll(platform::File& file, const void* data, int size) {
     return size == 0 || file.Write(data, static_cast<std::size_t>(size)) == size;
 }
 
+platform::WriteAllowance AllowanceOf(const LinkedFileKind& kind) {
+    platform::WriteAllowance allowance;
+    if (kind.accepts != nullptr) {
+        allowance.is_same_kind = [accepts = kind.accepts](const std::string& path) {
+            return accepts(path.c_str()) == 1;
+        };
+    }
+    if (kind.linked_folder != nullptr)
+        allowance.linked_folder = kind.linked_folder;
+    return allowance;
+}
+
 }  // namespace
 
 int ShowModalMessageBox(const char* text, const char* caption, int with_cancel) {
@@ -48,10 +60,17 @@ int PrintConsoleText(const char* text) {
     return 0;
 }
 
-int WriteWholeFile(const char* path, const void* data, int size) {
+int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind) {
     if (path == nullptr || !IsValidBlock(data, size))
         return -1;
-    std::optional<platform::ReplacementFile> replacement = platform::CreateReplacementFile(path);
+    std::optional<platform::WriteAllowance> allowance;
+    if (kind != nullptr)
+        allowance = AllowanceOf(*kind);
+    bool refused = false;
+    std::optional<platform::ReplacementFile> replacement =
+        platform::CreateReplacementFile(path, allowance ? &*allowance : nullptr, &refused);
+    if (refused)
+        return kWriteRefused;
     if (!replacement)
         return WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path);
     if (!WriteAll(replacement->file, data, size) || !replacement->file.Flush() ||
@@ -92,6 +111,8 @@ int RenameToUnusedName(const char* from, const char* to) {
             return 0;
         case platform::FreshRename::kNameTaken:
             return 1;
+        case platform::FreshRename::kRefused:
+            return kWriteRefused;
         case platform::FreshRename::kFailed:
             break;
     }

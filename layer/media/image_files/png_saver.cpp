@@ -49,11 +49,15 @@ int WritePngRows(PngSaveState* state, GraphImage* image, int compression_level) 
 
 int SaveImagePng(const char* file_name, GraphImage* image, int compression_level) {
     const std::optional<std::string> path = SaveTargetPath(file_name);
-    if (!path || image->width < 1 || image->height < 1) {
+    return path ? SaveImagePngOnDisk(*path, image, compression_level) : -1;
+}
+
+int SaveImagePngOnDisk(const std::string& disk_path, GraphImage* image, int compression_level) {
+    if (image->width < 1 || image->height < 1) {
         return -1;
     }
     PngSaveState state;
-    state.file = std::fopen(path->c_str(), "wb");
+    state.file = std::fopen(disk_path.c_str(), "wb");
     if (state.file == nullptr) {
         return -1;
     }
@@ -64,7 +68,7 @@ int SaveImagePng(const char* file_name, GraphImage* image, int compression_level
     }
     const int result = state.info != nullptr ? WritePngRows(&state, image, compression_level) : -1;
     png_destroy_write_struct(&state.png, &state.info);
-    return FinishSavedFile(result, &state.rows, state.file, *path);
+    return FinishSavedFile(result, &state.rows, state.file, disk_path);
 }
 
 }  // namespace layer

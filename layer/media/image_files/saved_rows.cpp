@@ -2,7 +2,7 @@
 
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/images/image_pixels.h"
-#include "platform/files/game_path.h"
+#include "platform/files/write_confinement.h"
 
 namespace layer {
 
@@ -43,7 +43,7 @@ std::optional<std::string> SaveTargetPath(const char* file_name) {
     if (file_name == nullptr) {
         return std::nullopt;
     }
-    return platform::ResolveGamePathForCreate(file_name);
+    return platform::ResolveWriteTarget(file_name, platform::WriteReach::kThroughLinks).disk_path;
 }
 
 int FinishSavedFile(int result, SavedRows* rows, std::FILE* file, const std::string& path) {

@@ -21,7 +21,8 @@ struct SavedRows {
 bool MakeSavedRows(GraphImage* image, SavedRows* saved);
 void FreeSavedRows(SavedRows* saved);
 
-// The disk path at which to write a game path, or nullopt when its folder is missing.
+// The disk path at which to write a game path (the end of its links), or nullopt when its
+// folder is missing or the write is refused for leaving the game folder.
 std::optional<std::string> SaveTargetPath(const char* file_name);
 
 // Ends a save once its library is done: frees the rows and closes the file at the disk path;

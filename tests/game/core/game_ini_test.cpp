@@ -10,6 +10,7 @@
 #include "layer/core/layer_api.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/write_confinement_scope.h"
 
 namespace game {
 namespace {
@@ -121,6 +122,35 @@ TEST_F(GameIniFile, AnUnwritableFileShowsTheWriteError) {
     ASSERT_EQ(capture.boxes().size(), 1u);
     // "書き込みエラー"
     EXPECT_EQ(capture.boxes()[0].caption, "\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89\x81[");
+}
+
+// "Game.ini" kept elsewhere through a link is written there when the file linked to holds this
+// game's settings under the same name; a link to any other file outside the game folder is
+// refused, with no box asking after access rights, and that file stays as it was.
+TEST_F(GameIniFile, ALinkedGameIniIsWrittenOnlyToAFileOfSettings) {
+    const struct {
+        const char* linked_to;
+        const char* holds;
+        bool written_through;
+    } cases[] = {{"cloud/Game.ini", "SoftModeFlag=1\r\n", true},
+                 {"cloud/game.INI", "FrameSkip = 2", true},
+                 {"cloud/Game.ini", "[Game]\r\nLibrary=other.dll\r\n", false},
+                 {"cloud/settings.txt", "Start=1\r\n", false},
+                 {".bashrc", "alias ll='ls -l'\n", false}};
+    for (const auto& [linked_to, holds, written_through] : cases) {
+        test::TempTree home;
+        home.write(linked_to, holds);
+        std::filesystem::remove(tree_.path("Game.ini"));
+        std::filesystem::create_symlink(home.path(linked_to), tree_.path("Game.ini"));
+        test::WriteConfinementScope confined(tree_.root());
+        ReportCapture capture;
+        EXPECT_EQ(WriteGameIni(0, 0, 0), written_through) << linked_to << " " << holds;
+        EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("Game.ini"))) << linked_to;
+        EXPECT_EQ(home.read(linked_to).rfind("Start=0\r\n", 0) == 0, written_through)
+            << linked_to << " " << holds;
+        EXPECT_EQ(confined.refused().size(), written_through ? 0u : 1u) << linked_to;
+        EXPECT_TRUE(capture.boxes().empty()) << linked_to;
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/interpreter/family_fixture.h"
 #include "tests/support/sjis.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/write_confinement_scope.h"
 #include "tools/lib/qva_writer.h"
 
 namespace game {
@@ -133,6 +135,41 @@ TEST_F(StringOperationTest, NamesLeavingTheGameFolderAreRefused) {
     }
     TestPlayMode = 0;
     EXPECT_FALSE(std::filesystem::exists(folder.tree().root().parent_path() / "x.txt"));
+}
+
+// Names that pass the name checks but lead out of the game folder through links, to a file or
+// through a folder, are refused as well: shown in test play as a name leaving the game folder,
+// and nothing outside is written.
+TEST_F(StringOperationTest, NamesLinkedOutOfTheGameFolderAreRefused) {
+    test::TempTree home;
+    home.write("notes.txt", "the user's own");
+    std::filesystem::create_symlink(home.path("notes.txt"), folder.tree().path("linked.txt"));
+    std::filesystem::create_symlink(home.root(), folder.tree().path("out"));
+    folder.tree().write("inside/.keep", "");
+    std::filesystem::create_symlink("inside", folder.tree().path("in"));
+    test::WriteConfinementScope confined(folder.tree().root());
+    S(1) = "secret";
+    for (const int testPlay : {1, 0}) {
+        TestPlayMode = testPlay;
+        for (const char* name : {"linked.txt", "out\\x.txt", "out/notes.txt"}) {
+            ReportCapture::errors().clear();
+            Run(tools::CommandListBuilder().Add(122, {Str(1), Op(6, 0), 0}, {name}));
+            ASSERT_EQ(ReportCapture::errors().size(), testPlay == 1 ? 1u : 0u) << name;
+            if (testPlay == 1) {
+                // "ゲームフォルダ外部にはファイル出力できません。"
+                EXPECT_EQ(ReportCapture::errors()[0].line2,
+                          test::Sjis(u8"ゲームフォルダ外部にはファイル出力できません。"))
+                    << name;
+            }
+        }
+    }
+    TestPlayMode = 0;
+    EXPECT_EQ(confined.refused().size(), 6u);
+    EXPECT_EQ(home.read("notes.txt"), "the user's own");
+    EXPECT_FALSE(std::filesystem::exists(home.path("x.txt")));
+    // A folder linked inside the game folder is the game's own.
+    Run(tools::CommandListBuilder().Add(122, {Str(1), Op(6, 0), 0}, {"in/x.txt"}));
+    EXPECT_EQ(folder.tree().read("inside/x.txt"), "secret");
 }
 
 TEST_F(StringOperationTest, ListsAFolderByName) {

@@ -18,6 +18,7 @@
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/write_confinement_scope.h"
 
 namespace {
 
@@ -220,32 +221,90 @@ TEST(FileSystem, OnlyLeftoverReplacementFilesAreRemoved) {
     EXPECT_EQ(platform::RemoveLeftoverReplacementFiles(GamePathIn(tree, "Missing")), std::nullopt);
 }
 
-// A save linked into another folder is written through the link, which stays; a dangling
-// link is replaced by the file, as a link to nothing holds no save.
-TEST(FileSystem, AReplacementIsWrittenThroughALinkToAFile) {
+// A save linked into another folder is written through the link, which stays, when the file
+// linked to is a save (the allowance's judgement) under the same name; a link to anything else
+// outside the game folder, or to nothing there, is refused and nothing outside changes.
+TEST(FileSystem, AReplacementIsWrittenThroughALinkToAFileOfItsKind) {
     const struct {
         const char* linked_to;
+        bool is_save;
         bool written_through;
-    } cases[] = {{"Cloud/SaveData01.sav", true}, {"Cloud/Missing.sav", false}};
-    for (const auto& [linked_to, written_through] : cases) {
+    } cases[] = {{"Cloud/SaveData01.sav", true, true},
+                 {"Cloud/SaveData01.sav", false, false},
+                 {"Cloud/Other.sav", true, false},
+                 {"Cloud/Missing.sav", true, false}};
+    for (const auto& [linked_to, is_save, written_through] : cases) {
         test::TempTree tree;
-        tree.write("Save/.keep", "");
+        tree.write("Game/Save/.keep", "");
         tree.write("Cloud/SaveData01.sav", "old");
-        const std::filesystem::path link = tree.path("Save/SaveData01.sav");
+        tree.write("Cloud/Other.sav", "old");
+        const std::filesystem::path link = tree.path("Game/Save/SaveData01.sav");
         std::filesystem::create_symlink(tree.path(linked_to), link);
-        std::optional<platform::ReplacementFile> replacement =
-            platform::CreateReplacementFile(GamePathIn(tree, "Save\\SaveData01.sav"));
-        ASSERT_TRUE(replacement) << linked_to;
-        ASSERT_EQ(replacement->file.Write("new", 3), 3);
-        ASSERT_TRUE(platform::CommitReplacementFile(*replacement)) << linked_to;
-        EXPECT_EQ(std::filesystem::is_symlink(link), written_through) << linked_to;
-        EXPECT_EQ(tree.read("Save/SaveData01.sav"), "new") << linked_to;
+        test::WriteConfinementScope scope(tree.path("Game"));
+        platform::WriteAllowance allowance;
+        allowance.is_same_kind = [is_save](const std::string&) { return is_save; };
+        bool refused = false;
+        std::optional<platform::ReplacementFile> replacement = platform::CreateReplacementFile(
+            GamePathIn(tree, "Game\\Save\\SaveData01.sav"), &allowance, &refused);
+        EXPECT_EQ(refused, !written_through) << linked_to << " " << is_save;
+        if (written_through) {
+            ASSERT_TRUE(replacement) << linked_to;
+            ASSERT_EQ(replacement->file.Write("new", 3), 3);
+            ASSERT_TRUE(platform::CommitReplacementFile(*replacement)) << linked_to;
+        } else {
+            EXPECT_FALSE(replacement) << linked_to << " " << is_save;
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << linked_to;
         EXPECT_EQ(tree.read("Cloud/SaveData01.sav"), written_through ? "new" : "old") << linked_to;
+        EXPECT_EQ(tree.read("Cloud/Other.sav"), "old") << linked_to;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Cloud")),
                                 std::filesystem::directory_iterator()),
-                  1)
-            << linked_to << ": no temporary file is left";
+                  2)
+            << linked_to << ": no temporary file is left, nothing is made";
     }
+}
+
+// Every writer of the file layer is confined: through a folder linked out of the game folder
+// nothing is created, emptied, appended to, renamed, removed or made; a link inside the game
+// folder that leads out is renamed or removed itself, never what it leads to.
+TEST(FileSystem, EveryWriterIsConfinedToTheGameFolder) {
+    test::TempTree tree;
+    tree.write("home/.bashrc", "the user's own");
+    tree.write("home/.replacement.Ab3xZ9", "the user's own too");
+    tree.write("home/game/Save/.keep", "");
+    std::filesystem::create_symlink("../.bashrc", tree.path("home/game/linked.txt"));
+    std::filesystem::create_symlink("..", tree.path("home/game/out"));
+    test::WriteConfinementScope scope(tree.path("home/game"));
+    const auto in_game = [&](const char* relative) {
+        return GamePathIn(tree, std::string("home\\game\\") + relative);
+    };
+
+    EXPECT_FALSE(platform::CreateFileForWrite(in_game("linked.txt")));
+    EXPECT_FALSE(platform::OpenFileForAppend(in_game("linked.txt")));
+    EXPECT_FALSE(platform::CreateFileForWrite(in_game("out\\new.txt")));
+    EXPECT_FALSE(platform::CreateReplacementFile(in_game("out\\.bashrc")));
+    EXPECT_FALSE(platform::MakeFolder(in_game("out\\made")));
+    EXPECT_FALSE(platform::RemoveFile(in_game("out\\.bashrc")));
+    EXPECT_FALSE(platform::RenamePath(in_game("out\\.bashrc"), in_game("taken.txt")));
+    EXPECT_FALSE(platform::RenamePath(in_game("Save\\.keep"), in_game("out\\.bashrc")));
+    EXPECT_EQ(
+        platform::RenameToFreshName(in_game("out\\.bashrc"), in_game("out\\.bashrc.refused-1")),
+        platform::FreshRename::kRefused);
+    EXPECT_EQ(platform::RemoveLeftoverReplacementFiles(in_game("out")), 0);
+    EXPECT_EQ(tree.read("home/.bashrc"), "the user's own");
+    EXPECT_EQ(tree.read("home/.replacement.Ab3xZ9"), "the user's own too");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("home/new.txt")));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("home/made")));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("home/.bashrc.refused-1")));
+    EXPECT_EQ(scope.refused().size(), 10u);
+
+    // The link itself lies inside: it is renamed aside, then removed.
+    EXPECT_EQ(platform::RenameToFreshName(in_game("linked.txt"), in_game("linked.txt.refused-1")),
+              platform::FreshRename::kRenamed);
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("home/game/linked.txt.refused-1")));
+    EXPECT_TRUE(platform::RemoveFile(in_game("linked.txt.refused-1")));
+    EXPECT_EQ(tree.read("home/.bashrc"), "the user's own");
+    EXPECT_EQ(scope.refused().size(), 10u);
 }
 
 TEST(FileSystem, FailNextOpensHook) {

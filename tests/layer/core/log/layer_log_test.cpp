@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "platform/files/game_path.h"
 #include "tests/layer/core/log_capture.h"
 #include "tests/support/sjis.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/write_confinement_scope.h"
 
 namespace {
 
@@ -135,6 +138,21 @@ TEST_F(LayerLogFileTest, InitLogStartsTheFileAndTheClockAfresh) {
     clock.Advance(2'000'000);
     layer::WriteLog("new\n");
     EXPECT_EQ(ReadLog(), "2:new\r\n");
+}
+
+// A "Log.txt" that leads out of the game folder is neither emptied at the start nor appended
+// to: the texts are dropped and the file linked to stays as it was.
+TEST_F(LayerLogFileTest, ALogLinkedOutOfTheGameFolderIsNotWritten) {
+    test::TempTree outside;
+    outside.write("notes.txt", "the user's own");
+    std::filesystem::remove(tree.path("Log.txt"));
+    std::filesystem::create_symlink(outside.path("notes.txt"), tree.path("Log.txt"));
+    test::WriteConfinementScope confined(tree.root());
+    layer::InitLog();
+    layer::WriteLog("line\n");
+    EXPECT_EQ(outside.read("notes.txt"), "the user's own");
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("Log.txt")));
+    EXPECT_EQ(confined.refused().size(), 2u) << "the start and the line, each refused";
 }
 
 TEST_F(LayerLogFileTest, LogOffWritesNothingAnywhere) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "layer/core/log/layer_log.h"
@@ -12,6 +13,7 @@
 #include "tests/support/bounded_wait.h"
 #include "tests/support/loopback_peer.h"
 #include "tests/support/sjis.h"
+#include "tests/support/write_confinement_scope.h"
 
 namespace {
 
@@ -174,6 +176,26 @@ TEST_F(HttpSlotErrors, RefusedConnectionOpensNoSlot) {
     EXPECT_EQ(layer::CreateHttpSlot(request), -1);
     EXPECT_EQ(layer::network_state.http_slot_count, 0);
     EXPECT_EQ(layer::socket_table.count(), 0);
+}
+
+// The download into a file is confined as every write is: a file path that leads out of the
+// game folder through a linked folder opens no slot and writes nothing there.
+TEST_F(HttpSlotErrors, ADownloadOutOfTheGameFolderOpensNoSlot) {
+    test::TempTree outside;
+    std::filesystem::create_symlink(outside.root(), tree.path("out"));
+    test::WriteConfinementScope confined(tree.root());
+    test::OneRequestServer server("HTTP/1.0 200 OK\r\nContent-Length: 2\r\n\r\nhi");
+    layer::HttpRequest request;
+    request.host = "127.0.0.1";
+    request.port = server.port();
+    request.path = "/data.bin";
+    request.file_path = "out\\reply.bin";
+    EXPECT_EQ(layer::CreateHttpSlot(request), -1);
+    EXPECT_EQ(layer::network_state.http_slot_count, 0);
+    EXPECT_EQ(layer::socket_table.count(), 0);
+    EXPECT_FALSE(std::filesystem::exists(outside.path("reply.bin")));
+    ASSERT_EQ(confined.refused().size(), 1u);
+    EXPECT_EQ(confined.refused()[0].first, "out\\reply.bin");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -190,3 +191,69 @@ TEST_F(SystemServicesTest, TheCurrentFolderKeepsAFinalTrailByte) {
 }
 
 }  // namespace
+
+namespace {
+
+int AcceptsEverything(const char*) {
+    return 1;
+}
+int AcceptsNothing(const char*) {
+    return 0;
+}
+
+// Ends the confinement the test started, as only the player's start makes one.
+struct ConfinementEnd {
+    ~ConfinementEnd() { platform::EndWriteConfinement(); }
+};
+
+}  // namespace
+
+// Confined to the game folder, the writers refuse what would land outside, each path named on
+// stderr once, printable; a link to a file of the kind written goes through.
+TEST_F(SystemServicesTest, WritesOutsideTheGameFolderAreRefusedAndNamedOnce) {
+    tree.write("user.txt", "the user's own");
+    tree.write("cloud/Kept.sav", "old");
+    tree.write("game/Save/.keep", "");
+    std::filesystem::create_symlink("../user.txt", tree.path("game/Game.ini"));
+    std::filesystem::create_symlink("../user.txt", tree.path("game/bad\nname\x1B[2J"));
+    std::filesystem::create_symlink("../../cloud/Kept.sav", tree.path("game/Save/Kept.sav"));
+    std::filesystem::create_symlink("..", tree.path("game/out"));
+    ASSERT_EQ(layer::ChangeCurrentFolder("game"), 0);
+    ConfinementEnd end;
+    ASSERT_EQ(layer::ConfineWritesToFolder("."), 0);
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(layer::WriteWholeFile("Game.ini", "Start=0", 7), layer::kWriteRefused);
+    EXPECT_EQ(layer::WriteWholeFile("Game.ini", "Start=0", 7), layer::kWriteRefused);
+    EXPECT_EQ(layer::WriteWholeFile("bad\nname\x1B[2J", "x", 1), layer::kWriteRefused);
+    const layer::LinkedFileKind refusing = {&AcceptsNothing, nullptr};
+    EXPECT_EQ(layer::WriteWholeFile("Save\\Kept.sav", "new", 3, &refusing), layer::kWriteRefused);
+    EXPECT_EQ(layer::RenameToUnusedName("out\\user.txt", "out\\user.txt.refused-1"),
+              layer::kWriteRefused);
+    EXPECT_EQ(layer::AppendToFile("out\\user.txt", "x", 1), -1);
+    EXPECT_EQ(layer::MakeFolderAtPath("out\\made"), -1);
+    EXPECT_EQ(layer::RemoveFileAtPath("out\\user.txt"), -1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+
+    const std::string user = std::filesystem::canonical(tree.path("user.txt")).string();
+    const std::string line =
+        "Game.ini is not written: it leads outside the game folder, to " + user + "\n";
+    EXPECT_EQ(printed.find(line), 0u) << printed;
+    EXPECT_EQ(printed.find(line, 1), std::string::npos) << "named once: " << printed;
+    EXPECT_NE(printed.find("bad\\x0Aname\\x1B[2J is not written"), std::string::npos) << printed;
+    for (const char* named : {"Save\\Kept.sav", "out\\user.txt is", "out\\made"})
+        EXPECT_NE(printed.find(named), std::string::npos) << named << ": " << printed;
+    // "out\user.txt", refused to the rename, the append and the removal, is named once.
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 5) << printed;
+    EXPECT_EQ(tree.read("user.txt"), "the user's own");
+    EXPECT_EQ(tree.read("cloud/Kept.sav"), "old");
+    std::vector<std::string> names = NamesIn(".");
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"cloud", "game", "user.txt"}));
+
+    const layer::LinkedFileKind accepting = {&AcceptsEverything, nullptr};
+    EXPECT_EQ(layer::WriteWholeFile("Save\\Kept.sav", "new", 3, &accepting), 0);
+    EXPECT_EQ(tree.read("cloud/Kept.sav"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.path("game/Save/Kept.sav")));
+    EXPECT_EQ(layer::ConfineWritesToFolder("NoSuchFolder"), -1);
+}

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,7 @@
 #include "platform/files/game_path.h"
 #include "tests/layer/media/image_files/decode_bytes.h"
 #include "tests/support/temp_tree.h"
+#include "tests/support/write_confinement_scope.h"
 
 namespace test {
 namespace {
@@ -145,6 +147,33 @@ TEST_F(ImageSaving, FailuresLeaveNoFile) {
     GraphImage empty;
     EXPECT_EQ(layer::SaveImageBmp("empty.bmp", &empty), -1);
     EXPECT_FALSE(Exists("empty.bmp"));
+}
+
+// A screenshot is confined to the game folder: a name linked to a file outside, or in a folder
+// linked outside, is refused in every format and nothing outside changes; a link inside the
+// game folder is written through.
+TEST_F(ImageSaving, SavesOutOfTheGameFolderAreRefused) {
+    ASSERT_EQ(layer::CreateRgb24Image(2, 2, &image_), 0);
+    TempTree outside;
+    outside.write("picture.png", "the user's own");
+    tree_.write("sub/.keep", "");
+    std::filesystem::create_symlink(outside.path("picture.png"), tree_.path("shot"));
+    std::filesystem::create_symlink(outside.root(), tree_.path("out"));
+    std::filesystem::create_symlink("sub/inside.png", tree_.path("inside.png"));
+    WriteConfinementScope confined(tree_.root());
+    EXPECT_EQ(layer::SaveImagePng("shot", &image_, 6), -1);
+    EXPECT_EQ(layer::SaveImageJpeg("shot", &image_, 90), -1);
+    EXPECT_EQ(layer::SaveImagePng("out\\new.png", &image_, 6), -1);
+    EXPECT_EQ(layer::SaveImageJpeg("out\\new.jpg", &image_, 90), -1);
+    EXPECT_EQ(layer::SaveImageBmp("out\\new.bmp", &image_), -1);
+    EXPECT_EQ(confined.refused().size(), 6u) << "the BMP saver removes the old file first";
+    EXPECT_EQ(outside.read("picture.png"), "the user's own");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.root()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_EQ(layer::SaveImagePng("inside.png", &image_, 6), 0);
+    EXPECT_TRUE(Exists("sub/inside.png"));
+    EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("inside.png")));
 }
 
 }  // namespace

@@ -1,0 +1,162 @@
+#include "platform/files/write_confinement.h"
+
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "platform/files/game_path.h"
+#include "platform/files/name_bytes.h"
+
+namespace platform {
+namespace {
+
+// As many links as the system itself follows in one path before it gives up.
+constexpr int kMostLinksFollowed = 40;
+
+struct Confinement {
+    std::string root;
+    RefusedWriteReport report = nullptr;
+};
+
+std::mutex confinement_mutex;
+std::optional<Confinement> confinement;
+
+std::optional<Confinement> CurrentConfinement() {
+    std::lock_guard lock(confinement_mutex);
+    return confinement;
+}
+
+bool IsInside(const std::string& root, const std::string& path) {
+    if (root == "/" || path == root)
+        return true;
+    return path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
+}
+
+bool IsConfinedInside(const std::string& real_disk_path) {
+    const std::optional<Confinement> confined = CurrentConfinement();
+    return !confined || IsInside(confined->root, real_disk_path);
+}
+
+std::optional<std::string> RealPath(const std::string& disk_path) {
+    const std::unique_ptr<char, void (*)(void*)> real(realpath(disk_path.c_str(), nullptr),
+                                                      &std::free);
+    if (!real)
+        return std::nullopt;
+    return std::string(real.get());
+}
+
+std::string FolderOf(const std::string& disk_path) {
+    const std::size_t slash = disk_path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : disk_path.substr(0, slash);
+}
+
+std::string LastNameOf(const std::string& disk_path) {
+    const std::size_t slash = disk_path.rfind('/');
+    return slash == std::string::npos ? disk_path : disk_path.substr(slash + 1);
+}
+
+// A path whose folder is taken at its real path, its last name kept: nothing when the folder
+// is missing. A last name that names a folder ("", ".", "..") is resolved whole.
+std::optional<std::string> WithRealFolder(const std::string& disk_path) {
+    const std::string name = LastNameOf(disk_path);
+    if (name.empty() || name == "." || name == "..")
+        return RealPath(disk_path);
+    const std::optional<std::string> folder = RealPath(FolderOf(disk_path));
+    if (!folder)
+        return std::nullopt;
+    return JoinDiskPath(*folder, name);
+}
+
+// Where a write that opens `path` (its folder already real) lands: the path itself unless it
+// is a link, else the end of its links, each taken from the folder of the link that names it.
+// A dangling link leads to where it would create its file.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int followed = 0; followed <= kMostLinksFollowed; ++followed) {
+        struct stat status;
+        if (lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+            return path;
+        char text[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), text, sizeof(text));
+        if (length <= 0 || static_cast<std::size_t>(length) >= sizeof(text))
+            return std::nullopt;
+        const std::string linked(text, static_cast<std::size_t>(length));
+        const std::optional<std::string> next =
+            WithRealFolder(linked[0] == '/' ? linked : JoinDiskPath(FolderOf(path), linked));
+        if (!next)
+            return std::nullopt;
+        path = *next;
+    }
+    return std::nullopt;
+}
+
+// The allowance for a target outside: `folder` and `name` are the real folder written in and
+// the name written, `target` the end of the links.
+bool LetThrough(const WriteAllowance& allowance, const std::string& folder, const std::string& name,
+                const std::string& target) {
+    struct stat status;
+    if (lstat(target.c_str(), &status) == 0) {
+        return S_ISREG(status.st_mode) && FoldDiskName(LastNameOf(target)) == FoldDiskName(name) &&
+               allowance.is_same_kind && allowance.is_same_kind(DiskPathToGamePath(target));
+    }
+    // A new file, named by no link of its own, in the game's own folder that is a link.
+    if (allowance.linked_folder.empty() || target != JoinDiskPath(folder, name))
+        return false;
+    const std::optional<std::string> linked = ResolveGamePath(allowance.linked_folder);
+    const std::optional<std::string> real = linked ? RealPath(*linked) : std::nullopt;
+    return real && *real == folder;
+}
+
+}  // namespace
+
+bool ConfineWritesTo(std::string_view folder_game_path, RefusedWriteReport report) {
+    const std::optional<std::string> folder = ResolveGamePath(folder_game_path);
+    const std::optional<std::string> real = folder ? RealPath(*folder) : std::nullopt;
+    struct stat status;
+    if (!real || stat(real->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    std::lock_guard lock(confinement_mutex);
+    confinement = Confinement{*real, report};
+    return true;
+}
+
+void EndWriteConfinement() {
+    std::lock_guard lock(confinement_mutex);
+    confinement.reset();
+}
+
+WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
+                               const WriteAllowance* allowance) {
+    const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
+    const std::optional<std::string> folder = entry ? RealPath(FolderOf(*entry)) : std::nullopt;
+    if (!folder)
+        return {};
+    const std::string name = LastNameOf(*entry);
+    const std::optional<std::string> target = reach == WriteReach::kThroughLinks
+                                                  ? FollowLinks(JoinDiskPath(*folder, name))
+                                                  : JoinDiskPath(*folder, name);
+    if (!target)
+        return {};
+    // The allowance reads the file there, so it is asked only of a target outside.
+    const bool let_through = allowance != nullptr && !IsConfinedInside(*target) &&
+                             LetThrough(*allowance, *folder, name, *target);
+    if (let_through || MayWriteAt(game_path, *target))
+        return {target, false};
+    return {std::nullopt, true};
+}
+
+bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
+    const std::optional<Confinement> confined = CurrentConfinement();
+    if (!confined || IsInside(confined->root, real_disk_path))
+        return true;
+    if (confined->report != nullptr)
+        confined->report(game_path, real_disk_path);
+    return false;
+}
+
+}  // namespace platform

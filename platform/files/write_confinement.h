@@ -1,0 +1,56 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Once a folder is given, every file the file layer creates, replaces, truncates, renames or
+// removes must lie inside it. Where a write lands is judged on disk, links followed: the real
+// path of the folder written in plus the last name, and for a write that opens the file, where
+// a link of that name leads. The folder itself is taken at its real path too. Until a folder
+// is given nothing is confined (the tests' and the tools' own folders). Thread-safe.
+
+// Told each refused write: the game path it named and the disk path it would have reached.
+// Called on the writing thread, with no lock of the file layer held.
+using RefusedWriteReport = void (*)(std::string_view game_path, std::string_view disk_path);
+
+// Confines every later write to the folder the game path names; false, confining nothing, when
+// it names no folder.
+bool ConfineWritesTo(std::string_view folder_game_path, RefusedWriteReport report);
+
+// Confines writes no more (tests).
+void EndWriteConfinement();
+
+// The user's own arrangement that lets a write out of the folder: a file of this kind kept
+// elsewhere through a link. Either the end of the links is already a file under the name
+// written (letter case aside) that `is_same_kind` takes for one of this kind, given its game
+// path; or the file is new and its folder is `linked_folder` (a game path; empty for none),
+// a folder of the game's own that may itself be a link elsewhere.
+struct WriteAllowance {
+    std::function<bool(const std::string& game_path)> is_same_kind;
+    std::string linked_folder;
+};
+
+// How far a write reaches: the entry of the last name itself (a rename, a removal, a new
+// folder), or through it when it is a link (a write that opens the file).
+enum class WriteReach { kEntry, kThroughLinks };
+
+// Where a write to a game path lands, as a disk path: nothing when its folder is missing or a
+// link of it leads nowhere that can be found; refused after the report when it lies outside the
+// confining folder and the allowance does not let it through.
+struct WriteTarget {
+    std::optional<std::string> disk_path;
+    bool refused = false;
+};
+WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
+                               const WriteAllowance* allowance = nullptr);
+
+// For writers that find their files on disk themselves (a folder's leftovers): true when the
+// real disk path lies inside the confining folder, else false after reporting it under the
+// game path.
+bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path);
+
+}  // namespace platform
