@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/files/name_bytes.h"
-
 namespace platform {
 namespace {
 
@@ -127,34 +125,7 @@ std::string ConvertLenient(Converter& converter, std::string_view input,
     return output;
 }
 
-bool IsControlCharacter(std::string_view character) {
-    const auto first = static_cast<unsigned char>(character[0]);
-    if (character.size() == 1)
-        return first < 0x20 || first == 0x7F;
-    return character.size() == 2 && first == 0xC2 &&
-           static_cast<unsigned char>(character[1]) < 0xA0;
-}
-
 }  // namespace
-
-std::string PrintableUtf8(std::string_view utf8) {
-    static constexpr char kHexDigits[] = "0123456789ABCDEF";
-    std::string printable;
-    while (!utf8.empty()) {
-        const std::size_t length = WellFormedUtf8Length(utf8, 0);
-        const std::string_view character = utf8.substr(0, length == 0 ? 1 : length);
-        if (length == 0 || IsControlCharacter(character)) {
-            for (const char c : character) {
-                const auto byte = static_cast<unsigned char>(c);
-                printable += {'\\', 'x', kHexDigits[byte >> 4], kHexDigits[byte & 0xF]};
-            }
-        } else {
-            printable += character;
-        }
-        utf8.remove_prefix(character.size());
-    }
-    return printable;
-}
 
 std::optional<std::string> Cp932ToUtf8Strict(std::string_view cp932) {
     return ConvertStrict(ToUtf8(), cp932);

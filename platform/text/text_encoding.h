@@ -21,9 +21,4 @@ std::optional<std::string> Utf8ToCp932Strict(std::string_view utf8);
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
 
-// Bytes meant as UTF-8 made safe to print on a console: its characters as they are, but a
-// control character (C0, DEL, C1) and every byte that is no UTF-8 as "\xHH" for each byte, so
-// that a file name can neither end the line nor move the cursor.
-std::string PrintableUtf8(std::string_view utf8);
-
 }  // namespace platform

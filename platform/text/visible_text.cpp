@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files/name_bytes.h"
+
 namespace platform {
 namespace {
 
@@ -13,42 +15,6 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
     char escape[8];
     const int length = std::snprintf(escape, sizeof(escape), format, value);
     out.append(escape, static_cast<std::size_t>(length));
-}
-
-bool InRange(std::string_view text, std::size_t at, unsigned char low, unsigned char high) {
-    if (at >= text.size())
-        return false;
-    const auto byte = static_cast<unsigned char>(text[at]);
-    return byte >= low && byte <= high;
-}
-
-// The length of the well-formed UTF-8 sequence that starts a non-ASCII byte at `at`, or 0.
-std::size_t Utf8SequenceLength(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (!InRange(text, at + 1, low, high))
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (!InRange(text, at + i, 0x80, 0xBF))
-            return 0;
-    }
-    return length;
 }
 
 bool IsCp932Lead(unsigned char byte) {
@@ -73,7 +39,7 @@ std::string VisibleUtf8(std::string_view utf8, LineEnds line_ends) {
             ++i;
         } else if (byte < 0x80) {
             out += utf8[i++];
-        } else if (const std::size_t length = Utf8SequenceLength(utf8, i); length == 0) {
+        } else if (const std::size_t length = WellFormedUtf8Length(utf8, i); length == 0) {
             AppendEscape(out, "\\x%02x", byte);
             ++i;
         } else if (byte == 0xC2 && static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {

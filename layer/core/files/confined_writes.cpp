@@ -10,6 +10,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/write_confinement.h"
 #include "platform/text/text_encoding.h"
+#include "platform/text/visible_text.h"
 
 namespace layer {
 namespace {
@@ -25,8 +26,8 @@ void NameRefusedWrite(std::string_view game_path, std::string_view disk_path) {
             return;
     }
     const std::string format = platform::Cp932ToUtf8(kWriteOutsideGameFolderFormat);
-    const std::string shown_path = platform::PrintableUtf8(platform::Cp932ToUtf8(game_path));
-    const std::string shown_target = platform::PrintableUtf8(disk_path);
+    const std::string shown_path = platform::VisibleUtf8(platform::Cp932ToUtf8(game_path));
+    const std::string shown_target = platform::VisibleUtf8(disk_path);
     std::fprintf(stderr, format.c_str(), shown_path.c_str(), shown_target.c_str());
     std::fflush(stderr);
 }

@@ -110,26 +110,4 @@ TEST(TextEncoding, ThreadsConvertAtOnce) {
     EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }
 
-// What a console shows of a name: its characters, but every control character and every byte
-// that is no UTF-8 escaped, byte by byte.
-TEST(TextEncoding, PrintableTextEscapesControlsAndBytesThatAreNoUtf8) {
-    const struct {
-        std::string_view bytes;
-        std::string_view shown;
-    } cases[] = {
-        {"Save\\System.sav", "Save\\System.sav"},
-        {"\xE8\xA1\xA8.txt", "\xE8\xA1\xA8.txt"},  // 表
-        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"},
-        {"\x1B[2Jx\x7F", "\\x1B[2Jx\\x7F"},
-        {"\xC2\x9B[1m", "\\xC2\\x9B[1m"},     // C1 control sequence introducer
-        {"caf\xE9", "caf\\xE9"},              // Latin-1, no UTF-8
-        {"\xC0\xAF", "\\xC0\\xAF"},           // an overlong "/"
-        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
-        {"\xE8\xA1", "\\xE8\\xA1"},           // cut short
-        {"\xC2\xA0", "\xC2\xA0"},             // no-break space is no control
-    };
-    for (const auto& [bytes, shown] : cases)
-        EXPECT_EQ(platform::PrintableUtf8(bytes), shown) << bytes;
-}
-
 }  // namespace
