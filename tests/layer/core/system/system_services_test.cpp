@@ -240,7 +240,7 @@ TEST_F(SystemServicesTest, WritesOutsideTheGameFolderAreRefusedAndNamedOnce) {
         "Game.ini is not written: it leads outside the game folder, to " + user + "\n";
     EXPECT_EQ(printed.find(line), 0u) << printed;
     EXPECT_EQ(printed.find(line, 1), std::string::npos) << "named once: " << printed;
-    EXPECT_NE(printed.find("bad\\x0Aname\\x1B[2J is not written"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("bad\\x0aname\\x1b[2J is not written"), std::string::npos) << printed;
     for (const char* named : {"Save\\Kept.sav", "out\\user.txt is", "out\\made"})
         EXPECT_NE(printed.find(named), std::string::npos) << named << ": " << printed;
     // "out\user.txt", refused to the rename, the append and the removal, is named once.
