@@ -40,7 +40,8 @@ class VariableStore {
     bool LoadVariableStore(SaveBuffer& buffer, bool restoreSeed);
 
     // The ID accessors. A null database means the live changeable database. Refused
-    // accesses show their report and give 0, -1 or "<<ERROR>>".
+    // accesses show their report and give 0, -1 or "<<ERROR>>"; a text longer than
+    // kMaxStringBytes is refused and the target keeps its text.
     void StoreValueById(std::int32_t id, std::int32_t value, DataBase* database = nullptr);
     void StoreStringById(std::int32_t id, const std::string& text, DataBase* database = nullptr);
     std::int32_t ReadValueById(std::int32_t id, DataBase* database = nullptr);

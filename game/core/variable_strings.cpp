@@ -1,5 +1,6 @@
 // The text accessors of the variable ID space.
 #include "game/core/database.h"
+#include "game/core/string_bound.h"
 #include "game/core/variable_data_bases.h"
 #include "game/core/variable_ids.h"
 #include "game/core/variable_reports.h"
@@ -42,8 +43,11 @@ void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& 
 
 }  // namespace
 
+// A text past the string bound is refused whatever it would go into: the target keeps its text.
 void VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
     mapOverride = -1;
+    if (!FitsStringBound(text.size()))
+        return;
     const VariableIdKind kind = ClassifyVariableId(id);
     switch (kind) {
         case VariableIdKind::kRetiredCommonSelf:

@@ -10,6 +10,7 @@
 #include "game/core/format_text.h"
 #include "game/core/processing_point.h"
 #include "game/core/ring_string.h"
+#include "game/core/string_bound.h"
 #include "game/core/variable_ids.h"
 #include "game/interpreter/command_args.h"
 #include "game/interpreter/common_event_prepass.h"
@@ -87,12 +88,18 @@ struct Operation {
         if (const std::optional<std::int32_t> result = ApplyNumberOperator(op, Value(id), x))
             interpreter.StoreInterpreterValue(id, *result);
     }
+    // A text past the string bound is refused before it is built.
+    void Append(std::int32_t id, const std::string& operand) {
+        const std::string present = Text(id);
+        if (FitsStringBound(present.size() + operand.size()))
+            interpreter.StoreInterpreterString(id, present + operand);
+    }
     // 0 stores the operand, 1 appends it to the present text, others store nothing.
     void StoreText(std::int32_t id, const std::string& operand) {
         if (op == 0)
             interpreter.StoreInterpreterString(id, operand);
         else if (op == 1)
-            interpreter.StoreInterpreterString(id, Text(id) + operand);
+            Append(id, operand);
     }
     // Reports every negative field; false when there was one.
     bool FieldsAreValid() const {

@@ -1,6 +1,7 @@
 #include "game/interpreter/message_text.h"
 
 #include "game/core/error_box.h"
+#include "game/core/string_bound.h"
 #include "game/core/variable_store.h"
 #include "game/interpreter/message_text_internal.h"
 #include "game/interpreter/message_text_texts.h"
@@ -36,7 +37,9 @@ std::string ExpandMessageText(std::string text, int eventNumber, int commonNumbe
                               const MessageTextOptions& options) {
     if (options.atLine)
         TakeAtLine(text);
-    if (options.wrap)
+    // A wrap that would pass the string bound is left out after its report.
+    if (options.wrap &&
+        FitsStringBound(options.prefix.size() + text.size() + options.suffix.size()))
         text = options.prefix + text + options.suffix;
     SubstituteReferences(text, eventNumber, commonNumber, mapId);
     if (options.substitutionsOnly)

@@ -15,6 +15,31 @@ std::size_t CharacterLength(std::string_view text, std::size_t position) {
     return IsLeadByte(text[position]) && position + 1 < text.size() ? 2 : 1;
 }
 
+// Calls keep with each run of bytes between occurrences of part and found at each occurrence,
+// from left to right: a one-byte part only where it is a character of its own, a longer one
+// wherever it stands, the scan going on after it. An empty part has no occurrence.
+template <typename Keep, typename Found>
+void ScanOccurrences(std::string_view target, std::string_view part, Keep keep, Found found) {
+    std::size_t from = 0;
+    if (part.size() == 1) {
+        for (std::size_t i = 0; i < target.size(); i += CharacterLength(target, i)) {
+            if (CharacterLength(target, i) == 1 && target[i] == part[0]) {
+                keep(target.substr(from, i - from));
+                found();
+                from = i + 1;
+            }
+        }
+    } else if (!part.empty()) {
+        for (std::size_t at = target.find(part); at != std::string_view::npos;
+             at = target.find(part, from)) {
+            keep(target.substr(from, at - from));
+            found();
+            from = at + part.size();
+        }
+    }
+    keep(target.substr(from));
+}
+
 }  // namespace
 
 std::string FirstLineOf(std::string_view text) {
@@ -33,16 +58,8 @@ std::size_t FirstCharacterLength(std::string_view text) {
 }
 
 std::string RemoveOccurrences(std::string target, std::string_view part) {
-    if (part.size() == 1) {
-        for (std::size_t i = 0; i < target.size();) {
-            const std::size_t length = CharacterLength(target, i);
-            if (length == 1 && target[i] == part[0])
-                target.erase(i, 1);
-            else
-                i += length;
-        }
-        return target;
-    }
+    if (part.size() == 1)
+        return ReplaceOccurrences(target, part, "");
     if (part.empty())
         return target;
     for (std::size_t found = target.find(part); found != std::string::npos;
@@ -51,27 +68,22 @@ std::string RemoveOccurrences(std::string target, std::string_view part) {
     return target;
 }
 
-std::string ReplaceOccurrences(std::string target, std::string_view part,
+std::string ReplaceOccurrences(std::string_view target, std::string_view part,
                                std::string_view replacement) {
-    if (part.size() == 1) {
-        for (std::size_t i = 0; i < target.size();) {
-            const std::size_t length = CharacterLength(target, i);
-            if (length == 1 && target[i] == part[0]) {
-                target.replace(i, 1, replacement);
-                i += replacement.size();
-            } else {
-                i += length;
-            }
-        }
-        return target;
-    }
-    if (part.empty())
-        return target;
-    for (std::size_t found = target.find(part); found != std::string::npos;
-         found = target.find(part, found + replacement.size())) {
-        target.replace(found, part.size(), replacement);
-    }
-    return target;
+    std::string result;
+    ScanOccurrences(
+        target, part, [&](std::string_view kept) { result += kept; },
+        [&] { result += replacement; });
+    return result;
+}
+
+std::size_t ReplacedLength(std::string_view target, std::string_view part,
+                           std::string_view replacement) {
+    std::size_t length = 0;
+    ScanOccurrences(
+        target, part, [&](std::string_view kept) { length += kept.size(); },
+        [&] { length += replacement.size(); });
+    return length;
 }
 
 }  // namespace game

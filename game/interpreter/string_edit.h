@@ -20,8 +20,12 @@ std::size_t FirstCharacterLength(std::string_view text);
 // again, so that one formed by a removal goes too. An empty part removes nothing.
 std::string RemoveOccurrences(std::string target, std::string_view part);
 // Every occurrence from left to right is replaced, the scan going on after the inserted
-// replacement; a one-byte part only where it is a character of its own.
-std::string ReplaceOccurrences(std::string target, std::string_view part,
+// replacement; a one-byte part only where it is a character of its own. The text is built
+// once, in time linear in its length.
+std::string ReplaceOccurrences(std::string_view target, std::string_view part,
                                std::string_view replacement);
+// The length ReplaceOccurrences gives, counted without building the text.
+std::size_t ReplacedLength(std::string_view target, std::string_view part,
+                           std::string_view replacement);
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "game/core/processing_point.h"
 #include "game/core/screen_state.h"
 #include "game/core/shift_jis_byte_kind.h"
+#include "game/core/string_bound.h"
 #include "game/core/variable_ids.h"
 #include "game/interpreter/command_args.h"
 #include "game/interpreter/event_interpreter.h"
@@ -73,7 +74,12 @@ std::string InGameFolder(const std::string& path) {
 }
 
 // The file's text up to its first zero byte; "<NoFile>" when it cannot be opened or read whole.
-std::string ReadTextFile(const std::string& name) {
+// Nothing, after the string bound's report, for a file larger than a string holds: it is not
+// read.
+std::optional<std::string> ReadTextFile(const std::string& name) {
+    if (!FitsStringBound(
+            static_cast<std::size_t>(std::max(0, layer::GetDataFileSize(name.c_str())))))
+        return std::nullopt;
     const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeDataFile(name);
     if (!bytes)
         return "<NoFile>";
@@ -220,9 +226,13 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             source.resize(length);
             break;
         }
-        case kReadFile:
-            source = ReadTextFile(RevertControlCodes(source));
+        case kReadFile: {
+            std::optional<std::string> text = ReadTextFile(RevertControlCodes(source));
+            if (!text)
+                return 1;
+            source = std::move(*text);
             break;
+        }
         case kWriteFile:
             WriteTextFile(source, targetText);
             return 1;
@@ -233,16 +243,23 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             targetText = RemoveOccurrences(std::move(targetText), source);
             source.clear();
             break;
-        case kReplace:
-            targetText = ReplaceOccurrences(std::move(targetText), source,
-                                            Expand(command, Str(line, 1), true));
+        case kReplace: {
+            const std::string replacement = Expand(command, Str(line, 1), true);
+            if (!FitsStringBound(ReplacedLength(targetText, source, replacement)))
+                return 1;
+            targetText = ReplaceOccurrences(targetText, source, replacement);
             source.clear();
             break;
+        }
         default:
             break;
     }
 
-    const std::string result = targetText + Expand(command, source, false);
+    // A result past the string bound is refused before it is built; the target keeps its text.
+    const std::string expanded = Expand(command, source, false);
+    if (!FitsStringBound(targetText.size() + expanded.size()))
+        return 1;
+    const std::string result = targetText + expanded;
     if (IsNumberVariableId(command.target)) {
         interpreter.StoreInterpreterValue(
             command.target,

@@ -7,6 +7,7 @@
 #include "game/core/error_box.h"
 #include "game/core/format_text.h"
 #include "game/core/processing_point.h"
+#include "game/core/string_bound.h"
 #include "game/core/variable_ids.h"
 #include "game/core/variable_store.h"
 #include "game/interpreter/command_args.h"
@@ -93,9 +94,12 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
     }
     MessageTextOptions expansion;
     expansion.atLine = true;
-    result += ExpandMessageText(source, interpreter.eventNumber, interpreter.commonNumber,
-                                interpreter.mapId, expansion);
-    interpreter.StoreInterpreterString(destination, result);
+    const std::string expanded = ExpandMessageText(
+        source, interpreter.eventNumber, interpreter.commonNumber, interpreter.mapId, expansion);
+    // A text past the string bound is refused before it is built.
+    if (!FitsStringBound(result.size() + expanded.size()))
+        return;
+    interpreter.StoreInterpreterString(destination, result + expanded);
 }
 
 // One target of the general path; false ends the command.

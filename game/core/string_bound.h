@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+
+namespace game {
+
+// The most bytes one string of the game holds: a string variable, a common event's text slot,
+// a system string or a database text. 64 MiB lies far past any text a game shows or stores,
+// and is small enough that a few strings of that size, with the copies an operation makes on
+// its way, cannot exhaust the machine's memory.
+inline constexpr std::size_t kMaxStringBytes = std::size_t{64} << 20;
+
+// True when a text of `bytes` bytes fits the bound. Otherwise the error box reports the
+// refusal with the running command's place, and the caller keeps the string as it was.
+bool FitsStringBound(std::size_t bytes);
+
+}  // namespace game
