@@ -10,6 +10,7 @@
 #include "game/interpreter/event_interpreter.h"
 #include "game/interpreter/run_interpreter.h"
 #include "game/map/map_state.h"
+#include "layer/core/layer_api.h"
 
 namespace game {
 namespace {
@@ -20,7 +21,23 @@ constexpr bool kCheckHeldList = true;
 constexpr bool kCheckHeldList = false;
 #endif
 
+// Lines between two asks whether a close waits, a power of two: an ask costs a call and a
+// coarse clock read, and 16 of the slowest lines still take well under a second.
+constexpr int kLinesPerCloseAsk = 16;
+static_assert((kLinesPerCloseAsk & (kLinesPerCloseAsk - 1)) == 0);
+
 DispatchLineHook line_hook = nullptr;
+
+// A close waiting mid-frame ends the game: the scene number that the run loops stop on and
+// the scene loop ends the program on.
+bool EndsForClose(const EventInterpreter& interpreter) {
+    if ((interpreter.commandsThisFrame & (kLinesPerCloseAsk - 1)) != 0) [[likely]]
+        return false;
+    if (layer::IsCloseWaiting() == 0)
+        return false;
+    TheScreenState.SceneNumber = -1;
+    return true;
+}
 
 }  // namespace
 
@@ -44,7 +61,7 @@ std::uint8_t DispatchCommands(EventInterpreter& interpreter) {
     --interpreter.line;
     interpreter.heldCommands.list = interpreter.ResolveCommandList();
     for (;;) {
-        if (interpreter.commandsThisFrame >= kCommandsPerFrame)
+        if (interpreter.commandsThisFrame >= kCommandsPerFrame || EndsForClose(interpreter))
             break;
         if (line_hook != nullptr && !line_hook())
             break;

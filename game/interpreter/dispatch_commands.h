@@ -34,7 +34,10 @@ const CommandEntry* FindCommand(std::int32_t code);
 void RunCheckedContinueHandler(EventInterpreter& interpreter, const CommandEntry& entry);
 
 // Runs lines from the current one until a return code's handler answers, or the frame's
-// step limit is reached or the line hook stops it (then 1).
+// step limit is reached or the line hook stops it (then 1). Every 16 lines it asks the layer
+// whether the window's close or a quit signal waits; one that does ends the dispatch (1) with
+// the scene number at -1, so that every interpreter stops and the game ends as a close ends
+// it, in a frame however long.
 std::uint8_t DispatchCommands(EventInterpreter& interpreter);
 
 // Test tooling: a function the dispatcher calls before every line it runs, in every

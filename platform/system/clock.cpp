@@ -28,6 +28,13 @@ std::uint32_t MonotonicMilliseconds() {
     return static_cast<std::uint32_t>(MonotonicNanoseconds() / 1000000u);
 }
 
+std::uint32_t CoarseRealMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                      static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
 void SleepMilliseconds(int milliseconds) {
     if (fake_installed.load()) {
         if (milliseconds > 0)

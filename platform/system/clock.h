@@ -8,6 +8,10 @@ namespace platform {
 std::uint32_t MonotonicMilliseconds();
 // Nanoseconds of the monotonic clock.
 std::uint64_t MonotonicNanoseconds();
+// Milliseconds of the real monotonic clock at the system's coarse resolution (a few
+// milliseconds), cheap enough to read often; never the fake clock. For how long the program
+// has been busy.
+std::uint32_t CoarseRealMilliseconds();
 // Sleeps for the given milliseconds; 0 yields the rest of the time slice.
 void SleepMilliseconds(int milliseconds);
 

@@ -63,6 +63,10 @@ bool TakeQuitSignal() {
     return quit_pending.exchange(false);
 }
 
+bool IsQuitSignalWaiting() {
+    return quit_pending.load();
+}
+
 void EndQuitGrace() {
     alarm(0);
 }

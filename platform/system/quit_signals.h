@@ -10,6 +10,8 @@ void CatchQuitSignals(unsigned grace_seconds);
 
 // True once for a caught quit signal not yet taken.
 bool TakeQuitSignal();
+// True while a caught quit signal waits to be taken; it stays waiting.
+bool IsQuitSignalWaiting();
 
 // The program has finished its own end: a first signal's grace no longer ends it at once, so
 // that the runtime's exit work (a sanitizer's leak check) is not cut short. A second signal

@@ -20,6 +20,8 @@ namespace platform {
 namespace {
 
 bool composing = false;
+// The window events a look for a close request reads; more are left for the pump.
+constexpr std::size_t kWindowEventsLookedAt = 64;
 
 Message Make(MessageKind kind) {
     Message message;
@@ -297,6 +299,27 @@ void ReceiveSystemEvents() {
     if (TakeQuitSignal() || TakeWindowLoss()) {
         PostWindowMessage(Make(MessageKind::kClose));
     }
+}
+
+bool IsCloseRequestWaiting() {
+    if (IsQuitSignalWaiting()) {
+        return true;
+    }
+    if (CurrentSdlWindow() == nullptr) {
+        return false;
+    }
+    FollowWatchedWindow();
+    SDL_PumpEvents();
+    if (IsWindowLossWaiting() ||
+        SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+        return true;
+    }
+    std::array<SDL_Event, kWindowEventsLookedAt> events;
+    const int count = SDL_PeepEvents(events.data(), static_cast<int>(events.size()), SDL_PEEKEVENT,
+                                     SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+    return std::any_of(
+        events.begin(), events.begin() + std::max(count, 0),
+        [](const SDL_Event& event) { return event.window.event == SDL_WINDOWEVENT_CLOSE; });
 }
 
 }  // namespace platform

@@ -18,4 +18,10 @@ void DiscardWindowMessages();
 // only on the thread that created the window.
 void ReceiveSystemEvents();
 
+// True when a request to close waits for ReceiveSystemEvents: a close of the window or a quit
+// among the window-system events, or a caught quit signal or a lost window not yet taken. The
+// events are gathered from the window system and left waiting. Call only on the thread that
+// created the window.
+bool IsCloseRequestWaiting();
+
 }  // namespace platform

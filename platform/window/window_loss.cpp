@@ -94,6 +94,10 @@ bool TakeWindowLoss() {
     return untaken;
 }
 
+bool IsWindowLossWaiting() {
+    return watch.untaken;
+}
+
 void EndWindowLossWatch() {
     if (watch.display == nullptr) {
         return;

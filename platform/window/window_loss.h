@@ -17,6 +17,8 @@ void FollowWatchedWindow();
 
 // True once for a lost window not yet taken.
 bool TakeWindowLoss();
+// True while a lost window waits to be taken; it stays waiting.
+bool IsWindowLossWaiting();
 
 // Before the window system shuts down: the errors still on their way are taken while the watch
 // holds them, then the watch ends.

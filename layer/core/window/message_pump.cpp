@@ -3,6 +3,7 @@
 #include "layer/core/input/input_system.h"
 #include "layer/core/network/network.h"
 #include "layer/core/text_input/text_input.h"
+#include "layer/core/window/close_watch.h"
 #include "layer/core/window/window_mode.h"
 #include "layer/core/window/window_procedure.h"
 #include "layer/core/window/window_state.h"
@@ -27,6 +28,7 @@ bool Idles() {
 bool TakeNextMessage(platform::Message* message) {
     if (IsMainThread()) {
         platform::ReceiveSystemEvents();
+        NoteEventsTaken();
     }
     return platform::TakeWindowMessage(message);
 }
