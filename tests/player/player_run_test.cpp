@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,6 +35,8 @@
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
 #include "tools/lib/demo_pictures.h"
+#include "tools/lib/endless_frame_events.h"
+#include "tools/lib/string_doubling_event.h"
 
 namespace {
 
@@ -100,6 +103,24 @@ int ExitStatusOf(pid_t child) {
     int status = 0;
     Await(
         child, [] { return false; }, status);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The exit status of a started player and its peak resident memory in KiB; status -1 when it
+// did not exit by itself, or was killed still running after kPlayerPatience.
+int ExitStatusAndPeakMemory(pid_t child, long& peak_kib) {
+    const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+    int status = 0;
+    rusage usage{};
+    while (wait4(child, &status, WNOHANG, &usage) != child) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            kill(child, SIGKILL);
+            wait4(child, &status, 0, &usage);
+            return -1;
+        }
+        usleep(10000);
+    }
+    peak_kib = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -427,6 +448,50 @@ TEST_F(PlayerRunTest, SigtermEndsAGameWhoseAutomaticEventNeverSwitchesOff) {
         player, [&] { return FileHolds(errors, report); }, status));
     kill(player, SIGTERM);
     EXPECT_EQ(ExitStatusOf(player), 0);
+}
+
+// The demo's own common events come first.
+constexpr int kFirstExtraCommonEvent = 4;
+
+// A string appended to itself 30 times in one frame: refused from the 27th doubling on, past
+// 64 MiB, with a report naming the place each time; the string keeps its last text, which the
+// event then writes out, and the player's memory stays far below the gigabyte it would reach.
+TEST_F(PlayerRunTest, AStringDoubledInALoopStopsAtItsBoundAndTheGameGoesOn) {
+    ASSERT_TRUE(tools::WriteDemoGame(game_, {tools::StringDoublingEvent(30, "Doubled.txt")}));
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player =
+        StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=30"}, errors);
+    long peak_kib = 0;
+    EXPECT_EQ(ExitStatusAndPeakMemory(player, peak_kib), 0);
+    EXPECT_LT(peak_kib, 1000L * 1000) << "KiB at the peak";
+    const std::string printed = tree_.read("errors.txt");
+    const std::string report =
+        "エラー：文字列が上限の64MBを越えるため、この処理を行いませんでした\n"
+        "処理地点:【マップEv 0 コモンEv 4 行2】";
+    std::size_t reports = 0;
+    for (std::size_t at = printed.find(report); at != std::string::npos;
+         at = printed.find(report, at + 1))
+        ++reports;
+    EXPECT_EQ(reports, 4u) << printed.substr(0, 2000);
+    const std::string doubled = tree_.read("demo/Doubled.txt");
+    EXPECT_EQ(doubled.size(), std::size_t{64} << 20);
+    EXPECT_EQ(doubled.find_first_not_of('a'), std::string::npos);
+}
+
+// SIGTERM while a common event holds the game in one frame that never ends: the game ends as
+// a close ends it, "Game.ini" written by the shutdown (removed here once the start wrote it).
+TEST_F(PlayerRunTest, SigtermEndsAGameHeldInOneEndlessFrame) {
+    ASSERT_TRUE(tools::WriteDemoGame(
+        game_, tools::EndlessFrameEvents(kFirstExtraCommonEvent, "Looping.txt")));
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
+    int status = 0;
+    ASSERT_TRUE(Await(
+        player, [&] { return std::filesystem::exists(game_ / "Looping.txt"); }, status));
+    std::filesystem::remove(game_ / "Game.ini");
+    kill(player, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+    EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=0\r\n", 0), 0u);
 }
 
 TEST_F(PlayerRunTest, AFolderNameEndingInA5CTrailByteStarts) {
