@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+
 #include "game/interpreter/string_edit.h"
 #include "tests/support/sjis.h"
 
@@ -22,6 +25,18 @@ TEST(StringEdit, ReplacementGoesOnAfterWhatItInserted) {
     EXPECT_EQ(ReplaceOccurrences("aaa", "a", "aa"), "aaaaaa");
     EXPECT_EQ(ReplaceOccurrences("abab", "ab", "abab"), "abababab");
     EXPECT_EQ(ReplaceOccurrences("abc", "", "x"), "abc");
+}
+
+TEST(StringEdit, TheReplacedLengthIsCountedWithoutBuildingTheText) {
+    const std::string table = test::Sjis(u8"表");
+    for (const auto& [target, part, replacement] : {std::array<std::string, 3>{"aaa", "a", "aa"},
+                                                    {"abab", "ab", "abab"},
+                                                    {"abc", "", "x"},
+                                                    {table + "\\", "\\", ""},
+                                                    {"xyz", "q", "long"}})
+        EXPECT_EQ(ReplacedLength(target, part, replacement),
+                  ReplaceOccurrences(target, part, replacement).size())
+            << target << " " << part;
 }
 
 TEST(StringEdit, FirstLineAndItsRest) {

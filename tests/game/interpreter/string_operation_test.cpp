@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/core/play_settings.h"
+#include "game/core/string_bound.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/interpreter/family_fixture.h"
@@ -42,6 +43,41 @@ TEST_F(StringOperationTest, RemoveAndReplace) {
         Run(tools::CommandListBuilder().Add(122, {Str(1), Op(c.operation, 0), 0},
                                             {c.part, c.operation == 9 ? "aa" : ""}));
         EXPECT_EQ(S(1), c.result) << c.target << " " << c.part;
+    }
+}
+
+// Each operation whose string would pass the bound is refused with one report naming the
+// command's place, and the target keeps its text.
+TEST_F(StringOperationTest, AResultPastTheStringBoundIsRefusedAndTheTargetKept) {
+    const std::string half(kMaxStringBytes / 2 + 1, 'a');
+    std::filesystem::resize_file(folder.tree().write("big.txt", ""), kMaxStringBytes + 1);
+    struct Case {
+        const char* name;
+        std::string target;
+        tools::CommandListBuilder command;
+    };
+    const Case cases[] = {
+        {"append", half, tools::CommandListBuilder().Add(122, {Str(1), Op(1, 1), Str(1)})},
+        {"replace", std::string(1 << 20, 'a'),
+         tools::CommandListBuilder().Add(122, {Str(1), Op(9, 0), 0}, {"a", std::string(100, 'b')})},
+        {"read file", "kept",
+         tools::CommandListBuilder().Add(122, {Str(1), Op(5, 0), 0}, {"big.txt"})},
+        {"variable operation +=", half,
+         tools::CommandListBuilder().Add(121, {Str(1), 0, Str(1), 1 << 8})},
+    };
+    for (const Case& c : cases) {
+        ReportCapture::errors().clear();
+        S(1) = c.target;
+        Run(c.command);
+        EXPECT_EQ(S(1).size(), c.target.size()) << c.name;
+        EXPECT_EQ(S(1), c.target) << c.name;
+        ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
+        EXPECT_EQ(
+            ReportCapture::errors()[0].line1,
+            test::Sjis(u8"エラー：文字列が上限の64MBを越えるため、この処理を行いませんでした"))
+            << c.name;
+        EXPECT_EQ(ReportCapture::errors()[0].line2.rfind(test::Sjis(u8"処理地点:【"), 0), 0u)
+            << c.name;
     }
 }
 
