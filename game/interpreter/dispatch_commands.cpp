@@ -1,5 +1,6 @@
 #include "game/interpreter/dispatch_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,18 +22,24 @@ constexpr bool kCheckHeldList = true;
 constexpr bool kCheckHeldList = false;
 #endif
 
-// Lines between two asks whether a close waits, a power of two: an ask costs a call and a
-// coarse clock read, and 16 of the slowest lines still take well under a second.
+// Lines between two asks whether a close waits: an ask costs a call and a coarse clock read,
+// and 16 of the slowest lines still take well under a second. The step limit falls on an ask,
+// so that one comparison a line serves both.
 constexpr int kLinesPerCloseAsk = 16;
-static_assert((kLinesPerCloseAsk & (kLinesPerCloseAsk - 1)) == 0);
+static_assert(kCommandsPerFrame % kLinesPerCloseAsk == 0);
 
 DispatchLineHook line_hook = nullptr;
 
+// The count at which the dispatch next checks the step limit and asks whether a close waits:
+// the next multiple of kLinesPerCloseAsk from `count` on, the step limit at the most.
+int NextCheck(int count) {
+    return std::min((count + kLinesPerCloseAsk - 1) / kLinesPerCloseAsk * kLinesPerCloseAsk,
+                    kCommandsPerFrame);
+}
+
 // A close waiting mid-frame ends the game: the scene number that the run loops stop on and
 // the scene loop ends the program on.
-bool EndsForClose(const EventInterpreter& interpreter) {
-    if ((interpreter.commandsThisFrame & (kLinesPerCloseAsk - 1)) != 0) [[likely]]
-        return false;
+bool EndsForClose() {
     if (layer::IsCloseWaiting() == 0)
         return false;
     TheScreenState.SceneNumber = -1;
@@ -60,9 +67,13 @@ std::uint8_t DispatchCommands(EventInterpreter& interpreter) {
     // Each turn moves on first, so the first line run is the current one.
     --interpreter.line;
     interpreter.heldCommands.list = interpreter.ResolveCommandList();
+    int nextCheck = NextCheck(interpreter.commandsThisFrame);
     for (;;) {
-        if (interpreter.commandsThisFrame >= kCommandsPerFrame || EndsForClose(interpreter))
-            break;
+        if (interpreter.commandsThisFrame >= nextCheck) {
+            if (interpreter.commandsThisFrame >= kCommandsPerFrame || EndsForClose())
+                break;
+            nextCheck = NextCheck(interpreter.commandsThisFrame + 1);
+        }
         if (line_hook != nullptr && !line_hook())
             break;
         ++interpreter.line;
