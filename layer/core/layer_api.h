@@ -26,9 +26,9 @@ int IsWindowActive();
 int IsMouseCursorShown();
 int IsQuitRequested();
 // Between the pumps of a frame that runs long: 1 when a close of the window or a quit signal
-// waits for the next pump (or the window is gone), else 0. Cheap enough to ask every few
-// commands: the window system's events are looked at only once 100 ms have passed since the
-// last pump or look, and are left for the pump.
+// waits for the next pump, or the window was destroyed meanwhile (a wait pumped); 0 without a
+// window. Cheap enough to ask every few commands: the window system's events are looked at
+// only once 100 ms have passed since the last pump or look, and are left for the pump.
 int IsCloseWaiting();
 double GetWindowScale();
 int RequestWindowMode(int window_flag);
