@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,8 +29,8 @@
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_windows.h"
-#include "tools/lib/common_event_writer.h"
 #include "tools/lib/command_list_builder.h"
+#include "tools/lib/common_event_writer.h"
 #include "tools/lib/demo_events.h"
 #include "tools/lib/demo_game.h"
 #include "tools/lib/demo_map.h"
