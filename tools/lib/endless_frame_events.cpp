@@ -2,26 +2,15 @@
 
 #include <cstdint>
 
+#include "tools/lib/command_codes.h"
 #include "tools/lib/command_list_builder.h"
 
 namespace tools {
 namespace {
 
-constexpr std::int32_t kSetVariable = 121;
-constexpr std::int32_t kStringOperation = 122;
-constexpr std::int32_t kEndlessLoop = 170;
-constexpr std::int32_t kCountedLoop = 179;
-constexpr std::int32_t kCallEvent = 210;
-constexpr std::int32_t kLoopEnd = 498;
-constexpr std::int32_t kFirstCommonEventId = 500000;
-constexpr std::int32_t kVariable10 = 2000010;
-constexpr std::int32_t kString1 = 3000001;
-// Writes the present text of the target (string variable 1, empty) to the named file.
-constexpr std::int32_t kWriteFileOfText = 0x600;
-// Operation word of "target = A + B", B below 1000000 standing for itself.
-constexpr std::int32_t kAssignSum = 0;
+using namespace command_codes;
+
 constexpr std::int32_t kCountedSteps = 100000;
-constexpr std::uint8_t kParallelAlways = 3;
 
 }  // namespace
 

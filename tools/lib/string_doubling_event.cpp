@@ -1,25 +1,10 @@
 #include "tools/lib/string_doubling_event.h"
 
-#include <cstdint>
-
+#include "tools/lib/command_codes.h"
 #include "tools/lib/command_list_builder.h"
 
 namespace tools {
-namespace {
-
-constexpr std::int32_t kStringOperation = 122;
-constexpr std::int32_t kCountedLoop = 179;
-constexpr std::int32_t kEndlessLoop = 170;
-constexpr std::int32_t kLoopEnd = 498;
-constexpr std::int32_t kWait = 180;
-constexpr std::int32_t kString1 = 3000001;
-// Operation words: the source kind in bits 0-3, the operation in bits 8-11.
-constexpr std::int32_t kAssignText = 0x000;
-constexpr std::int32_t kAppendVariable = 0x101;
-constexpr std::int32_t kWriteFileOfText = 0x600;
-constexpr std::uint8_t kParallelAlways = 3;
-
-}  // namespace
+using namespace command_codes;
 
 game::CommonEvent StringDoublingEvent(int doublings, const std::string& file) {
     CommandListBuilder list;
