@@ -124,6 +124,13 @@ int InterpreterFontSize() {
     return TheMainInterpreter.DefaultFontSize;
 }
 
+// "Game.ini" as the program's end leaves it, in the game folder: also what is written when the
+// display is lost, with no window call.
+void WriteSettingsAtEnd() {
+    layer::ChangeCurrentFolder(GameFolder.c_str());
+    WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
+}
+
 void EnableArchives() {
     layer::EnableArchiveFiles(1);
     layer::ChooseArchiveExtension("qent");
@@ -182,6 +189,9 @@ int StartGame(const std::string& commandLine) {
     layer::SetWindowCaption(kLoadingCaption);
     int start = 0;
     ReadGameIni(start, SoftModeFlag, WindowModeFlag, SEandBGM, FrameSkip);
+    // The level in force until the first reset sets it, for an end that comes before.
+    TheMainInterpreter.FrameSkipLevel = FrameSkip;
+    layer::InstallDisplayLossHandler(&WriteSettingsAtEnd);
     layer::RequestWindowMode(WindowModeFlag);
     if (layer::InitializeLayer() == -1)
         return -1;
@@ -216,8 +226,7 @@ void ShutdownGame() {
     LayerRunning = false;
     if (Flag(kMidiFlag) == 1)
         GGSFree();
-    WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
-    layer::ChangeCurrentFolder(GameFolder.c_str());
+    WriteSettingsAtEnd();
     for (const std::string& file : AddedFontFiles)
         layer::RemoveFontResourceFile(file.c_str());
     AddedFontFiles.clear();

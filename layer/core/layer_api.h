@@ -15,6 +15,9 @@ struct DdPixelFormat;
 using FileHandle = std::uint32_t;
 // Called after the display lost the graphs, to load them again.
 using GraphRestoreHandler = void (*)(int);
+// Called when the connection to the display broke, before the program ends: it writes what the
+// game keeps at its end, and may call no layer entry that draws or touches the window.
+using DisplayLossHandler = void (*)();
 
 // Lifecycle: the only entries that take the layer-wide lock.
 int InitializeLayer();
@@ -38,6 +41,7 @@ int GetFullScreenClientSize(int* width, int* height);
 int SetWindowCaption(const char* text);
 int SetLogEnabled(int flag);
 int SetRunWhileInactive(int flag);
+int InstallDisplayLossHandler(DisplayLossHandler handler);
 int ChooseWindowIcon(int resource_id);
 int WaitMilliseconds(int milliseconds);
 int GetMilliseconds(void* ignored = nullptr);

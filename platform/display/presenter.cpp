@@ -14,6 +14,7 @@
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -299,7 +300,7 @@ struct WindowCopy {
 bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
     *result = 0;
     SDL_Window* window = CurrentSdlWindow();
-    if (window == nullptr || frame.width == 0 || frame.height == 0) {
+    if (window == nullptr || IsWindowLost() || frame.width == 0 || frame.height == 0) {
         return false;
     }
     if (HasGlContext()) {

@@ -10,6 +10,7 @@
 
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
+#include "platform/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -23,7 +24,7 @@ bool IsHeadlessDriver(const char* driver) {
 
 bool ShouldAutoConfirm() {
     const char* confirm = std::getenv("QVARN_AUTO_CONFIRM");
-    if (confirm != nullptr && std::strcmp(confirm, "1") == 0)
+    if ((confirm != nullptr && std::strcmp(confirm, "1") == 0) || IsConnectionLost())
         return true;
     // Before video start-up the driver SDL would pick is the one the environment names.
     const char* driver = SDL_GetCurrentVideoDriver();

@@ -115,11 +115,19 @@ void CloseWindow(Window* window) {
     if (window == nullptr || window->sdl == nullptr) {
         return;
     }
+    // A window destroyed from outside is not destroyed again: SDL would first hide it and wait
+    // for the server's notice that it is hidden, which never comes. The lost window is left to
+    // the end of the process, and so is the video subsystem, whose end destroys every window.
+    const bool lost = !ConfirmWindowThere();
     ReleaseGlContext();
-    SDL_DestroyWindow(window->sdl);
+    if (!lost) {
+        SDL_DestroyWindow(window->sdl);
+    }
     window->sdl = nullptr;
     EndWindowLossWatch();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!lost) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     DiscardWindowMessages();
 }
 
@@ -160,7 +168,12 @@ FrameBorders GetFrameBorders(Window* window) {
     return borders;
 }
 
+// A lost window is not changed: for these changes SDL waits for the server's notice that the
+// window took them, which never comes for a destroyed window.
 void SetFullScreen(Window* window, bool full_screen) {
+    if (IsWindowLost()) {
+        return;
+    }
     SDL_SetWindowFullscreen(window->sdl, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
@@ -169,6 +182,9 @@ void SetAlwaysOnTop(Window* window, bool on_top) {
 }
 
 void ShowWindow(Window* window) {
+    if (IsWindowLost()) {
+        return;
+    }
     SDL_ShowWindow(window->sdl);
 }
 
@@ -177,6 +193,9 @@ void RaiseWindow(Window* window) {
 }
 
 void MinimizeWindow(Window* window) {
+    if (IsWindowLost()) {
+        return;
+    }
     SDL_MinimizeWindow(window->sdl);
 }
 
@@ -186,7 +205,7 @@ bool IsWindowMinimized(Window* window) {
 
 void FillClientBlack(Window* window, int x, int y, int width, int height) {
     // Through GL the next frame shown covers the client area, bars and all.
-    if (HasGlContext()) {
+    if (HasGlContext() || IsWindowLost()) {
         return;
     }
     SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);

@@ -1,20 +1,41 @@
 #include "platform/window/window_loss.h"
 
 #include <SDL_syswm.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cstdio>
 
 namespace platform {
 namespace {
+
+// The GLX extension's errors that name a drawable which is no longer a usable window.
+constexpr std::array<int, 4> kGlxDrawableErrors{
+    2,   // GLXBadDrawable
+    5,   // GLXBadCurrentWindow
+    11,  // GLXBadCurrentDrawable
+    12,  // GLXBadWindow
+};
 
 struct LossWatch {
     SDL_Window* sdl = nullptr;
     Display* display = nullptr;
     ::Window window = 0;
+    // The GLX extension's first error code, or 0 where the server has no GLX.
+    int glx_first_error = 0;
     bool lost = false;
     bool untaken = false;
 };
 
 LossWatch watch;
+// The last window lost, kept after its watch ends: errors naming it are still its aftermath.
+::Window lost_window = 0;
 XErrorHandler earlier_handler = nullptr;
+
+void (*connection_loss_end)(const char*) = nullptr;
+int connection_loss_status = 1;
+std::atomic<bool> connection_lost{false};
 
 // The X window behind an SDL window, or 0 off X. Reads SDL's own record: no request is made.
 ::Window XWindowOf(SDL_Window* window, Display** display) {
@@ -30,23 +51,62 @@ XErrorHandler earlier_handler = nullptr;
     return info.info.x11.window;
 }
 
+int GlxFirstError(Display* display) {
+    int opcode = 0;
+    int first_event = 0;
+    int first_error = 0;
+    return XQueryExtension(display, "GLX", &opcode, &first_event, &first_error) ? first_error : 0;
+}
+
 void MarkLost() {
     if (!watch.lost) {
         watch.lost = true;
         watch.untaken = true;
+        lost_window = watch.window;
     }
 }
 
+bool SaysDrawableGone(const XErrorEvent& error) {
+    if (error.error_code == BadWindow || error.error_code == BadDrawable) {
+        return true;
+    }
+    const int glx_error = error.error_code - watch.glx_first_error;
+    if (watch.glx_first_error == 0 || glx_error < 0) {
+        return false;
+    }
+    for (const int gone : kGlxDrawableErrors) {
+        if (glx_error == gone) {
+            return true;
+        }
+    }
+    return false;
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
-    const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (watch.window != 0 && gone && error->resourceid == watch.window) {
+    const bool on_watched = watch.window != 0 && error->resourceid == watch.window;
+    if (on_watched && SaysDrawableGone(*error)) {
         MarkLost();
         return 0;
     }
-    if (watch.lost) {
+    if (lost_window != 0 && error->resourceid == lost_window) {
         return 0;
     }
     return earlier_handler != nullptr ? earlier_handler(display, error) : 0;
+}
+
+// Xlib calls this from inside the request that met the broken connection, and ends the process
+// itself if it returns: it never returns. No X call is made from here on.
+int OnConnectionLoss(Display* display) {
+    if (connection_lost.exchange(true)) {
+        for (;;) {
+            pause();
+        }
+    }
+    if (connection_loss_end != nullptr) {
+        connection_loss_end(DisplayString(display));
+    }
+    std::fflush(nullptr);
+    _exit(connection_loss_status);
 }
 
 // Runs as SDL takes each X event in, before it acts on the event: so the loss is known
@@ -69,16 +129,18 @@ int OnSdlEvent(void*, SDL_Event* event) {
 void WatchWindowLoss(SDL_Window* window) {
     Display* display = nullptr;
     const ::Window x_window = XWindowOf(window, &display);
+    watch = {};
     if (x_window == 0) {
         return;
     }
-    watch = {window, display, x_window, false, false};
+    watch = {window, display, x_window, GlxFirstError(display), false, false};
     // SDL puts its own handler back when its video ends, so each watch installs ours again.
     const XErrorHandler current = XSetErrorHandler(OnXError);
     if (current != OnXError) {
         earlier_handler = current;
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_DelEventWatch(OnSdlEvent, nullptr);
     SDL_AddEventWatch(OnSdlEvent, nullptr);
 }
 
@@ -98,6 +160,29 @@ bool IsWindowLossWaiting() {
     return watch.untaken;
 }
 
+bool IsWindowLost() {
+    return watch.lost;
+}
+
+bool ConfirmWindowThere() {
+    FollowWatchedWindow();
+    if (watch.lost || watch.display == nullptr || watch.window == 0) {
+        return !watch.lost;
+    }
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(watch.display, watch.window, &root, &x, &y, &width, &height, &border,
+                     &depth) == 0) {
+        MarkLost();
+    }
+    return !watch.lost;
+}
+
 void EndWindowLossWatch() {
     if (watch.display == nullptr) {
         return;
@@ -106,6 +191,16 @@ void EndWindowLossWatch() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_DISABLE);
     XSync(watch.display, False);
     watch = {};
+}
+
+void EndOnConnectionLoss(void (*before_end)(const char* display_name), int exit_status) {
+    connection_loss_end = before_end;
+    connection_loss_status = exit_status;
+    XSetIOErrorHandler(OnConnectionLoss);
+}
+
+bool IsConnectionLost() {
+    return connection_lost.load();
 }
 
 }  // namespace platform

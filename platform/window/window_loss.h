@@ -6,9 +6,10 @@ namespace platform {
 
 // A window on an X server can be destroyed by another client rather than asked to close. The
 // watch turns that into a close request: the server's notice of the destruction, or an error
-// the server reports for a request on the destroyed window, marks the window lost; an error
-// that follows the loss is the window's aftermath and is ignored instead of ending the program.
-// Other window systems have no such loss: there the calls do nothing.
+// the server or the GLX extension reports for a request on the destroyed window, marks the
+// window lost; an error that follows the loss and names the lost window is its aftermath and is
+// ignored instead of ending the program. Other window systems have no such loss: there the calls
+// do nothing.
 void WatchWindowLoss(SDL_Window* window);
 
 // SDL may replace the X window behind its window (when it changes the window's kind), and
@@ -20,8 +21,26 @@ bool TakeWindowLoss();
 // True while a lost window waits to be taken; it stays waiting.
 bool IsWindowLossWaiting();
 
+// True once the watched window is lost: nothing may be drawn into it, shown or destroyed.
+bool IsWindowLost();
+
+// Asks the X server whether the watched window is still there (one round trip), so that a
+// window destroyed since the last pump of events is known lost before a request whose failure
+// cannot be survived (the GL driver reads the size of a window it presents into, and uses what
+// a failed read leaves). True off X.
+bool ConfirmWindowThere();
+
 // Before the window system shuts down: the errors still on their way are taken while the watch
-// holds them, then the watch ends.
+// holds them, then the watch ends. Errors naming a window that was lost are still ignored.
 void EndWindowLossWatch();
+
+// When the connection to the X server breaks (the client killed, the server gone), Xlib would
+// end the process with status 1 at once. Instead `before_end` runs with the display's name (it
+// may make no call to the window system: none can be made again), and the process then ends
+// with `exit_status`. A second thread that meets the broken connection waits for that end.
+void EndOnConnectionLoss(void (*before_end)(const char* display_name), int exit_status);
+
+// True once the connection to the X server broke: nothing can be shown again.
+bool IsConnectionLost();
 
 }  // namespace platform

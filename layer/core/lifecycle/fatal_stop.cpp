@@ -14,7 +14,6 @@
 namespace layer {
 namespace {
 
-constexpr int kFatalExitCode = 255;
 constexpr std::size_t kFormatBufferSize = 1024;
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 namespace layer {
 
+// The exit status of the layer's fatal stops (-1).
+constexpr int kFatalExitCode = 255;
+
 // The layer's one fatal path: logs the text and a line end, shuts the layer down and ends the
 // process with exit code 255 (-1). Off the thread that made the window it only logs and ends
 // the process, since the window system may not be touched there.

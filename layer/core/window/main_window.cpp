@@ -8,6 +8,7 @@
 #include "layer/core/system/timer_choice.h"
 #include "layer/core/text_input/ime.h"
 #include "layer/core/text_input/text_input.h"
+#include "layer/core/window/display_loss.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_menu.h"
 #include "layer/core/window/window_mode.h"
@@ -102,6 +103,7 @@ void Settle() {
 }  // namespace
 
 int CreateMainWindow() {
+    EndProgramOnDisplayLoss();
     ResetWindowState();
     window_state.class_name =
         window_state.window_text.empty() ? kDefaultClassName : window_state.window_text;
