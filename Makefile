@@ -5,7 +5,7 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 # The project's own builds stop on any compiler warning.
 WERROR = -DQVARN_WERROR=ON
 
-.PHONY: all deps build test run bench test-asan test-tsan test-damage fuzz format
+.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close fuzz format
 
 all: build
 
@@ -42,6 +42,13 @@ test-tsan: deps
 	scripts/configure build-tsan $(WERROR) -DQVARN_SANITIZE=thread -DQVARN_BENCH=OFF
 	cmake --build build-tsan -j$(JOBS)
 	TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/tsan.supp $(CTEST) build-tsan
+
+# The player's window ended from outside under a window manager (destroyed during the start, 1 to
+# 2 s after it, on the map, or its X connection killed), each case 20 times on each route.
+test-outside-close: build
+	QVARN_OUTSIDE_END_RUNS=20 QVARN_PLAYER=$(BUILD)/qvarn-player QVARN_XVFB=$$(command -v Xvfb) \
+	  QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
+	  $(BUILD)/tests/test_player_runs --gtest_filter='PlayerRunTest.AWindowEndedFromOutsideUnderAWindowManager*'
 
 FUZZ_SECONDS ?= 600
 fuzz: deps

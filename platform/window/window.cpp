@@ -100,14 +100,15 @@ Window* OpenWindow(const WindowRequest& request) {
     if (start != VideoStart::kStarted) {
         return nullptr;
     }
+    PrepareWindowLossWatch();
     open_window.sdl = CreateSdlWindow(request, Cp932ToUtf8(request.title));
+    WatchWindowLoss(open_window.sdl);
     if (open_window.sdl == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     ApplyScreenSaverSetting();
     SetWindowIcon(&open_window, request.icon_id);
-    WatchWindowLoss(open_window.sdl);
     return &open_window;
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -29,6 +30,10 @@ struct LossWatch {
 };
 
 LossWatch watch;
+// While a window is being made its X window is not yet known: the errors that say a window is
+// gone are held, and told apart once it is known.
+bool window_being_made = false;
+std::vector<XErrorEvent> held_errors;
 // The last window lost, kept after its watch ends: errors naming it are still its aftermath.
 ::Window lost_window = 0;
 XErrorHandler earlier_handler = nullptr;
@@ -83,12 +88,20 @@ bool SaysDrawableGone(const XErrorEvent& error) {
 }
 
 int OnXError(Display* display, XErrorEvent* error) {
+    if (window_being_made && SaysDrawableGone(*error)) {
+        held_errors.push_back(*error);
+        return 0;
+    }
     const bool on_watched = watch.window != 0 && error->resourceid == watch.window;
     if (on_watched && SaysDrawableGone(*error)) {
         MarkLost();
         return 0;
     }
-    if (lost_window != 0 && error->resourceid == lost_window) {
+    // Until the lost window is closed SDL still makes requests on its account, some on windows
+    // that a failed request on it left unknown (its frame's, or none): window errors are its
+    // aftermath then. After the close only the errors naming it are.
+    if ((watch.lost && SaysDrawableGone(*error)) ||
+        (lost_window != 0 && error->resourceid == lost_window)) {
         return 0;
     }
     return earlier_handler != nullptr ? earlier_handler(display, error) : 0;
@@ -126,18 +139,30 @@ int OnSdlEvent(void*, SDL_Event* event) {
 
 }  // namespace
 
-void WatchWindowLoss(SDL_Window* window) {
-    Display* display = nullptr;
-    const ::Window x_window = XWindowOf(window, &display);
-    watch = {};
-    if (x_window == 0) {
-        return;
-    }
-    watch = {window, display, x_window, GlxFirstError(display), false, false};
+void PrepareWindowLossWatch() {
     // SDL puts its own handler back when its video ends, so each watch installs ours again.
     const XErrorHandler current = XSetErrorHandler(OnXError);
     if (current != OnXError) {
         earlier_handler = current;
+    }
+    window_being_made = true;
+}
+
+void WatchWindowLoss(SDL_Window* window) {
+    Display* display = nullptr;
+    const ::Window x_window = XWindowOf(window, &display);
+    window_being_made = false;
+    std::vector<XErrorEvent> held;
+    held.swap(held_errors);
+    watch = {};
+    if (x_window != 0) {
+        watch = {window, display, x_window, GlxFirstError(display), false, false};
+    }
+    for (XErrorEvent& error : held) {
+        OnXError(error.display, &error);
+    }
+    if (x_window == 0) {
+        return;
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_DelEventWatch(OnSdlEvent, nullptr);

@@ -7,10 +7,15 @@ namespace platform {
 // A window on an X server can be destroyed by another client rather than asked to close. The
 // watch turns that into a close request: the server's notice of the destruction, or an error
 // the server or the GLX extension reports for a request on the destroyed window, marks the
-// window lost; an error that follows the loss and names the lost window is its aftermath and is
-// ignored instead of ending the program. Other window systems have no such loss: there the calls
+// window lost; what follows the loss is its aftermath and is ignored instead of ending the
+// program: until the window is closed, the errors that say a window is gone; after, the errors
+// naming the lost window. Other window systems have no such loss: there the calls
 // do nothing.
 void WatchWindowLoss(SDL_Window* window);
+
+// Before the window is made: it can be destroyed while SDL still makes it, and the errors that
+// follow are held until WatchWindowLoss is given the window made (or null when none was).
+void PrepareWindowLossWatch();
 
 // SDL may replace the X window behind its window (when it changes the window's kind), and
 // destroys the old one itself: the watch takes the current one before each pump of events.

@@ -20,6 +20,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/map/map_data.h"
@@ -80,10 +81,10 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
 constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_TIME_SCALE};
 
 // Polls a started player until `ready` holds (true) or it ends (false, its wait status in
-// `status`); one still running after kPlayerPatience is killed (false).
+// `status`); one still running after `patience` is killed (false).
 template <typename Ready>
-bool Await(pid_t child, Ready ready, int& status) {
-    const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
+bool Await(pid_t child, Ready ready, int& status, std::chrono::seconds patience = kPlayerPatience) {
+    const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
         if (waitpid(child, &status, WNOHANG) == child)
             return false;
@@ -258,6 +259,165 @@ TEST_F(PlayerRunTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose) {
         EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << route << ": " << ini;
         EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << route << ": " << ini;
     }
+}
+
+// How the window ends from outside, under a window manager.
+enum class OutsideEnd {
+    kDestroyedDuringTheStart,
+    kDestroyedSoonAfterTheStart,
+    kDestroyedOnTheMap,
+    kConnectionKilled,
+};
+
+struct OutsideEndCase {
+    const char* name;
+    OutsideEnd end;
+};
+
+constexpr OutsideEndCase kOutsideEnds[] = {
+    {"destroyed during the start", OutsideEnd::kDestroyedDuringTheStart},
+    {"destroyed 1 to 2 s after the start", OutsideEnd::kDestroyedSoonAfterTheStart},
+    {"destroyed on the map", OutsideEnd::kDestroyedOnTheMap},
+    {"X connection killed", OutsideEnd::kConnectionKilled},
+};
+
+// A player ended from outside has this long to end by itself: it ends in a second or two, and a
+// hung one is killed rather than waited for.
+constexpr std::chrono::seconds kOutsideEndPatience{10 * QVARN_TIME_SCALE};
+
+// Runs of each case: QVARN_OUTSIDE_END_RUNS (the stress target asks for many), else 2.
+int OutsideEndRuns() {
+    const char* runs = std::getenv("QVARN_OUTSIDE_END_RUNS");
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 2;
+}
+
+// The instance lock left in this process's runtime folder can be taken: no player holds it.
+bool InstanceLockIsFree() {
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("XDG_RUNTIME_DIR"))) {
+        if (!entry.path().filename().string().starts_with("qvarn-instance-"))
+            continue;
+        const int descriptor = open(entry.path().c_str(), O_RDWR);
+        const bool free = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        if (descriptor >= 0)
+            close(descriptor);
+        if (!free)
+            return false;
+    }
+    return true;
+}
+
+// Kills a player still running when a run stops early, so that none holds the next run's lock.
+class PlayerReaper {
+  public:
+    explicit PlayerReaper(pid_t player) : player_(player) {}
+    ~PlayerReaper() {
+        if (player_ > 0 && waitpid(player_, nullptr, WNOHANG) == 0) {
+            kill(player_, SIGKILL);
+            waitpid(player_, nullptr, 0);
+        }
+    }
+    PlayerReaper(const PlayerReaper&) = delete;
+    PlayerReaper& operator=(const PlayerReaper&) = delete;
+
+  private:
+    pid_t player_;
+};
+
+// One run of a case on a route: the player started with "Game.ini" at FrameSkip=1, the choice F5
+// made in an earlier session, and, once its start is over, "Game.ini" removed, so that only the
+// end can write it again; then the window is ended from outside. What went wrong, or nothing.
+std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tree,
+                           const std::filesystem::path& game, const char* route, OutsideEnd end) {
+    tree.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\nFrameSkip=1\r\n");
+    const std::filesystem::path errors = tree.path("errors.txt");
+    std::filesystem::remove(errors);
+    const bool to_the_map = end == OutsideEnd::kDestroyedOnTheMap;
+    const pid_t player = StartPlayer(game,
+                                     {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+                                      to_the_map ? "QVARN_AUTO_CONFIRM=1" : "QVARN_AUTO_CONFIRM=0"},
+                                     errors);
+    const PlayerReaper reaper(player);
+    int status = 0;
+    if (end == OutsideEnd::kDestroyedDuringTheStart) {
+        if (!Await(
+                player, [&] { return test::DestroyWindowsOfProcess(screen.Display(), player) > 0; },
+                status))
+            return "the player ended before its window showed";
+    } else {
+        const auto ready = [&] {
+            if (to_the_map)
+                return FileHolds(errors, "ようこそ、ゆうしゃさん！\n");
+            return FileHolds(game / "Game.ini", "SEandBGM=") &&
+                   FileHolds(game / "Game.ini", "Start=0");
+        };
+        if (!Await(player, ready, status))
+            return "the player ended before its start was over";
+        const auto started = std::chrono::steady_clock::now();
+        std::filesystem::remove(game / "Game.ini");
+        const auto wait = std::chrono::milliseconds(to_the_map ? 300 : 1000 + std::rand() % 1000);
+        std::this_thread::sleep_until(started + wait);
+        const int ended = end == OutsideEnd::kConnectionKilled
+                              ? test::KillClientOfProcess(screen.Display(), player)
+                              : test::DestroyWindowsOfProcess(screen.Display(), player);
+        if (ended != 1)
+            return "no window of the player was found to end";
+    }
+    const auto guard = std::chrono::steady_clock::now() + kOutsideEndPatience;
+    Await(
+        player, [] { return false; }, status, kOutsideEndPatience);
+    const bool ended = std::chrono::steady_clock::now() < guard;
+    if (!ended)
+        return "the player was still running after the guard";
+    if (!WIFEXITED(status))
+        return "the player was ended by signal " + std::to_string(WTERMSIG(status));
+    const int expected_status = end == OutsideEnd::kConnectionKilled ? 255 : 0;
+    const std::string printed = tree.read("errors.txt");
+    if (WEXITSTATUS(status) != expected_status)
+        return "exit status " + std::to_string(WEXITSTATUS(status)) + ": " + printed;
+    if (end == OutsideEnd::kConnectionKilled &&
+        printed.find("The connection to the display " + screen.Display() +
+                     " was lost: the game ends\n") == std::string::npos)
+        return "the lost connection was not named: " + printed;
+    if (!std::filesystem::exists(game / "Game.ini"))
+        return "Game.ini was not written at the end";
+    const std::string ini = tree.read("demo/Game.ini");
+    if (ini.rfind("Start=0\r\n", 0) != 0 || ini.find("FrameSkip=1\r\n") == std::string::npos ||
+        ini.find(std::string(route) + "\r\n") == std::string::npos)
+        return "Game.ini holds " + ini;
+    if (!InstanceLockIsFree())
+        return "the instance lock is still held";
+    return {};
+}
+
+// Every case of ending the window from outside, each run several times on a route; a line per
+// case counts the runs and the failures.
+void EndFromOutsideOnRoute(test::TempTree& tree, const std::filesystem::path& game,
+                           const char* route) {
+    const test::VirtualScreen screen(test::VirtualScreen::Desktop::kWithWindowManager);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+    const int runs = OutsideEndRuns();
+    for (const auto& [name, end] : kOutsideEnds) {
+        int failed = 0;
+        for (int run = 1; run <= runs; ++run) {
+            const std::string problem = EndFromOutside(screen, tree, game, route, end);
+            if (!problem.empty())
+                ++failed;
+            EXPECT_EQ(problem, "") << route << ", " << name << ", run " << run;
+        }
+        std::printf("%s, %s: %d runs, %d failed\n", route, name, runs, failed);
+    }
+}
+
+// A window ended from outside under a window manager ends the game as a close does, whenever
+// it comes: the player ends by itself at once, with "Game.ini" written as a close writes it (the
+// frame-skip choice in it) and the instance lock gone with it; a killed X connection is named and
+// ends with the layer's fatal status.
+TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnTheGlRoute) {
+    EndFromOutsideOnRoute(tree_, game_, "SoftModeFlag=0");
+}
+
+TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnTheSoftwareRoute) {
+    EndFromOutsideOnRoute(tree_, game_, "SoftModeFlag=1");
 }
 
 // On the silent audio driver the sound system starts, plays the demo's sounds and ends; a test

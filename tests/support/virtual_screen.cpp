@@ -4,12 +4,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "tests/support/x_windows.h"
+
 namespace test {
 namespace {
+
+// How long a window manager may take to manage the screen.
+constexpr std::chrono::seconds kWindowManagerPatience{30};
 
 // Runs a program with its arguments, its stderr dropped; its exit status, or -1.
 int RunQuietly(const std::vector<std::string>& arguments) {
@@ -32,7 +38,7 @@ int RunQuietly(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen() {
+VirtualScreen::VirtualScreen(Desktop desktop) {
     const char* program = std::getenv("QVARN_XVFB");
     int ends[2];
     if (program == nullptr || pipe(ends) != 0)
@@ -55,13 +61,49 @@ VirtualScreen::VirtualScreen() {
     close(ends[0]);
     if (!number.empty())
         display_ = ":" + number;
+    if (desktop == Desktop::kWithWindowManager && !display_.empty())
+        StartWindowManager();
 }
 
 VirtualScreen::~VirtualScreen() {
+    if (window_manager_ > 0) {
+        kill(window_manager_, SIGTERM);
+        waitpid(window_manager_, nullptr, 0);
+    }
     if (server_ > 0) {
         kill(server_, SIGTERM);
         waitpid(server_, nullptr, 0);
     }
+}
+
+// Starts the window manager and waits until it manages the screen; without one the display
+// is given up, so that no test runs on a desktop other than the one it asked for.
+void VirtualScreen::StartWindowManager() {
+    const char* program = std::getenv("QVARN_WINDOW_MANAGER");
+    if (program != nullptr) {
+        window_manager_ = fork();
+        if (window_manager_ == 0) {
+            setenv("DISPLAY", display_.c_str(), 1);
+            // Its caches go with the test's temporary folder.
+            setenv("XDG_CACHE_HOME", std::filesystem::temp_directory_path().c_str(), 1);
+            if (std::freopen("/dev/null", "w", stderr) == nullptr ||
+                std::freopen("/dev/null", "w", stdout) == nullptr)
+                _exit(127);
+            execl(program, program, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + kWindowManagerPatience;
+    while (window_manager_ > 0 && !IsWindowManaged(display_)) {
+        if (std::chrono::steady_clock::now() >= deadline ||
+            waitpid(window_manager_, nullptr, WNOHANG) == window_manager_) {
+            display_.clear();
+            return;
+        }
+        usleep(10000);
+    }
+    if (window_manager_ <= 0)
+        display_.clear();
 }
 
 std::optional<RgbaImage> VirtualScreen::Grab(int left, int top, int width, int height,

@@ -12,11 +12,14 @@ namespace test {
 
 // An X server of the test's own, 1280 x 1024 at 24 bits: the Xvfb that QVARN_XVFB names, on
 // the first free display, which it writes to a pipe once it takes clients. It does not reset
-// when its last client leaves (a client connecting during a reset is refused). It ends with the
-// object.
+// when its last client leaves (a client connecting during a reset is refused). Asked for, the
+// window manager that QVARN_WINDOW_MANAGER names runs on it, from when it manages the screen.
+// Both end with the object.
 class VirtualScreen {
   public:
-    VirtualScreen();
+    enum class Desktop { kBare, kWithWindowManager };
+
+    explicit VirtualScreen(Desktop desktop = Desktop::kBare);
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;
@@ -29,7 +32,10 @@ class VirtualScreen {
                                   const std::filesystem::path& file) const;
 
   private:
+    void StartWindowManager();
+
     pid_t server_ = -1;
+    pid_t window_manager_ = -1;
     std::string display_;
 };
 

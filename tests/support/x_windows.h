@@ -6,9 +6,18 @@
 
 namespace test {
 
-// Destroys the top-level windows that a process shows on an X server (found by the process id
-// its client sets on them), as another client can: the windows go without a close request.
-// The number of windows destroyed; 0 when the server cannot be reached.
+// Destroys the windows that a process shows on an X server (found by the process id its client
+// sets on them, top-level or inside a window manager's frame, once they are on the screen), as
+// another client can: the
+// windows go without a close request. The number of windows destroyed; 0 when the server cannot
+// be reached.
 int DestroyWindowsOfProcess(const std::string& display_name, pid_t process);
+
+// Breaks the X connection of the client that shows a process's window, as a window killer does
+// (the server closes it). The number of clients killed: 0 or 1.
+int KillClientOfProcess(const std::string& display_name, pid_t process);
+
+// True when a window manager manages the server's screen (it has named its check window).
+bool IsWindowManaged(const std::string& display_name);
 
 }  // namespace test
