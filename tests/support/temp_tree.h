@@ -8,7 +8,7 @@ namespace test {
 
 // A fresh folder under the process's temporary folder, removed with the object.
 class TempTree {
-  public:
+public:
     TempTree();
     ~TempTree();
     TempTree(const TempTree&) = delete;
@@ -21,7 +21,7 @@ class TempTree {
     std::filesystem::path write(std::string_view relative, std::string_view bytes) const;
     std::string read(std::string_view relative) const;
 
-  private:
+private:
     std::filesystem::path root_;
 };
 
