@@ -1,6 +1,8 @@
 #include "game/interpreter/string_edit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace game {
 namespace {
@@ -40,6 +42,20 @@ void ScanOccurrences(std::string_view target, std::string_view part, Keep keep, 
     keep(target.substr(from));
 }
 
+// For each prefix of the part, the length of its longest proper prefix that is also its suffix.
+std::vector<std::uint32_t> PartialMatchTable(std::string_view part) {
+    std::vector<std::uint32_t> table(part.size(), 0);
+    std::uint32_t length = 0;
+    for (std::size_t i = 1; i < part.size(); ++i) {
+        while (length > 0 && part[i] != part[length])
+            length = table[length - 1];
+        if (part[i] == part[length])
+            ++length;
+        table[i] = length;
+    }
+    return table;
+}
+
 }  // namespace
 
 std::string FirstLineOf(std::string_view text) {
@@ -62,10 +78,30 @@ std::string RemoveOccurrences(std::string target, std::string_view part) {
         return ReplaceOccurrences(target, part, "");
     if (part.empty())
         return target;
-    for (std::size_t found = target.find(part); found != std::string::npos;
-         found = target.find(part))
-        target.erase(found, part.size());
-    return target;
+    // Removing the first occurrence again and again leaves what one pass leaves that keeps the
+    // bytes so far free of the part: each byte is kept, and the part is dropped as soon as the
+    // kept bytes end in it. How much of the part the kept bytes end in is followed as in a
+    // string search, one count for each kept byte, so that a drop resumes where it stood: the
+    // pass is linear where the repeated search took hours for a long string.
+    const std::vector<std::uint32_t> fallback = PartialMatchTable(part);
+    std::string kept;
+    std::vector<std::uint32_t> matched;
+    kept.reserve(target.size());
+    matched.reserve(target.size());
+    for (const char byte : target) {
+        std::uint32_t length = matched.empty() ? 0 : matched.back();
+        while (length > 0 && byte != part[length])
+            length = fallback[length - 1];
+        if (byte == part[length])
+            ++length;
+        kept.push_back(byte);
+        matched.push_back(length);
+        if (length == part.size()) {
+            kept.resize(kept.size() - part.size());
+            matched.resize(matched.size() - part.size());
+        }
+    }
+    return kept;
 }
 
 std::string ReplaceOccurrences(std::string_view target, std::string_view part,

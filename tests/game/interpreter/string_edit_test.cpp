@@ -15,6 +15,28 @@ TEST(StringEdit, RemovesOneByteAndLongerParts) {
     EXPECT_EQ(RemoveOccurrences("abc", ""), "abc");
 }
 
+// A longer part goes at its first occurrence again and again: every text of two letters up to
+// nine long, against parts that overlap themselves, gives what that repeated removal gives.
+TEST(StringEdit, ALongerPartLeavesWhatRemovingItsFirstOccurrenceAgainAndAgainLeaves) {
+    const auto removed_one_by_one = [](std::string text, const std::string& part) {
+        for (std::size_t found = text.find(part); found != std::string::npos;
+             found = text.find(part))
+            text.erase(found, part.size());
+        return text;
+    };
+    for (const std::string part : {"ab", "aab", "aba", "abab", "aaa", "abaab"}) {
+        for (std::size_t length = 0; length <= 9; ++length) {
+            for (unsigned bits = 0; bits < (1u << length); ++bits) {
+                std::string text;
+                for (std::size_t i = 0; i < length; ++i)
+                    text += (bits >> i & 1) != 0 ? 'b' : 'a';
+                ASSERT_EQ(RemoveOccurrences(text, part), removed_one_by_one(text, part))
+                    << text << " less " << part;
+            }
+        }
+    }
+}
+
 TEST(StringEdit, AOneBytePartIsNeverTheSecondByteOfACharacter) {
     const std::string table = test::Sjis(u8"表");  // 0x95 0x5C
     EXPECT_EQ(RemoveOccurrences(table + "\\x\\", "\\"), table + "x");
