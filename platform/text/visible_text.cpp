@@ -17,10 +17,6 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
     out.append(escape, static_cast<std::size_t>(length));
 }
 
-bool IsCp932Lead(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 bool IsCp932Trail(unsigned char byte) {
     return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
 }
@@ -66,7 +62,7 @@ std::string VisibleCp932(std::string_view cp932, bool one_line) {
     out.reserve(cp932.size());
     for (std::size_t i = 0; i < cp932.size();) {
         const auto byte = static_cast<unsigned char>(cp932[i]);
-        if (IsCp932Lead(byte) && i + 1 < cp932.size() &&
+        if (IsCp932LeadByte(byte) && i + 1 < cp932.size() &&
             IsCp932Trail(static_cast<unsigned char>(cp932[i + 1]))) {
             out.append(cp932.substr(i, 2));
             i += 2;
@@ -74,7 +70,7 @@ std::string VisibleCp932(std::string_view cp932, bool one_line) {
         }
         const bool tab_kept = byte == '\t' && (!one_line || i < leading_tabs);
         const bool line_end_kept = (byte == '\r' || byte == '\n') && (!one_line || i >= line_end);
-        if ((IsControl(byte) && !tab_kept && !line_end_kept) || IsCp932Lead(byte))
+        if ((IsControl(byte) && !tab_kept && !line_end_kept) || IsCp932LeadByte(byte))
             AppendEscape(out, "\\x%02x", byte);
         else
             out += cp932[i];

@@ -81,18 +81,20 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
 constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_TIME_SCALE};
 
 // Polls a started player until `ready` holds (true) or it ends (false, its wait status in
-// `status`); one still running after `patience` is killed (false).
+// `status` and its resource use in `usage` when given); one still running after `patience` is
+// killed (false).
 template <typename Ready>
-bool Await(pid_t child, Ready ready, int& status, std::chrono::seconds patience = kPlayerPatience) {
+bool Await(pid_t child, Ready ready, int& status, std::chrono::seconds patience = kPlayerPatience,
+           rusage* usage = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + patience;
     for (;;) {
-        if (waitpid(child, &status, WNOHANG) == child)
+        if (wait4(child, &status, WNOHANG, usage) == child)
             return false;
         if (ready())
             return true;
         if (std::chrono::steady_clock::now() >= deadline) {
             kill(child, SIGKILL);
-            waitpid(child, &status, 0);
+            wait4(child, &status, 0, usage);
             return false;
         }
         usleep(10000);
@@ -110,17 +112,10 @@ int ExitStatusOf(pid_t child) {
 // The exit status of a started player and its peak resident memory in KiB; status -1 when it
 // did not exit by itself, or was killed still running after kPlayerPatience.
 int ExitStatusAndPeakMemory(pid_t child, long& peak_kib) {
-    const auto deadline = std::chrono::steady_clock::now() + kPlayerPatience;
     int status = 0;
     rusage usage{};
-    while (wait4(child, &status, WNOHANG, &usage) != child) {
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            wait4(child, &status, 0, &usage);
-            return -1;
-        }
-        usleep(10000);
-    }
+    Await(
+        child, [] { return false; }, status, kPlayerPatience, &usage);
     peak_kib = usage.ru_maxrss;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

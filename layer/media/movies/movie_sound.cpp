@@ -58,9 +58,10 @@ void WriteArea(platform::StreamSoundTrack* track, MovieSound* sound, std::int64_
 // Passes over the track's next `frames` frames, which the ring played stale while nothing fed
 // it; the track's end is noted when it comes first.
 void SkipTrack(platform::StreamSoundTrack* track, MovieSound* sound, std::int64_t frames) {
-    std::int16_t scratch[4096 * 2];
+    constexpr int kSkipFrames = 4096;
+    std::int16_t scratch[kSkipFrames * kBlock / sizeof(std::int16_t)];
     for (std::int64_t skipped = 0; skipped < frames && sound->end < 0;) {
-        const int wanted = static_cast<int>(std::min<std::int64_t>(frames - skipped, 4096));
+        const int wanted = static_cast<int>(std::min<std::int64_t>(frames - skipped, kSkipFrames));
         const int got = track->Read(scratch, wanted);
         if (got < wanted) {
             sound->end = sound->written + skipped + got;
