@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
 #include "game/program/frame_loop.h"
 #include "game/program/game_folder_choice.h"
 #include "game/program/program_entry.h"

@@ -5,6 +5,9 @@ cmake_minimum_required(VERSION 3.25)
 # - layer/core and layer/media hold each file in the folder of the part of the layer it serves
 #   (archives/, input/, fonts/, sound/, ...); only the files below, which serve the whole core or
 #   the whole media side, stay at their tops;
+# - game/core, game/interpreter, game/map, game/presentation and tools/lib hold every file in the
+#   folder of what it serves (databases/, flow/, characters/, pictures/, demo/, ...), none at
+#   their tops;
 # - no source file lies two folders down, where the build, which gathers a folder and its
 #   subfolders, would never see it.
 set(layer_core_top layer_api.h core_settings.h core_settings.cpp graphics_entries.cpp
@@ -13,8 +16,11 @@ set(layer_media_top media_services.h tracked_block.h little_endian.h bound_strea
   bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts zero_padding.h
   zero_padding.cpp)
 
+set(grouped platform layer/core layer/media game/core game/interpreter game/map game/presentation
+  tools/lib)
+
 set(offenders "")
-foreach(folder platform layer/core layer/media)
+foreach(folder IN LISTS grouped)
   string(REPLACE "/" "_" allowed_name "${folder}_top")
   file(GLOB flat ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp
     ${SOURCE_DIR}/${folder}/*.texts)

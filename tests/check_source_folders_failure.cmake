@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the folder check on a tree with a stray file at the top of each grouped folder and one
-# two folders down: it must fail and name every one.
+# Runs the folder check on a tree with a stray file at the top of grouped folders, and one two
+# folders down: it must fail and name every one.
 file(REMOVE_RECURSE ${WORK})
-foreach(stray platform/stray.cpp layer/core/stray.h layer/media/stray.texts
-    layer/core/files/deeper/stray.cpp)
+set(strays platform/stray.cpp layer/core/stray.h layer/media/stray.texts game/map/stray.cpp
+  game/interpreter/stray.h tools/lib/stray.cpp layer/core/files/deeper/stray.cpp)
+foreach(stray IN LISTS strays)
   file(WRITE ${WORK}/${stray} "")
 endforeach()
 file(WRITE ${WORK}/layer/core/layer_api.h "")
@@ -13,8 +14,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
 if(result EQUAL 0)
   message(FATAL_ERROR "the folder check passed a tree with stray files")
 endif()
-foreach(named platform/stray.cpp layer/core/stray.h layer/media/stray.texts
-    layer/core/files/deeper/stray.cpp)
+foreach(named IN LISTS strays)
   if(NOT error MATCHES "${named}")
     message(FATAL_ERROR "the failure does not name ${named}: ${error}")
   endif()

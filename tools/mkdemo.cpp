@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/lib/demo_game.h"
-#include "tools/lib/string_doubling_event.h"
+#include "tools/lib/demo/demo_game.h"
+#include "tools/lib/demo/string_doubling_event.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/text/text_encoding.h"
-#include "tools/lib/qva_folder.h"
-#include "tools/lib/qva_writer.h"
+#include "tools/lib/data_writers/qva_folder.h"
+#include "tools/lib/data_writers/qva_writer.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/core/display_scale.h"
-#include "game/core/game_info.h"
-#include "game/core/input_state.h"
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/input/input_state.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/settings/game_info.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/debug_panel.h"
 #include "game/program/function_key_texts.h"
 #include "game/save/replay_recorder.h"

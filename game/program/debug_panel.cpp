@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "game/core/format_text.h"
-#include "game/map/image_cache.h"
-#include "game/map/map_state.h"
-#include "game/presentation/picture_image_cache.h"
-#include "game/presentation/picture_list.h"
-#include "game/presentation/sound_manager.h"
+#include "game/core/messages/format_text.h"
+#include "game/map/map_state/map_state.h"
+#include "game/map/view/image_cache.h"
+#include "game/presentation/pictures/picture_image_cache.h"
+#include "game/presentation/pictures/picture_list.h"
+#include "game/presentation/sound/sound_manager.h"
 #include "game/program/debug_view_texts.h"
 #include "layer/core/layer_api.h"
 

@@ -1,6 +1,6 @@
 #include "game/program/frame_rate.h"
 
-#include "game/interpreter/main_interpreter.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "layer/core/layer_api.h"
 
 namespace game {

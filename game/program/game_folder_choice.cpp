@@ -1,8 +1,8 @@
 #include "game/program/game_folder_choice.h"
 
-#include "game/core/command_line.h"
-#include "game/core/format_text.h"
-#include "game/core/system_message_box.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/core/settings/command_line.h"
 #include "game/program/game_folder_choice_texts.h"
 #include "layer/core/layer_api.h"
 

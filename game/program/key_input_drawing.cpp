@@ -1,8 +1,8 @@
 #include "game/program/key_input_drawing.h"
 
-#include "game/interpreter/parallel_common_event.h"
-#include "game/interpreter/run_interpreter.h"
-#include "game/map/event_character.h"
+#include "game/interpreter/running/parallel_common_event.h"
+#include "game/interpreter/running/run_interpreter.h"
+#include "game/map/characters/event_character.h"
 
 namespace game {
 

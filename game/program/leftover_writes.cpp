@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
 #include "layer/core/layer_api.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #include "game/program/map_scene.h"
 
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/frame_loop.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "game/map/map_view.h"
-#include "game/presentation/choice_window.h"
-#include "game/presentation/message_window.h"
+#include "game/map/view/map_view.h"
+#include "game/presentation/windows/choice_window.h"
+#include "game/presentation/windows/message_window.h"
 #include "game/program/frame_pacing.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "layer/core/layer_api.h"
 
 namespace game {

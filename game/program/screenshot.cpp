@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "game/core/display_scale.h"
-#include "game/core/system_message_box.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/core/settings/display_scale.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/function_key_texts.h"
 #include "layer/core/layer_api.h"
 

@@ -4,15 +4,15 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "game/core/database.h"
-#include "game/core/display_scale.h"
-#include "game/core/input_state.h"
-#include "game/core/screen_state.h"
-#include "game/core/shift_jis_byte_kind.h"
-#include "game/core/system_message_box.h"
-#include "game/core/variable_ids.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/data_files/shift_jis_byte_kind.h"
+#include "game/core/databases/database.h"
+#include "game/core/input/input_state.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_ids.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/debug_view_texts.h"
 #include "layer/core/layer_api.h"
 

@@ -1,7 +1,7 @@
 #include "game/save/refused_save.h"
 
-#include "game/core/format_text.h"
-#include "game/core/system_message_box.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/messages/system_message_box.h"
 #include "game/save/refused_save_texts.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"

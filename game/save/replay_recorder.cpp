@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "game/core/error_box.h"
-#include "game/core/format_text.h"
-#include "game/core/game_random.h"
-#include "game/core/input_state.h"
-#include "game/core/save_buffer.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/input/input_state.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/state/game_random.h"
 #include "game/save/replay_recorder_texts.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/input_mapping.h"
+#include "game/core/input/input_mapping.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/save/save_cache.h"
 
-#include "game/core/format_text.h"
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/format_text.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "game/core/database.h"
-#include "game/core/database_files.h"
-#include "game/core/save_buffer.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/databases/database.h"
+#include "game/core/databases/database_files.h"
 
 namespace game {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "game/core/format_text.h"
-#include "game/core/save_buffer.h"
-#include "game/core/shift_jis_byte_kind.h"
-#include "game/core/system_message_box.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/data_files/shift_jis_byte_kind.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/messages/system_message_box.h"
 #include "game/save/save_fields_texts.h"
 
 namespace game {

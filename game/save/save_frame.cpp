@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "game/core/data_file_scrambler.h"
-#include "game/core/error_box.h"
-#include "game/core/format_text.h"
-#include "game/core/game_info.h"
-#include "game/core/save_buffer.h"
+#include "game/core/data_files/data_file_scrambler.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/settings/game_info.h"
 #include "game/save/save_body.h"
 #include "game/save/save_fields.h"
 #include "game/save/save_frame_texts.h"

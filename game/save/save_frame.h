@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/data_file_scrambler.h"
+#include "game/core/data_files/data_file_scrambler.h"
 
 namespace game {
 

@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/save_buffer.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/presentation/picture.h"
-#include "game/presentation/picture_image_cache.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/presentation/pictures/picture.h"
+#include "game/presentation/pictures/picture_image_cache.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "game/save/save_fields.h"
 
 namespace game {

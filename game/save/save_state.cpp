@@ -1,6 +1,6 @@
 #include "game/save/save_state.h"
 
-#include "game/map/map_change.h"
+#include "game/map/map_state/map_change.h"
 
 namespace game {
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "game/core/database.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/databases/database.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "game/save/replay_recorder.h"
 
 namespace game {

@@ -2,11 +2,11 @@
 #include <ctime>
 #include <vector>
 
-#include "game/core/error_box.h"
-#include "game/core/format_text.h"
-#include "game/core/game_folder.h"
-#include "game/core/system_message_box.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/save/refused_save.h"
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"

@@ -1,6 +1,6 @@
 #include "game/save/slot_variables.h"
 
-#include "game/map/map_change.h"
+#include "game/map/map_state/map_change.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables_texts.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/save_buffer.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/databases/database.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/save/save_fields.h"
 #include "layer/core/layer_api.h"
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "game/core/common_event.h"
-#include "game/core/common_event_files.h"
-#include "game/core/system_message_box.h"
+#include "game/core/events/common_event.h"
+#include "game/core/events/common_event_files.h"
+#include "game/core/messages/system_message_box.h"
 
 namespace {
 

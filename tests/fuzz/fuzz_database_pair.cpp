@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "game/core/database_files.h"
+#include "game/core/databases/database_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 4)

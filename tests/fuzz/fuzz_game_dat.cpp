@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "game/core/game_info.h"
+#include "game/core/settings/game_info.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     game::GameInfo info;

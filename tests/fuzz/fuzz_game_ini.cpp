@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/core/game_ini.h"
+#include "game/core/settings/game_ini.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     int start = 0, soft = 0, window = 0, sound = 0, frame_skip = 0;

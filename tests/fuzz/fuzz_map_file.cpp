@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/error_box.h"
-#include "game/core/exit_program.h"
-#include "game/core/system_message_box.h"
-#include "game/map/map_data.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/exit_program.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/map/map_state/map_data.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/error_box.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/message_text.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/messages/message_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/core/save_buffer.h"
-#include "game/map/party.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/map/characters/party.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     game::SaveBuffer save(std::vector<std::uint8_t>(data, data + size));

@@ -7,21 +7,21 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/error_box.h"
-#include "game/core/exit_program.h"
-#include "game/core/game_folder.h"
-#include "game/core/game_info.h"
-#include "game/core/system_message_box.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/databases/database.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/exit_program.h"
+#include "game/core/messages/system_message_box.h"
+#include "game/core/settings/game_info.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
 #include "tests/fuzz/save_fuzz_game.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/database_writer.h"
+#include "tools/lib/data_writers/database_writer.h"
 
 namespace {
 

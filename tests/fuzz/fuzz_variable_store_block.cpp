@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/core/save_buffer.h"
-#include "game/core/variable_store.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/state/variable_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/database.h"
+#include "game/core/databases/database.h"
 
 namespace fuzz {
 

@@ -23,21 +23,21 @@
 #include <thread>
 #include <vector>
 
-#include "game/map/map_data.h"
+#include "game/map/map_state/map_data.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_windows.h"
-#include "tools/lib/command_list_builder.h"
-#include "tools/lib/common_event_writer.h"
-#include "tools/lib/demo_events.h"
-#include "tools/lib/demo_game.h"
-#include "tools/lib/demo_map.h"
-#include "tools/lib/demo_pictures.h"
-#include "tools/lib/endless_frame_events.h"
-#include "tools/lib/string_doubling_event.h"
+#include "tools/lib/data_writers/command_list_builder.h"
+#include "tools/lib/data_writers/common_event_writer.h"
+#include "tools/lib/demo/demo_events.h"
+#include "tools/lib/demo/demo_game.h"
+#include "tools/lib/demo/demo_map.h"
+#include "tools/lib/demo/demo_pictures.h"
+#include "tools/lib/demo/endless_frame_events.h"
+#include "tools/lib/demo/string_doubling_event.h"
 
 namespace {
 

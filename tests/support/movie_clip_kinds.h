@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
 
 namespace test {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "game/presentation/sound_layer_calls.h"
+#include "game/presentation/sound/sound_layer_calls.h"
 
 namespace test {
 namespace {

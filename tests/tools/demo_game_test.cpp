@@ -3,16 +3,16 @@
 // movie clip opens as a graph.
 #include <gtest/gtest.h>
 
-#include "game/core/database.h"
-#include "game/core/variable_store.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
-#include "game/presentation/text_resources.h"
+#include "game/core/databases/database.h"
+#include "game/core/state/variable_store.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/windows/text_resources.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/program/demo_run_fixture.h"
-#include "tools/lib/demo_characters.h"
-#include "tools/lib/demo_events.h"
-#include "tools/lib/demo_movie.h"
+#include "tools/lib/demo/demo_characters.h"
+#include "tools/lib/demo/demo_events.h"
+#include "tools/lib/demo/demo_movie.h"
 
 namespace game {
 namespace {

@@ -6,9 +6,9 @@
 #include "tests/support/case_name.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/qva_folder.h"
-#include "tools/lib/qva_lz_encode.h"
-#include "tools/lib/qva_writer.h"
+#include "tools/lib/data_writers/qva_folder.h"
+#include "tools/lib/data_writers/qva_lz_encode.h"
+#include "tools/lib/data_writers/qva_writer.h"
 
 namespace tools {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/fonts/font_config.h"
 #include "platform/fonts/freetype_font.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/truetype_writer.h"
+#include "tools/lib/media_writers/truetype_writer.h"
 
 namespace tools {
 namespace {

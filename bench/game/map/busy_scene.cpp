@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "game/core/display_scale.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/event_character.h"
-#include "game/map/map_change.h"
-#include "game/map/map_state.h"
-#include "game/map/map_update.h"
-#include "game/map/map_view.h"
-#include "game/map/party.h"
-#include "tools/lib/demo_characters.h"
-#include "tools/lib/demo_map.h"
+#include "game/core/settings/display_scale.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/map/characters/event_character.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_change.h"
+#include "game/map/map_state/map_state.h"
+#include "game/map/map_state/map_update.h"
+#include "game/map/view/map_view.h"
+#include "tools/lib/demo/demo_characters.h"
+#include "tools/lib/demo/demo_map.h"
 
 namespace bench {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/error_box.h"
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/error_box.h"
 #include "game/program/program_entry.h"
 #include "layer/core/layer_api.h"
 #include "layer/graphics/direct3d_side.h"
@@ -23,7 +23,7 @@
 #include "platform/files/game_path.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
-#include "tools/lib/demo_game.h"
+#include "tools/lib/demo/demo_game.h"
 
 // Software on the dummy video driver, where GL cannot start; or on the offscreen driver,
 // where it can: kept to software by "SoftModeFlag=1", or drawn through GL.

@@ -7,15 +7,15 @@
 #include <filesystem>
 #include <string>
 
-#include "game/core/error_box.h"
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/error_box.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
 #include "game/program/reset_loop.h"
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
-#include "tools/lib/demo_game.h"
+#include "tools/lib/demo/demo_game.h"
 
 namespace {
 

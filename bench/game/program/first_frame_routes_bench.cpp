@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "game/core/error_box.h"
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/error_box.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
@@ -21,7 +21,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
 #include "platform/gfx3d/gl_context.h"
-#include "tools/lib/demo_game.h"
+#include "tools/lib/demo/demo_game.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 
 #include "bench/game/map/demo_game_session.h"
 #include "bench/game/program/scene_frames.h"
-#include "game/core/common_event.h"
-#include "game/interpreter/dispatch_commands.h"
+#include "game/core/events/common_event.h"
+#include "game/interpreter/running/dispatch_commands.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/reset_loop.h"
 #include "platform/system/clock.h"
-#include "tools/lib/command_list_builder.h"
+#include "tools/lib/data_writers/command_list_builder.h"
 
 namespace {
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "game/core/common_event.h"
-#include "game/core/database.h"
-#include "game/core/display_scale.h"
-#include "game/core/input_state.h"
-#include "game/core/processing_point.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/internet_state.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
-#include "game/presentation/picture_list.h"
-#include "game/presentation/sound_manager.h"
+#include "game/core/databases/database.h"
+#include "game/core/events/common_event.h"
+#include "game/core/input/input_state.h"
+#include "game/core/messages/processing_point.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/interpreter/system/internet_state.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/pictures/picture_list.h"
+#include "game/presentation/sound/sound_manager.h"
 
 namespace game {
 

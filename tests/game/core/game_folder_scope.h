@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/game_folder.h"
+#include "game/core/data_files/game_folder.h"
 #include "platform/files/game_path.h"
 #include "tests/support/temp_tree.h"
 

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/core/error_box.h"
-#include "game/core/system_message_box.h"
+#include "game/core/messages/error_box.h"
+#include "game/core/messages/system_message_box.h"
 
 namespace game {
 

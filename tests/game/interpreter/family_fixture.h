@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "game/core/common_event.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/common_event_prepass.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/run_interpreter.h"
+#include "game/core/events/common_event.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/common_event_prepass.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/run_interpreter.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/report_capture.h"
-#include "tools/lib/command_list_builder.h"
+#include "tools/lib/data_writers/command_list_builder.h"
 
 namespace game {
 

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "game/core/common_event.h"
-#include "game/core/game_random.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/run_interpreter.h"
-#include "game/map/map_change.h"
+#include "game/core/events/common_event.h"
+#include "game/core/state/game_random.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/run_interpreter.h"
+#include "game/map/map_state/map_change.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/game/map/character_fixture.h"
-#include "tools/lib/command_list_builder.h"
-#include "tools/lib/tile_set_writer.h"
+#include "tools/lib/data_writers/command_list_builder.h"
+#include "tools/lib/data_writers/tile_set_writer.h"
 
 namespace game {
 

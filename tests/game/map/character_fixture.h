@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/game_info.h"
-#include "game/core/game_random.h"
-#include "game/core/play_settings.h"
-#include "game/map/character_movement.h"
-#include "game/map/event_character.h"
+#include "game/core/settings/game_info.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/game_random.h"
+#include "game/map/characters/character_movement.h"
+#include "game/map/characters/event_character.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/map/map_state_fixture.h"
 

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/game_info.h"
-#include "game/map/event_character.h"
-#include "game/map/party.h"
-#include "game/map/screen_tone.h"
+#include "game/core/databases/database.h"
+#include "game/core/settings/game_info.h"
+#include "game/map/characters/event_character.h"
+#include "game/map/characters/party.h"
+#include "game/map/view/screen_tone.h"
 #include "tests/game/map/map_screen_fixture.h"
-#include "tools/lib/demo_characters.h"
+#include "tools/lib/demo/demo_characters.h"
 
 namespace game {
 

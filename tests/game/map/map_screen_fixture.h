@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/display_scale.h"
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/image_cache.h"
-#include "game/map/map_change.h"
-#include "game/map/map_state.h"
-#include "game/map/map_view.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/map/map_state/map_change.h"
+#include "game/map/map_state/map_state.h"
+#include "game/map/view/image_cache.h"
+#include "game/map/view/map_view.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
-#include "tools/lib/demo_map.h"
+#include "tools/lib/demo/demo_map.h"
 
 namespace game {
 

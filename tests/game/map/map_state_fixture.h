@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/map/map_event_lookup.h"
-#include "game/map/map_state.h"
+#include "game/map/map_state/map_event_lookup.h"
+#include "game/map/map_state/map_state.h"
 
 namespace game {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/play_settings.h"
-#include "game/presentation/picture_image_cache.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/settings/play_settings.h"
+#include "game/presentation/pictures/picture_image_cache.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/game_screen_fixture.h"
 #include "tests/game/core/report_capture.h"
-#include "tools/lib/png_writer.h"
+#include "tools/lib/media_writers/png_writer.h"
 
 namespace test {
 

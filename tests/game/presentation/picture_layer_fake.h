@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/presentation/picture_layer_calls.h"
+#include "game/presentation/pictures/picture_layer_calls.h"
 
 namespace test {
 

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/core/display_scale.h"
-#include "game/map/map_state.h"
-#include "game/presentation/picture_commands.h"
-#include "game/presentation/picture_update.h"
-#include "game/presentation/render_text.h"
-#include "game/presentation/text_resources.h"
+#include "game/core/settings/display_scale.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/pictures/picture_commands.h"
+#include "game/presentation/pictures/picture_update.h"
+#include "game/presentation/windows/render_text.h"
+#include "game/presentation/windows/text_resources.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/presentation/picture_fixture.h"
 #include "tests/game/presentation/text_fixture.h"

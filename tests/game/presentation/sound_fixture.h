@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/game_ini.h"
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/presentation/sound_manager.h"
+#include "game/core/databases/database.h"
+#include "game/core/settings/game_ini.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/presentation/sound/sound_manager.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/support/sound_recorder.h"
 

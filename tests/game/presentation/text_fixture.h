@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/display_scale.h"
-#include "game/core/game_info.h"
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/presentation/render_text.h"
-#include "game/presentation/text_resources.h"
+#include "game/core/databases/database.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/settings/game_info.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/presentation/windows/render_text.h"
+#include "game/presentation/windows/text_resources.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/game/presentation/text_layer_fake.h"
 

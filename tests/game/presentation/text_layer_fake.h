@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/presentation/text_layer_calls.h"
+#include "game/presentation/windows/text_layer_calls.h"
 
 namespace test {
 

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/input_state.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/window_links.h"
-#include "game/presentation/choice_window.h"
-#include "game/presentation/message_window.h"
-#include "game/presentation/sound_manager.h"
-#include "game/presentation/window_closing.h"
+#include "game/core/input/input_state.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/messages/window_links.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/presentation/sound/sound_manager.h"
+#include "game/presentation/windows/choice_window.h"
+#include "game/presentation/windows/message_window.h"
+#include "game/presentation/windows/window_closing.h"
 #include "tests/game/presentation/text_fixture.h"
 #include "tests/support/auto_confirm_scope.h"
 #include "tests/support/sound_recorder.h"

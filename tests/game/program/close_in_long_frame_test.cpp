@@ -6,18 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "game/core/exit_program.h"
-#include "game/core/game_folder.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/dispatch_commands.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/exit_program.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/dispatch_commands.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
 #include "game/program/reset_loop.h"
 #include "platform/files/game_path.h"
 #include "tests/game/core/game_folder_scope.h"
-#include "tools/lib/demo_game.h"
-#include "tools/lib/endless_frame_events.h"
+#include "tools/lib/demo/demo_game.h"
+#include "tools/lib/demo/endless_frame_events.h"
 
 namespace game {
 namespace {

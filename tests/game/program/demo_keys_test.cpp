@@ -2,12 +2,12 @@
 // the hero with the arrow keys; and its title's choice taken with the mouse.
 #include <gtest/gtest.h>
 
-#include "game/core/display_scale.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/map/map_character.h"
-#include "game/map/party.h"
-#include "game/presentation/choice_window.h"
+#include "game/core/settings/display_scale.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/map/characters/map_character.h"
+#include "game/map/characters/party.h"
+#include "game/presentation/windows/choice_window.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/sjis.h"

@@ -13,7 +13,7 @@
 #include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/golden.h"
-#include "tools/lib/demo_movie.h"
+#include "tools/lib/demo/demo_movie.h"
 
 namespace game {
 namespace {

@@ -10,16 +10,16 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/presentation/picture_image_cache.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/presentation/pictures/picture_image_cache.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/golden.h"
-#include "tools/lib/demo_pictures.h"
+#include "tools/lib/demo/demo_pictures.h"
 
 namespace game {
 

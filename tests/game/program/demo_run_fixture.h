@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "game/core/exit_program.h"
-#include "game/core/game_folder.h"
-#include "game/core/variable_store.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/exit_program.h"
+#include "game/core/state/variable_store.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
@@ -29,7 +29,7 @@
 #include "tests/support/fake_clock_scope.h"
 #include "tests/support/golden.h"
 #include "tests/support/input_events.h"
-#include "tools/lib/demo_game.h"
+#include "tools/lib/demo/demo_game.h"
 
 namespace game {
 

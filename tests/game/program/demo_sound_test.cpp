@@ -7,14 +7,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/presentation/sound_layer_calls.h"
-#include "game/presentation/sound_manager.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/presentation/sound/sound_layer_calls.h"
+#include "game/presentation/sound/sound_manager.h"
 #include "layer/core/layer_api.h"
 #include "platform/audio/audio_output.h"
 #include "tests/game/program/demo_run_fixture.h"
-#include "tools/lib/demo_sounds.h"
+#include "tools/lib/demo/demo_sounds.h"
 
 namespace game {
 namespace {

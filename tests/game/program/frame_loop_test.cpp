@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/screen_state.h"
+#include "game/core/state/screen_state.h"
 #include "tests/game/program/demo_run_fixture.h"
 
 namespace game {

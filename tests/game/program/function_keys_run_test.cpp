@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_ini.h"
-#include "game/core/input_state.h"
-#include "game/core/play_settings.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/input/input_state.h"
+#include "game/core/settings/game_ini.h"
+#include "game/core/settings/play_settings.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/function_keys.h"
 #include "game/program/screenshot.h"
 #include "layer/core/layer_api.h"

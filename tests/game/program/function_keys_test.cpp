@@ -5,11 +5,11 @@
 #include <ctime>
 #include <vector>
 
-#include "game/core/game_ini.h"
-#include "game/core/input_state.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/frame_skip.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/input/input_state.h"
+#include "game/core/settings/game_ini.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/frame_skip.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/program/screenshot.h"
 
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "game/core/exit_program.h"
-#include "game/core/game_folder.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/messages/exit_program.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
 #include "game/program/frame_loop.h"
 #include "game/program/map_scene.h"
 #include "game/program/program_entry.h"
@@ -16,7 +16,7 @@
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/demo_game.h"
+#include "tools/lib/demo/demo_game.h"
 
 namespace game {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "game/interpreter/main_interpreter.h"
-#include "game/interpreter/parallel_common_event.h"
-#include "game/interpreter/run_interpreter.h"
-#include "game/map/event_character.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/interpreter/running/parallel_common_event.h"
+#include "game/interpreter/running/run_interpreter.h"
+#include "game/map/characters/event_character.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/text_input/ime.h"
 #include "tests/game/core/game_screen_fixture.h"

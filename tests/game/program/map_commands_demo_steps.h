@@ -9,13 +9,13 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/game_random.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
+#include "game/core/state/game_random.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
 #include "tests/game/program/demo_run_fixture.h"
-#include "tools/lib/demo_characters.h"
-#include "tools/lib/demo_events.h"
-#include "tools/lib/demo_map.h"
+#include "tools/lib/demo/demo_characters.h"
+#include "tools/lib/demo/demo_events.h"
+#include "tools/lib/demo/demo_map.h"
 
 namespace game {
 

@@ -5,24 +5,24 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/game_random.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/interpreter/run_interpreter.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
-#include "game/presentation/sound_manager.h"
+#include "game/core/state/game_random.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/interpreter/running/run_interpreter.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/sound/sound_manager.h"
 #include "tests/game/program/map_commands_demo_steps.h"
 #include "tests/support/golden.h"
 #include "tests/support/input_events.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/command_list_builder.h"
-#include "tools/lib/demo_characters.h"
-#include "tools/lib/demo_events.h"
-#include "tools/lib/demo_map.h"
-#include "tools/lib/demo_sounds.h"
+#include "tools/lib/data_writers/command_list_builder.h"
+#include "tools/lib/demo/demo_characters.h"
+#include "tools/lib/demo/demo_events.h"
+#include "tools/lib/demo/demo_map.h"
+#include "tools/lib/demo/demo_sounds.h"
 
 namespace game {
 namespace {

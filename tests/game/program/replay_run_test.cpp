@@ -11,15 +11,15 @@
 #include <utility>
 #include <vector>
 
-#include "game/core/variable_store.h"
-#include "game/map/map_character.h"
-#include "game/map/party.h"
+#include "game/core/state/variable_store.h"
+#include "game/map/characters/map_character.h"
+#include "game/map/characters/party.h"
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "tests/game/program/demo_run_fixture.h"
-#include "tools/lib/demo_game.h"
-#include "tools/lib/save_file_writer.h"
+#include "tools/lib/data_writers/save_file_writer.h"
+#include "tools/lib/demo/demo_game.h"
 
 namespace game {
 namespace {

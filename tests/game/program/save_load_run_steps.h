@@ -8,24 +8,24 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/core/game_random.h"
-#include "game/core/screen_state.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/map_character.h"
-#include "game/map/map_state.h"
-#include "game/map/party.h"
-#include "game/presentation/picture_commands.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/state/game_random.h"
+#include "game/core/state/screen_state.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/map/characters/map_character.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_state.h"
+#include "game/presentation/pictures/picture_commands.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/demo_events.h"
-#include "tools/lib/demo_game.h"
-#include "tools/lib/demo_map.h"
-#include "tools/lib/demo_window.h"
+#include "tools/lib/demo/demo_events.h"
+#include "tools/lib/demo/demo_game.h"
+#include "tools/lib/demo/demo_map.h"
+#include "tools/lib/demo/demo_window.h"
 
 namespace game {
 

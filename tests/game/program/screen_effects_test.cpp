@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/core/play_settings.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/settings/play_settings.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 

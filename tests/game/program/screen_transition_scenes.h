@@ -8,12 +8,12 @@
 
 #include <cstdint>
 
-#include "game/core/database.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/interpreter/screen_commands.h"
-#include "game/presentation/screen_effect_setters.h"
+#include "game/core/databases/database.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/interpreter/screen/screen_commands.h"
+#include "game/presentation/pictures/screen_effect_setters.h"
 #include "game/program/screen_effects.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/presentation/picture_fixture.h"

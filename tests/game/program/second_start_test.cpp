@@ -6,9 +6,9 @@
 #include <set>
 #include <vector>
 
-#include "game/map/map_change.h"
-#include "game/map/map_state.h"
-#include "game/map/map_view.h"
+#include "game/map/map_state/map_change.h"
+#include "game/map/map_state/map_state.h"
+#include "game/map/view/map_view.h"
 #include "layer/core/layer_api.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "tests/game/program/demo_run_fixture.h"

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/database_files.h"
-#include "game/core/processing_point.h"
-#include "game/core/variable_store.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/databases/database.h"
+#include "game/core/databases/database_files.h"
+#include "game/core/messages/processing_point.h"
+#include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/game_screen_fixture.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/database_writer.h"
+#include "tools/lib/data_writers/database_writer.h"
 
 namespace game {
 namespace {

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "game/map/graph_restore.h"
-#include "game/presentation/text_resources.h"
+#include "game/map/view/graph_restore.h"
+#include "game/presentation/windows/text_resources.h"
 #include "game/program/screenshot.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "platform/display/display.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/format_text.h"
+#include "game/core/messages/format_text.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"

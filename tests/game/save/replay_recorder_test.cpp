@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/core/game_random.h"
-#include "game/core/save_buffer.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/state/game_random.h"
 #include "game/save/replay_recorder.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/support/sjis.h"

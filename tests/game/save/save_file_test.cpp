@@ -6,20 +6,20 @@
 #include <filesystem>
 #include <numeric>
 
-#include "game/core/data_file_scrambler.h"
-#include "game/core/format_text.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/main_interpreter.h"
-#include "game/map/map_size.h"
-#include "game/map/party.h"
-#include "game/presentation/picture_list.h"
+#include "game/core/data_files/data_file_scrambler.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/main_interpreter.h"
+#include "game/map/characters/party.h"
+#include "game/map/map_state/map_size.h"
+#include "game/presentation/pictures/picture_list.h"
 #include "game/save/save_file.h"
 #include "game/save/save_frame.h"
 #include "game/save/slot_variables.h"
 #include "layer/core/files/file_operation_table.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
-#include "tools/lib/save_file_writer.h"
+#include "tools/lib/data_writers/save_file_writer.h"
 
 namespace game {
 namespace {

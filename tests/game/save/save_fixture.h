@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/core/database.h"
-#include "game/core/database_files.h"
-#include "game/core/game_folder.h"
-#include "game/core/game_info.h"
-#include "game/core/variable_store.h"
+#include "game/core/data_files/game_folder.h"
+#include "game/core/databases/database.h"
+#include "game/core/databases/database_files.h"
+#include "game/core/settings/game_info.h"
+#include "game/core/state/variable_store.h"
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"
 #include "layer/core/layer_api.h"
@@ -20,7 +20,7 @@
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/database_writer.h"
+#include "tools/lib/data_writers/database_writer.h"
 
 namespace game {
 

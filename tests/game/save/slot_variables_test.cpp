@@ -2,15 +2,15 @@
 
 #include <filesystem>
 
-#include "game/core/common_event.h"
-#include "game/core/format_text.h"
-#include "game/core/screen_state.h"
-#include "game/interpreter/event_interpreter.h"
-#include "game/interpreter/run_interpreter.h"
+#include "game/core/events/common_event.h"
+#include "game/core/messages/format_text.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/run_interpreter.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
 #include "tests/game/save/save_fixture.h"
-#include "tools/lib/command_list_builder.h"
+#include "tools/lib/data_writers/command_list_builder.h"
 
 namespace game {
 namespace {

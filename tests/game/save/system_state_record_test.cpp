@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/core/database.h"
-#include "game/core/save_buffer.h"
-#include "game/interpreter/main_interpreter.h"
+#include "game/core/data_files/save_buffer.h"
+#include "game/core/databases/database.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/save/save_fields.h"
 #include "game/save/system_state_record.h"
 #include "tests/game/core/fresh_game_state.h"

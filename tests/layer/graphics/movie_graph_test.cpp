@@ -24,9 +24,9 @@
 #include "tests/layer/media/theora/theora_clip_files.h"
 #include "tests/support/movie_clip_kinds.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/movie_clip_writer.h"
-#include "tools/lib/sound_tones.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 
 #include "layer/core/layer_api.h"
 #include "tests/layer/media/images/image_fixtures.h"
-#include "tools/lib/mpeg_frames.h"
-#include "tools/lib/ogg_writer.h"
-#include "tools/lib/smf_writer.h"
-#include "tools/lib/sound_tones.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
+#include "tools/lib/media_writers/ogg_writer.h"
+#include "tools/lib/media_writers/smf_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_mixer.h"
-#include "tools/lib/smf_writer.h"
-#include "tools/lib/sound_tones.h"
+#include "tools/lib/media_writers/smf_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
 
 namespace {
 

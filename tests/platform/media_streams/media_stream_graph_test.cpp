@@ -10,7 +10,7 @@
 #include "platform/media_streams/media_stream_graph.h"
 #include "tests/support/memory_movie_source.h"
 #include "tests/support/movie_clip_kinds.h"
-#include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
 
 namespace {
 

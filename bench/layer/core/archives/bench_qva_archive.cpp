@@ -13,8 +13,8 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
-#include "tools/lib/qva_lz_encode.h"
-#include "tools/lib/qva_writer.h"
+#include "tools/lib/data_writers/qva_lz_encode.h"
+#include "tools/lib/data_writers/qva_writer.h"
 
 namespace {
 

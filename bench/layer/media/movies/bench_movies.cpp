@@ -18,8 +18,8 @@
 #include "layer/media/theora/theora_decoder.h"
 #include "layer/media/theora/theora_stock.h"
 #include "platform/files/game_path.h"
-#include "tools/lib/movie_clip_writer.h"
-#include "tools/lib/theora_clip_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
+#include "tools/lib/media_writers/theora_clip_writer.h"
 
 namespace {
 

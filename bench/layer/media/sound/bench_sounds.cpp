@@ -11,8 +11,8 @@
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "platform/audio/audio_mixer.h"
-#include "tools/lib/ogg_writer.h"
-#include "tools/lib/sound_tones.h"
+#include "tools/lib/media_writers/ogg_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
 
 namespace {
 

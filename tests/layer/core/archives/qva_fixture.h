@@ -7,7 +7,7 @@
 
 #include "layer/core/routines/text_routines.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/qva_writer.h"
+#include "tools/lib/data_writers/qva_writer.h"
 
 namespace test {
 

@@ -4,8 +4,8 @@
 #include "layer/media/midi/smf_tempo_map.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/midi_synth.h"
-#include "tools/lib/smf_writer.h"
-#include "tools/lib/sound_tones.h"
+#include "tools/lib/media_writers/smf_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
 
 namespace test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "layer/media/movies/movie_handles.h"
-#include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
 
 namespace test {
 

@@ -17,7 +17,7 @@
 #include "tests/layer/media/movies/movie_frame_reading.h"
 #include "tests/layer/media/sound/sound_fixture.h"
 #include "tests/support/movie_clip_kinds.h"
-#include "tools/lib/movie_clip_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
 
 namespace test {
 namespace {

@@ -23,10 +23,10 @@
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/movie_clip_kinds.h"
 #include "tests/support/sjis.h"
-#include "tools/lib/movie_clip_writer.h"
-#include "tools/lib/sound_tones.h"
-#include "tools/lib/theora_clip_writer.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
+#include "tools/lib/media_writers/theora_clip_writer.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
 #include "tests/layer/core/log_capture.h"
-#include "tools/lib/sound_tones.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/media_writers/sound_tones.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace test {
 

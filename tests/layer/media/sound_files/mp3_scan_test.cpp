@@ -2,7 +2,7 @@
 
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "tests/layer/media/sound_files/sound_files.h"
-#include "tools/lib/mpeg_frames.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
 
 namespace test {
 namespace {

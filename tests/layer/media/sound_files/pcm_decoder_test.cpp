@@ -17,9 +17,9 @@
 #include "tests/layer/media/theora/theora_clip_files.h"
 #include "tests/support/case_name.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/byte_appenders.h"
-#include "tools/lib/ogg_writer.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/data_writers/byte_appenders.h"
+#include "tools/lib/media_writers/ogg_writer.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace test {
 namespace {

@@ -9,7 +9,7 @@
 #include "layer/core/files/stream_functions.h"
 #include "layer/core/memory/tracked_memory.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/wav_writer.h"
+#include "tools/lib/media_writers/wav_writer.h"
 
 namespace test {
 namespace {

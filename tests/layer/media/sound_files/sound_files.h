@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "layer/media/sound_files/pcm_decoder.h"
-#include "tools/lib/sound_tones.h"
+#include "tools/lib/media_writers/sound_tones.h"
 
 namespace test {
 

@@ -9,7 +9,7 @@
 #include "layer/core/files/file_operation_table.h"
 #include "platform/files/game_path.h"
 #include "tests/support/temp_tree.h"
-#include "tools/lib/theora_clip_writer.h"
+#include "tools/lib/media_writers/theora_clip_writer.h"
 
 namespace test {
 

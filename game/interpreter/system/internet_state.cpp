@@ -1,0 +1,7 @@
+#include "game/interpreter/system/internet_state.h"
+
+namespace game {
+
+InternetState TheInternetState;
+
+}  // namespace game

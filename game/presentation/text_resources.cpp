@@ -1,7 +1,0 @@
-#include "game/presentation/text_resources.h"
-
-namespace game {
-
-TextResources TheTextResources;
-
-}  // namespace game
