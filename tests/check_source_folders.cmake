@@ -2,22 +2,22 @@ cmake_minimum_required(VERSION 3.25)
 # Fails when a source file sits outside the folders of its part of the player:
 # - platform/ holds every stand-in in the folder of the interface it replaces (display/, files/,
 #   window/, ...), none at its top;
-# - layer/core and layer/media hold each file in the folder of the part of the layer it serves
-#   (archives/, input/, fonts/, sound/, ...); only the files below, which serve the whole core or
-#   the whole media side, stay at their tops;
+# - layer/core, layer/media and layer/run hold each file in the folder of the part of the layer it
+#   serves (archives/, input/, fonts/, sound/, window/, ...); only the files below, which serve
+#   the whole core, the whole media side or the whole layer's entries, stay at their tops;
 # - game/core, game/interpreter, game/map, game/presentation and tools/lib hold every file in the
 #   folder of what it serves (databases/, flow/, characters/, pictures/, demo/, ...), none at
 #   their tops;
-# - no source file lies two folders down, where the build, which gathers a folder and its
-#   subfolders, would never see it.
-set(layer_core_top layer_api.h core_settings.h core_settings.cpp graphics_entries.cpp
-  media_entries.cpp test_hooks.cpp)
+# - no source file of those folders or of a floor of the layer lies two folders down, where the
+#   build, which gathers a folder and its subfolders, would never see it.
+set(layer_core_top layer_api.h core_settings.h core_settings.cpp test_hooks.cpp)
 set(layer_media_top media_services.h tracked_block.h little_endian.h bound_stream.h
   bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts zero_padding.h
   zero_padding.cpp)
+set(layer_run_top graphics_entries.cpp media_entries.cpp)
 
-set(grouped platform layer/core layer/media game/core game/interpreter game/map game/presentation
-  tools/lib)
+set(grouped platform layer/core layer/media layer/run game/core game/interpreter game/map
+  game/presentation tools/lib)
 
 set(offenders "")
 foreach(folder IN LISTS grouped)
@@ -30,6 +30,8 @@ foreach(folder IN LISTS grouped)
       list(APPEND offenders "${folder}/${name} is outside the folders of ${folder}/")
     endif()
   endforeach()
+endforeach()
+foreach(folder IN LISTS grouped ITEMS layer/softrender layer/graphics)
   file(GLOB_RECURSE deep ${SOURCE_DIR}/${folder}/*/*/*.h ${SOURCE_DIR}/${folder}/*/*/*.cpp
     ${SOURCE_DIR}/${folder}/*/*/*.texts)
   foreach(file IN LISTS deep)

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 #include "platform/display/display.h"
 #include "platform/gfx3d/device.h"
 

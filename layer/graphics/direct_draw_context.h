@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "layer/media/pixels/pixel_format.h"
 #include "layer/softrender/memimg.h"
+#include "layer/softrender/pixels/pixel_format.h"
 #include "platform/display/display.h"
 
 namespace layer {

@@ -3,7 +3,7 @@
 
 #include "layer/core/core_settings.h"
 #include "layer/core/log/layer_log.h"
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/device_state.h"
 #include "layer/graphics/direct3d_texts.h"

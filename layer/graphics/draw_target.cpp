@@ -1,6 +1,6 @@
 // Choosing the draw target: the screens or a graph, with the draw area, the screen offset and
 // the camera that fit it.
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct3d_side.h"

@@ -11,8 +11,8 @@
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixels/pixel_conversion.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

@@ -8,14 +8,14 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/routines/time_routines.h"
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/software_frame.h"
-#include "layer/softrender/memimg_convert.h"
+#include "layer/media/images/memimg_convert.h"
 #include "platform/display/presenter.h"
 #include "platform/system/clock.h"
 

@@ -9,7 +9,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/main_surface_texts.h"
 #include "layer/graphics/screen_colours.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

@@ -10,7 +10,7 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/core/memory/handle_table.h"
 #include "layer/core/memory/tracked_memory.h"
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/device_state.h"
@@ -21,8 +21,8 @@
 #include "layer/graphics/draw_work_2d.h"
 #include "layer/graphics/main_screens.h"
 #include "layer/graphics/mask_screen_texts.h"
-#include "layer/media/pixels/pixel_conversion.h"
-#include "layer/softrender/memimg_convert.h"
+#include "layer/media/images/memimg_convert.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {
 

@@ -5,9 +5,9 @@
 #include "layer/graphics/picture_writers_2d.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
+#include "layer/media/images/memimg_convert.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/theora/theora_decoder.h"
-#include "layer/softrender/memimg_convert.h"
 
 namespace layer {
 namespace {

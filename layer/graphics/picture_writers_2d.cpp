@@ -9,9 +9,9 @@
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixels/pixel_conversion.h"
-#include "layer/media/pixels/pixel_value.h"
-#include "layer/softrender/memimg_convert.h"
+#include "layer/media/images/memimg_convert.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

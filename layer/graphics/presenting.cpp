@@ -3,8 +3,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/lifecycle/fatal_stop.h"
 #include "layer/core/log/log_console.h"
-#include "layer/core/log/log_console_drawing.h"
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/direct3d_side.h"
@@ -13,10 +12,11 @@
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/front_screen.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/log_console/log_console_drawing.h"
 #include "layer/graphics/main_surface_texts.h"
 #include "layer/graphics/software_frame.h"
+#include "layer/media/images/memimg_convert.h"
 #include "layer/softrender/draw_state.h"
-#include "layer/softrender/memimg_convert.h"
 #include "platform/system/clock.h"
 
 namespace layer {

@@ -11,7 +11,7 @@
 #include "layer/graphics/screen_colours.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/softrender/memimg_convert.h"
+#include "layer/media/images/memimg_convert.h"
 #include "layer/softrender/memimg_runs.h"
 
 namespace layer {

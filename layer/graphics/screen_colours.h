@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "layer/core/routines/rect.h"
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 #include "platform/display/dd_pixel_format.h"
 
 namespace layer {

@@ -4,11 +4,10 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/lifecycle/fatal_stop.h"
 #include "layer/core/log/layer_log.h"
-#include "layer/core/log/log_console_drawing.h"
 #include "layer/core/routines/time_routines.h"
 #include "layer/core/system/system_info.h"
 #include "layer/core/window/message_pump.h"
-#include "layer/core/window/window_mode.h"
+#include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/display_side.h"
 #include "layer/graphics/display_texts.h"
@@ -16,6 +15,7 @@
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_core.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/log_console/log_console_drawing.h"
 #include "layer/graphics/surface_2d.h"
 #include "layer/media/fonts/font_system.h"
 #include "layer/media/fonts/font_table.h"
@@ -181,11 +181,19 @@ int ChangeModeWithoutObject(const ScreenMode& previous) {
     AbortWithError(kUnexpectedModeFailure2Text);
 }
 
+// The window code above the graphics gives the window the styles of its mode; before the layer's
+// start-up set it there is no window to style.
+void StyleWindowForMode() {
+    if (window_drivers.apply_window_style != nullptr) {
+        window_drivers.apply_window_style();
+    }
+}
+
 // The first mode of the process: the requested one, else the previous one, else
 // 640 x 480 x 16.
 int FirstModeChange(const ScreenMode& previous) {
     if (IsWindowedMode() == 0) {
-        ApplyWindowStyle();
+        StyleWindowForMode();
     }
     int desktop_width = 0;
     int desktop_height = 0;
@@ -209,14 +217,14 @@ int FirstModeChange(const ScreenMode& previous) {
     }
     StoreMode(previous);
     if (IsWindowedMode() == 0) {
-        ApplyWindowStyle();
+        StyleWindowForMode();
     }
     const ScreenMode wanted_any_rate{wanted.width, wanted.height, wanted.bits, 0};
     if (!(previous == wanted_any_rate) && apply(previous)) {
         return -1;
     }
     StoreMode(kFallbackMode);
-    ApplyWindowStyle();
+    StyleWindowForMode();
     if (!apply(kFallbackMode)) {
         AbortWithError(kUnexpectedModeFailureText);
     }
@@ -241,7 +249,7 @@ void MeasureRefreshRate() {
 int BuildScreens(const KeptFont& font) {
     DetectScreenPixelFormat();
     if (IsWindowedMode() != 0 || IsDirectDrawMode() == 0) {
-        ApplyWindowStyle();
+        StyleWindowForMode();
     }
     if (CreateMainSurfaces() < 0) {
         return WriteLog(kSurfaceStartFailedText);

@@ -10,7 +10,7 @@
 #include "layer/graphics/graphics_system_texts.h"
 #include "layer/media/image_files/image_savers.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 namespace {

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/media/images/graph_image.h"
-#include "layer/softrender/memimg_convert.h"
+#include "layer/media/images/memimg_convert.h"
 #include "platform/display/presenter.h"
 
 namespace layer {

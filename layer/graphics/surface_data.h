@@ -8,8 +8,8 @@
 #include "layer/core/memory/handle_table.h"
 #include "layer/core/routines/rect.h"
 #include "layer/graphics/format_key.h"
-#include "layer/media/pixels/pixel_format.h"
 #include "layer/softrender/memimg.h"
+#include "layer/softrender/pixels/pixel_format.h"
 #include "platform/display/display.h"
 
 namespace layer {

@@ -5,7 +5,7 @@
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

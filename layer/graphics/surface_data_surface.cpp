@@ -6,7 +6,7 @@
 #include "layer/graphics/graphics_services.h"
 #include "layer/graphics/graphics_texts.h"
 #include "layer/graphics/surface_data.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

@@ -11,7 +11,7 @@
 #include "layer/graphics/surface_2d.h"
 #include "layer/graphics/surface_data.h"
 #include "layer/media/fonts/text_draw_services.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 namespace {

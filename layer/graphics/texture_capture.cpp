@@ -15,7 +15,7 @@
 #include "layer/graphics/surface_data.h"
 #include "layer/graphics/texture_capture_texts.h"
 #include "layer/graphics/texture_tiles.h"
-#include "layer/media/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {
 namespace {

@@ -10,7 +10,7 @@
 #include "layer/graphics/direct_draw_context.h"
 #include "layer/graphics/surface_data.h"
 #include "layer/graphics/texture_tiles.h"
-#include "layer/media/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {
 namespace {

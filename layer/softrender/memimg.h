@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "layer/core/routines/rect.h"
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 
 namespace layer {
 

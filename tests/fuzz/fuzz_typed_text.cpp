@@ -16,10 +16,10 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/routines/double_byte_text.h"
-#include "layer/core/text_input/clipboard.h"
-#include "layer/core/text_input/text_input.h"
-#include "layer/core/text_input/text_input_records.h"
-#include "layer/core/text_input/typed_char_buffer.h"
+#include "layer/run/text_input/clipboard.h"
+#include "layer/run/text_input/text_input.h"
+#include "layer/run/text_input/text_input_records.h"
+#include "layer/run/text_input/typed_char_buffer.h"
 #include "platform/window/input_events.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "layer/core/input/input_devices.h"
 #include "layer/core/input/input_system.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/core/window/window_routines.h"
 
 namespace layer {

@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "layer/core/lifecycle/api_lock.h"
-#include "layer/core/lifecycle/layer_startup.h"
 #include "layer/core/log/layer_log.h"
 #include "layer/core/routines/text_format.h"
 #include "layer/core/window/window_state.h"
@@ -16,13 +15,19 @@ namespace {
 
 constexpr std::size_t kFormatBufferSize = 1024;
 
+int (*layer_shutdown)() = nullptr;
+
 }  // namespace
+
+void SetFatalStopShutdown(int (*shutdown)()) {
+    layer_shutdown = shutdown;
+}
 
 void AbortWithError(const char* text) {
     WriteLog(text);
     WriteLog("\n");
-    if (IsMainThread()) {
-        EndLayer();
+    if (IsMainThread() && layer_shutdown != nullptr) {
+        layer_shutdown();
     }
     api_lock.Destroy();
     std::fflush(nullptr);

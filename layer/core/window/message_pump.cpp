@@ -2,13 +2,9 @@
 
 #include "layer/core/input/input_system.h"
 #include "layer/core/network/network.h"
-#include "layer/core/text_input/text_input.h"
 #include "layer/core/window/close_watch.h"
-#include "layer/core/window/window_mode.h"
-#include "layer/core/window/window_procedure.h"
+#include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/graphics_services.h"
-#include "layer/media/media_services.h"
 #include "platform/system/clock.h"
 #include "platform/window/message_queue.h"
 
@@ -46,7 +42,7 @@ bool RunPass(int* dispatch_count, bool* idle) {
         if (message.kind == platform::MessageKind::kQuit) {
             window_state.quit = 1;
         } else {
-            RunWindowProcedure(message);
+            window_drivers.window_procedure(message);
         }
         if (++*dispatch_count == kDispatchesPerPass) {
             *dispatch_count = 0;
@@ -59,8 +55,7 @@ bool RunPass(int* dispatch_count, bool* idle) {
 
 void ServiceWhileInactive() {
     PumpNetworkMessages(1);
-    ServiceStreamSounds();
-    PresentWindowMovies();
+    window_drivers.serve_inactive_pass();
     platform::SleepMilliseconds(1);
 }
 
@@ -99,16 +94,12 @@ int RunMessagePump() {
         return window_state.quit != 0 ? -1 : 0;
     }
     RunPasses();
-    if (IsMainThread()) {
-        RefreshFullScreenCursor();
-    }
-    ServiceStreamSounds();
-    PollMidiPlayState();
+    window_drivers.serve_after_passes();
     ServicePadVibration();
     PumpNetworkMessages(1);
     UpdateHttpSlots();
     reentry_guard = 1;
-    ApplyTypedChars();
+    window_drivers.apply_typed_chars();
     reentry_guard = 0;
     return window_state.quit != 0 ? -1 : 0;
 }
@@ -118,20 +109,12 @@ int WaitWhileInactive() {
         return 0;
     }
     if (window_state.run_while_inactive != 0 &&
-        (GetGdiSurfaceMode() != 0 || window_state.window_mode != 0)) {
+        (window_drivers.gdi_surface_mode() != 0 || window_state.window_mode != 0)) {
         return 0;
     }
     while (RunMessagePump() == 0 && window_state.active == 0) {
     }
-    if (IsGraphicsStarted() != 0 && IsDirectDrawMode() != 0) {
-        RestoreLostScreenSurfaces();
-        for (int slot = 0; slot < GetGraphSlotEnd(); ++slot) {
-            const int graph = GetGraphHandleInSlot(slot);
-            if (graph != -1) {
-                RestoreGraphSurfaces(graph);
-            }
-        }
-    }
+    window_drivers.restore_lost_surfaces();
     return 0;
 }
 

@@ -5,8 +5,8 @@
 
 #include "layer/media/image_files/image_loaders.h"
 #include "layer/media/little_endian.h"
-#include "layer/media/pixels/pixel_format_presets.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

@@ -13,7 +13,7 @@
 #include "layer/media/images/dib_conversion.h"
 #include "layer/media/images/image_messages_texts.h"
 #include "layer/media/little_endian.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

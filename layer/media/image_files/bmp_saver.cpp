@@ -8,8 +8,8 @@
 #include "layer/media/images/dxt_expansion.h"
 #include "layer/media/images/image_messages_texts.h"
 #include "layer/media/little_endian.h"
-#include "layer/media/pixels/pixel_bytes.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_bytes.h"
 #include "platform/files/file_system.h"
 
 namespace layer {

@@ -8,8 +8,8 @@
 #include "layer/media/images/dxt_expansion.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/little_endian.h"
-#include "layer/media/pixels/pixel_format_presets.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

@@ -8,7 +8,7 @@
 #include "layer/media/image_files/image_loaders.h"
 #include "layer/media/image_files/jpeg_error.h"
 #include "layer/media/image_files/jpeg_stream_source.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

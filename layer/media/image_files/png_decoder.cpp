@@ -10,7 +10,7 @@
 
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/image_files/image_loaders.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 
 namespace layer {
 

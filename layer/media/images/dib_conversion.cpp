@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_bytes.h"
+#include "layer/softrender/pixels/pixel_bytes.h"
 
 namespace layer {
 

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "layer/media/pixels/pixel_conversion.h"
-#include "layer/media/pixels/pixel_format_presets.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

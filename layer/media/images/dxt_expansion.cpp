@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_format_presets.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

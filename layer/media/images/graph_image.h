@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 
 namespace layer {
 

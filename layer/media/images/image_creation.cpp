@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "layer/core/memory/tracked_memory.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace layer {
 

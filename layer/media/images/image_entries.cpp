@@ -2,7 +2,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/media/images/dxt_expansion.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_format.h"
+#include "layer/softrender/pixels/pixel_format.h"
 
 namespace layer {
 

@@ -9,8 +9,8 @@
 #include "layer/media/images/dib_from_image.h"
 #include "layer/media/images/dxt_expansion.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_conversion.h"
 #include "layer/media/tracked_block.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {
 

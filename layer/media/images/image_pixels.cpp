@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "layer/media/images/dxt_expansion.h"
-#include "layer/media/pixels/pixel_bytes.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_bytes.h"
+#include "layer/softrender/pixels/pixel_value.h"
 
 namespace layer {
 

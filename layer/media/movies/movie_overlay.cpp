@@ -1,6 +1,6 @@
 // Overlay movies: where their frame shows in the window. The display offers no overlay pixel
 // format, so no movie opens in the overlay mode and these keep only the placement.
-#include "layer/core/window/main_window.h"
+#include "layer/core/window/client_area.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/movies/overlay_placement.h"
 

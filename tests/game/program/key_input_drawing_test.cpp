@@ -12,7 +12,7 @@
 #include "game/interpreter/running/run_interpreter.h"
 #include "game/map/characters/event_character.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/text_input/ime.h"
+#include "layer/run/text_input/ime.h"
 #include "tests/game/core/game_screen_fixture.h"
 #include "tests/game/presentation/text_fixture.h"
 #include "tests/support/sjis.h"

@@ -6,12 +6,13 @@
 
 #include <SDL.h>
 
-#include "layer/core/window/window_mode.h"
 #include "layer/core/window/window_state.h"
 #include "layer/graphics/direct3d_texts.h"
 #include "layer/graphics/graph_record.h"
 #include "layer/graphics/graph_restore.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/run/window/run_window_drivers.h"
+#include "layer/run/window/window_mode.h"
 #include "platform/display/display_hooks.h"
 #include "platform/files/game_path.h"
 #include "platform/gfx3d/gl_combiner.h"
@@ -71,6 +72,9 @@ class GlModeToggle : public GlDisplayLoss {
         GlDisplayLoss::SetUp();
         platform::InstallSteppingDisplayClock(0, kMillisecond);
         layer::window_state.window = test::SharedGlWindow();
+        // No start-up runs here: the window code reaches the graphics through the drivers the
+        // start-up would install.
+        layer::InstallWindowDrivers();
     }
     void TearDown() override {
         layer::window_state.window = nullptr;

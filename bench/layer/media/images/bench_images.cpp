@@ -9,8 +9,8 @@
 #include "layer/core/files/stream_functions.h"
 #include "layer/media/image_files/image_loaders.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/pixels/pixel_conversion.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_conversion.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "layer/core/files/stream_functions.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/images/image_pixels.h"
-#include "layer/media/pixels/pixel_bytes.h"
+#include "layer/softrender/pixels/pixel_bytes.h"
 
 namespace test {
 

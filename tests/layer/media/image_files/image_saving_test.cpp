@@ -10,7 +10,7 @@
 #include "layer/media/image_files/image_savers.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/images/image_pixels.h"
-#include "layer/media/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
 #include "tests/layer/media/image_files/decode_bytes.h"

@@ -8,8 +8,8 @@
 #include "layer/media/images/held_images.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/images/image_pixels.h"
-#include "layer/media/pixels/pixel_format_presets.h"
-#include "layer/media/pixels/pixel_value.h"
+#include "layer/softrender/pixels/pixel_format_presets.h"
+#include "layer/softrender/pixels/pixel_value.h"
 #include "tests/layer/media/images/image_fixtures.h"
 
 namespace test {

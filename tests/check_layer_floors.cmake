@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails, naming the file and the include, when an include points up:
+# - the layer's floors, bottom to top, are core, softrender, media, graphics and run; a file in
+#   one floor includes only its own floor (any of its folders) and the floors below it;
+# - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/.
+set(layer_floors core softrender media graphics run)
+
+set(offenders "")
+file(GLOB_RECURSE layer_files ${SOURCE_DIR}/layer/*.h ${SOURCE_DIR}/layer/*.cpp)
+foreach(file IN LISTS layer_files)
+  file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+  string(REGEX REPLACE "^layer/([^/]+)/.*" "\\1" floor "${path}")
+  list(FIND layer_floors "${floor}" level)
+  if(level EQUAL -1)
+    list(APPEND offenders "${path} lies in no floor of the layer")
+    continue()
+  endif()
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](layer|game)/")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "[\"<]game/")
+      list(APPEND offenders "${path} includes the game: ${line}")
+    elseif(line MATCHES "[\"<]layer/([^/\">]+)/")
+      list(FIND layer_floors "${CMAKE_MATCH_1}" included_level)
+      if(included_level GREATER level)
+        list(APPEND offenders "${path} includes the higher floor ${CMAKE_MATCH_1}: ${line}")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+file(GLOB_RECURSE platform_files ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+foreach(file IN LISTS platform_files)
+  file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](layer|game)/")
+  foreach(line IN LISTS lines)
+    list(APPEND offenders "${path} is below the layer and the game and includes: ${line}")
+  endforeach()
+endforeach()
+
+if(offenders)
+  list(JOIN offenders "\n" text)
+  message(FATAL_ERROR "includes that point up:\n${text}")
+endif()
