@@ -1,7 +1,8 @@
 #pragma once
 
-// What the layer core, its entry functions and its window code ask of the media side:
-// fonts and text, sounds and movies. The double-byte lead test is IsDoubleByteLead
+// What the layer's entry functions and its window code ask of the media side: fonts, sounds and
+// movies. Strings are drawn and measured by the graphics side
+// (layer/graphics/text_drawing/string_drawing.h). The double-byte lead test is IsDoubleByteLead
 // (layer/core/routines/double_byte_text.h); images in memory and held images have their own
 // headers in images/ (image_creation.h, image_pixels.h, dxt_expansion.h, held_images.h).
 
@@ -35,13 +36,6 @@ struct StandardFontSettings {
 extern StandardFontSettings standard_font_settings;
 int ApplyStandardFontSettings();
 
-int DrawFontString(int x, int y, const char* text, int colour, int font, int edge_colour,
-                   int vertical);
-int DrawFontStringScaled(int x, int y, double scale_x, double scale_y, const char* text, int colour,
-                         int font, int edge_colour, int vertical);
-int DrawStandardFontString(int x, int y, const char* text, int colour, int edge_colour);
-int MeasureFontString(const char* text, int length, int font, int vertical);
-int MeasureStandardFontString(const char* text, int length, int vertical);
 int ListFontFaces(char (*names)[64], int max_count, int japanese_only);
 int ResetFontSystem();
 

@@ -6,6 +6,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/core/routines/text_format.h"
+#include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/media/images/held_images.h"
 #include "layer/media/media_services.h"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "layer/core/layer_api.h"
-#include "layer/media/fonts/string_layout.h"
+#include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/media/media_services.h"
 #include "layer/softrender/memimg.h"
 #include "platform/files/game_path.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/media/fonts/font_table.h"
-#include "layer/media/fonts/string_layout.h"
 #include "layer/media/media_services.h"
 #include "layer/softrender/memimg.h"
 #include "tests/fakes/fake_glyph_source.h"

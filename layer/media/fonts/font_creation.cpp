@@ -6,11 +6,10 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/core/routines/double_byte_text.h"
-#include "layer/graphics/graphics_services.h"
 #include "layer/media/fonts/font_cache_geometry.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/font_texts.h"
-#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/media/fonts/font_texture_services.h"
 #include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/fonts/text_draw_services.h"
 #include "layer/media/media_services.h"
@@ -145,7 +144,7 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
     font_table.slots[slot] = record;
     const int handle = MakeFontHandle(slot, check_number);
 
-    record->texture_cache = TextureCacheAvailable();
+    record->texture_cache = font_texture_services.texture_cache_available();
     const char* name = face != nullptr ? face : "";
     const std::size_t length = TrimToCharBoundary(name, strnlen(name, kFontRecordFaceSize - 1));
     std::memcpy(record->face_name, name, length);
@@ -169,12 +168,12 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
     record->ascent = metrics.ascent;
 
     if (record->texture_cache != 0) {
-        SetUpTextureCache(*record);
+        font_texture_services.set_up_texture_cache(*record);
         record->texture_lost = 1;
         if (RestoreFontCacheSurfaces(handle) != 0) {
             WriteLog(kTextureCacheFailedText);
             record->texture_cache = 0;
-        } else if (SetUpGlyphWorkImage(*record) != 0) {
+        } else if (font_texture_services.set_up_glyph_work_image(*record) != 0) {
             WriteLog(kGlyphWorkNoMemoryText);
             return Abandon(handle);
         }

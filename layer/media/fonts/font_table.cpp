@@ -4,7 +4,7 @@
 
 #include "layer/core/memory/handle_kinds.h"
 #include "layer/core/memory/tracked_memory.h"
-#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/media/fonts/font_texture_services.h"
 #include "layer/media/fonts/text_draw_services.h"
 #include "layer/media/media_services.h"
 
@@ -57,7 +57,7 @@ int FreeFontHandle(int handle) {
         text_draw_services.delete_surface(record->work_surface);
         record->work_surface = -1;
     }
-    ReleaseFontTexture(*record);
+    font_texture_services.release_font_texture(*record);
     if (record->delete_notice != nullptr) {
         *record->delete_notice = 1;
     }

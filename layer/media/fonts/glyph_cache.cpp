@@ -10,7 +10,7 @@
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/font_texts.h"
-#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/media/fonts/font_texture_services.h"
 #include "layer/media/fonts/glyph_placement.h"
 #include "layer/media/fonts/text_draw_services.h"
 
@@ -62,7 +62,7 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
     const bool texture = record.texture_cache != 0;
     std::uint8_t* cell_memory = nullptr;
     if (texture) {
-        ClearGlyphWorkImage(record);
+        font_texture_services.clear_glyph_work_image(record);
     } else {
         const int row = entry.cell_index % record.cells_per_column;
         cell_memory = record.cache_memory +
@@ -106,8 +106,8 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
                 const GlyphBitmap glyph{bits, platform::GlyphRowStride(format, metrics.box_width),
                                         width, height};
                 if (texture) {
-                    PlaceGlyphInTexture(record, glyph, format == platform::GlyphFormat::kGray4,
-                                        entry.cell_index);
+                    font_texture_services.place_glyph_in_texture(
+                        record, glyph, format == platform::GlyphFormat::kGray4, entry.cell_index);
                 } else {
                     PlaceGlyphInCell(glyph, record.type, record.edge_size, cell_memory,
                                      record.cache_pitch);
@@ -156,7 +156,7 @@ int RestoreFontCacheSurfaces(int handle) {
         }
     }
     if (record->texture_cache != 0 && record->texture_lost == 1) {
-        if (RestoreFontTexture(*record) != 0) {
+        if (font_texture_services.restore_font_texture(*record) != 0) {
             return -1;
         }
         ClearTextCache(handle);

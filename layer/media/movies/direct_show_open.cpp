@@ -7,12 +7,10 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/core/routines/text_format.h"
 #include "layer/core/routines/time_routines.h"
-#include "layer/graphics/direct_draw_context.h"
-#include "layer/graphics/graphics_services.h"
-#include "layer/graphics/screen_colours.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/movies/movie_file_source.h"
 #include "layer/media/movies/movie_handles.h"
+#include "layer/media/movies/movie_screen_services.h"
 #include "layer/media/movies/movie_stream_frames.h"
 #include "layer/media/movies/movie_texts.h"
 #include "layer/softrender/memimg_surface_format.h"
@@ -32,10 +30,10 @@ std::int64_t StreamClockNow() {
 // 32-bit screen takes 24-bit RGB frames in its own format.
 int ChooseMode(int requested) {
     int mode = requested;
-    if (mode == kMovieModeOverlay && GetOverlayPixelFormat() == nullptr) {
+    if (mode == kMovieModeOverlay && movie_screen_services.overlay_format() == nullptr) {
         mode = kMovieModeRgb24;
     }
-    if (mode == kMovieModeRgb24 && GetScreenColourBits() == 32) {
+    if (mode == kMovieModeRgb24 && movie_screen_services.screen_bits() == 32) {
         mode = kMovieModeScreen;
     }
     return mode;
@@ -53,9 +51,9 @@ platform::SampleFormat SurfaceFormatForMode(int mode) {
     if (mode == kMovieModeRgb24) {
         return {24, 0xFF0000, 0xFF00, 0xFF};
     }
-    const int bits = GetScreenColourBits();
-    const DdPixelFormat* primary = GetPrimaryPixelFormat();
-    if ((direct_draw.flags.software_drawing != 0 && bits != 8) || primary == nullptr) {
+    const int bits = movie_screen_services.screen_bits();
+    const DdPixelFormat* primary = movie_screen_services.primary_format();
+    if ((movie_screen_services.software_drawing() != 0 && bits != 8) || primary == nullptr) {
         return SampleFormatOf(*GetMemImgSurfaceFormat(
             bits == 16 ? kSoftwareColourType16 : kSoftwareColourType32, 0, 0));
     }
@@ -165,7 +163,7 @@ bool CreateFrameCopy(MovieStreams* streams) {
     if (CreateXrgb32Image(streams->sample->width(), streams->sample->height(), &frame) < 0) {
         return false;
     }
-    ConvertSurfacePixelFormat(surface, &frame.format);
+    movie_screen_services.convert_surface_format(surface, &frame.format);
     frame.pitch = (frame.format.bytes_per_pixel * frame.width + 3) / 4 * 4;
     std::fill_n(frame.pixels, static_cast<std::size_t>(frame.pitch) * frame.height, 0);
     return true;

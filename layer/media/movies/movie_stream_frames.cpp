@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "layer/core/routines/time_routines.h"
-#include "layer/graphics/draw_setters.h"
+#include "layer/media/movies/movie_screen_services.h"
 
 namespace layer {
 namespace {
@@ -63,7 +63,7 @@ void TakeFrame(MovieRecord* movie, int synchronous) {
     MovieStreams& streams = movie->Streams;
     CopySampleToFrame(*streams.sample, &streams.frame_copy);
     HandOnFrame(movie);
-    streams.last_update_count = static_cast<std::int64_t>(GetPresentCount());
+    streams.last_update_count = static_cast<std::int64_t>(movie_screen_services.present_count());
     streams.last_update_clock = static_cast<std::uint32_t>(ReadMillisecondClock());
     streams.update_pending = 0;
     movie->FrameReady = 1;
@@ -82,7 +82,8 @@ bool FrameMayBeDue(const MovieRecord& movie) {
     }
     const auto elapsed =
         static_cast<std::uint32_t>(ReadMillisecondClock()) - streams.last_update_clock;
-    return static_cast<std::int64_t>(GetPresentCount()) != streams.last_update_count ||
+    return static_cast<std::int64_t>(movie_screen_services.present_count()) !=
+               streams.last_update_count ||
            elapsed > kFrameUpdateMilliseconds;
 }
 

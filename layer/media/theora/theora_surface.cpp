@@ -1,8 +1,8 @@
 // The frame surface a Theora decoder could copy its YUV frames into. The display stand-in
 // refuses every YUV layout, so the decoder converts into its image instead.
-#include "layer/graphics/direct_draw_context.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/media/movies/movie_screen_services.h"
 #include "layer/media/theora/theora_decoder.h"
+#include "platform/display/display.h"
 
 namespace layer {
 namespace {
@@ -23,8 +23,8 @@ int CreateTheoraSurface(TheoraDecoder* decoder) {
         decoder->surface = nullptr;
     }
     decoder->four_cc = 0;
-    const DirectDrawObject* object = GetDirectDrawObject();
-    if (object == nullptr || object->display == nullptr) {
+    platform::DisplayObject* display = movie_screen_services.display();
+    if (display == nullptr) {
         return 0;
     }
     platform::SurfaceDescription description;
@@ -37,7 +37,7 @@ int CreateTheoraSurface(TheoraDecoder* decoder) {
     description.format.flags = platform::kPixelFormatFourCc;
     for (const std::uint32_t layout : kYuvLayouts) {
         description.format.four_cc = layout;
-        if (platform::CreateSurface(object->display, description, &decoder->surface) ==
+        if (platform::CreateSurface(display, description, &decoder->surface) ==
             platform::kDisplayOk) {
             decoder->four_cc = static_cast<std::int32_t>(layout);
             return 0;

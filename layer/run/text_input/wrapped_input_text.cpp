@@ -5,6 +5,7 @@
 
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/media/media_services.h"
 
 namespace layer {

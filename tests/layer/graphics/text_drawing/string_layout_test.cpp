@@ -5,8 +5,8 @@
 #include <string>
 
 #include "layer/graphics/draw_settings.h"
-#include "layer/media/fonts/string_layout.h"
-#include "layer/media/fonts/string_route.h"
+#include "layer/graphics/text_drawing/string_layout.h"
+#include "layer/graphics/text_drawing/string_route.h"
 #include "tests/layer/media/fonts/font_fixture.h"
 #include "tests/support/sjis.h"
 

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "layer/media/fonts/string_layout.h"
+#include "layer/graphics/text_drawing/string_layout.h"
 #include "tests/layer/media/fonts/font_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/sjis.h"
@@ -76,7 +76,7 @@ TEST_F(StringGolden, FourTypesAcrossAndDown) {
         Draw(type, 4, 4 + type * 22, 0, text);
         Draw(type, 140 + type * 24, 4, 1, text);
     }
-    EXPECT_TRUE(test::MatchesGolden(picture_, "layer/media/fonts/string_types"))
+    EXPECT_TRUE(test::MatchesGolden(picture_, "layer/graphics/text_drawing/string_types"))
         << "made with FreeType " << FREETYPE_MAJOR << "." << FREETYPE_MINOR << "." << FREETYPE_PATCH
         << " and fonts-ipafont 00303";
 }

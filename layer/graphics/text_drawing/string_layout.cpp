@@ -1,4 +1,4 @@
-#include "layer/media/fonts/string_layout.h"
+#include "layer/graphics/text_drawing/string_layout.h"
 
 #include <cstring>
 
@@ -7,12 +7,12 @@
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_services.h"
+#include "layer/graphics/text_drawing/texture_glyph_draw.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/font_texts.h"
 #include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/fonts/glyph_pixels.h"
 #include "layer/media/fonts/text_draw_services.h"
-#include "layer/media/fonts/texture_glyph_draw.h"
 
 namespace layer {
 namespace {

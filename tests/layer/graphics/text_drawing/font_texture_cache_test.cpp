@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "layer/graphics/text_drawing/font_texture_cache.h"
+#include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/graphics/texture_tiles.h"
 #include "layer/media/fonts/font_table.h"
-#include "layer/media/fonts/font_texture_cache.h"
 #include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/media_services.h"
 #include "tests/fakes/fake_glyph_source.h"

@@ -1,9 +1,9 @@
-#include "layer/media/fonts/texture_glyph_draw.h"
+#include "layer/graphics/text_drawing/texture_glyph_draw.h"
 
 #include "layer/graphics/draw_calls.h"
 #include "layer/graphics/draw_settings.h"
 #include "layer/graphics/graphics_services.h"
-#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/graphics/text_drawing/font_texture_cache.h"
 
 namespace layer {
 namespace {

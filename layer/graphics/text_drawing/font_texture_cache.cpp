@@ -1,4 +1,4 @@
-#include "layer/media/fonts/font_texture_cache.h"
+#include "layer/graphics/text_drawing/font_texture_cache.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/media/fonts/glyph_cache.h"
-#include "layer/media/fonts/string_layout.h"
 #include "layer/media/media_services.h"
 #include "layer/softrender/memimg.h"
 #include "platform/text/text_encoding.h"

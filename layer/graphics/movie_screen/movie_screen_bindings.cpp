@@ -1,0 +1,28 @@
+// The graphics side's answers to movie decoding about the screen its frames go to.
+#include "layer/core/layer_api.h"
+#include "layer/graphics/direct_draw_context.h"
+#include "layer/graphics/draw_setters.h"
+#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen_colours.h"
+#include "layer/media/movies/movie_screen_services.h"
+
+namespace layer {
+namespace {
+
+int SoftwareDrawingSwitch() {
+    return direct_draw.flags.software_drawing;
+}
+
+platform::DisplayObject* DisplayOrNull() {
+    const DirectDrawObject* object = GetDirectDrawObject();
+    return object != nullptr ? object->display : nullptr;
+}
+
+}  // namespace
+
+MovieScreenServices movie_screen_services{
+    GetScreenColourBits, GetPrimaryPixelFormat,     GetOverlayPixelFormat, SoftwareDrawingSwitch,
+    GetPresentCount,     ConvertSurfacePixelFormat, DisplayOrNull,
+};
+
+}  // namespace layer

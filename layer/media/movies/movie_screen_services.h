@@ -1,0 +1,36 @@
+#pragma once
+
+// What movie decoding asks of the graphics side about the screen its frames go to. The movie
+// code calls them through `movie_screen_services`, which the graphics side fills.
+
+#include <cstdint>
+
+#include "layer/softrender/pixels/pixel_format.h"
+#include "platform/display/dd_pixel_format.h"
+
+namespace platform {
+struct DisplayObject;
+}
+
+namespace layer {
+
+struct MovieScreenServices {
+    // The screen's colour depth.
+    int (*screen_bits)();
+    // The screen's pixel format, null before the screen exists; the overlay's, null when the
+    // display offers none.
+    const DdPixelFormat* (*primary_format)();
+    const DdPixelFormat* (*overlay_format)();
+    // 1 while draws go to software screens (the software drawing switch as set).
+    int (*software_drawing)();
+    // The frames presented so far.
+    std::uint64_t (*present_count)();
+    // A display surface's pixel format in the software images' terms. Returns 0.
+    int (*convert_surface_format)(const DdPixelFormat& source, PixelFormat* format);
+    // The display object, null before it exists.
+    platform::DisplayObject* (*display)();
+};
+
+extern MovieScreenServices movie_screen_services;
+
+}  // namespace layer
