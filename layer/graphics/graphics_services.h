@@ -1,6 +1,6 @@
 #pragma once
 
-// What the layer core, its entry functions and its window code ask of the graphics side:
+// What the layer's entry functions, its window code and its start-up ask of the graphics side:
 // the screen and its devices, the draw target and draw settings, presenting, and graphs.
 // Draw targets are -2 (the back screen), -4 (the front screen) or a graph handle.
 

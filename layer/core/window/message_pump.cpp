@@ -84,6 +84,18 @@ void RunPasses() {
     }
 }
 
+// Drawing may wait here before the layer's start-up installed the drivers: no screen exists then,
+// so its GDI surface mode is 0 and it lost nothing.
+int GdiSurfaceMode() {
+    return window_drivers.gdi_surface_mode != nullptr ? window_drivers.gdi_surface_mode() : 0;
+}
+
+void RestoreLostSurfaces() {
+    if (window_drivers.restore_lost_surfaces != nullptr) {
+        window_drivers.restore_lost_surfaces();
+    }
+}
+
 }  // namespace
 
 int RunMessagePump() {
@@ -109,12 +121,12 @@ int WaitWhileInactive() {
         return 0;
     }
     if (window_state.run_while_inactive != 0 &&
-        (window_drivers.gdi_surface_mode() != 0 || window_state.window_mode != 0)) {
+        (GdiSurfaceMode() != 0 || window_state.window_mode != 0)) {
         return 0;
     }
     while (RunMessagePump() == 0 && window_state.active == 0) {
     }
-    window_drivers.restore_lost_surfaces();
+    RestoreLostSurfaces();
     return 0;
 }
 

@@ -1,7 +1,7 @@
-// The sound and movie entries of the media side as the core's tests see them: every call
-// recorded, so that a test can see where and in which order the layer calls them. The real
-// entries live in files these tests need for nothing else, so both link; fonts and pictures
-// are the real ones.
+// The sound and movie entries of the media side as the core's and the run floor's tests see
+// them: every call recorded, so that a test can see where and in which order the layer calls
+// them. The real entries live in files these tests need for nothing else, so both link; fonts
+// and pictures are the real ones.
 #include <string>
 
 #include "layer/media/media_services.h"

@@ -5,8 +5,8 @@
 
 namespace test {
 
-// The pending sound and movie services the layer core calls are recording fakes in the core's
-// tests: each call is noted by name.
+// The pending sound and movie services the layer's core and run floor call are recording fakes
+// in their tests: each call is noted by name.
 std::vector<std::string>& FakeCalls();
 // The calls of the given names, in order.
 std::vector<std::string> FakeCallsNamed(const std::vector<std::string>& names);
