@@ -5,19 +5,21 @@ cmake_minimum_required(VERSION 3.25)
 # - layer/core, layer/media and layer/run hold each file in the folder of the part of the layer it
 #   serves (archives/, input/, fonts/, sound/, window/, ...); only the files below, which serve
 #   the whole core, the whole media side or the whole layer's entries, stay at their tops;
-# - game/core, game/interpreter, game/map, game/presentation and tools/lib hold every file in the
-#   folder of what it serves (databases/, flow/, characters/, pictures/, demo/, ...), none at
-#   their tops;
-# - no source file of those folders or of a floor of the layer lies two folders down, where the
-#   build, which gathers a folder and its subfolders, would never see it.
+# - layer/graphics, layer/softrender, game/core, game/interpreter, game/map, game/presentation and
+#   tools/lib hold every file in the folder of what it serves (screen/, blits/, databases/, flow/,
+#   characters/, pictures/, demo/, ...), none at their tops;
+# - no source file of those folders, of game/program or of game/save lies two folders down, where
+#   the build, which gathers a folder and its subfolders, would never see it;
+# - no source folder holds more than 40 files at its top, past which it reads as a heap.
 set(layer_core_top layer_api.h core_settings.h core_settings.cpp test_hooks.cpp)
 set(layer_media_top media_services.h tracked_block.h little_endian.h bound_stream.h
   bound_stream.cpp undecodable_file.h undecodable_file.cpp undecodable_file.texts zero_padding.h
   zero_padding.cpp)
 set(layer_run_top graphics_entries.cpp media_entries.cpp)
 
-set(grouped platform layer/core layer/media layer/run game/core game/interpreter game/map
-  game/presentation tools/lib)
+set(grouped platform layer/core layer/softrender layer/media layer/graphics layer/run game/core
+  game/interpreter game/map game/presentation tools/lib)
+set(largest_folder 40)
 
 set(offenders "")
 foreach(folder IN LISTS grouped)
@@ -31,13 +33,31 @@ foreach(folder IN LISTS grouped)
     endif()
   endforeach()
 endforeach()
-foreach(folder IN LISTS grouped ITEMS layer/softrender layer/graphics)
+foreach(folder IN LISTS grouped ITEMS game/program game/save)
   file(GLOB_RECURSE deep ${SOURCE_DIR}/${folder}/*/*/*.h ${SOURCE_DIR}/${folder}/*/*/*.cpp
     ${SOURCE_DIR}/${folder}/*/*/*.texts)
   foreach(file IN LISTS deep)
     file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
     list(APPEND offenders "${path} is more than one folder down in ${folder}/")
   endforeach()
+endforeach()
+file(GLOB_RECURSE all_files LIST_DIRECTORIES false ${SOURCE_DIR}/platform/* ${SOURCE_DIR}/layer/*
+  ${SOURCE_DIR}/game/* ${SOURCE_DIR}/tools/*)
+set(folders "")
+foreach(file IN LISTS all_files)
+  if(file MATCHES "\\.(h|cpp|texts)$")
+    get_filename_component(folder ${file} DIRECTORY)
+    list(APPEND folders ${folder})
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  file(GLOB top ${folder}/*.h ${folder}/*.cpp ${folder}/*.texts)
+  list(LENGTH top count)
+  if(count GREATER largest_folder)
+    file(RELATIVE_PATH path ${SOURCE_DIR} ${folder})
+    list(APPEND offenders "${path}/ holds ${count} files at its top, more than ${largest_folder}")
+  endif()
 endforeach()
 if(offenders)
   list(JOIN offenders "\n" text)

@@ -1,7 +1,7 @@
 // The entries on the screen, graphs and drawing: most pass their arguments on unchanged.
 #include "layer/core/layer_api.h"
-#include "layer/graphics/frame_dump.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/frame_dump.h"
+#include "layer/graphics/screen/graphics_services.h"
 
 namespace layer {
 namespace {

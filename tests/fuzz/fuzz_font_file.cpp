@@ -13,7 +13,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/media/media_services.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 #include "platform/files/game_path.h"
 #include "platform/fonts/font_config.h"
 #include "platform/fonts/glyph_source.h"

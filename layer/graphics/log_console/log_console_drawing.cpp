@@ -4,7 +4,7 @@
 
 #include "layer/core/log/log_console.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/media/media_services.h"
 

@@ -1,9 +1,9 @@
 // The graphics side's answers to movie decoding about the screen its frames go to.
 #include "layer/core/layer_api.h"
-#include "layer/graphics/direct_draw_context.h"
-#include "layer/graphics/draw_setters.h"
-#include "layer/graphics/graphics_services.h"
-#include "layer/graphics/screen_colours.h"
+#include "layer/graphics/drawing/draw_setters.h"
+#include "layer/graphics/drawing/screen_colours.h"
+#include "layer/graphics/screen/direct_draw_context.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/movies/movie_screen_services.h"
 
 namespace layer {

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "layer/core/memory/tracked_memory.h"
-#include "layer/graphics/device_state.h"
-#include "layer/graphics/draw_setters.h"
-#include "layer/graphics/graph_lifecycle.h"
-#include "layer/graphics/graph_record.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/devices_3d/device_state.h"
+#include "layer/graphics/drawing/draw_setters.h"
+#include "layer/graphics/graphs/graph_lifecycle.h"
+#include "layer/graphics/graphs/graph_record.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/fonts/edge_mask.h"
 #include "layer/media/fonts/font_cache_geometry.h"
 

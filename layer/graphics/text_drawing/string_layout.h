@@ -5,7 +5,7 @@
 // the advances or puts each glyph's cell at the pen.
 
 #include "layer/core/routines/rect.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 
 namespace layer {
 

@@ -1,8 +1,8 @@
 #include "layer/graphics/text_drawing/texture_glyph_draw.h"
 
-#include "layer/graphics/draw_calls.h"
-#include "layer/graphics/draw_settings.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/drawing/draw_calls.h"
+#include "layer/graphics/drawing/draw_settings.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/graphics/text_drawing/font_texture_cache.h"
 
 namespace layer {

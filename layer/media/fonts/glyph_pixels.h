@@ -6,7 +6,7 @@
 
 #include "layer/core/routines/rect.h"
 #include "layer/media/fonts/font_record.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 
 namespace layer {
 

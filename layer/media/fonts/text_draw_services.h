@@ -6,7 +6,7 @@
 // fakes in its place.
 
 #include "layer/core/routines/rect.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 
 namespace layer {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "layer/softrender/memimg_runs.h"
+#include "layer/softrender/images/memimg_runs.h"
 #include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {

@@ -4,7 +4,7 @@
 
 #include "layer/core/routines/rect.h"
 #include "layer/media/images/graph_image.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 
 namespace layer {
 

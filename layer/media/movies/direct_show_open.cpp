@@ -13,7 +13,7 @@
 #include "layer/media/movies/movie_screen_services.h"
 #include "layer/media/movies/movie_stream_frames.h"
 #include "layer/media/movies/movie_texts.h"
-#include "layer/softrender/memimg_surface_format.h"
+#include "layer/softrender/images/memimg_surface_format.h"
 
 namespace layer {
 namespace {

@@ -1,6 +1,6 @@
 #include "layer/run/lifecycle/first_draws.h"
 
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/images/graph_image.h"
 #include "layer/media/images/image_creation.h"
 #include "layer/media/images/image_pixels.h"

@@ -3,7 +3,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/text_input/ime.h"
 #include "layer/run/text_input/text_input.h"
 #include "layer/run/text_input/text_input_records.h"

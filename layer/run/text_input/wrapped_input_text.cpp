@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "layer/core/routines/double_byte_text.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/media/media_services.h"
 

@@ -12,7 +12,7 @@
 #include "layer/core/window/window_routines.h"
 #include "layer/core/window/window_state.h"
 #include "layer/core/window/window_texts.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/text_input/ime.h"
 #include "layer/run/text_input/text_input.h"
 #include "layer/run/window/window_mode.h"

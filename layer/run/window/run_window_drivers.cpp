@@ -2,7 +2,7 @@
 
 #include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/media_services.h"
 #include "layer/run/text_input/text_input.h"
 #include "layer/run/window/window_mode.h"

@@ -5,7 +5,7 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/core/window/window_state.h"
 #include "layer/core/window/window_texts.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/media_services.h"
 #include "layer/run/text_input/ime.h"
 #include "layer/run/window/window_procedure.h"

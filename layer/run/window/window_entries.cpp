@@ -9,7 +9,7 @@
 #include "layer/core/routines/elapsed_time.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/window/window_mode.h"
 #include "platform/system/clock.h"
 #include "platform/window/window.h"

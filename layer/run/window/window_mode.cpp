@@ -6,7 +6,7 @@
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/window/window_mode_texts.h"
 #include "platform/system/clock.h"
 #include "platform/window/message_queue.h"

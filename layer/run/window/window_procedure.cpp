@@ -10,7 +10,7 @@
 #include "layer/core/network/network.h"
 #include "layer/core/window/window_state.h"
 #include "layer/core/window/window_texts.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/media_services.h"
 #include "layer/run/text_input/ime.h"
 #include "layer/run/text_input/typed_char_buffer.h"

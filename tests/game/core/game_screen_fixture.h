@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "platform/fonts/glyph_source.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/layer/graphics/software_screen_fixture.h"

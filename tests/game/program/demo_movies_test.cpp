@@ -7,8 +7,8 @@
 #include <string>
 
 #include "layer/core/layer_api.h"
-#include "layer/graphics/graph_record.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/graphs/graph_record.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/media/movies/movie_handles.h"
 #include "platform/files/game_path.h"
 #include "tests/game/program/demo_run_fixture.h"

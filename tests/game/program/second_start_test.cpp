@@ -10,7 +10,7 @@
 #include "game/map/map_state/map_state.h"
 #include "game/map/view/map_view.h"
 #include "layer/core/layer_api.h"
-#include "layer/graphics/direct_draw_context.h"
+#include "layer/graphics/screen/direct_draw_context.h"
 #include "tests/game/program/demo_run_fixture.h"
 
 namespace game {

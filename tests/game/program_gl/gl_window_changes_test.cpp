@@ -17,7 +17,7 @@
 #include "game/map/view/graph_restore.h"
 #include "game/presentation/windows/text_resources.h"
 #include "game/program/screenshot.h"
-#include "layer/graphics/direct_draw_context.h"
+#include "layer/graphics/screen/direct_draw_context.h"
 #include "platform/display/display.h"
 #include "platform/display/presenter_internal.h"
 #include "platform/gfx3d/gl_api.h"

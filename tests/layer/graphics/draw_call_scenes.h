@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "layer/graphics/draw_calls.h"
-#include "layer/graphics/draw_setters.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/drawing/draw_calls.h"
+#include "layer/graphics/drawing/draw_setters.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 
 namespace test {

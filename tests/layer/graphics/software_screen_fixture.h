@@ -12,9 +12,9 @@
 
 #include "layer/core/core_settings.h"
 #include "layer/core/system/system_info.h"
-#include "layer/graphics/display_side.h"
-#include "layer/graphics/graphics_services.h"
-#include "layer/softrender/blend_tables.h"
+#include "layer/graphics/screen/display_side.h"
+#include "layer/graphics/screen/graphics_services.h"
+#include "layer/softrender/blits/blend_tables.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 #include "tests/support/golden.h"
 

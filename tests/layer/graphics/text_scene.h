@@ -8,8 +8,8 @@
 #include <cstdint>
 
 #include "layer/core/layer_api.h"
-#include "layer/graphics/draw_calls.h"
-#include "layer/graphics/screen_colours.h"
+#include "layer/graphics/drawing/draw_calls.h"
+#include "layer/graphics/drawing/screen_colours.h"
 #include "layer/media/fonts/font_record.h"
 #include "layer/media/media_services.h"
 #include "tests/fakes/fake_glyph_source.h"

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "layer/graphics/stage_setups.h"
+#include "layer/graphics/devices_3d/stage_setups.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 
 namespace {

@@ -7,10 +7,10 @@
 #include <SDL.h>
 
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/direct3d_texts.h"
-#include "layer/graphics/graph_record.h"
-#include "layer/graphics/graph_restore.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/devices_3d/direct3d_texts.h"
+#include "layer/graphics/graphs/graph_record.h"
+#include "layer/graphics/graphs/graph_restore.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/window/run_window_drivers.h"
 #include "layer/run/window/window_mode.h"
 #include "platform/display/display_hooks.h"

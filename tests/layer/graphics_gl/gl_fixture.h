@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layer/graphics/graphics_core.h"
+#include "layer/graphics/screen/graphics_core.h"
 #include "platform/display/presenter.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/window/window.h"

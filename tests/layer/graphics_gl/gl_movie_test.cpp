@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "layer/graphics/graph_record.h"
+#include "layer/graphics/graphs/graph_record.h"
 #include "layer/media/media_services.h"
 #include "layer/media/movies/movie_handles.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"

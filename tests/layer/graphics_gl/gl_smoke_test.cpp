@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "layer/graphics/graph_lifecycle.h"
+#include "layer/graphics/graphs/graph_lifecycle.h"
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"

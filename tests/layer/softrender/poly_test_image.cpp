@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "layer/softrender/blend_tables.h"
+#include "layer/softrender/blits/blend_tables.h"
 
 namespace polytest {
 namespace {

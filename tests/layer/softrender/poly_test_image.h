@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "layer/softrender/draw_state.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/draw_state.h"
+#include "layer/softrender/images/memimg.h"
 
 namespace polytest {
 

@@ -13,7 +13,7 @@
 #include "bench/game/map/demo_game_session.h"
 #include "game/map/view/map_view.h"
 #include "layer/core/layer_api.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/media_services.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 #include "platform/text/text_encoding.h"
 #include "tests/support/thirty_two_bit_text_services.h"
 

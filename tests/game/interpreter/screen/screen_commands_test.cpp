@@ -10,7 +10,7 @@
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/interpreter/running/run_interpreter.h"
 #include "game/presentation/pictures/picture_list.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "tests/game/presentation/picture_fixture.h"
 #include "tools/lib/data_writers/command_list_builder.h"
 

@@ -6,7 +6,7 @@
 #include "game/map/characters/character_sprite.h"
 #include "game/map/characters/event_character.h"
 #include "game/map/characters/party.h"
-#include "layer/graphics/draw_settings.h"
+#include "layer/graphics/drawing/draw_settings.h"
 #include "tests/game/map/map_scenes.h"
 #include "tools/lib/demo/demo_characters.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/core/messages/processing_point.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "tests/game/presentation/picture_fixture.h"
 #include "tests/support/sjis.h"
 

@@ -9,7 +9,7 @@
 
 #include "layer/graphics/text_drawing/font_texture_cache.h"
 #include "layer/graphics/text_drawing/string_drawing.h"
-#include "layer/graphics/texture_tiles.h"
+#include "layer/graphics/textures/texture_tiles.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/glyph_cache.h"
 #include "layer/media/media_services.h"

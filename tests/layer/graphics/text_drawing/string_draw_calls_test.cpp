@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/draw_settings.h"
-#include "layer/graphics/mask_screen.h"
+#include "layer/graphics/drawing/draw_settings.h"
+#include "layer/graphics/drawing/mask_screen.h"
 #include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/media/fonts/font_system.h"
 #include "tests/layer/media/fonts/font_fixture.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "layer/graphics/draw_settings.h"
+#include "layer/graphics/drawing/draw_settings.h"
 #include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/graphics/text_drawing/string_route.h"
 #include "tests/layer/media/fonts/font_fixture.h"

@@ -12,7 +12,7 @@
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/text_draw_services.h"
 #include "layer/media/media_services.h"
-#include "layer/softrender/memimg.h"
+#include "layer/softrender/images/memimg.h"
 #include "tests/fakes/fake_glyph_source.h"
 #include "tests/layer/core/log_capture.h"
 

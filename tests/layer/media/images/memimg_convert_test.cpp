@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "layer/softrender/memimg_runs.h"
+#include "layer/softrender/images/memimg_runs.h"
 #include "layer/softrender/pixels/pixel_format_presets.h"
-#include "tests/layer/softrender/blit_test_support.h"
+#include "tests/layer/softrender/blits/blit_test_support.h"
 
 namespace layer {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window/message_pump.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/text_input/clipboard.h"
 #include "layer/run/text_input/text_input_records.h"
 #include "layer/run/text_input/typed_char_buffer.h"

@@ -9,9 +9,9 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window/window_state.h"
-#include "layer/graphics/draw_settings.h"
-#include "layer/graphics/graph_record.h"
-#include "layer/graphics/graphics_services.h"
+#include "layer/graphics/drawing/draw_settings.h"
+#include "layer/graphics/graphs/graph_record.h"
+#include "layer/graphics/screen/graphics_services.h"
 #include "platform/display/presenter.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"

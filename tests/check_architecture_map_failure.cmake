@@ -1,0 +1,23 @@
+cmake_minimum_required(VERSION 3.25)
+# Runs the map check on a tree whose map misses a folder and names one that is gone: it must
+# fail and name both, and nothing that is in its place.
+file(REMOVE_RECURSE ${WORK})
+file(WRITE ${WORK}/game/map/view/map_view.cpp "")
+file(WRITE ${WORK}/game/map/tiles/tile_set.h "")
+file(WRITE ${WORK}/tools/mkdemo.cpp "")
+file(WRITE ${WORK}/docs/ARCHITECTURE.md "- `game/map/view/` the view\n- `game/map/gone/` a folder that was\n- `tools/` the tools\n")
+execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
+  RESULT_VARIABLE result ERROR_VARIABLE error)
+if(result EQUAL 0)
+  message(FATAL_ERROR "the map check passed a map that misses a folder")
+endif()
+foreach(named "game/map/tiles/ has no line" "names game/map/gone/")
+  if(NOT error MATCHES "${named}")
+    message(FATAL_ERROR "the failure does not say \"${named}\": ${error}")
+  endif()
+endforeach()
+foreach(kept "game/map/view/" "tools/ ")
+  if(error MATCHES "${kept}")
+    message(FATAL_ERROR "the failure names ${kept}, which is in the map: ${error}")
+  endif()
+endforeach()
