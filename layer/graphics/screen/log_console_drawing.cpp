@@ -1,4 +1,4 @@
-#include "layer/graphics/log_console/log_console_drawing.h"
+#include "layer/graphics/screen/log_console_drawing.h"
 
 #include <algorithm>
 
