@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "game/core/data_files/data_file_loading.h"
+#include "game/core/data_files/image_file_loading.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/system_message_box.h"
 #include "game/map/map_state/data_folder.h"
@@ -14,19 +14,6 @@ namespace {
 
 void ShowLoadError(const std::string& text) {
     ShowSystemMessageBox(text, kCaption, MessageBoxButtons::kOkCancel);
-}
-
-// The whole image of a file, -1 when it does not decode (the file is then named on standard
-// error); nothing when it cannot be read.
-std::optional<int> LoadWholeGraph(const std::string& path) {
-    const auto image = ReadWholeDataFile(path);
-    if (!image)
-        return std::nullopt;
-    const int size = static_cast<int>(image->size());
-    const int graph = layer::GraphFromMemoryImage(image->data(), size, nullptr, 0, 1, 0);
-    if (graph < 0)
-        layer::NameUndecodableFile(path.c_str(), layer::kImageFile, image->data(), size);
-    return graph;
 }
 
 void RemoveGraphs(const std::vector<int>& graphs) {
@@ -63,7 +50,7 @@ bool ImageCache::LoadGraphic(const std::string& name, int cellsX, int cellsY, in
     if (failedNames.contains(name))
         return false;
     const std::string path = kDataFolder + name;
-    const std::optional<int> whole = LoadWholeGraph(path);
+    const std::optional<int> whole = LoadWholeImageGraph(path);
     if (!whole) {
         ShowLoadError(FormatText(kLoadFormat, path.c_str()));
         failedNames.insert(name);
@@ -89,7 +76,7 @@ bool ImageCache::ReLoadGraphic() {
             continue;
         const std::string path = kDataFolder + name;
         auto& graphs = handles[static_cast<std::size_t>(index)];
-        const std::optional<int> whole = LoadWholeGraph(path);
+        const std::optional<int> whole = LoadWholeImageGraph(path);
         if (!whole) {
             ShowLoadError(FormatText(kReloadFormat, path.c_str(), name.c_str()));
             return false;
@@ -151,7 +138,7 @@ int LoadGraphicSP(const std::string& name, int cellsX, int cellsY, std::vector<i
     if (name.empty())
         return -1;
     const std::string path = kDataFolder + name;
-    const std::optional<int> whole = LoadWholeGraph(path);
+    const std::optional<int> whole = LoadWholeImageGraph(path);
     if (!whole) {
         if (quiet)
             NameImageIfMissing(path);

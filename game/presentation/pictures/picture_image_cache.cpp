@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/core/data_files/data_file_loading.h"
+#include "game/core/data_files/image_file_loading.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/processing_point.h"
@@ -25,20 +25,6 @@ bool NamesNoFile(const std::string& name) {
 void ShowMissingFile(const std::string& name, const std::string& text) {
     if (!NamesNoFile(name))
         ShowSystemMessageBox(text, kPictureLoadCaption, MessageBoxButtons::kOkCancel);
-}
-
-// The whole image of a file (-1 when it does not decode, the file then named on standard
-// error); nothing when it cannot be read.
-std::optional<int> LoadWholeImage(const std::string& name) {
-    const std::string path = kDataFolder + name;
-    const auto image = ReadWholeDataFile(path);
-    if (!image)
-        return std::nullopt;
-    const int size = static_cast<int>(image->size());
-    const int graph = layer::GraphFromMemoryImage(image->data(), size, nullptr, 0, 1, 0);
-    if (graph < 0)
-        layer::NameUndecodableFile(path.c_str(), layer::kImageFile, image->data(), size);
-    return graph;
 }
 
 void RemoveEntryGraphs(const PictureImageEntry& entry) {
@@ -87,9 +73,10 @@ bool PictureControl(Picture& picture, const std::string& name, int splitX, int s
     PictureImageEntry* entry = FindEntry(name, splitX, splitY);
     bool splitRefused = false;
     if (entry == nullptr) {
-        const std::optional<int> whole = LoadWholeImage(name);
+        const std::string path = kDataFolder + name;
+        const std::optional<int> whole = LoadWholeImageGraph(path);
         if (!whole) {
-            ShowMissingFile(name, FormatText(kPictureLoadFormat, (kDataFolder + name).c_str(),
+            ShowMissingFile(name, FormatText(kPictureLoadFormat, path.c_str(),
                                              GetProcessingPointText().c_str()));
             return false;
         }
@@ -135,10 +122,10 @@ void ReleasePictureImage(const std::string& name, bool includeSelf, int number) 
 
 void RePictureControl(PictureList& pictureList) {
     for (PictureImageEntry& entry : ThePictureImageCache.entries) {
-        const std::optional<int> whole = LoadWholeImage(entry.name);
+        const std::string path = kDataFolder + entry.name;
+        const std::optional<int> whole = LoadWholeImageGraph(path);
         if (!whole) {
-            ShowMissingFile(entry.name,
-                            FormatText(kPictureReloadFormat, (kDataFolder + entry.name).c_str()));
+            ShowMissingFile(entry.name, FormatText(kPictureReloadFormat, path.c_str()));
             continue;
         }
         RemoveEntryGraphs(entry);
