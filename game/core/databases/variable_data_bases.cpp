@@ -1,8 +1,60 @@
 #include "game/core/databases/variable_data_bases.h"
 
+#include <type_traits>
+
 #include "game/core/databases/database.h"
+#include "game/core/messages/variable_reports.h"
 
 namespace game {
+namespace {
+
+// The reports of a store that finds a content of the other kind, by the database it goes to.
+struct OtherKindReports {
+    VariableReport user;
+    VariableReport system;
+    VariableReport liveChangeable;
+    VariableReport givenChangeable;
+};
+
+constexpr OtherKindReports kNumberFoundForText{VariableReport::kNumberIntoUserDataBase,
+                                               VariableReport::kNumberIntoSystemDataBase,
+                                               VariableReport::kNumberIntoLiveChangeableDataBase,
+                                               VariableReport::kNumberIntoGivenChangeableDataBase};
+constexpr OtherKindReports kTextFoundForNumber{
+    VariableReport::kTextIntoUserDataBase, VariableReport::kTextIntoSystemDataBase,
+    VariableReport::kTextIntoChangeableDataBase, VariableReport::kTextIntoChangeableDataBase};
+
+VariableReport OtherKindReport(const OtherKindReports& reports, VariableIdKind kind,
+                               const DataBase* database) {
+    if (kind == VariableIdKind::kUserDataBase)
+        return reports.user;
+    if (kind == VariableIdKind::kSystemDataBase)
+        return reports.system;
+    return database == nullptr ? reports.liveChangeable : reports.givenChangeable;
+}
+
+template <typename Value>
+void StoreValueOfKind(VariableIdKind kind, std::int32_t id, const Value& value,
+                      DataBase* database) {
+    constexpr bool kText = std::is_same_v<Value, std::string>;
+    DataBase& target = DataBaseForId(kind, database);
+    const DataBaseAddress address = DecodeDataBaseId(id);
+    GrowDataBaseFor(target, address);
+    const int content_kind = target.GetDBContentKind(address.type, address.content);
+    if (content_kind == (kText ? kDataBaseText : kDataBaseNumber)) {
+        if constexpr (kText)
+            target.WriteDBString(address.type, address.data, address.content, value);
+        else
+            target.WriteDBValue(address.type, address.data, address.content, value);
+        return;
+    }
+    if (content_kind != (kText ? kDataBaseNumber : kDataBaseText))
+        return;  // a content the type does not have: nothing to store into
+    ShowVariableReport(
+        OtherKindReport(kText ? kNumberFoundForText : kTextFoundForNumber, kind, database), id);
+}
+
+}  // namespace
 
 DataBase& DataBaseForId(VariableIdKind kind, DataBase* given) {
     if (kind == VariableIdKind::kUserDataBase)
@@ -15,6 +67,16 @@ DataBase& DataBaseForId(VariableIdKind kind, DataBase* given) {
 void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address) {
     if (database.GetDBDataCount(address.type) <= address.data)
         database.ResizeDBDataList(address.type, std::int64_t{address.data} + 1);
+}
+
+void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
+                       DataBase* database) {
+    StoreValueOfKind(kind, id, value, database);
+}
+
+void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
+                       DataBase* database) {
+    StoreValueOfKind(kind, id, text, database);
 }
 
 }  // namespace game

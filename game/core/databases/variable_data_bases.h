@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "game/core/state/variable_ids.h"
 
 namespace game {
@@ -17,5 +20,13 @@ DataBase& DataBaseForId(VariableIdKind kind, DataBase* given);
 // Grows the type's records so that the address's data exists, as stores and reads of the
 // live changeable database do. A missing type is reported by the resize.
 void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address);
+
+// Stores a number or a text by database ID into the database it names, whose type's records
+// grow first. A content of the other kind is left and reported; a content the type does not
+// have is left silently.
+void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
+                       DataBase* database);
+void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
+                       DataBase* database);
 
 }  // namespace game

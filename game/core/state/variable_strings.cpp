@@ -19,28 +19,6 @@ CommonTextAddress DecodeCommonId(std::int32_t id) {
     return {static_cast<std::size_t>((id % 1000000) / 100), id % 100};
 }
 
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
-                       DataBase* database) {
-    DataBase& target = DataBaseForId(kind, database);
-    const DataBaseAddress address = DecodeDataBaseId(id);
-    GrowDataBaseFor(target, address);
-    const int content_kind = target.GetDBContentKind(address.type, address.content);
-    if (content_kind == kDataBaseText) {
-        target.WriteDBString(address.type, address.data, address.content, text);
-        return;
-    }
-    if (content_kind != kDataBaseNumber)
-        return;  // a content the type does not have: nothing to store into
-    if (kind == VariableIdKind::kUserDataBase)
-        ShowVariableReport(VariableReport::kNumberIntoUserDataBase, id);
-    else if (kind == VariableIdKind::kSystemDataBase)
-        ShowVariableReport(VariableReport::kNumberIntoSystemDataBase, id);
-    else if (database == nullptr)
-        ShowVariableReport(VariableReport::kNumberIntoLiveChangeableDataBase, id);
-    else
-        ShowVariableReport(VariableReport::kNumberIntoGivenChangeableDataBase, id);
-}
-
 }  // namespace
 
 // A text past the string bound is refused whatever it would go into: the target keeps its text.

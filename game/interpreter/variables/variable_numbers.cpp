@@ -41,26 +41,6 @@ MapCharacter* CharacterOfId(VariableIdKind kind, std::int32_t id) {
     return GetPartyCharacter(TheParty, (id - 9180000) / 10);
 }
 
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
-                       DataBase* database) {
-    DataBase& target = DataBaseForId(kind, database);
-    const DataBaseAddress address = DecodeDataBaseId(id);
-    GrowDataBaseFor(target, address);
-    const int content_kind = target.GetDBContentKind(address.type, address.content);
-    if (content_kind == kDataBaseNumber) {
-        target.WriteDBValue(address.type, address.data, address.content, value);
-        return;
-    }
-    if (content_kind != kDataBaseText)
-        return;  // a content the type does not have: nothing to store into
-    if (kind == VariableIdKind::kUserDataBase)
-        ShowVariableReport(VariableReport::kTextIntoUserDataBase, id);
-    else if (kind == VariableIdKind::kSystemDataBase)
-        ShowVariableReport(VariableReport::kTextIntoSystemDataBase, id);
-    else
-        ShowVariableReport(VariableReport::kTextIntoChangeableDataBase, id);
-}
-
 }  // namespace
 
 void VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase* database) {

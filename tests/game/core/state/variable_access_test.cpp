@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{
             "TextIntoChangeableDataBase", [](VariableStore& s) { s.StoreValueById(1100000001, 1); },
             u8"可変DBの「変数」を格納すべき場所に「文字列変数」を代入しようとしました", true, true},
+        ReportCase{"TextIntoGivenChangeableDataBase",
+                   [](VariableStore& s) { s.StoreValueById(1100000001, 1, &GivenDataBase()); },
+                   u8"可変DBの「変数」を格納すべき場所に「文字列変数」を代入しようとしました", true,
+                   true},
         ReportCase{"TextIntoUserDataBase",
                    [](VariableStore& s) { s.StoreValueById(1000000001, 1); },
                    u8"ユーザDBの「変数」を格納すべき場所に「文字列変数」を代入しようとしました",
