@@ -8,6 +8,7 @@
 
 #include "game/core/settings/display_scale.h"
 #include "game/core/settings/play_settings.h"
+#include "game/core/state/timed_zoom.h"
 #include "game/map/map_state/map_state.h"
 
 namespace game {
@@ -59,6 +60,11 @@ int ShakePixels(int offset) {
 // What a timed change from start to target has reached with `remaining` of `frames` left.
 int Reached(int target, int start, int remaining, int frames) {
     return static_cast<int>(target - std::int64_t{target - start} * remaining / frames);
+}
+
+// Reached with the view zoom's argument order and a duration below 1 taken as 1.
+int ZoomReached(int start, int target, int remaining, int duration) {
+    return Reached(target, start, remaining, std::max(duration, 1));
 }
 
 }  // namespace
@@ -121,24 +127,11 @@ void UpdateViewShakes(MapState& mapState) {
 }
 
 void StartViewZoom(MapState& mapState, int centreX, int centreY, int percent, int frames) {
-    const int f = std::max(mapState.zoomDuration, 1);
-    const int remaining = mapState.zoomRemaining;
-    mapState.zoomStartPercent =
-        Reached(mapState.zoomTargetPercent, mapState.zoomStartPercent, remaining, f);
-    if (mapState.zoomStartPercent == 100) {
-        mapState.zoomStartCentreX = centreX;
-        mapState.zoomStartCentreY = centreY;
-    } else {
-        mapState.zoomStartCentreX =
-            Reached(mapState.zoomTargetCentreX, mapState.zoomStartCentreX, remaining, f);
-        mapState.zoomStartCentreY =
-            Reached(mapState.zoomTargetCentreY, mapState.zoomStartCentreY, remaining, f);
-    }
-    mapState.zoomTargetCentreX = centreX;
-    mapState.zoomTargetCentreY = centreY;
-    mapState.zoomTargetPercent = percent;
-    mapState.zoomRemaining = frames;
-    mapState.zoomDuration = frames;
+    const TimedZoomFields zoom{mapState.zoomStartPercent, mapState.zoomTargetPercent,
+                               mapState.zoomStartCentreX, mapState.zoomTargetCentreX,
+                               mapState.zoomStartCentreY, mapState.zoomTargetCentreY,
+                               mapState.zoomDuration,     mapState.zoomRemaining};
+    StartTimedZoom(zoom, centreX, centreY, percent, frames, ZoomReached);
 }
 
 void StepViewMotion(MapState& mapState) {

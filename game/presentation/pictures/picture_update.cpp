@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "game/core/settings/play_settings.h"
+#include "game/core/state/timed_zoom.h"
 #include "game/presentation/pictures/picture_commands.h"
 #include "game/presentation/pictures/picture_image_cache.h"
 #include "game/presentation/pictures/picture_list.h"
@@ -105,26 +106,12 @@ void StartShake(Picture& picture, int a, int b, int c, int d) {
     picture.ShakePhase = ClampToInt(2 * std::int64_t{std::max(d, 1)});
 }
 
-// From no zoom the centre jumps to the new one; a running zoom moves its centre on.
 void StartZoom(Picture& picture, int a, int b, int c, int d) {
-    const int remaining = picture.EffectZoomRemaining;
-    const int duration = picture.EffectZoomDuration;
-    picture.StartEffectZoom =
-        EffectValue(picture.StartEffectZoom, picture.EffectZoom, remaining, duration);
-    if (picture.StartEffectZoom == 100) {
-        picture.StartZoomCentreX = a;
-        picture.StartZoomCentreY = b;
-    } else {
-        picture.StartZoomCentreX =
-            EffectValue(picture.StartZoomCentreX, picture.ZoomCentreX, remaining, duration);
-        picture.StartZoomCentreY =
-            EffectValue(picture.StartZoomCentreY, picture.ZoomCentreY, remaining, duration);
-    }
-    picture.ZoomCentreX = a;
-    picture.ZoomCentreY = b;
-    picture.EffectZoom = c;
-    picture.EffectZoomDuration = d;
-    picture.EffectZoomRemaining = d;
+    const TimedZoomFields zoom{picture.StartEffectZoom,    picture.EffectZoom,
+                               picture.StartZoomCentreX,   picture.ZoomCentreX,
+                               picture.StartZoomCentreY,   picture.ZoomCentreY,
+                               picture.EffectZoomDuration, picture.EffectZoomRemaining};
+    StartTimedZoom(zoom, a, b, c, d, EffectValue);
 }
 
 using EffectStarter = void (*)(Picture& picture, int a, int b, int c, int d);
