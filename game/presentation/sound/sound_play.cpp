@@ -1,5 +1,6 @@
 // Starting and stopping the music, the background sound and the sound effects by list number.
 #include <cstddef>
+#include <string>
 
 #include "game/core/state/screen_state.h"
 #include "game/interpreter/running/main_interpreter.h"
@@ -33,6 +34,70 @@ void StartLooping(int handle, int startMs) {
     } else {
         TheSoundLayerCalls.StartSound(handle, kLoopPlay, 1);
     }
+}
+
+// The fields that starting a looping stream sets: the music's or the background sound's.
+struct LoopingStream {
+    int kind;
+    int& handle;
+    int& volume;
+    int& outgoingVolume;
+    int& fadeFrom;
+    int& fadeLeft;
+    int& fadeLength;
+    int& speed;
+    int masterVolume;
+    std::string& currentName;
+    int& currentVolume;
+    int& currentSpeed;
+    int& currentLoopMs;
+    int& shownVolume;
+};
+
+// How the entry's speed (the music's tempo, the background sound's frequency) is kept and sent
+// to the layer.
+struct StreamSpeedRule {
+    int (*kept)(int entrySpeed);
+    int (*sent)(int entrySpeed);
+};
+
+// The music keeps a tempo of 0 or less as 100 and sends it as 0.
+constexpr StreamSpeedRule kMusicTempo{
+    [](int tempo) { return tempo > 0 ? tempo : 100; },
+    [](int tempo) { return tempo > 0 ? tempo : 0; },
+};
+// The background sound keeps only 0 as 100 and sends the entry's value as it is.
+constexpr StreamSpeedRule kBgsFrequency{
+    Percent,
+    [](int frequency) { return frequency; },
+};
+
+// Starts entry `number` of the stream's list, loaded as `handle`, silent and looping at the
+// entry's volume, speed and loop point, to rise over the fade. A handle equal to playingHandle
+// (0 for none) is still playing as the outgoing one: it goes on unless startMs moves it.
+void StartLoopingStream(const LoopingStream& stream, const StreamSpeedRule& speedRule, int number,
+                        int handle, int fade, int startMs, int playingHandle) {
+    stream.handle = handle;
+    stream.outgoingVolume = stream.volume;
+    const int volume = SoundEntryValue(stream.kind, number, kEntryVolume);
+    const int speed = SoundEntryValue(stream.kind, number, kEntryTempo);
+    const int loopMs = SoundEntryValue(stream.kind, number, kEntryFourth);
+    stream.volume = volume != 0 ? volume * stream.masterVolume / 100 : stream.masterVolume;
+    stream.fadeFrom = 0;
+    stream.fadeLeft = stream.fadeLength = FadeSteps(fade);
+    TheSoundLayerCalls.SetSoundPositionMs(loopMs, handle);
+    stream.speed = speedRule.kept(speed);
+    SetFrequencyPercent(handle, speedRule.sent(speed));
+    const bool playing = handle == playingHandle;
+    if (startMs >= 1 || !playing)
+        StartLooping(handle, startMs);
+    if (!playing)
+        TheSoundLayerCalls.SetSoundHandleVolume(0, handle);
+    stream.currentName = SoundEntryName(stream.kind, number);
+    stream.currentVolume = volume;
+    stream.currentSpeed = stream.speed;
+    stream.currentLoopMs = loopMs;
+    stream.shownVolume = stream.currentVolume;
 }
 
 }  // namespace
@@ -148,28 +213,21 @@ void SoundManager::StartStreamMusic(int number, int fade, int startMs) {
         interpreter.CurrentMusicName.clear();
         return;
     }
-    MusicHandle = handle;
-    OutgoingMusicVolume = MusicVolume;
-    const int volume = SoundEntryValue(kMusicKind, number, kEntryVolume);
-    const int tempo = SoundEntryValue(kMusicKind, number, kEntryTempo);
-    const int loopMs = SoundEntryValue(kMusicKind, number, kEntryFourth);
-    MusicVolume =
-        volume != 0 ? volume * interpreter.MusicMasterVolume / 100 : interpreter.MusicMasterVolume;
-    MusicFadeFrom = 0;
-    MusicFadeLeft = MusicFadeLength = FadeSteps(fade);
-    TheSoundLayerCalls.SetSoundPositionMs(loopMs, handle);
-    MusicTempo = tempo > 0 ? tempo : 100;
-    SetFrequencyPercent(handle, tempo > 0 ? tempo : 0);
-    const bool outgoing = handle == OutgoingMusicHandle;
-    if (startMs >= 1 || !outgoing)
-        StartLooping(handle, startMs);
-    if (!outgoing)
-        TheSoundLayerCalls.SetSoundHandleVolume(0, handle);
-    interpreter.CurrentMusicName = SoundEntryName(kMusicKind, number);
-    interpreter.CurrentMusicVolume = volume;
-    interpreter.CurrentMusicTempo = MusicTempo;
-    interpreter.CurrentMusicLoopMs = loopMs;
-    TheScreenState.soundSystemValues[0] = interpreter.CurrentMusicVolume;
+    const LoopingStream music{kMusicKind,
+                              MusicHandle,
+                              MusicVolume,
+                              OutgoingMusicVolume,
+                              MusicFadeFrom,
+                              MusicFadeLeft,
+                              MusicFadeLength,
+                              MusicTempo,
+                              interpreter.MusicMasterVolume,
+                              interpreter.CurrentMusicName,
+                              interpreter.CurrentMusicVolume,
+                              interpreter.CurrentMusicTempo,
+                              interpreter.CurrentMusicLoopMs,
+                              TheScreenState.soundSystemValues[0]};
+    StartLoopingStream(music, kMusicTempo, number, handle, fade, startMs, OutgoingMusicHandle);
 }
 
 void SoundManager::PlayBackgroundSound(int number, int fade, int startMs) {
@@ -194,25 +252,21 @@ void SoundManager::PlayBackgroundSound(int number, int fade, int startMs) {
         return;
     }
     interpreter.CurrentBgsNumber = number;
-    BgsHandle = handle;
-    OutgoingBgsVolume = BgsVolume;
-    const int volume = SoundEntryValue(kBgsKind, number, kEntryVolume);
-    const int frequency = SoundEntryValue(kBgsKind, number, kEntryTempo);
-    const int loopMs = SoundEntryValue(kBgsKind, number, kEntryFourth);
-    BgsVolume =
-        volume != 0 ? volume * interpreter.BgsMasterVolume / 100 : interpreter.BgsMasterVolume;
-    BgsFadeFrom = 0;
-    BgsFadeLeft = BgsFadeLength = FadeSteps(fade);
-    TheSoundLayerCalls.SetSoundPositionMs(loopMs, handle);
-    BgsFrequency = Percent(frequency);
-    SetFrequencyPercent(handle, frequency);
-    StartLooping(handle, startMs);
-    TheSoundLayerCalls.SetSoundHandleVolume(0, handle);
-    interpreter.CurrentBgsName = SoundEntryName(kBgsKind, number);
-    interpreter.CurrentBgsVolume = volume;
-    interpreter.CurrentBgsFrequency = BgsFrequency;
-    interpreter.CurrentBgsLoopMs = loopMs;
-    TheScreenState.soundSystemValues[1] = interpreter.CurrentBgsVolume;
+    const LoopingStream bgs{kBgsKind,
+                            BgsHandle,
+                            BgsVolume,
+                            OutgoingBgsVolume,
+                            BgsFadeFrom,
+                            BgsFadeLeft,
+                            BgsFadeLength,
+                            BgsFrequency,
+                            interpreter.BgsMasterVolume,
+                            interpreter.CurrentBgsName,
+                            interpreter.CurrentBgsVolume,
+                            interpreter.CurrentBgsFrequency,
+                            interpreter.CurrentBgsLoopMs,
+                            TheScreenState.soundSystemValues[1]};
+    StartLoopingStream(bgs, kBgsFrequency, number, handle, fade, startMs, 0);
 }
 
 void SoundManager::QueueSoundEffect(int number, int fade) {

@@ -40,6 +40,46 @@ TEST_F(SoundManagerTest, AStreamMusicStartsSilentLoopingAtItsEntrysValues) {
     EXPECT_EQ(TheScreenState.soundSystemValues[0], 50);
 }
 
+// The background sound starts as the music does, but keeps its entry's frequency by its own
+// rule: only 0 stands for 100, and the entry's value goes to the layer as it is. The music
+// keeps a tempo of 0 or less as 100 and leaves the file's own frequency.
+TEST_F(SoundManagerTest, BothStreamsStartSilentLoopingEachKeepingItsSpeedByItsOwnRule) {
+    struct Case {
+        int kind;
+        int speed;
+        int kept;
+        const char* frequencyCall;
+    };
+    const Case cases[] = {
+        {0, -50, 100, "SetSoundHandleFrequency(-1,101)"},
+        {1, 200, 200, "SetSoundHandleFrequency(44100,101)"},
+        {1, -50, -50, "SetSoundHandleFrequency(-11025,101)"},
+        {1, 0, 100, "SetSoundHandleFrequency(-1,101)"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetEntry(c.kind, 1, "a.ogg", 50, c.speed, 1500);
+        TheMainInterpreter.BgsMasterVolume = 80;
+        TheMainInterpreter.MusicMasterVolume = 80;
+        TheSoundManager.PlaySoundByNumber(c.kind, 1, 4, 0);
+        EXPECT_EQ(sounds_.CallsNamed({"SetSoundPositionMs", "SetSoundHandleFrequency", "StartSound",
+                                      "SetSoundHandleVolume"}),
+                  (Calls{"SetSoundPositionMs(1500,101)", c.frequencyCall, "StartSound(101,3,1)",
+                         "SetSoundHandleVolume(0,101)"}))
+            << c.kind << " " << c.speed;
+        const bool music = c.kind == 0;
+        const SoundManager& manager = TheSoundManager;
+        const MainInterpreter& interpreter = TheMainInterpreter;
+        EXPECT_EQ(music ? manager.MusicTempo : manager.BgsFrequency, c.kept);
+        EXPECT_EQ(music ? interpreter.CurrentMusicTempo : interpreter.CurrentBgsFrequency, c.kept);
+        EXPECT_EQ(music ? manager.MusicVolume : manager.BgsVolume, 40);
+        EXPECT_EQ(music ? manager.MusicFadeLeft : manager.BgsFadeLeft, 5);
+        EXPECT_EQ(music ? interpreter.CurrentMusicName : interpreter.CurrentBgsName, "a.ogg");
+        EXPECT_EQ(music ? interpreter.CurrentMusicLoopMs : interpreter.CurrentBgsLoopMs, 1500);
+        EXPECT_EQ(TheScreenState.soundSystemValues[music ? 0 : 1], 50);
+    }
+}
+
 // Music 0 at full volume gives way to music 1 over a fade of 3 (4 steps): the volumes of the
 // outgoing and the incoming handle per update, then the outgoing handle is deleted.
 TEST_F(SoundManagerTest, ACrossFadeMovesBothVolumesEachUpdate) {
