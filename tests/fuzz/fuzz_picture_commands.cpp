@@ -256,13 +256,6 @@ void ApplyMap(const std::vector<std::int32_t>& ints) {
 
 }  // namespace
 
-// A freed block waits in a quarantine of 16 MB rather than 256 MB before its memory is reused:
-// a use of memory the unit freed lately is still caught, while the process no longer walks and
-// recycles a quarantine many units deep.
-extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=16";
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0)
         return 0;

@@ -242,7 +242,7 @@ TEST(FileSystem, AReplacementIsWrittenThroughALinkToAFileOfItsKind) {
         std::filesystem::create_symlink(tree.path(linked_to), link);
         test::WriteConfinementScope scope(tree.path("Game"));
         platform::WriteAllowance allowance;
-        allowance.is_same_kind = [is_save](const std::string&) { return is_save; };
+        allowance.is_same_kind = [same_kind = is_save](const std::string&) { return same_kind; };
         bool refused = false;
         std::optional<platform::ReplacementFile> replacement = platform::CreateReplacementFile(
             GamePathIn(tree, "Game\\Save\\SaveData01.sav"), &allowance, &refused);
