@@ -199,7 +199,9 @@ void PaintPattern(AVFrame* frame, int number) {
         std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
         for (int x = 0; x < frame->width; ++x) {
             const bool block = y < 16;
-            const bool lit = ((number >> (x / 16)) & 1) != 0;
+            // Past the number's 32 bits the blocks stay dark.
+            const int bit = x / 16;
+            const bool lit = bit < 32 && ((static_cast<std::uint32_t>(number) >> bit) & 1U) != 0;
             row[x] = block ? (lit ? 235 : 16) : static_cast<std::uint8_t>(90 + x / 4);
         }
     }
