@@ -1,0 +1,23 @@
+# qvarn_expect_check_failure(<tree> NAMES <pattern>... KEEPS <pattern>...): runs the check ${CHECK}
+# on the tree ${WORK}, which holds <tree>. The check must fail; its message must match every NAMES
+# pattern and none of the KEEPS patterns. The message is read with its white space folded, since
+# it is wrapped at spaces.
+function(qvarn_expect_check_failure tree)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NAMES;KEEPS")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
+    RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(result EQUAL 0)
+    message(FATAL_ERROR "the check passed a tree with ${tree}")
+  endif()
+  string(REGEX REPLACE "[ \t\r\n]+" " " error "${error}")
+  foreach(named IN LISTS arg_NAMES)
+    if(NOT error MATCHES "${named}")
+      message(FATAL_ERROR "the failure does not name ${named}: ${error}")
+    endif()
+  endforeach()
+  foreach(kept IN LISTS arg_KEEPS)
+    if(error MATCHES "${kept}")
+      message(FATAL_ERROR "the failure names ${kept}, which is in its place: ${error}")
+    endif()
+  endforeach()
+endfunction()
