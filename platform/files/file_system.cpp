@@ -40,11 +40,6 @@ bool IsReplacementName(std::string_view name) {
     return true;
 }
 
-std::string DiskFolderOf(const std::string& disk_path) {
-    const std::size_t slash = disk_path.rfind('/');
-    return slash == 0 ? "/" : disk_path.substr(0, slash);
-}
-
 // The replacement takes the mode of the file it replaces, else the mode of a new save file.
 mode_t ReplacementMode(const std::string& target_disk_path) {
     struct stat status;
@@ -218,18 +213,17 @@ FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view 
 
 std::optional<int> RemoveLeftoverReplacementFiles(std::string_view folder_game_path) {
     const std::optional<std::string> found = ResolveGamePath(folder_game_path);
-    const std::unique_ptr<char, void (*)(void*)> folder(
-        found ? realpath(found->c_str(), nullptr) : nullptr, &std::free);
+    const std::optional<std::string> folder = found ? RealDiskPath(*found) : std::nullopt;
     if (!folder)
         return std::nullopt;
-    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder.get()), &closedir);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(opendir(folder->c_str()), &closedir);
     if (!listing)
         return std::nullopt;
     int removed = 0;
     while (const dirent* entry = readdir(listing.get())) {
         if (!IsReplacementName(entry->d_name))
             continue;
-        const std::string path = JoinDiskPath(folder.get(), entry->d_name);
+        const std::string path = JoinDiskPath(*folder, entry->d_name);
         struct stat status;
         if (lstat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
             !MayWriteAt(std::string(folder_game_path) + "\\" + DisplayName(entry->d_name), path))

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -152,6 +153,21 @@ std::string JoinDiskPath(std::string_view folder, std::string_view name) {
         joined += '/';
     joined += name;
     return joined;
+}
+
+std::string DiskFolderOf(std::string_view disk_path) {
+    const std::size_t slash = disk_path.rfind('/');
+    if (slash == std::string_view::npos)
+        return ".";
+    return slash == 0 ? "/" : std::string(disk_path.substr(0, slash));
+}
+
+std::optional<std::string> RealDiskPath(const std::string& disk_path) {
+    const std::unique_ptr<char, void (*)(void*)> real(realpath(disk_path.c_str(), nullptr),
+                                                      &std::free);
+    if (!real)
+        return std::nullopt;
+    return std::string(real.get());
 }
 
 std::optional<std::string> ResolveGamePath(std::string_view game_path) {

@@ -32,5 +32,10 @@ void SetCurrentDiskFolder(std::string disk_folder);
 
 // The disk path of `name` inside the disk folder `folder`.
 std::string JoinDiskPath(std::string_view folder, std::string_view name);
+// The folder a disk path names its last name in: "/" for a name at the root, "." for a bare
+// name.
+std::string DiskFolderOf(std::string_view disk_path);
+// The disk path with every link and "." or ".." resolved, or nothing when a part of it is missing.
+std::optional<std::string> RealDiskPath(const std::string& disk_path);
 
 }  // namespace platform

@@ -13,6 +13,11 @@ inline bool IsCp932LeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// True for a byte that may follow a lead byte in a two-byte CP932 character (0x40-0xFC but 0x7F).
+inline bool IsCp932TrailByte(unsigned char byte) {
+    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
+}
+
 // Length in bytes of the CP932 character starting at `index` (2 for a lead byte followed by
 // another byte, else 1).
 inline std::size_t Cp932CharLength(std::string_view text, std::size_t index) {

@@ -4,8 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <memory>
 #include <mutex>
 
 #include "platform/files/game_path.h"
@@ -36,24 +34,11 @@ bool IsInside(const std::string& root, const std::string& path) {
     return path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
 }
 
-bool IsConfinedInside(const std::string& real_disk_path) {
-    const std::optional<Confinement> confined = CurrentConfinement();
-    return !confined || IsInside(confined->root, real_disk_path);
-}
-
-std::optional<std::string> RealPath(const std::string& disk_path) {
-    const std::unique_ptr<char, void (*)(void*)> real(realpath(disk_path.c_str(), nullptr),
-                                                      &std::free);
-    if (!real)
-        return std::nullopt;
-    return std::string(real.get());
-}
-
-std::string FolderOf(const std::string& disk_path) {
-    const std::size_t slash = disk_path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : disk_path.substr(0, slash);
+// Reports the refused write of `game_path`, which leads to `real_disk_path`.
+void Refuse(const Confinement& confined, std::string_view game_path,
+            const std::string& real_disk_path) {
+    if (confined.report != nullptr)
+        confined.report(game_path, real_disk_path);
 }
 
 std::string LastNameOf(const std::string& disk_path) {
@@ -66,8 +51,8 @@ std::string LastNameOf(const std::string& disk_path) {
 std::optional<std::string> WithRealFolder(const std::string& disk_path) {
     const std::string name = LastNameOf(disk_path);
     if (name.empty() || name == "." || name == "..")
-        return RealPath(disk_path);
-    const std::optional<std::string> folder = RealPath(FolderOf(disk_path));
+        return RealDiskPath(disk_path);
+    const std::optional<std::string> folder = RealDiskPath(DiskFolderOf(disk_path));
     if (!folder)
         return std::nullopt;
     return JoinDiskPath(*folder, name);
@@ -87,7 +72,7 @@ std::optional<std::string> FollowLinks(std::string path) {
             return std::nullopt;
         const std::string linked(text, static_cast<std::size_t>(length));
         const std::optional<std::string> next =
-            WithRealFolder(linked[0] == '/' ? linked : JoinDiskPath(FolderOf(path), linked));
+            WithRealFolder(linked[0] == '/' ? linked : JoinDiskPath(DiskFolderOf(path), linked));
         if (!next)
             return std::nullopt;
         path = *next;
@@ -108,7 +93,7 @@ bool LetThrough(const WriteAllowance& allowance, const std::string& folder, cons
     if (allowance.linked_folder.empty() || target != JoinDiskPath(folder, name))
         return false;
     const std::optional<std::string> linked = ResolveGamePath(allowance.linked_folder);
-    const std::optional<std::string> real = linked ? RealPath(*linked) : std::nullopt;
+    const std::optional<std::string> real = linked ? RealDiskPath(*linked) : std::nullopt;
     return real && *real == folder;
 }
 
@@ -116,7 +101,7 @@ bool LetThrough(const WriteAllowance& allowance, const std::string& folder, cons
 
 bool ConfineWritesTo(std::string_view folder_game_path, RefusedWriteReport report) {
     const std::optional<std::string> folder = ResolveGamePath(folder_game_path);
-    const std::optional<std::string> real = folder ? RealPath(*folder) : std::nullopt;
+    const std::optional<std::string> real = folder ? RealDiskPath(*folder) : std::nullopt;
     struct stat status;
     if (!real || stat(real->c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
@@ -133,7 +118,8 @@ void EndWriteConfinement() {
 WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
                                const WriteAllowance* allowance) {
     const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
-    const std::optional<std::string> folder = entry ? RealPath(FolderOf(*entry)) : std::nullopt;
+    const std::optional<std::string> folder =
+        entry ? RealDiskPath(DiskFolderOf(*entry)) : std::nullopt;
     if (!folder)
         return {};
     const std::string name = LastNameOf(*entry);
@@ -142,11 +128,13 @@ WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
                                                   : JoinDiskPath(*folder, name);
     if (!target)
         return {};
-    // The allowance reads the file there, so it is asked only of a target outside.
-    const bool let_through = allowance != nullptr && !IsConfinedInside(*target) &&
-                             LetThrough(*allowance, *folder, name, *target);
-    if (let_through || MayWriteAt(game_path, *target))
+    const std::optional<Confinement> confined = CurrentConfinement();
+    if (!confined || IsInside(confined->root, *target))
         return {target, false};
+    // The allowance reads the file there, so it is asked only of a target outside.
+    if (allowance != nullptr && LetThrough(*allowance, *folder, name, *target))
+        return {target, false};
+    Refuse(*confined, game_path, *target);
     return {std::nullopt, true};
 }
 
@@ -154,8 +142,7 @@ bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
     const std::optional<Confinement> confined = CurrentConfinement();
     if (!confined || IsInside(confined->root, real_disk_path))
         return true;
-    if (confined->report != nullptr)
-        confined->report(game_path, real_disk_path);
+    Refuse(*confined, game_path, real_disk_path);
     return false;
 }
 

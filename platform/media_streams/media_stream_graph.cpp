@@ -162,7 +162,7 @@ struct MediaStreamGraph::Decoding {
     // The decoding time of the first picture packet at or after `time` (from where the reader
     // stands for no time), and the end of the last one read (their time plus their length)
     // once the file is read to its end from there; the end of the last sound packet read, in
-    // microseconds, in `sound_end` (left as it is when none is read).
+    // microseconds, in `sound_end` when given (left as it is when none is read).
     bool ScanPictures(std::int64_t time, std::int64_t* first, std::int64_t* end, bool to_end,
                       std::int64_t* sound_end) {
         if (time != AV_NOPTS_VALUE &&
@@ -172,7 +172,8 @@ struct MediaStreamGraph::Decoding {
         *first = AV_NOPTS_VALUE;
         while (av_read_frame(demuxer, packet) >= 0) {
             const std::int64_t packet_time = PacketTime(*packet);
-            if (packet->stream_index == sound_index && packet->pts != AV_NOPTS_VALUE) {
+            if (sound_end != nullptr && packet->stream_index == sound_index &&
+                packet->pts != AV_NOPTS_VALUE) {
                 *sound_end =
                     std::max(*sound_end,
                              av_rescale_q(packet->pts + std::max<std::int64_t>(packet->duration, 0),
@@ -226,11 +227,10 @@ struct MediaStreamGraph::Decoding {
         std::int64_t end = 0;
         std::int64_t sound_end = INT64_MIN;
         // Just opened, the reader stands at the start.
-        const bool found = ScanPictures(AV_NOPTS_VALUE, &first, &first_end, false, &sound_end);
+        const bool found = ScanPictures(AV_NOPTS_VALUE, &first, &first_end, false, nullptr);
         if (found) {
             first_packet = first;
         }
-        sound_end = INT64_MIN;
         const bool ended = found && ScanPictures(INT64_MAX, &last, &end, true, &sound_end);
         Rewind();
         if (ended && end > first) {

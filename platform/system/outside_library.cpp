@@ -72,7 +72,7 @@ void CloseSharedLibrary(void* library) {
     }
 }
 
-bool LibrarySearchReaches(const std::string& folder, const std::string& file_name) {
+bool LibrarySearchReaches(const std::string& folder, std::span<const std::string> file_names) {
     const std::optional<fs::path> inside = Canonical(folder);
     if (!inside)
         return false;
@@ -80,9 +80,11 @@ bool LibrarySearchReaches(const std::string& folder, const std::string& file_nam
         const std::optional<fs::path> searched = Canonical(search_folder);
         if (searched && IsWithin(*searched, *inside))
             return true;
-        const std::optional<fs::path> file = Canonical(search_folder / file_name);
-        if (file && IsWithin(*file, *inside))
-            return true;
+        for (const std::string& file_name : file_names) {
+            const std::optional<fs::path> file = Canonical(search_folder / file_name);
+            if (file && IsWithin(*file, *inside))
+                return true;
+        }
     }
     return false;
 }

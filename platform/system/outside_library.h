@@ -4,6 +4,7 @@
 // by the dynamic loader's own search for a bare file name (LD_LIBRARY_PATH, the program's run
 // path, the loader's cache, the system's library folders), never by a folder the caller gives.
 
+#include <span>
 #include <string>
 
 namespace platform {
@@ -14,11 +15,11 @@ void* OpenSharedLibrary(const std::string& file_name, std::string* error);
 void* FindSharedLibraryEntry(void* library, const char* name);
 void CloseSharedLibrary(void* library);
 
-// Whether the loader's search for `file_name` can reach into the disk folder `folder`: one of
-// its search folders lies there (an empty or relative LD_LIBRARY_PATH entry while the working
-// folder is there, say), or the file in one of them is a link to a file there. Found without
-// loading anything; the loader's cache is not looked into.
-bool LibrarySearchReaches(const std::string& folder, const std::string& file_name);
+// Whether the loader's search for any of `file_names` can reach into the disk folder `folder`:
+// one of its search folders lies there (an empty or relative LD_LIBRARY_PATH entry while the
+// working folder is there, say), or the file in one of them is a link to a file there. Found
+// without loading anything; the loader's cache is not looked into.
+bool LibrarySearchReaches(const std::string& folder, std::span<const std::string> file_names);
 // Whether a file `file_name` is in one of the loader's search folders.
 bool IsInLibrarySearchFolders(const std::string& file_name);
 

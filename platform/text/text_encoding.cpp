@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/files/name_bytes.h"
+
 namespace platform {
 namespace {
 
@@ -66,20 +68,12 @@ Converter& ToCp932() {
     return converter;
 }
 
-bool IsCp932Lead(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsCp932Trail(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
 // Bytes replaced by one substitute: a lead with a well-formed trail is one unmapped
 // character; anything else (a lone lead, 80, A0, FD-FF) is one byte.
 std::size_t Cp932BadLength(std::string_view input) {
     const auto first = static_cast<unsigned char>(input[0]);
-    if (IsCp932Lead(first) && input.size() > 1 &&
-        IsCp932Trail(static_cast<unsigned char>(input[1]))) {
+    if (IsCp932LeadByte(first) && input.size() > 1 &&
+        IsCp932TrailByte(static_cast<unsigned char>(input[1]))) {
         return 2;
     }
     return 1;

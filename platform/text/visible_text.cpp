@@ -17,10 +17,6 @@ void AppendEscape(std::string& out, const char* format, unsigned value) {
     out.append(escape, static_cast<std::size_t>(length));
 }
 
-bool IsCp932Trail(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
 }  // namespace
 
 std::string VisibleUtf8(std::string_view utf8, LineEnds line_ends) {
@@ -63,7 +59,7 @@ std::string VisibleCp932(std::string_view cp932, bool one_line) {
     for (std::size_t i = 0; i < cp932.size();) {
         const auto byte = static_cast<unsigned char>(cp932[i]);
         if (IsCp932LeadByte(byte) && i + 1 < cp932.size() &&
-            IsCp932Trail(static_cast<unsigned char>(cp932[i + 1]))) {
+            IsCp932TrailByte(static_cast<unsigned char>(cp932[i + 1]))) {
             out.append(cp932.substr(i, 2));
             i += 2;
             continue;

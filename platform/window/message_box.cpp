@@ -1,7 +1,6 @@
 #include "platform/window/message_box.h"
 
 #include <SDL.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +9,7 @@
 
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
+#include "platform/window/video_start.h"
 #include "platform/window/window_loss.h"
 
 namespace platform {
@@ -17,18 +17,13 @@ namespace {
 
 enum ButtonId { kOkButton = 1, kCancelButton = 2 };
 
-bool IsHeadlessDriver(const char* driver) {
-    return driver != nullptr &&
-           (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0);
-}
-
 bool ShouldAutoConfirm() {
     const char* confirm = std::getenv("QVARN_AUTO_CONFIRM");
     if ((confirm != nullptr && std::strcmp(confirm, "1") == 0) || IsConnectionLost())
         return true;
     // Before video start-up the driver SDL would pick is the one the environment names.
     const char* driver = SDL_GetCurrentVideoDriver();
-    return IsHeadlessDriver(driver != nullptr ? driver : std::getenv("SDL_VIDEODRIVER"));
+    return IsHeadlessVideoDriver(driver != nullptr ? driver : std::getenv("SDL_VIDEODRIVER"));
 }
 
 }  // namespace

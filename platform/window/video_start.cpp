@@ -9,10 +9,6 @@
 namespace platform {
 namespace {
 
-bool ShowsNothing(std::string_view driver) {
-    return driver == "offscreen" || driver == "dummy";
-}
-
 // SDL_VIDEODRIVER (or the hint of that name) is a comma-separated list of drivers to try.
 bool IsNamedDriver(std::string_view driver) {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -36,11 +32,16 @@ VideoStart StartVideo() {
         return VideoStart::kFailed;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && ShowsNothing(driver) && !IsNamedDriver(driver)) {
+    if (IsHeadlessVideoDriver(driver) && !IsNamedDriver(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return VideoStart::kNoDisplay;
     }
     return VideoStart::kStarted;
+}
+
+bool IsHeadlessVideoDriver(const char* driver) {
+    return driver != nullptr &&
+           (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0);
 }
 
 }  // namespace platform

@@ -9,4 +9,7 @@ enum class VideoStart { kStarted, kNoDisplay, kFailed };
 // else the start is undone as one with no display.
 VideoStart StartVideo();
 
+// Whether `driver` (any letter case) is a video driver that shows nothing: offscreen or dummy.
+bool IsHeadlessVideoDriver(const char* driver);
+
 }  // namespace platform

@@ -42,13 +42,7 @@ std::optional<std::string> FileInGameFolder(const char* folder, const char* name
 
 bool SearchReachesGameFolder(const char* folder, const char* name) {
     const std::optional<std::string> disk_folder = platform::ResolveGamePath(folder);
-    if (!disk_folder)
-        return false;
-    for (const std::string& file : LibraryFileNames(name)) {
-        if (platform::LibrarySearchReaches(*disk_folder, file))
-            return true;
-    }
-    return false;
+    return disk_folder && platform::LibrarySearchReaches(*disk_folder, LibraryFileNames(name));
 }
 
 void PrintLine(const char* format, const char* first, const char* second) {
