@@ -1,6 +1,7 @@
 #include "layer/media/zero_padding.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace layer {
@@ -10,14 +11,16 @@ constexpr int kBlock = 64 * 1024;
 constexpr int kFromStart = 0;
 constexpr int kFromEnd = 2;
 
+// Reads `size` bytes at `offset` into `out`: false when it cannot.
+using ReadBytesAt = std::function<bool(std::int64_t offset, std::uint8_t* out, int size)>;
+
 // True when the block at `offset` reads and holds only zero bytes.
 bool ZeroBlock(const ReadBytesAt& read_at, std::int64_t offset, std::vector<std::uint8_t>* block) {
     return read_at(offset, block->data(), kBlock) &&
            std::all_of(block->begin(), block->end(), [](std::uint8_t byte) { return byte == 0; });
 }
 
-}  // namespace
-
+// Where the zero bytes that end `size` bytes begin; `size` when the last block is not all zero.
 std::int64_t FindZeroPaddingStart(std::int64_t size, const ReadBytesAt& read_at) {
     std::vector<std::uint8_t> block(kBlock);
     std::int64_t zero = size - kBlock;
@@ -47,6 +50,8 @@ std::int64_t FindZeroPaddingStart(std::int64_t size, const ReadBytesAt& read_at)
         std::find_if(block.rbegin(), block.rend(), [](std::uint8_t byte) { return byte != 0; });
     return data + static_cast<std::int64_t>(block.rend() - last);
 }
+
+}  // namespace
 
 std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file) {
     if (files.seek(file, 0, kFromEnd) != 0) {

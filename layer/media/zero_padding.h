@@ -6,23 +6,16 @@
 // where its zeros begin.
 
 #include <cstdint>
-#include <functional>
 
 #include "layer/core/files/file_operation_table.h"
 #include "layer/media/bound_stream.h"
 
 namespace layer {
 
-// Reads `size` bytes at `offset` into `out`: false when it cannot.
-using ReadBytesAt = std::function<bool(std::int64_t offset, std::uint8_t* out, int size)>;
-
-// Where the zero bytes that end a file of `size` bytes begin; `size` when its last 64 KiB are not
-// all zero. The run is found by blocks of 64 KiB probed back from the end, first by doubling
-// steps, then by halving: a gigabyte of zeros costs under 2 MiB of reading.
-std::int64_t FindZeroPaddingStart(std::int64_t size, const ReadBytesAt& read_at);
-
-// The same for a file read through `files`, and for a stream; -1 when its size cannot be had.
-// The position is left anywhere.
+// Where the zero bytes that end a file read through `files`, or a stream, begin: its size when
+// its last 64 KiB are not all zero, -1 when its size cannot be had. The run is found by blocks of
+// 64 KiB probed back from the end, first by doubling steps, then by halving: a gigabyte of zeros
+// costs under 2 MiB of reading. The position is left anywhere.
 std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file);
 std::int64_t FindStreamDataEnd(const BoundStream& stream);
 

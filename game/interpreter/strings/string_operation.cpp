@@ -77,13 +77,14 @@ std::string InGameFolder(const std::string& path) {
 // Nothing, after the string bound's report, for a file larger than a string holds: it is not
 // read.
 std::optional<std::string> ReadTextFile(const std::string& name) {
-    if (!FitsStringBound(
-            static_cast<std::size_t>(std::max(0, layer::GetDataFileSize(name.c_str())))))
+    const BoundedDataFile file = ReadDataFileUpTo(name, kMaxStringBytes);
+    // A size the layer cannot tell is no size past the bound: such a file is only unreadable.
+    if (file.tooLarge && !FitsStringBound(static_cast<std::size_t>(
+                             std::max(0, layer::GetDataFileSize(name.c_str())))))
         return std::nullopt;
-    const std::optional<std::vector<std::uint8_t>> bytes = ReadWholeDataFile(name);
-    if (!bytes)
+    if (!file.bytes)
         return "<NoFile>";
-    return std::string(bytes->begin(), std::find(bytes->begin(), bytes->end(), 0));
+    return std::string(file.bytes->begin(), std::find(file.bytes->begin(), file.bytes->end(), 0));
 }
 
 std::string ListFolderNames(std::string folder) {
