@@ -30,6 +30,7 @@
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_windows.h"
+#include "tools/lib/data_writers/command_codes.h"
 #include "tools/lib/data_writers/command_list_builder.h"
 #include "tools/lib/data_writers/common_event_writer.h"
 #include "tools/lib/demo/demo_events.h"
@@ -101,23 +102,21 @@ bool Await(pid_t child, Ready ready, int& status, std::chrono::seconds patience 
     }
 }
 
-// The exit status of a signalled player; -1 when it did not exit by itself in time.
-int ExitStatusOf(pid_t child) {
+// The exit status of a signalled player, its resource use in `usage` when given; -1 when it did
+// not exit by itself, or was killed still running after kPlayerPatience.
+int ExitStatusOf(pid_t child, rusage* usage = nullptr) {
     int status = 0;
     Await(
-        child, [] { return false; }, status);
+        child, [] { return false; }, status, kPlayerPatience, usage);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The exit status of a started player and its peak resident memory in KiB; status -1 when it
-// did not exit by itself, or was killed still running after kPlayerPatience.
+// The exit status of a started player, as ExitStatusOf, and its peak resident memory in KiB.
 int ExitStatusAndPeakMemory(pid_t child, long& peak_kib) {
-    int status = 0;
     rusage usage{};
-    Await(
-        child, [] { return false; }, status, kPlayerPatience, &usage);
+    const int status = ExitStatusOf(child, &usage);
     peak_kib = usage.ru_maxrss;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status;
 }
 
 bool FileHolds(const std::filesystem::path& file, const std::string& text) {
@@ -286,12 +285,20 @@ int OutsideEndRuns() {
     return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 2;
 }
 
+// The instance lock files the players left in this process's runtime folder.
+std::vector<std::filesystem::path> InstanceLockFiles() {
+    std::vector<std::filesystem::path> locks;
+    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("XDG_RUNTIME_DIR"))) {
+        if (entry.path().filename().string().starts_with("qvarn-instance-"))
+            locks.push_back(entry.path());
+    }
+    return locks;
+}
+
 // The instance lock left in this process's runtime folder can be taken: no player holds it.
 bool InstanceLockIsFree() {
-    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("XDG_RUNTIME_DIR"))) {
-        if (!entry.path().filename().string().starts_with("qvarn-instance-"))
-            continue;
-        const int descriptor = open(entry.path().c_str(), O_RDWR);
+    for (const std::filesystem::path& lock : InstanceLockFiles()) {
+        const int descriptor = open(lock.c_str(), O_RDWR);
         const bool free = descriptor >= 0 && flock(descriptor, LOCK_EX | LOCK_NB) == 0;
         if (descriptor >= 0)
             close(descriptor);
@@ -357,11 +364,10 @@ std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tr
         if (ended != 1)
             return "no window of the player was found to end";
     }
-    const auto guard = std::chrono::steady_clock::now() + kOutsideEndPatience;
     Await(
         player, [] { return false; }, status, kOutsideEndPatience);
-    const bool ended = std::chrono::steady_clock::now() < guard;
-    if (!ended)
+    // Nothing but the guard kills the player here.
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return "the player was still running after the guard";
     if (!WIFEXITED(status))
         return "the player was ended by signal " + std::to_string(WTERMSIG(status));
@@ -605,9 +611,6 @@ TEST_F(PlayerRunTest, SigtermEndsAGameWhoseAutomaticEventNeverSwitchesOff) {
     EXPECT_EQ(ExitStatusOf(player), 0);
 }
 
-// The demo's own common events come first.
-constexpr int kFirstExtraCommonEvent = 4;
-
 // A string appended to itself 30 times in one frame: refused from the 27th doubling on, past
 // 64 MiB, with a report naming the place each time; the string keeps its last text, which the
 // event then writes out, and the player's memory stays far below the gigabyte it would reach.
@@ -637,7 +640,7 @@ TEST_F(PlayerRunTest, AStringDoubledInALoopStopsAtItsBoundAndTheGameGoesOn) {
 // a close ends it, "Game.ini" written by the shutdown (removed here once the start wrote it).
 TEST_F(PlayerRunTest, SigtermEndsAGameHeldInOneEndlessFrame) {
     ASSERT_TRUE(tools::WriteDemoGame(
-        game_, tools::EndlessFrameEvents(kFirstExtraCommonEvent, "Looping.txt")));
+        game_, tools::EndlessFrameEvents(tools::kFirstExtraCommonEvent, "Looping.txt")));
     const std::filesystem::path errors = tree_.path("errors.txt");
     const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
     int status = 0;
@@ -870,22 +873,27 @@ std::map<std::string, std::string> ListingOutside(const std::filesystem::path& r
 game::CommonEvent HostileWrites() {
     constexpr std::int32_t kTextVariable = 3000004;
     constexpr std::int32_t kDoneVariable = 2000040;
-    constexpr std::int32_t kWriteTextFile = 6 << 8;
+    constexpr std::int32_t kSaveOrLoad = 220;
     constexpr std::int32_t kLiteralAssign = 4;
+    namespace codes = tools::command_codes;
     game::CommonEvent event;
-    event.number = 4;
+    event.number = tools::kFirstExtraCommonEvent;
     event.name = "hostile";
     event.trigger = 0x22;
     event.conditionVariable = kDoneVariable;
     event.conditionValue = 0;
-    event.commands = tools::CommandListBuilder()
-                         .Add(122, {kTextVariable, 0, 0}, {"written by the game"})
-                         .Add(122, {kTextVariable, kWriteTextFile, 0}, {"linked.txt"})
-                         .Add(122, {kTextVariable, kWriteTextFile, 0}, {"out/x.txt"})
-                         .Add(122, {kTextVariable, 0, 0}, {"out/save.dat"})
-                         .Add(220, {0, kTextVariable})
-                         .Add(121, {kDoneVariable, 1, 0, kLiteralAssign})
-                         .Build();
+    event.commands =
+        tools::CommandListBuilder()
+            .Add(codes::kStringOperation, {kTextVariable, codes::kAssignText, 0},
+                 {"written by the game"})
+            .Add(codes::kStringOperation, {kTextVariable, codes::kWriteFileOfText, 0},
+                 {"linked.txt"})
+            .Add(codes::kStringOperation, {kTextVariable, codes::kWriteFileOfText, 0},
+                 {"out/x.txt"})
+            .Add(codes::kStringOperation, {kTextVariable, codes::kAssignText, 0}, {"out/save.dat"})
+            .Add(kSaveOrLoad, {0, kTextVariable})
+            .Add(codes::kSetVariable, {kDoneVariable, 1, 0, kLiteralAssign})
+            .Build();
     return event;
 }
 
@@ -964,11 +972,9 @@ TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
     ASSERT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}), 0);
     // The first run left its lock file in this process's runtime folder: hold it as a running
     // copy would.
-    std::filesystem::path lock;
-    for (const auto& entry : std::filesystem::directory_iterator(std::getenv("XDG_RUNTIME_DIR")))
-        if (entry.path().filename().string().starts_with("qvarn-instance-"))
-            lock = entry.path();
-    ASSERT_FALSE(lock.empty());
+    const std::vector<std::filesystem::path> locks = InstanceLockFiles();
+    ASSERT_FALSE(locks.empty());
+    const std::filesystem::path& lock = locks.back();
     const int held = open(lock.c_str(), O_RDWR);
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);

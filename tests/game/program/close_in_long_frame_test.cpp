@@ -26,8 +26,6 @@ struct ProgramExit {
     int code;
 };
 
-// The demo's own common events come first.
-constexpr int kFirstExtraCommonEvent = 4;
 // Lines run before the close is asked for: well inside the endless frame, which the marker
 // file shows has begun.
 constexpr long kLinesBeforeClose = 3000000;
@@ -50,7 +48,8 @@ TEST(CloseInALongFrame, AQuitEventEndsAFrameThatNeverEndsAsAClose) {
     const ExitHandler previousExit = SetExitHandler([](int code) { throw ProgramExit{code}; });
     GameFolderScope folder;
     ASSERT_TRUE(tools::WriteDemoGame(
-        folder.tree().root(), tools::EndlessFrameEvents(kFirstExtraCommonEvent, "Looping.txt")));
+        folder.tree().root(),
+        tools::EndlessFrameEvents(tools::kFirstExtraCommonEvent, "Looping.txt")));
     GameFolder = platform::DiskPathToGamePath(folder.tree().root().string()) + "\\";
     BuildGameGlobals();
     ASSERT_EQ(StartGame(""), kStartedGame);

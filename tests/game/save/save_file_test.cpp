@@ -19,37 +19,11 @@
 #include "layer/core/files/file_operation_table.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
+#include "tests/support/counted_reads.h"
 #include "tools/lib/data_writers/save_file_writer.h"
 
 namespace game {
 namespace {
-
-// Bytes read through the counted file table.
-layer::FileOperationTable counting_base;
-long long counted_bytes = 0;
-
-int CountedRead(void* destination, int element_size, int count, layer::FileHandle file) {
-    const int read = counting_base.read(destination, element_size, count, file);
-    if (read > 0)
-        counted_bytes += static_cast<long long>(read) * element_size;
-    return read;
-}
-
-// The bytes the game reads through the layer's file table while it is in force.
-class CountedReads {
-  public:
-    CountedReads() {
-        counting_base = layer::FileOperationsInForce();
-        layer::FileOperationTable counted = counting_base;
-        counted.read = CountedRead;
-        counted_bytes = 0;
-        layer::InstallFileOperations(&counted);
-    }
-    ~CountedReads() { layer::InstallFileOperations(nullptr); }
-    CountedReads(const CountedReads&) = delete;
-    CountedReads& operator=(const CountedReads&) = delete;
-    long long bytes() const { return counted_bytes; }
-};
 
 long MaxResidentKilobytes() {
     rusage usage{};
@@ -368,7 +342,7 @@ TEST_F(SaveFileTest, ASaveLargerThanAnySaveIsRefusedByItsSizeAloneAndKept) {
         testing::internal::CaptureStderr();
         long long read = 0;
         {
-            const CountedReads counted;
+            const test::CountedReads counted;
             EXPECT_FALSE(ReadSaveFile(c.slot, true, false, c.prefix)) << c.file;
             EXPECT_EQ(GetSlotVariable(c.slot, 2000003, c.prefix), 0) << c.file;
             EXPECT_TRUE(WriteSaveFile(c.slot, true, c.prefix)) << c.file;

@@ -16,6 +16,7 @@ constexpr std::int32_t kCallEvent = 210;
 constexpr std::int32_t kLoopEnd = 498;
 
 constexpr std::int32_t kFirstCommonEventId = 500000;
+constexpr std::int32_t kVariable0 = 2000000;
 constexpr std::int32_t kVariable10 = 2000010;
 constexpr std::int32_t kString1 = 3000001;
 

@@ -23,7 +23,9 @@ inline constexpr char kDemoPlayCounterFile[] = "Save\\System.sav";
 // entries of the system database. The title's message has an outline, sizes, colours, icons and a
 // reading; the system database names the window pictures (type 10) and 14 text colours (type 12),
 // and "BasicData" holds three icons with their list file; a movie clip lies in "Movie". False
-// when a file cannot be written. extraCommonEvents follow the demo's own four common events.
+// when a file cannot be written. extraCommonEvents follow the demo's own four common events,
+// numbered from kFirstExtraCommonEvent.
+inline constexpr int kFirstExtraCommonEvent = 4;
 bool WriteDemoGame(const std::filesystem::path& folder,
                    const std::vector<game::CommonEvent>& extraCommonEvents = {});
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/text/text_encoding.h"
+#include "tools/lib/data_writers/command_codes.h"
 
 namespace tools {
 namespace {
@@ -305,8 +306,6 @@ game::CommonEvent DemoGalleryEvent() {
 }
 
 game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames) {
-    constexpr std::int32_t kSetVariable = 121;
-    constexpr std::int32_t kVariable0 = 2000000;
     constexpr std::int32_t kLiteralAssign = 4;
     constexpr std::uint8_t kAutomaticWhileEqual = 0x21;
     CommandListBuilder list;
@@ -317,12 +316,12 @@ game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileN
         line.text = name;
         AddPicture(list, line);
     }
-    list.Add(kSetVariable, {kVariable0, 1, 0, kLiteralAssign});
+    list.Add(command_codes::kSetVariable, {command_codes::kVariable0, 1, 0, kLiteralAssign});
     game::CommonEvent event;
     event.number = 0;
     event.name = "title";
     event.trigger = kAutomaticWhileEqual;
-    event.conditionVariable = kVariable0;
+    event.conditionVariable = command_codes::kVariable0;
     event.conditionValue = 0;
     event.commands = list.Build();
     return event;

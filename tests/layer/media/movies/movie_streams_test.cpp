@@ -20,6 +20,7 @@
 #include "tests/layer/core/archives/qva_fixture.h"
 #include "tests/layer/core/log_capture.h"
 #include "tests/layer/media/movies/movie_frame_reading.h"
+#include "tests/support/counted_reads.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/movie_clip_kinds.h"
 #include "tests/support/sjis.h"
@@ -371,17 +372,6 @@ layer::FileHandle CountedOpen(const char* path, int cache, int reserved, int asy
     return counting_base.open(path, cache, reserved, asynchronous);
 }
 
-// Bytes read through the counted table.
-long long counted_bytes = 0;
-
-int CountedRead(void* destination, int element_size, int count, layer::FileHandle file) {
-    const int read = counting_base.read(destination, element_size, count, file);
-    if (read > 0) {
-        counted_bytes += static_cast<long long>(read) * element_size;
-    }
-    return read;
-}
-
 // A playlist names a clip beside it; the streams read only the file they were given.
 TEST_F(MovieStreams, APlaylistIsRefusedAndOnlyItsOwnFileIsOpened) {
     tree.write("clip.mpg", AsText(tools::WriteMovieClip(Clip(MovieClipKind::kMpegProgram))));
@@ -423,15 +413,14 @@ TEST_F(MovieStreams, AFifoIsRefusedAtOnceOnOpeningAndOnReopening) {
 // is copied anywhere (its time is measured in the movie benchmarks).
 TEST_F(MovieStreams, ALargeFileOfNoiseIsRefusedFromItsFirstBytesWithNoTemporaryFile) {
     tree.write("noise.avi", tools::MovieNoise(100u << 20));
-    counting_base = layer::FileOperationsInForce();
-    counted_table = counting_base;
-    counted_table.read = CountedRead;
-    counted_bytes = 0;
-    layer::InstallFileOperations(&counted_table);
-    EXPECT_EQ(layer::OpenMovie("noise.avi", nullptr, nullptr, 0), -1);
-    layer::InstallFileOperations(nullptr);
-    EXPECT_GT(counted_bytes, 0);
-    EXPECT_LE(counted_bytes, 512 << 10);
+    long long read = 0;
+    {
+        const test::CountedReads counted;
+        EXPECT_EQ(layer::OpenMovie("noise.avi", nullptr, nullptr, 0), -1);
+        read = counted.bytes();
+    }
+    EXPECT_GT(read, 0);
+    EXPECT_LE(read, 512 << 10);
     EXPECT_EQ(TemporaryFiles(), 0u);
     std::filesystem::remove(tree.path("noise.avi"));
 }
@@ -452,20 +441,20 @@ TEST_F(MovieStreams, AClipPaddedWithZerosToAGigabyteOpensReadingOnlyAFewMegabyte
     theora.frame_count = 30;
     theora.tone_seconds = 3;
     cases.push_back({"clip.ogv", tools::WriteTheoraClip(theora).bytes});
-    counting_base = layer::FileOperationsInForce();
-    counted_table = counting_base;
-    counted_table.read = CountedRead;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.clip.empty());
         tree.write(c.name, AsText(c.clip));
         std::filesystem::resize_file(tree.path(c.name), std::uintmax_t{1} << 30);
-        counted_bytes = 0;
-        layer::InstallFileOperations(&counted_table);
-        const int movie = layer::OpenMovie(c.name, nullptr, nullptr, 0);
-        layer::InstallFileOperations(nullptr);
+        int movie = -1;
+        long long read = 0;
+        {
+            const test::CountedReads counted;
+            movie = layer::OpenMovie(c.name, nullptr, nullptr, 0);
+            read = counted.bytes();
+        }
         ASSERT_GE(movie, 0) << ReadLog();
-        EXPECT_LE(counted_bytes, 8ll << 20);
+        EXPECT_LE(read, 8ll << 20);
         const MovieRecord& record = *layer::GetMovieRecord(movie);
         if (record.TheoraFlag == 0) {
             EXPECT_EQ(record.Streams.stop_position / record.Streams.time_per_frame, 30);
