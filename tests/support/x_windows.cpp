@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <optional>
 #include <vector>
 
 namespace test {
@@ -35,22 +36,27 @@ class Connection {
     XErrorHandler earlier_;
 };
 
-// The process id set on a window, or -1.
-long ProcessOfWindow(Display* display, ::Window window, Atom pid_atom) {
-    Atom type = None;
+// The one 32-bit item of type `type` a window's property holds, or nothing.
+std::optional<long> OneItemProperty(Display* display, ::Window window, Atom property, Atom type) {
+    Atom held_type = None;
     int format = 0;
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* value = nullptr;
-    long process = -1;
-    if (XGetWindowProperty(display, window, pid_atom, 0, 1, False, XA_CARDINAL, &type, &format,
+    std::optional<long> item;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, type, &held_type, &format,
                            &items, &after, &value) == Success &&
         value != nullptr) {
-        if (type == XA_CARDINAL && format == 32 && items == 1)
-            process = *reinterpret_cast<const long*>(value);
+        if (held_type == type && format == 32 && items == 1)
+            item = *reinterpret_cast<const long*>(value);
         XFree(value);
     }
-    return process;
+    return item;
+}
+
+// The process id set on a window, or -1.
+long ProcessOfWindow(Display* display, ::Window window, Atom pid_atom) {
+    return OneItemProperty(display, window, pid_atom, XA_CARDINAL).value_or(-1);
 }
 
 // The windows under `parent`, at any depth, that carry the process id and are shown, as a user
@@ -111,19 +117,9 @@ bool IsWindowManaged(const std::string& display_name) {
     Display* display = connection.get();
     if (display == nullptr)
         return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0;
-    unsigned long after = 0;
-    unsigned char* value = nullptr;
-    const bool named =
-        XGetWindowProperty(display, DefaultRootWindow(display),
-                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &items, &after, &value) == Success &&
-        value != nullptr && items == 1;
-    if (value != nullptr)
-        XFree(value);
-    return named;
+    return OneItemProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW)
+        .has_value();
 }
 
 }  // namespace test
