@@ -5,6 +5,7 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
 
 #include <algorithm>
@@ -89,6 +90,9 @@ CodecChoice ChoiceFor(MovieClipKind kind) {
         case MovieClipKind::kMovH264:
             return {"mov",           AV_CODEC_ID_H264,  "libx264", AV_PIX_FMT_YUV420P,
                     AV_CODEC_ID_AAC, AV_SAMPLE_FMT_FLTP};
+        case MovieClipKind::kTransportH264:
+            return {"mpegts",           AV_CODEC_ID_H264, "libx264",
+                    AV_PIX_FMT_YUV420P, AV_CODEC_ID_MP2,  AV_SAMPLE_FMT_S16};
         case MovieClipKind::kMpegProgram:
             break;
     }
@@ -150,6 +154,11 @@ EncoderPtr VideoEncoder(const MovieClipOptions& options, const CodecChoice& choi
     encoder->framerate = {options.frames_per_second, 1};
     encoder->pix_fmt = choice.pixels;
     encoder->gop_size = 10;
+    // The fastest preset: a picture past the decode budget encodes in a moment, and with no
+    // B-frames an encoder taking over mid-stream goes on from the last decoding time.
+    if (options.kind == MovieClipKind::kTransportH264) {
+        av_opt_set(encoder->priv_data, "preset", "ultrafast", 0);
+    }
     encoder->bit_rate = 800'000;
     encoder->color_range =
         choice.pixels == AV_PIX_FMT_YUVJ420P ? AVCOL_RANGE_JPEG : AVCOL_RANGE_MPEG;
@@ -162,16 +171,6 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     track->end_pts = options.frame_count;
     track->first_number = options.first_number;
     return track->encoder != nullptr && OpenTrack(muxer, track);
-}
-
-// The picture encoder from here on makes pictures of the later size, into the same stream.
-bool ChangeVideoSize(const MovieClipOptions& options, const CodecChoice& choice, Track* track) {
-    EncoderPtr encoder = VideoEncoder(options, choice, options.later_width, options.later_height);
-    if (encoder == nullptr || avcodec_open2(encoder.get(), encoder->codec, nullptr) < 0) {
-        return false;
-    }
-    track->encoder = std::move(encoder);
-    return true;
 }
 
 bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
@@ -286,14 +285,30 @@ bool Encode(AVFormatContext* muxer, Track* track, const AVFrame* frame) {
     }
 }
 
+// The picture encoder from here on makes pictures of the later size, into the same stream, once
+// the one before has given out every picture it holds.
+bool ChangeVideoSize(AVFormatContext* muxer, const MovieClipOptions& options,
+                     const CodecChoice& choice, Track* track) {
+    if (!Encode(muxer, track, nullptr)) {
+        return false;
+    }
+    EncoderPtr encoder = VideoEncoder(options, choice, options.later_width, options.later_height);
+    if (encoder == nullptr || avcodec_open2(encoder.get(), encoder->codec, nullptr) < 0) {
+        return false;
+    }
+    track->encoder = std::move(encoder);
+    return true;
+}
+
 // Feeds the track that lies behind in time, until both are flushed.
 bool EncodeTracks(AVFormatContext* muxer, const MovieClipOptions& options,
                   const CodecChoice& choice, Track* video, Track* audio) {
     for (;;) {
         if (options.later_size_from > 0 && video->encoder != nullptr &&
             video->next_pts == options.later_size_from &&
-            video->encoder->width != options.later_width &&
-            !ChangeVideoSize(options, choice, video)) {
+            (video->encoder->width != options.later_width ||
+             video->encoder->height != options.later_height) &&
+            !ChangeVideoSize(muxer, options, choice, video)) {
             return false;
         }
         Track* track = video;

@@ -20,6 +20,9 @@ enum class MovieClipKind {
     kMp4H264,
     // The same streams in a QuickTime movie (.mov).
     kMovH264,
+    // H.264 with no B-frames, its parameter sets in the stream, and MPEG audio layer II, in an
+    // MPEG transport stream (.ts).
+    kTransportH264,
 };
 
 // A counting pattern: frame n shows the bits of n as blocks along the top of the picture (bit
@@ -42,7 +45,8 @@ struct MovieClipOptions {
     // False leaves the picture track out: a sound-only file.
     bool picture = true;
     // Frames from this one on are `later_width` x `later_height` while the container keeps the
-    // first size (for an intra-only codec: Motion JPEG in AVI); 0 keeps one size throughout.
+    // first size (Motion JPEG in AVI, or H.264 in a transport stream, whose new parameter sets
+    // come with the pictures); 0 keeps one size throughout.
     int later_size_from = 0;
     int later_width = 0;
     int later_height = 0;
