@@ -241,13 +241,20 @@ struct MediaStreamGraph::Decoding {
                                                    : std::max<std::int64_t>(demuxer->duration, 0);
     }
 
-    // A decoder refuses a picture past its largest number of pixels and is left with no size:
-    // the stream ends there.
+    // A decoder refuses a picture past its largest number of pixels and is left with no size
+    // (Motion JPEG) or with the size it refused (H.264): the stream ends there.
     bool NoteRefusedSize() {
-        if (decoder->width > 0 && decoder->height > 0) {
+        const int width = decoder->width;
+        const int height = decoder->height;
+        if (width <= 0 || height <= 0) {
+            past_budget.picture_past_budget = true;
+            return true;
+        }
+        if (budget.fits(width, height)) {
             return false;
         }
-        past_budget.picture_past_budget = true;
+        past_budget.too_large_width = width;
+        past_budget.too_large_height = height;
         return true;
     }
 

@@ -486,28 +486,47 @@ TEST_F(MovieStreams, AClipPastTheDecodeBudgetIsRefusedNamingIt) {
         << ReadLog();
 }
 
-// A clip whose pictures grow past the budget mid-way, the container keeping the first size: the
-// frames before show, and the first picture past it ends the movie with the log naming the file.
+// Clips whose pictures grow mid-way, the container keeping the first size: past the budget, the
+// frames before show and the first picture past it ends the movie with the log naming the file,
+// whether the decoder is left with no size (Motion JPEG) or keeps the one it refused (H.264);
+// within the budget the movie plays on.
 TEST_F(MovieStreams, APictureThatGrowsPastTheDecodeBudgetMidWayEndsTheMovieNamingIt) {
-    tools::MovieClipOptions options = Clip(MovieClipKind::kAvi);
-    options.width = 64;
-    options.height = 64;
-    options.frame_count = 14;
-    options.later_size_from = 12;
-    options.later_width = 6144;
-    options.later_height = 4096;
-    tree.write("grows.avi", AsText(tools::WriteMovieClip(options)));
-    const int movie = layer::OpenMovie("grows.avi", nullptr, nullptr, 0);
-    ASSERT_GE(movie, 0) << ReadLog();
-    Play(movie, 3);
-    EXPECT_EQ(FrameAfter(movie, 460), 11);
-    FrameAfter(movie, 40);
-    const MovieRecord& record = *layer::GetMovieRecord(movie);
-    EXPECT_EQ(record.Paused, 1) << "a looping movie stops too";
-    EXPECT_EQ(ShownFrame(record), 11);
-    EXPECT_NE(ReadLog().find("grows.avi: no movie this player plays (a "), std::string::npos)
-        << ReadLog();
-    EXPECT_NE(ReadLog().find(" past the decode budget)"), std::string::npos) << ReadLog();
+    struct Case {
+        MovieClipKind kind;
+        const char* name;
+        int later_width;
+        int later_height;
+        bool past_budget;
+    };
+    const Case cases[] = {{MovieClipKind::kAvi, "grows.avi", 6144, 4096, true},
+                          {MovieClipKind::kTransportH264, "grows.ts", 6144, 4096, true},
+                          {MovieClipKind::kTransportH264, "grows_within.ts", 64, 80, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tools::MovieClipOptions options = Clip(c.kind);
+        options.width = 64;
+        options.height = 64;
+        options.frame_count = 13;
+        options.later_size_from = 12;
+        options.later_width = c.later_width;
+        options.later_height = c.later_height;
+        tree.write(c.name, AsText(tools::WriteMovieClip(options)));
+        const int movie = layer::OpenMovie(c.name, nullptr, nullptr, 0);
+        ASSERT_GE(movie, 0) << ReadLog();
+        Play(movie, 3);
+        EXPECT_EQ(FrameAfter(movie, 460), 11);
+        const MovieRecord& record = *layer::GetMovieRecord(movie);
+        EXPECT_EQ(FrameAfter(movie, 40), c.past_budget ? 11 : 12);
+        EXPECT_EQ(record.Paused, c.past_budget ? 1 : 0) << "a looping movie stops too";
+        const std::string log = ReadLog();
+        const std::size_t named =
+            log.find(std::string(c.name) + ": no movie this player plays (a ");
+        EXPECT_EQ(named != std::string::npos, c.past_budget) << log;
+        if (named != std::string::npos) {
+            EXPECT_NE(log.find(" past the decode budget)", named), std::string::npos) << log;
+        }
+        layer::DisposeMovie(movie);
+    }
 }
 
 // A sound three times as long as the picture, or a picture of one frame: the movie stops where
