@@ -199,8 +199,10 @@ int PrintConsoleText(const char* text);
 // replaced, truncated, renamed or removed must lie inside it, judged on disk with the links
 // followed. A write that would land elsewhere is refused (kWriteRefused where an entry tells
 // it apart, else -1) after one line on standard error naming the path, once per path; nothing
-// outside is created, changed or renamed. Reads may still reach anywhere. 0, or -1 when the
-// path names no folder.
+// outside is created, changed or renamed. Reads may still reach anywhere. A write in place
+// (the log, pictures, downloads) that finds no plain file of its own at its name (a FIFO, a
+// device, a file with a hard link elsewhere) is refused with its own line the same way. 0, or
+// -1 when the path names no folder.
 int ConfineWritesToFolder(const char* folder);
 enum : int { kWriteRefused = -2 };
 // A kind of file the user may keep outside the game folder through a link (a save, Game.ini):

@@ -56,15 +56,40 @@ void FlushFolder(const std::string& disk_folder) {
     close(descriptor);
 }
 
-std::optional<File> OpenDiskFile(const std::optional<std::string>& disk_path, int flags) {
+// What a write in place may open: a regular file of one name. A FIFO would hold the open until
+// a reader comes, a device may act on being opened, and a file with another name (a hard link)
+// may be one anywhere, which the write would change.
+bool IsOwnPlainFile(const struct stat& status) {
+    return S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+// Opens the file a write in place reaches, its links followed to their end (a link put there
+// since is not followed), made when missing and emptied when `empty`: never waiting, and only a
+// file of its own. Anything else there is refused and reported, and left as it is.
+std::optional<File> OpenInPlace(std::string_view game_path, int flags, bool empty) {
+    const std::optional<std::string> disk_path =
+        ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path;
     if (TakeOpenFailure() || !disk_path)
         return std::nullopt;
-    const int descriptor = open(disk_path->c_str(), flags | O_CLOEXEC, kNewFileMode);
+    // Judged before the open as well as after it, since the open itself may act on a device.
+    struct stat status;
+    if (lstat(disk_path->c_str(), &status) == 0 && !IsOwnPlainFile(status)) {
+        ReportNotOwnPlainFile(game_path, *disk_path);
+        return std::nullopt;
+    }
+    const int descriptor = open(
+        disk_path->c_str(), flags | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (descriptor < 0)
         return std::nullopt;
     File file(descriptor);
-    struct stat status;
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode))
+    if (fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    if (!IsOwnPlainFile(status)) {
+        ReportNotOwnPlainFile(game_path, *disk_path);
+        return std::nullopt;
+    }
+    if (fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) != 0 ||
+        (empty && ftruncate(descriptor, 0) != 0))
         return std::nullopt;
     return file;
 }
@@ -111,15 +136,20 @@ bool IsRegularFile(std::string_view game_path) {
     return disk_path && stat(disk_path->c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// The target is the end of the links already: a link put there since is not followed.
 std::optional<File> CreateFileForWrite(std::string_view game_path) {
-    return OpenDiskFile(ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path,
-                        O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
+    return OpenInPlace(game_path, O_RDWR, true);
 }
 
 std::optional<File> OpenFileForAppend(std::string_view game_path) {
-    return OpenDiskFile(ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path,
-                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW);
+    return OpenInPlace(game_path, O_WRONLY | O_APPEND, false);
+}
+
+std::optional<File> CreateFileAtDiskPath(const std::string& disk_path) {
+    const int descriptor =
+        open(disk_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    if (descriptor < 0)
+        return std::nullopt;
+    return File(descriptor);
 }
 
 std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,

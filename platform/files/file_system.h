@@ -33,18 +33,27 @@ std::optional<File> OpenFileForRead(std::string_view game_path);
 // True when the game path names a regular file: not a folder, a FIFO, a device or a socket.
 bool IsRegularFile(std::string_view game_path);
 
+// The two writes in place below follow a link there to its end and open what they find
+// without waiting, and only when it is a regular file that has no other name: a FIFO, a
+// device, a folder or a file with a hard link elsewhere is refused, reported as such
+// (write_confinement.h) and left as it is.
+
 // Creates a file for reading and writing, emptying one already there; its folder must exist.
-// A link there is written through.
 std::optional<File> CreateFileForWrite(std::string_view game_path);
 
-// Opens a file for writing at its end, creating it when missing; its folder must exist. A link
-// there is written through.
+// Opens a file for writing at its end, creating it when missing; its folder must exist.
 std::optional<File> OpenFileForAppend(std::string_view game_path);
+
+// Creates or empties a file at a disk path that the person running the player named (a test
+// tool's output), which is not the game's to confine; a link there is followed.
+std::optional<File> CreateFileAtDiskPath(const std::string& disk_path);
 
 // A new empty file with a unique name in the folder of the file `game_path` names, to be
 // filled and then put in that file's place (the file found whatever its letter case, or a new
 // name). A link is written through: the replacement goes beside the end of its links and
-// takes its place, so the link stays. An allowance may let it out of the confining folder.
+// takes its place, so the link stays. An allowance may let it out of the confining folder. A
+// file with another name too (a hard link) is not written through: the replacement takes this
+// name alone, and the other name keeps the old file.
 // nullopt when the folder is missing or nothing can be created there, or when the write is
 // refused (`refused`, when given, tells that case apart).
 struct ReplacementFile {

@@ -34,11 +34,11 @@ bool IsInside(const std::string& root, const std::string& path) {
     return path.size() > root.size() && path.starts_with(root) && path[root.size()] == '/';
 }
 
-// Reports the refused write of `game_path`, which leads to `real_disk_path`.
+// Reports the refused write of `game_path`, which leads outside to `real_disk_path`.
 void Refuse(const Confinement& confined, std::string_view game_path,
             const std::string& real_disk_path) {
     if (confined.report != nullptr)
-        confined.report(game_path, real_disk_path);
+        confined.report(game_path, real_disk_path, WriteRefusal::kOutsideFolder);
 }
 
 std::string LastNameOf(const std::string& disk_path) {
@@ -144,6 +144,12 @@ bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
         return true;
     Refuse(*confined, game_path, real_disk_path);
     return false;
+}
+
+void ReportNotOwnPlainFile(std::string_view game_path, const std::string& disk_path) {
+    const std::optional<Confinement> confined = CurrentConfinement();
+    if (confined && confined->report != nullptr)
+        confined->report(game_path, disk_path, WriteRefusal::kNotOwnPlainFile);
 }
 
 }  // namespace platform

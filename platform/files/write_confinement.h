@@ -13,9 +13,15 @@ namespace platform {
 // a link of that name leads. The folder itself is taken at its real path too. Until a folder
 // is given nothing is confined (the tests' and the tools' own folders). Thread-safe.
 
-// Told each refused write: the game path it named and the disk path it would have reached.
-// Called on the writing thread, with no lock of the file layer held.
-using RefusedWriteReport = void (*)(std::string_view game_path, std::string_view disk_path);
+// Why a write was refused: it would land outside the confining folder, or what it would
+// write in place is no regular file of one name (a FIFO, a device, a file that has another
+// name, which may lie anywhere).
+enum class WriteRefusal { kOutsideFolder, kNotOwnPlainFile };
+
+// Told each refused write: the game path it named, the disk path it would have reached and
+// why. Called on the writing thread, with no lock of the file layer held.
+using RefusedWriteReport = void (*)(std::string_view game_path, std::string_view disk_path,
+                                    WriteRefusal why);
 
 // Confines every later write to the folder the game path names; false, confining nothing, when
 // it names no folder.
@@ -52,5 +58,9 @@ WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
 // real disk path lies inside the confining folder, else false after reporting it under the
 // game path.
 bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path);
+
+// For writers that open a file in place: reports a refused write of a game path whose file at
+// `disk_path` is no plain file of its own. Reported only while writes are confined.
+void ReportNotOwnPlainFile(std::string_view game_path, const std::string& disk_path);
 
 }  // namespace platform

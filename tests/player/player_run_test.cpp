@@ -968,6 +968,46 @@ TEST_F(PlayerRunTest, LinksOutOfAnUnpackedGameWriteNothingOutsideIt) {
     }
 }
 
+// Log.txt in test play as a FIFO (a tar archive carries one) or as a hard link to a file of the
+// user's: the log is not written, one line names it, and the game runs to its end without
+// waiting for a reader or changing the file elsewhere. A plain Log.txt is written.
+TEST_F(PlayerRunTest, TheLogIsWrittenOnlyToAPlainFileOfItsOwn) {
+    enum class Kind { kPlain, kFifo, kHardLink };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"a plain file", Kind::kPlain},
+                 {"a FIFO", Kind::kFifo},
+                 {"a hard link to a file outside", Kind::kHardLink}};
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const std::filesystem::path log = game_ / "Log.txt";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree_.write("notes.txt", "the user's notes");
+        std::filesystem::remove(log);
+        std::optional<test::FifoInPlace> fifo;
+        if (c.kind == Kind::kPlain)
+            tree_.write("demo/Log.txt", "an old log");
+        else if (c.kind == Kind::kFifo)
+            fifo.emplace(log);
+        else
+            std::filesystem::create_hard_link(tree_.path("notes.txt"), log);
+        const pid_t player = StartPlayer(
+            game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=60"}, errors, "Test_Of_Main");
+        EXPECT_EQ(ExitStatusOf(player), 0);
+        if (fifo) {
+            EXPECT_EQ(fifo->WritersLetGo(), 0) << "the player waited for a reader";
+        }
+        fifo.reset();
+        EXPECT_EQ(tree_.read("notes.txt"), "the user's notes");
+        const bool named = FileHolds(errors, "Log.txt is not written: ");
+        EXPECT_EQ(named, c.kind != Kind::kPlain) << tree_.read("errors.txt");
+        if (c.kind == Kind::kPlain) {
+            EXPECT_NE(tree_.read("demo/Log.txt"), "an old log");
+        }
+    }
+}
+
 TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
     ASSERT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}), 0);
     // The first run left its lock file in this process's runtime folder: hold it as a running

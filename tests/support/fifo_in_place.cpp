@@ -1,9 +1,11 @@
 #include "tests/support/fifo_in_place.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <system_error>
 
@@ -12,6 +14,32 @@ namespace {
 
 // Far longer than any refusal takes: a reader still in the open by then waits for a writer.
 constexpr std::chrono::seconds kHangGuard{5};
+// How long a writer let go may take to write and close before it is left to its end of file.
+constexpr int kDrainMilliseconds = 10000;
+
+// Opens the reading end without waiting and reads whatever a writer sends until it closes; true
+// when a writer held the FIFO open (one waiting in its open for a reader counts, since it
+// holds the FIFO once a reader comes). Read to the end, the writer never meets a closed pipe.
+bool DrainWriter(const std::filesystem::path& path) {
+    const int reader = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reader < 0)
+        return false;
+    bool writer = false;
+    char bytes[4096];
+    for (;;) {
+        const ssize_t count = read(reader, bytes, sizeof bytes);
+        if (count == 0)
+            break;
+        if (count < 0 && errno != EAGAIN)
+            break;
+        writer = true;
+        pollfd wait{reader, POLLIN, 0};
+        if (count < 0 && poll(&wait, 1, kDrainMilliseconds) <= 0)
+            break;
+    }
+    close(reader);
+    return writer;
+}
 
 }  // namespace
 
@@ -30,6 +58,8 @@ FifoInPlace::FifoInPlace(const std::filesystem::path& path) : path_(path) {
                 close(writer);
                 ++readers_let_go_;
             }
+            if (DrainWriter(path_))
+                ++writers_let_go_;
         }
     });
 }
@@ -41,6 +71,11 @@ FifoInPlace::~FifoInPlace() {
 int FifoInPlace::ReadersLetGo() {
     StopWatcher();
     return readers_let_go_;
+}
+
+int FifoInPlace::WritersLetGo() {
+    StopWatcher();
+    return writers_let_go_;
 }
 
 void FifoInPlace::StopWatcher() {

@@ -13,11 +13,12 @@ namespace test {
 
 // Confines the file layer's writes to a folder for the scope, as the player does at its start,
 // and keeps the refused writes instead of printing them: the game path and the disk path of
-// each, in order.
+// each, and why, in order.
 class WriteConfinementScope {
   public:
     explicit WriteConfinementScope(const std::filesystem::path& folder) {
         refused().clear();
+        reasons().clear();
         confined_ = platform::ConfineWritesTo(platform::DiskPathToGamePath(folder.string()), &Keep);
     }
     ~WriteConfinementScope() { platform::EndWriteConfinement(); }
@@ -30,10 +31,17 @@ class WriteConfinementScope {
         static std::vector<std::pair<std::string, std::string>> kept;
         return kept;
     }
+    // Why each was refused, in the same order.
+    static std::vector<platform::WriteRefusal>& reasons() {
+        static std::vector<platform::WriteRefusal> kept;
+        return kept;
+    }
 
   private:
-    static void Keep(std::string_view game_path, std::string_view disk_path) {
+    static void Keep(std::string_view game_path, std::string_view disk_path,
+                     platform::WriteRefusal why) {
         refused().emplace_back(game_path, disk_path);
+        reasons().push_back(why);
     }
 
     bool confined_ = false;

@@ -1,5 +1,5 @@
 // The game folder confines the layer's writes; the platform judges each one, and a refused one
-// is named here on standard error.
+// is named here on standard error, with why.
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -19,13 +19,16 @@ std::mutex named_mutex;
 std::set<std::string> named_paths;
 
 // Each path once: the log and Game.ini are written again and again.
-void NameRefusedWrite(std::string_view game_path, std::string_view disk_path) {
+void NameRefusedWrite(std::string_view game_path, std::string_view disk_path,
+                      platform::WriteRefusal why) {
     {
         std::lock_guard lock(named_mutex);
         if (!named_paths.emplace(game_path).second)
             return;
     }
-    const std::string format = platform::Cp932ToUtf8(kWriteOutsideGameFolderFormat);
+    const std::string format = platform::Cp932ToUtf8(why == platform::WriteRefusal::kOutsideFolder
+                                                         ? kWriteOutsideGameFolderFormat
+                                                         : kWriteNotOwnPlainFileFormat);
     const std::string shown_path = platform::VisibleUtf8(platform::Cp932ToUtf8(game_path));
     const std::string shown_target = platform::VisibleUtf8(disk_path);
     std::fprintf(stderr, format.c_str(), shown_path.c_str(), shown_target.c_str());

@@ -1,11 +1,10 @@
 // JPEG files through the library's 6b interface: RGB rows, the library's defaults and the
-// caller's quality with baseline tables. Library errors return through the jump buffer, so the
-// function that sets it keeps its blocks and the file in a plain record that its caller
-// releases on both exits.
-#include <cstdio>
-
+// caller's quality with baseline tables, written to the file through the file layer. Library
+// errors return through the jump buffer, so the function that sets it keeps its blocks in a
+// plain record that its caller releases on both exits.
 #include "layer/media/image_files/image_savers.h"
 #include "layer/media/image_files/jpeg_error.h"
+#include "layer/media/image_files/jpeg_file_destination.h"
 #include "layer/media/image_files/saved_rows.h"
 
 namespace layer {
@@ -15,16 +14,15 @@ namespace {
 struct JpegSaveState {
     jpeg_compress_struct info;
     JpegErrorManager errors;
-    std::FILE* file;
     SavedRows rows;
 };
 
-int WriteJpegRows(JpegSaveState* state, GraphImage* image, int quality) {
+int WriteJpegRows(JpegSaveState* state, platform::File* file, GraphImage* image, int quality) {
     j_compress_ptr info = &state->info;
     if (setjmp(state->errors.jump) != 0) {
         return -1;
     }
-    jpeg_stdio_dest(info, state->file);
+    SetJpegFileDestination(info, file);
     info->image_width = static_cast<JDIMENSION>(image->width);
     info->image_height = static_cast<JDIMENSION>(image->height);
     info->input_components = 3;
@@ -40,23 +38,24 @@ int WriteJpegRows(JpegSaveState* state, GraphImage* image, int quality) {
     return 0;
 }
 
+int WriteJpeg(platform::File& file, GraphImage* image, int quality) {
+    JpegSaveState state{};
+    state.info.err = InstallJpegErrorExit(&state.errors);
+    jpeg_create_compress(&state.info);
+    const int result = WriteJpegRows(&state, &file, image, quality);
+    jpeg_destroy_compress(&state.info);
+    FreeSavedRows(&state.rows);
+    return result;
+}
+
 }  // namespace
 
 int SaveImageJpeg(const char* file_name, GraphImage* image, int quality) {
-    const std::optional<std::string> path = SaveTargetPath(file_name);
-    if (!path || image->width < 1 || image->height < 1) {
+    if (image->width < 1 || image->height < 1) {
         return -1;
     }
-    JpegSaveState state{};
-    state.file = std::fopen(path->c_str(), "wb");
-    if (state.file == nullptr) {
-        return -1;
-    }
-    state.info.err = InstallJpegErrorExit(&state.errors);
-    jpeg_create_compress(&state.info);
-    const int result = WriteJpegRows(&state, image, quality);
-    jpeg_destroy_compress(&state.info);
-    return FinishSavedFile(result, &state.rows, state.file, *path);
+    return WriteSavedFile(file_name,
+                          [&](platform::File& file) { return WriteJpeg(file, image, quality); });
 }
 
 }  // namespace layer

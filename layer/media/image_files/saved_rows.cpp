@@ -1,8 +1,10 @@
 #include "layer/media/image_files/saved_rows.h"
 
+#include <optional>
+
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/images/image_pixels.h"
-#include "platform/files/write_confinement.h"
+#include "platform/files/file_system.h"
 
 namespace layer {
 
@@ -39,22 +41,20 @@ void FreeSavedRows(SavedRows* saved) {
     *saved = SavedRows{};
 }
 
-std::optional<std::string> SaveTargetPath(const char* file_name) {
+int WriteSavedFile(const char* file_name, const std::function<int(platform::File&)>& write) {
     if (file_name == nullptr) {
-        return std::nullopt;
+        return -1;
     }
-    return platform::ResolveWriteTarget(file_name, platform::WriteReach::kThroughLinks).disk_path;
-}
-
-int FinishSavedFile(int result, SavedRows* rows, std::FILE* file, const std::string& path) {
-    FreeSavedRows(rows);
-    if (std::fclose(file) != 0) {
-        result = -1;
+    std::optional<platform::File> file = platform::CreateFileForWrite(file_name);
+    if (!file) {
+        return -1;
     }
-    if (result != 0) {
-        std::remove(path.c_str());
+    const int result = write(*file);
+    if (!file->Close() || result != 0) {
+        platform::RemoveFile(file_name);
+        return -1;
     }
-    return result;
+    return 0;
 }
 
 }  // namespace layer

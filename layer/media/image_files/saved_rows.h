@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <optional>
-#include <string>
+#include <functional>
 
 #include "layer/media/images/graph_image.h"
+#include "platform/files/file.h"
 
 namespace layer {
 
@@ -21,13 +20,9 @@ struct SavedRows {
 bool MakeSavedRows(GraphImage* image, SavedRows* saved);
 void FreeSavedRows(SavedRows* saved);
 
-// The disk path at which to write a game path (the end of its links), or nullopt when its
-// folder is missing or the write is refused for leaving the game folder.
-std::optional<std::string> SaveTargetPath(const char* file_name);
-
-// Ends a save once its library is done: frees the rows and closes the file at the disk path;
-// a failed close fails the save, and a failed save removes the file. The save's result, 0 or
-// -1.
-int FinishSavedFile(int result, SavedRows* rows, std::FILE* file, const std::string& path);
+// Writes a picture file at a game path through the file layer's write in place (confined to
+// the game folder, a plain file of its own): `write` fills the open file and gives 0 or -1,
+// and a failed write or close removes the file. 0, or -1 also when the file cannot be opened.
+int WriteSavedFile(const char* file_name, const std::function<int(platform::File&)>& write);
 
 }  // namespace layer

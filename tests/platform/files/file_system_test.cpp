@@ -307,6 +307,86 @@ TEST(FileSystem, EveryWriterIsConfinedToTheGameFolder) {
     EXPECT_EQ(scope.refused().size(), 10u);
 }
 
+// The writes in place open without waiting and write only a plain file of their own: a FIFO
+// (no reader ever comes) or a file that has another name, outside the game folder or in it, is
+// refused and reported, and stays as it was. An ordinary file, a new one and a link to a file
+// inside the folder are written.
+TEST(FileSystem, AWriteInPlaceWritesOnlyAPlainFileOfItsOwn) {
+    enum class Kind { kNew, kPlain, kLinkInside, kFifo, kHardLinkOut, kHardLinkIn };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool written;
+    } cases[] = {{"a new file", Kind::kNew, true},
+                 {"an ordinary file", Kind::kPlain, true},
+                 {"a link to a file inside", Kind::kLinkInside, true},
+                 {"a FIFO", Kind::kFifo, false},
+                 {"a hard link to a file outside", Kind::kHardLinkOut, false},
+                 {"a hard link to a file inside", Kind::kHardLinkIn, false}};
+    const struct {
+        const char* name;
+        std::optional<platform::File> (*open)(std::string_view);
+        const char* after;  // the file written, from "old"
+    } writers[] = {{"create", &platform::CreateFileForWrite, "new"},
+                   {"append", &platform::OpenFileForAppend, "oldnew"}};
+    for (const auto& writer : writers) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+            test::TempTree tree;
+            tree.write("home/notes.txt", "old");
+            tree.write("home/game/sub/file.txt", "old");
+            const std::filesystem::path name = tree.path("home/game/Log.txt");
+            std::optional<test::FifoInPlace> fifo;
+            switch (c.kind) {
+                case Kind::kNew:
+                    break;
+                case Kind::kPlain:
+                    tree.write("home/game/Log.txt", "old");
+                    break;
+                case Kind::kLinkInside:
+                    std::filesystem::create_symlink("sub/file.txt", name);
+                    break;
+                case Kind::kFifo:
+                    fifo.emplace(name);
+                    ASSERT_TRUE(fifo->made());
+                    break;
+                case Kind::kHardLinkOut:
+                    std::filesystem::create_hard_link(tree.path("home/notes.txt"), name);
+                    break;
+                case Kind::kHardLinkIn:
+                    std::filesystem::create_hard_link(tree.path("home/game/sub/file.txt"), name);
+                    break;
+            }
+            test::WriteConfinementScope scope(tree.path("home/game"));
+            const std::string log_path = GamePathIn(tree, "home\\game\\Log.txt");
+            const std::filesystem::path on_disk =
+                std::filesystem::canonical(tree.path("home/game")) / "Log.txt";
+            std::optional<platform::File> file = writer.open(log_path);
+            EXPECT_EQ(file.has_value(), c.written);
+            if (file) {
+                EXPECT_EQ(file->Write("new", 3), 3);
+            }
+            file.reset();
+            if (fifo) {
+                EXPECT_EQ(fifo->WritersLetGo(), 0) << "the write waited for a reader";
+            }
+            const std::string written = c.kind == Kind::kNew ? "new" : writer.after;
+            EXPECT_EQ(tree.read("home/notes.txt"), "old");
+            EXPECT_EQ(tree.read("home/game/sub/file.txt"),
+                      c.kind == Kind::kLinkInside ? written : "old");
+            if (c.kind == Kind::kNew || c.kind == Kind::kPlain) {
+                EXPECT_EQ(tree.read("home/game/Log.txt"), written);
+            }
+            if (c.written) {
+                EXPECT_TRUE(scope.refused().empty());
+            } else {
+                EXPECT_EQ(scope.refused(), (std::vector{std::pair{log_path, on_disk.string()}}));
+                EXPECT_EQ(scope.reasons(), std::vector{platform::WriteRefusal::kNotOwnPlainFile});
+            }
+        }
+    }
+}
+
 TEST(FileSystem, FailNextOpensHook) {
     test::TempTree tree;
     tree.write("a.txt", "a");

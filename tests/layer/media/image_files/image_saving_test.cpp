@@ -14,6 +14,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
 #include "tests/layer/media/image_files/decode_bytes.h"
+#include "tests/support/fifo_in_place.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
 
@@ -174,6 +175,44 @@ TEST_F(ImageSaving, SavesOutOfTheGameFolderAreRefused) {
     EXPECT_EQ(layer::SaveImagePng("inside.png", &image_, 6), 0);
     EXPECT_TRUE(Exists("sub/inside.png"));
     EXPECT_TRUE(std::filesystem::is_symlink(tree_.path("inside.png")));
+}
+
+// The PNG and JPEG savers open their file through the file layer: a FIFO at the name (no
+// reader ever comes) is refused at once, and a name with another name outside (a hard link)
+// is refused with the file outside unchanged.
+TEST_F(ImageSaving, PngAndJpegWriteOnlyAPlainFileOfTheirOwn) {
+    ASSERT_EQ(layer::CreateRgb24Image(2, 2, &image_), 0);
+    TempTree outside;
+    const struct {
+        const char* name;
+        int (*save)(const char* file_name, GraphImage* image);
+    } savers[] = {
+        {"shot.png",
+         [](const char* name, GraphImage* image) { return layer::SaveImagePng(name, image, 6); }},
+        {"shot.jpg",
+         [](const char* name, GraphImage* image) { return layer::SaveImageJpeg(name, image, 90); }},
+    };
+    for (const auto& saver : savers) {
+        SCOPED_TRACE(saver.name);
+        WriteConfinementScope confined(tree_.root());
+        {
+            FifoInPlace fifo(tree_.path(saver.name));
+            ASSERT_TRUE(fifo.made());
+            EXPECT_EQ(saver.save(saver.name, &image_), -1);
+            EXPECT_EQ(fifo.WritersLetGo(), 0) << "the save waited for a reader";
+        }
+        std::filesystem::remove(tree_.path(saver.name));
+        outside.write("picture", "the user's own");
+        std::filesystem::create_hard_link(outside.path("picture"), tree_.path(saver.name));
+        EXPECT_EQ(saver.save(saver.name, &image_), -1);
+        EXPECT_EQ(outside.read("picture"), "the user's own");
+        EXPECT_EQ(confined.refused().size(), 2u);
+        // Its own file again, the name is written.
+        std::filesystem::remove(tree_.path(saver.name));
+        WriteFile(tree_.path(saver.name), Bytes(5000, 1));
+        EXPECT_EQ(saver.save(saver.name, &image_), 0);
+        EXPECT_EQ(DecodedImage(Read(saver.name)).result(), 0);
+    }
 }
 
 }  // namespace
