@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     if (!choice)
         return game::kFailedStart;
     game::GameFolder = choice->gameFolder;
+    // Before any library is loaded by name: none may come from the game folder.
+    if (layer::CheckLibrarySearchOutsideFolder(choice->gameFolder.c_str()) != 0)
+        return game::kFailedStart;
     // Nothing the game writes may land outside its folder, whatever links the folder holds.
     if (layer::ConfineWritesToFolder(choice->gameFolder.c_str()) != 0)
         return game::kFailedStart;

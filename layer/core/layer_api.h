@@ -259,6 +259,12 @@ int RemoveFontResourceFile(const char* path);
 int ForEachMatchingFile(const char* pattern, void (*visit)(const char* name, void* context),
                         void* context);
 
+// Whether the dynamic loader's library search stays out of the game folder (a game path): 0;
+// else -1 after one line on stderr naming the search entry that reaches into it (an empty or
+// relative LD_LIBRARY_PATH entry while the working folder is there, say), and nothing further
+// should be loaded. A library there named like one the program was linked with has run
+// already at the start; this cannot stop that.
+int CheckLibrarySearchOutsideFolder(const char* game_folder);
 // Outside libraries (the MIDI and speech libraries): the file "<name>.so", else "lib<name>.so",
 // where the system keeps libraries (the dynamic loader's search), never from the game folder
 // given as a game path. A file of either name in the game folder, or a loader's search that

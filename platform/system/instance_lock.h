@@ -18,9 +18,11 @@ class InstanceLock {
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock named by the class name; false when another holder has it or the lock
-    // file cannot be opened, each said in one line on stderr. An object holds at most one lock:
-    // a held one is released first.
+    // Takes the lock named by the class name, a file in $XDG_RUNTIME_DIR, else in a folder of
+    // the user's own in the temporary folder ("qvarn-<uid>", made when missing, narrowed to the
+    // user alone); false when another holder has it, when that folder is not the user's own (a
+    // link, a file, another user's folder) or the lock file cannot be opened, each said in one
+    // line on stderr. An object holds at most one lock: a held one is released first.
     bool Acquire(std::string_view class_name);
     void Release();
     bool held() const { return descriptor_ >= 0; }

@@ -4,9 +4,11 @@
 #include <link.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -87,6 +89,34 @@ bool LibrarySearchReaches(const std::string& folder, std::span<const std::string
         }
     }
     return false;
+}
+
+std::optional<std::string> LibrarySearchEntryInto(const std::string& folder) {
+    const std::optional<fs::path> inside = Canonical(folder);
+    if (!inside)
+        return std::nullopt;
+    const auto reaches = [&](const fs::path& searched) {
+        const std::optional<fs::path> real = Canonical(searched);
+        return real && IsWithin(*real, *inside);
+    };
+    // The loader splits the variable at both separators; an empty entry is the working folder.
+    if (const char* variable = std::getenv("LD_LIBRARY_PATH")) {
+        const std::string_view entries = variable;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
+            const std::string entry(entries.substr(start, end - start));
+            if (reaches(entry.empty() ? fs::path(".") : fs::path(entry)))
+                return entry;
+            if (end == entries.size())
+                break;
+            start = end + 1;
+        }
+    }
+    for (const fs::path& searched : LibrarySearchFolders()) {
+        if (reaches(searched))
+            return searched.string();
+    }
+    return std::nullopt;
 }
 
 bool IsInLibrarySearchFolders(const std::string& file_name) {

@@ -4,6 +4,7 @@
 // by the dynamic loader's own search for a bare file name (LD_LIBRARY_PATH, the program's run
 // path, the loader's cache, the system's library folders), never by a folder the caller gives.
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -20,6 +21,11 @@ void CloseSharedLibrary(void* library);
 // working folder is there, say), or the file in one of them is a link to a file there. Found
 // without loading anything; the loader's cache is not looked into.
 bool LibrarySearchReaches(const std::string& folder, std::span<const std::string> file_names);
+// The first folder of the loader's search that lies in the disk folder `folder` or is that
+// folder, as it is named: an entry of LD_LIBRARY_PATH as written (an empty or relative one is
+// taken from the working folder, as the loader takes it), else a folder of the loader's own
+// list (its expansions of $ORIGIN and the like included). Nothing when the search stays out.
+std::optional<std::string> LibrarySearchEntryInto(const std::string& folder);
 // Whether a file `file_name` is in one of the loader's search folders.
 bool IsInLibrarySearchFolders(const std::string& file_name);
 

@@ -1058,7 +1058,9 @@ TEST_F(PlayerRunTest, WithNoDisplayTheStartFailsUnlessAHeadlessDriverIsNamed) {
 
 // The outside libraries are run only from where the system keeps libraries. A library whose
 // constructor leaves a marker stands in for both, in the game folder and in a folder of
-// installed libraries; the marker names each copy that ran.
+// installed libraries; the marker names each copy that ran. A library search that reaches into
+// the game folder ends the start before any library is loaded by name, with a line naming the
+// entry.
 TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolder) {
     const std::filesystem::path installed = tree_.path("installed");
     std::filesystem::create_directory(installed);
@@ -1068,24 +1070,30 @@ TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolde
     const std::string ran_installed = (installed / "libGuruGuruSMF.so").string() + "\n" +
                                       (installed / "AquesTalk.so").string() + "\n";
     const std::string in_folder = "AquesTalk.so in the game folder is not loaded";
-    const std::string reached = "AquesTalk is not loaded: the library search path";
+    const auto reached = [](const std::string& entry) {
+        return "The library search path entry \"" + entry + "\" (LD_LIBRARY_PATH;";
+    };
+    const std::string relative = std::filesystem::relative(game_).string();
     const struct {
         const char* name;
         bool in_game_folder;
         std::string search_path;
         bool run_in_game_folder;
+        int status;
         std::string ran;
         std::string said;
     } cases[] = {
-        {"in the game folder", true, "", false, "", in_folder},
-        {"the game folder on the loader's path", true, game_.string(), false, "", reached},
+        {"in the game folder", true, "", false, 0, "", in_folder},
+        {"the game folder on the loader's path", true, game_.string(), false, 1, "",
+         reached(game_.string())},
         {"an empty entry while the game folder is the working folder", true,
-         ":" + installed.string(), true, "", reached},
-        {"a relative entry into the game folder", true, std::filesystem::relative(game_).string(),
-         false, "", reached},
-        {"installed", false, installed.string(), false, ran_installed, ""},
-        {"installed, and in the game folder too", true, installed.string(), false, ran_installed,
+         ":" + installed.string(), true, 1, "", reached("")},
+        {"a relative entry into the game folder", true, relative, false, 1, "", reached(relative)},
+        {"installed", false, installed.string(), false, 0, ran_installed, ""},
+        {"installed, and in the game folder too", true, installed.string(), false, 0, ran_installed,
          in_folder},
+        {"installed, an empty entry while another folder is the working folder", false,
+         ":" + installed.string(), false, 0, ran_installed, ""},
     };
     const std::filesystem::path marker = tree_.path("marker");
     const std::filesystem::path errors = tree_.path("errors.txt");
@@ -1106,10 +1114,11 @@ TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolde
              "QVARN_EXIT_AFTER_FRAMES=1"},
             errors);
         std::filesystem::current_path(test_folder);
-        EXPECT_EQ(status, 0) << tree_.read("errors.txt");
+        EXPECT_EQ(status, c.status) << tree_.read("errors.txt");
         EXPECT_EQ(std::filesystem::exists(marker) ? tree_.read("marker") : "", c.ran);
         if (c.said.empty())
-            EXPECT_FALSE(FileHolds(errors, "is not loaded")) << tree_.read("errors.txt");
+            EXPECT_FALSE(FileHolds(errors, "is not loaded") || FileHolds(errors, "search path"))
+                << tree_.read("errors.txt");
         else
             EXPECT_TRUE(FileHolds(errors, c.said)) << tree_.read("errors.txt");
     }

@@ -84,9 +84,84 @@ TEST(InstanceLock, AnUnusableRuntimeFolderIsPassedOver) {
         EXPECT_FALSE(second.Acquire("UnusableRuntimeClass")) << unusable;
         ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
                             (std::filesystem::temp_directory_path() /
-                             ("qvarn-" + std::to_string(getuid()) + "-instance-"))
+                             ("qvarn-" + std::to_string(getuid())) / "instance-")
                                 .string());
     }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Without a runtime folder the lock lies in a folder of the user's own in the temporary
+// folder, which every user can see: made when missing and narrowed to the user alone when others
+// may use it; a link, a file or another user's folder at its name is not taken, and the start
+// says so, with nothing made where the link leads.
+TEST(InstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
+    const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string temporary = std::getenv("TMPDIR");
+    unsetenv("XDG_RUNTIME_DIR");
+    enum class Arrange { kMissing, kOpenToAll, kLink, kFile, kOtherUsers };
+    const struct {
+        const char* name;
+        Arrange arrange;
+        bool taken;
+    } cases[] = {{"missing", Arrange::kMissing, true},
+                 {"open to every user", Arrange::kOpenToAll, true},
+                 {"a link to a folder", Arrange::kLink, false},
+                 {"a file", Arrange::kFile, false},
+                 {"another user's folder", Arrange::kOtherUsers, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        setenv("TMPDIR", temporary.c_str(), 1);
+        const test::TempTree tree;
+        std::filesystem::create_directory(tree.path("tmp"));
+        std::filesystem::create_directory(tree.path("elsewhere"));
+        setenv("TMPDIR", tree.path("tmp").c_str(), 1);
+        const std::filesystem::path folder = tree.path("tmp/qvarn-" + std::to_string(getuid()));
+        switch (c.arrange) {
+            case Arrange::kMissing:
+                break;
+            case Arrange::kOpenToAll:
+                std::filesystem::create_directory(folder);
+                std::filesystem::permissions(folder, std::filesystem::perms::all);
+                break;
+            case Arrange::kLink:
+                std::filesystem::create_directory_symlink(tree.path("elsewhere"), folder);
+                break;
+            case Arrange::kFile:
+                tree.write(folder.lexically_relative(tree.root()).string(), "");
+                break;
+            case Arrange::kOtherUsers:
+                // Only an administrator can give a folder away; as anyone else the folder stays
+                // the user's and is taken.
+                std::filesystem::create_directory(folder);
+                if (chown(folder.c_str(), getuid() + 1, getgid()) != 0)
+                    continue;
+                break;
+        }
+        platform::InstanceLock first;
+        platform::InstanceLock second;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(first.Acquire("PrivateFolderClass"), c.taken);
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (c.taken) {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(std::filesystem::status(folder).permissions(),
+                      std::filesystem::perms::owner_all);
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(second.Acquire("PrivateFolderClass"));
+            ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
+                                (folder / "instance-").string());
+        } else {
+            EXPECT_EQ(said, "The folder " + folder.string() +
+                                ", which keeps the lock that lets one game run at a time, is not "
+                                "a folder of your own (it belongs to another user, or it is a "
+                                "link or a file), so another user could hold the lock. Set "
+                                "XDG_RUNTIME_DIR to a folder of your own, or have the folder "
+                                "removed. This one ends.\n");
+            EXPECT_TRUE(std::filesystem::is_empty(tree.path("elsewhere")));
+            EXPECT_FALSE(first.held());
+        }
+    }
+    setenv("TMPDIR", temporary.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 

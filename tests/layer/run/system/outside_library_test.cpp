@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "layer/core/layer_api.h"
@@ -123,6 +125,72 @@ TEST_F(OutsideLibraries, AFifoOrAFolderUnderTheNameIsPassedOver) {
     EXPECT_EQ(layer::FindOutsideLibraryEntry(library, "GGSPlay"),
               layer::FindBuiltInMidiEntry("GGSPlay"));
     layer::FreeOutsideLibrary(library);
+}
+
+// The start's check: an entry of LD_LIBRARY_PATH that reaches into the game folder (an empty
+// or relative one taken from the working folder, as the loader takes it) ends the start with a
+// line naming the entry as written; a search that stays out of it lets the start go on.
+TEST_F(OutsideLibraries, ALibrarySearchEntryIntoTheGameFolderEndsTheStart) {
+    std::filesystem::create_directories(tree.path("game/lib"));
+    std::filesystem::create_directories(tree.path("lib"));
+    const std::string game = std::filesystem::canonical(tree.path("game")).string();
+    const struct {
+        const char* search;  // nullptr: unset
+        const char* working_folder;
+        const char* named;  // nullptr: the start goes on
+    } cases[] = {
+        {":/usr/local/lib", "game", ""},
+        {"/usr/local/lib:", "game", ""},
+        {"/usr/local/lib;.", "game", "."},
+        {"lib", "game", "lib"},
+        {"/usr/local/lib:game/lib", "", "game/lib"},
+        {":/usr/local/lib", "", nullptr},
+        {"lib", "", nullptr},
+        {"/usr/local/lib", "game", nullptr},
+        {nullptr, "game", nullptr},
+    };
+    const std::filesystem::path test_folder = std::filesystem::current_path();
+    const char* search = std::getenv("LD_LIBRARY_PATH");
+    const std::optional<std::string> kept =
+        search ? std::optional<std::string>(search) : std::nullopt;
+    const auto check = [&](const std::string& search_path, const std::string& folder,
+                           const char* working_folder, const char* named) {
+        SCOPED_TRACE(search_path + " from " + working_folder);
+        setenv("LD_LIBRARY_PATH", search_path.c_str(), 1);
+        std::filesystem::current_path(tree.path(working_folder));
+        testing::internal::CaptureStderr();
+        const int checked =
+            layer::CheckLibrarySearchOutsideFolder(platform::DiskPathToGamePath(folder).c_str());
+        const std::string said = testing::internal::GetCapturedStderr();
+        std::filesystem::current_path(test_folder);
+        EXPECT_EQ(checked, named == nullptr ? 0 : -1);
+        EXPECT_EQ(said, named == nullptr
+                            ? ""
+                            : "The library search path entry \"" + std::string(named) +
+                                  "\" (LD_LIBRARY_PATH; an empty or relative entry is the "
+                                  "current folder) reaches into the game folder " +
+                                  folder +
+                                  ", where a library named like one the player loads would run as "
+                                  "this program. Remove the entry and start again; the game does "
+                                  "not start.\n");
+    };
+    for (const auto& c : cases) {
+        if (c.search == nullptr) {
+            unsetenv("LD_LIBRARY_PATH");
+            EXPECT_EQ(
+                layer::CheckLibrarySearchOutsideFolder(platform::DiskPathToGamePath(game).c_str()),
+                0);
+            continue;
+        }
+        check(c.search, game, c.working_folder, c.named);
+    }
+    // An entry that names the game folder or a folder in it, wherever the start is.
+    check("/usr/local/lib:" + game, game, "", game.c_str());
+    check(game + "/lib", game, "", (game + "/lib").c_str());
+    if (kept)
+        setenv("LD_LIBRARY_PATH", kept->c_str(), 1);
+    else
+        unsetenv("LD_LIBRARY_PATH");
 }
 
 }  // namespace
