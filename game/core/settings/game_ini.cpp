@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -49,19 +50,42 @@ void ReadLine(std::string_view text, std::string_view key, std::string& out) {
     out = std::string(value);
 }
 
-// A file of this game's settings, kept elsewhere through a link: one that holds any of its
-// keys, as every file this game writes does.
+// Whether a line of a settings file, spaces removed, is one of this player's keys with its
+// value: the whole text before its first "=" names the key.
+bool IsOwnKeyLine(std::string_view line) {
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos)
+        return false;
+    const std::string_view key = line.substr(0, equals + 1);
+    return std::any_of(std::begin(kKeys), std::end(kKeys),
+                       [&](const char* own) { return key == own; });
+}
+
+// A file of this game's settings, kept elsewhere through a link: every line that is not empty
+// is one of the keys this player writes, with its value, and there is one at least. A file
+// with anything else (a section, another key, a key that only ends like one of these, a
+// comment) may be another program's, whose other lines a rewrite would lose.
 int IsSettingsFile(const char* path) {
     const std::optional<std::vector<std::uint8_t>> image = ReadWholeDataFile(path);
     if (!image)
         return 0;
     std::string text(image->begin(), image->end());
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-    for (const char* key : kKeys) {
-        if (text.find(key) != std::string::npos)
-            return 1;
+    std::string_view rest = text;
+    bool keyed = false;
+    while (!rest.empty()) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (line.empty())
+            continue;
+        if (!IsOwnKeyLine(line))
+            return 0;
+        keyed = true;
     }
-    return 0;
+    return keyed ? 1 : 0;
 }
 
 constexpr layer::LinkedFileKind kSettingsKind = {&IsSettingsFile, nullptr};

@@ -125,16 +125,25 @@ TEST_F(GameIniFile, AnUnwritableFileShowsTheWriteError) {
 }
 
 // "Game.ini" kept elsewhere through a link is written there when the file linked to holds this
-// game's settings under the same name; a link to any other file outside the game folder is
-// refused, with no box asking after access rights, and that file stays as it was.
+// game's settings under the same name: nothing but lines of this player's own keys; a link to
+// any other file outside the game folder is refused, with no box asking after access rights,
+// and that file stays as it was.
 TEST_F(GameIniFile, ALinkedGameIniIsWrittenOnlyToAFileOfSettings) {
+    const std::string written = FormatGameIni(3, 1, 2);
     const struct {
         const char* linked_to;
-        const char* holds;
+        std::string holds;
         bool written_through;
     } cases[] = {{"cloud/Game.ini", "SoftModeFlag=1\r\n", true},
                  {"cloud/game.INI", "FrameSkip = 2", true},
+                 {"cloud/Game.ini", written, true},
+                 {"cloud/Game.ini", "\nStart = 3\n\nProxy=\n", true},
                  {"cloud/Game.ini", "[Game]\r\nLibrary=other.dll\r\n", false},
+                 {"cloud/game.ini", "AutoStart=1\r\n", false},
+                 {"cloud/game.ini", "[Launcher]\r\nAutoStart=1\r\nSoftModeFlag=1\r\n", false},
+                 {"cloud/Game.ini", written + "\r\nTheme=dark", false},
+                 {"cloud/Game.ini", "# my settings\r\n" + written, false},
+                 {"cloud/Game.ini", "", false},
                  {"cloud/settings.txt", "Start=1\r\n", false},
                  {".bashrc", "alias ll='ls -l'\n", false}};
     for (const auto& [linked_to, holds, written_through] : cases) {
