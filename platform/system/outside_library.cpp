@@ -99,8 +99,10 @@ std::optional<std::string> LibrarySearchEntryInto(const std::string& folder) {
         const std::optional<fs::path> real = Canonical(searched);
         return real && IsWithin(*real, *inside);
     };
-    // The loader splits the variable at both separators; an empty entry is the working folder.
-    if (const char* variable = std::getenv("LD_LIBRARY_PATH")) {
+    // The loader splits the variable at both separators, an empty entry being the working
+    // folder; an empty variable it passes over whole.
+    const char* variable = std::getenv("LD_LIBRARY_PATH");
+    if (variable != nullptr && variable[0] != '\0') {
         const std::string_view entries = variable;
         for (std::size_t start = 0;;) {
             const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());

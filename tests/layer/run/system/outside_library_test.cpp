@@ -135,7 +135,7 @@ TEST_F(OutsideLibraries, ALibrarySearchEntryIntoTheGameFolderEndsTheStart) {
     std::filesystem::create_directories(tree.path("lib"));
     const std::string game = std::filesystem::canonical(tree.path("game")).string();
     const struct {
-        const char* search;  // nullptr: unset
+        const char* search;  // nullptr: unset; set but empty, the loader passes it over
         const char* working_folder;
         const char* named;  // nullptr: the start goes on
     } cases[] = {
@@ -147,6 +147,7 @@ TEST_F(OutsideLibraries, ALibrarySearchEntryIntoTheGameFolderEndsTheStart) {
         {":/usr/local/lib", "", nullptr},
         {"lib", "", nullptr},
         {"/usr/local/lib", "game", nullptr},
+        {"", "game", nullptr},
         {nullptr, "game", nullptr},
     };
     const std::filesystem::path test_folder = std::filesystem::current_path();
