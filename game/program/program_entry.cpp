@@ -97,16 +97,17 @@ void SetScreenFromGameInfo() {
 }
 
 // The start-up writes keep the frame-skip level as read, so that a run that never reaches its
-// shutdown leaves the player's level in "Game.ini".
-void ChooseDrawing(int start) {
-    if (start == 1 || SoftModeFlag == 1) {
-        WriteGameIni(1, 1, FrameSkip);
-        SoftModeFlag = 1;
+// shutdown leaves the player's level in "Game.ini". Until the start is over it says the start
+// runs: a start that never finishes chooses software drawing for the next.
+void MarkStartUnderWay() {
+    WriteGameIni(1, SoftModeFlag, FrameSkip);
+}
+
+void SwitchToChosenDrawing() {
+    if (SoftModeFlag == 1) {
         layer::EnableTextureDrawing(0);
         layer::SelectSoftwareRendering(0);
         TransparentDrawFlag = 1;
-    } else {
-        WriteGameIni(1, SoftModeFlag, FrameSkip);
     }
 }
 
@@ -131,6 +132,10 @@ void WriteSettingsAtEnd() {
     WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
 }
 
+void MarkStartOver() {
+    WriteGameIni(0, SoftModeFlag, FrameSkip);
+}
+
 void EnableArchives() {
     layer::EnableArchiveFiles(1);
     layer::ChooseArchiveExtension("qent");
@@ -139,6 +144,14 @@ void EnableArchives() {
                                                                : "");
     layer::ChooseTransparentColour(254, 0, 254);
 }
+
+// The start's steps once the layer runs and the drawing is chosen, in order. A close that comes
+// during the start is answered before the next step: the rest are left out, and the game ends
+// as a close ends it.
+constexpr void (*kStartSteps[])() = {
+    &MarkStartUnderWay, &SwitchToChosenDrawing, &SetUpMidiAndSpeech, &MarkStartOver,
+    &EnableArchives,    &LoadDataBases,         &BuildDBNameMaps,
+};
 
 }  // namespace
 
@@ -189,30 +202,40 @@ int StartGame(const std::string& commandLine) {
     layer::SetWindowCaption(kLoadingCaption);
     int start = 0;
     ReadGameIni(start, SoftModeFlag, WindowModeFlag, SEandBGM, FrameSkip);
+    // An earlier start that never finished chooses software drawing for good.
+    if (start == 1)
+        SoftModeFlag = 1;
     // The level in force until the first reset sets it, for an end that comes before.
     TheMainInterpreter.FrameSkipLevel = FrameSkip;
     layer::InstallDisplayLossHandler(&WriteSettingsAtEnd);
     layer::RequestWindowMode(WindowModeFlag);
-    if (layer::InitializeLayer() == -1)
+    const int layerStart = layer::InitializeLayer();
+    if (layerStart == layer::kLayerStartClosed)
+        return kClosedDuringStart;
+    if (layerStart == -1)
         return -1;
     LayerRunning = true;
     // The layer holds the one-instance lock now: no other copy is writing these folders.
     RemoveLeftoverWrites();
     TheErrorBoxServices = {&InterpreterFontSize, &ShutdownGame};
-    ChooseDrawing(start);
-    SetUpMidiAndSpeech();
-    WriteGameIni(0, SoftModeFlag, FrameSkip);
-    EnableArchives();
-    LoadDataBases();
-    BuildDBNameMaps();
+    for (void (*step)() : kStartSteps) {
+        if (layer::IsCloseWaiting() != 0)
+            return kClosedDuringStart;
+        step();
+    }
     return kStartedGame;
 }
 
 int WinMain(const std::string& commandLine) {
-    if (const int result = StartGame(commandLine); result != kStartedGame)
+    const int result = StartGame(commandLine);
+    if (result == kClosedDuringStart)
+        ShutdownGame();
+    if (result != kStartedGame)
         return result;
     MapScene mapScene;
     LoadIcons(TheTextResources);
+    if (layer::IsCloseWaiting() != 0)
+        ShutdownGame();
     layer::InstallGraphRestoreHandler(&RestoreGraphics);
     RunScenes(mapScene);
     ShutdownGame();

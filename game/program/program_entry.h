@@ -21,16 +21,20 @@ inline constexpr int kStartedGame = 0;
 // a map file), and of a game ended by a map file that could not be read.
 inline constexpr int kFailedStart = 1;
 
+// What StartGame gives when the window was closed (or a quit signal came) during the start:
+// the start stopped there, and the game is to end as a close ends it. No exit status.
+inline constexpr int kClosedDuringStart = 2;
+
 // Start-up up to the databases: reads "Game.dat" and "Game.ini" from GameFolder, starts the
 // layer, removes what cut-short writes left behind, sets up drawing, archives and the
-// databases. kStartedGame, or the exit code: kFailedStart without a "Game.dat", -1 when the
-// layer cannot start.
+// databases. kStartedGame, kClosedDuringStart, or the exit code: kFailedStart without a
+// "Game.dat", -1 when the layer cannot start.
 int StartGame(const std::string& commandLine);
 
 // The game's start-up: reads "Game.dat" and "Game.ini" from GameFolder (chosen by the
 // caller), starts the layer, loads the databases and runs the reset and scene loops. Returns
 // kFailedStart without a "Game.dat" and -1 when the layer cannot start; otherwise the game
-// ends in ShutdownGame.
+// ends in ShutdownGame, at once when a close comes during the start.
 int WinMain(const std::string& commandLine);
 
 // Shuts the layer down, writes "Game.ini", takes the added fonts back and ends the process

@@ -19,7 +19,11 @@ using GraphRestoreHandler = void (*)(int);
 // game keeps at its end, and may call no layer entry that draws or touches the window.
 using DisplayLossHandler = void (*)();
 
-// Lifecycle: the only entries that take the layer-wide lock.
+// Lifecycle: the only entries that take the layer-wide lock. InitializeLayer gives 0 once the
+// layer runs, -1 when it cannot start, and kLayerStartClosed when the window was closed (or a
+// quit signal came) while it was made: nothing is left started then, and the program is to end
+// as a close ends it.
+inline constexpr int kLayerStartClosed = 1;
 int InitializeLayer();
 int ShutdownLayer();
 int PumpMessages();
@@ -279,11 +283,13 @@ int FreeOutsideLibrary(int library);
 // The test tooling's settings, read from the environment once: QVARN_EXIT_AFTER_FRAMES=N ends
 // the game after N frames (-1 when unset), QVARN_DUMP_FRAME=F.png writes the last presented
 // frame at shutdown (empty when unset), QVARN_AUTO_CONFIRM=1 answers every box, key wait,
-// message page and choice.
+// message page and choice, QVARN_MODE_CHANGE_WAIT=N makes every screen-mode change wait N ms for
+// the monitor, as a slow start does (-1 when unset: the usual wait).
 struct TestHooks {
     long exit_after_frames = -1;
     const char* dump_frame_path = "";
     int auto_confirm = 0;
+    long mode_change_wait = -1;
 };
 const TestHooks& GetTestHooks();
 // Replaces the settings for the rest of the run, so that a test can switch a hook for itself;

@@ -8,14 +8,20 @@
 namespace layer {
 namespace {
 
+// A count the variable gives, 0 or more; -1 when it is unset or gives none.
+long ReadCount(const char* variable) {
+    const char* text = std::getenv(variable);
+    if (text == nullptr)
+        return -1;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    return end != text && value >= 0 ? value : -1;
+}
+
 TestHooks ReadTestHooks() {
     TestHooks hooks;
-    if (const char* frames = std::getenv("QVARN_EXIT_AFTER_FRAMES"); frames != nullptr) {
-        char* end = nullptr;
-        const long value = std::strtol(frames, &end, 10);
-        if (end != frames && value >= 0)
-            hooks.exit_after_frames = value;
-    }
+    hooks.exit_after_frames = ReadCount("QVARN_EXIT_AFTER_FRAMES");
+    hooks.mode_change_wait = ReadCount("QVARN_MODE_CHANGE_WAIT");
     if (const char* path = std::getenv("QVARN_DUMP_FRAME"); path != nullptr)
         hooks.dump_frame_path = path;
     const char* confirm = std::getenv("QVARN_AUTO_CONFIRM");

@@ -421,6 +421,53 @@ TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnThe
     EndFromOutsideOnRoute(tree_, game_, "SoftModeFlag=1");
 }
 
+// A close during the start has this long to be answered: well within it, where the start would
+// otherwise wait a minute.
+constexpr std::chrono::seconds kStartCloseAnswer{3 * QVARN_TIME_SCALE};
+
+// A close, by SIGTERM or by the window's close button, while the start waits for its first
+// screen-mode change (made to wait a minute for the monitor, as a slow start does): the start
+// ends there and the game ends as a close ends it, status 0 and "Game.ini" written with Start=0.
+// The earlier start left unfinished in "Game.ini" chose software drawing for good, which the
+// close writes, the frame skip kept.
+TEST_F(PlayerRunTest, ACloseWhileTheStartWaitsIsAnsweredAtOnce) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const struct {
+        const char* name;
+        std::function<bool(pid_t)> close;
+    } closes[] = {
+        {"SIGTERM", [](pid_t player) { return kill(player, SIGTERM) == 0; }},
+        {"the close button",
+         [&](pid_t player) {
+             return test::AskWindowsOfProcessToClose(screen.Display(), player) == 1;
+         }},
+    };
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const auto& [name, close] : closes) {
+        SCOPED_TRACE(name);
+        tree_.write("demo/Game.ini", "Start=1\r\nSoftModeFlag=0\r\nFrameSkip=2\r\n");
+        std::filesystem::remove(errors);
+        const pid_t player = StartPlayer(game_,
+                                         {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+                                          "QVARN_DEBUG_OUTPUT=1", "QVARN_MODE_CHANGE_WAIT=60000"},
+                                         errors, "Test_Of_Main");
+        const PlayerReaper reaper(player);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player, [&] { return FileHolds(errors, "画面モード変更処理を開始します\r\n"); },
+            status));
+        ASSERT_TRUE(close(player));
+        Await(
+            player, [] { return false; }, status, kStartCloseAnswer);
+        ASSERT_TRUE(WIFEXITED(status)) << "not answered: " << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tree_.read("errors.txt");
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind("Start=0\r\nSoftModeFlag=1\r\n", 0), 0u) << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
+    }
+}
+
 // On the silent audio driver the sound system starts, plays the demo's sounds and ends; a test
 // play's log names the start-up, the driver and the end.
 TEST_F(PlayerRunTest, OnTheSilentAudioDriverTheSoundStartUpIsLogged) {

@@ -101,6 +101,26 @@ int DestroyWindowsOfProcess(const std::string& display_name, pid_t process) {
     return static_cast<int>(windows.size());
 }
 
+int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return 0;
+    const std::vector<::Window> windows = WindowsOfProcess(display, process);
+    for (const ::Window window : windows) {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+    }
+    return static_cast<int>(windows.size());
+}
+
 int KillClientOfProcess(const std::string& display_name, pid_t process) {
     const Connection connection(display_name);
     if (connection.get() == nullptr)

@@ -13,6 +13,11 @@ namespace test {
 // be reached.
 int DestroyWindowsOfProcess(const std::string& display_name, pid_t process);
 
+// Asks the windows that a process shows on an X server to close, as a window's close button
+// does (the window protocols' delete message). The number of windows asked; 0 when the server
+// cannot be reached.
+int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process);
+
 // Breaks the X connection of the client that shows a process's window, as a window killer does
 // (the server closes it). The number of clients killed: 0 or 1.
 int KillClientOfProcess(const std::string& display_name, pid_t process);

@@ -1,4 +1,6 @@
-// Whether a close waits for the next pump, asked between the pumps of a frame that runs long.
+// Whether a close waits for the next pump, asked between the pumps of a frame that runs long
+// and during the waits of the start.
+#include <algorithm>
 #include <cstdint>
 
 #include "layer/core/layer_api.h"
@@ -14,6 +16,8 @@ namespace {
 // A frame still running this long after the last pump has the window system's events looked
 // at: well within the second a close may take to be answered, and rare enough to cost nothing.
 constexpr std::uint32_t kLookPeriodMilliseconds = 100;
+// A sleep that a close may end is taken in steps of this much at most.
+constexpr int kSleepStepMilliseconds = 10;
 
 std::uint32_t last_look = 0;
 
@@ -41,6 +45,14 @@ int IsCloseWaiting() {
     }
     last_look = now;
     return platform::IsCloseRequestWaiting() ? 1 : 0;
+}
+
+void SleepUnlessCloseWaits(int milliseconds) {
+    for (int left = milliseconds; left > 0 && IsCloseWaiting() == 0;) {
+        const int step = std::min(left, kSleepStepMilliseconds);
+        platform::SleepMilliseconds(step);
+        left -= step;
+    }
 }
 
 }  // namespace layer

@@ -6,6 +6,7 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/core/routines/time_routines.h"
 #include "layer/core/system/system_info.h"
+#include "layer/core/window/close_watch.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_routines.h"
@@ -21,7 +22,6 @@
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/media_services.h"
 #include "platform/gfx3d/gl_context.h"
-#include "platform/system/clock.h"
 
 namespace layer {
 namespace {
@@ -87,14 +87,17 @@ KeptFont KeepStandardFont() {
     return font;
 }
 
+// A close that comes meanwhile ends the wait: the mode is wanted no more.
 void WaitForModeChangeRate() {
-    const int now = ReadMillisecondClock();
-    const int since = now - direct_draw.last_mode_change_time;
+    const int since = ReadMillisecondClock() - direct_draw.last_mode_change_time;
+    long wait = kPlainChangeMilliseconds;
     if (direct_draw.last_mode_change_time != 0 && since < kSettleMilliseconds) {
-        platform::SleepMilliseconds(kSettledMilliseconds - since);
-    } else {
-        platform::SleepMilliseconds(kPlainChangeMilliseconds);
+        wait = kSettledMilliseconds - since;
     }
+    if (GetTestHooks().mode_change_wait >= 0) {
+        wait = GetTestHooks().mode_change_wait;
+    }
+    SleepUnlessCloseWaits(static_cast<int>(wait));
     direct_draw.last_mode_change_time = ReadMillisecondClock();
 }
 

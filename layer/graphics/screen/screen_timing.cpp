@@ -131,7 +131,8 @@ int MeasureFramePeriod() {
     std::uint64_t microseconds = 0;
     int trials_run = 0;
     int period = -1;
-    for (int round = 0; round < kMaximumRounds && period < 0; ++round) {
+    // A close that comes meanwhile leaves the period unmeasured: the screens are wanted no more.
+    for (int round = 0; round < kMaximumRounds && period < 0 && IsCloseWaiting() == 0; ++round) {
         for (int trial = 0; trial < trial_count; ++trial) {
             trials[trial] = RunTrial(&microseconds);
             ++trials_run;

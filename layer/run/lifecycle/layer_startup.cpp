@@ -85,6 +85,12 @@ int StartLayer() {
     if (StartCom() == -1 || CreateMainWindow() == -1) {
         return FailStart();
     }
+    // A close taken while the window was made and settled ends the start there: nothing more is
+    // started, and what was is given back as a failed start gives it back.
+    if (IsCloseWaiting() != 0) {
+        FailStart();
+        return kLayerStartClosed;
+    }
     ClearNetworkState();
     if (StartInputSystem() == -1) {
         return FailStart();

@@ -91,11 +91,11 @@ platform::WindowRequest WindowRequestOfMode() {
     return request;
 }
 
+// A close taken meanwhile ends the wait: the window is gone.
 void Settle() {
     platform::RaiseWindow(window_state.window);
     const int start = ReadMillisecondClock();
-    while (MillisecondsSince(start) < kSettleMilliseconds) {
-        RunMessagePump();
+    while (MillisecondsSince(start) < kSettleMilliseconds && RunMessagePump() == 0) {
         platform::SleepMilliseconds(1);
     }
 }
