@@ -17,8 +17,10 @@ int ShowFrameThroughGl() {
         return -1;
     }
     // The driver reads the window's size before it draws into it and uses whatever a failed
-    // read leaves: a window destroyed since the last events were taken is found here first.
-    if (!ConfirmWindowThere()) {
+    // read leaves: a window destroyed since the last events were taken is found here first, and
+    // none is destroyed until the frame is shown.
+    const WindowHold hold;
+    if (!hold.there()) {
         return 0;
     }
     const GLuint framebuffer = SurfaceFramebuffer(gpu);

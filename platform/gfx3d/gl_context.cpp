@@ -21,6 +21,7 @@
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -154,6 +155,13 @@ bool AcquireGlContext() {
     if (!GlCapableWindow(window)) {
         return false;
     }
+    // SDL reads the window's visual to make the context, and the driver its size to draw into
+    // it, each using whatever a failed read leaves: a window destroyed by another client
+    // meanwhile would crash them. The hold keeps it there until the context is ready.
+    const WindowHold hold;
+    if (!hold.there()) {
+        return false;
+    }
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
         return false;
@@ -201,6 +209,10 @@ GlDescription DescribeGl() {
     }
     SDL_Window* window = CurrentSdlWindow();
     if (!GlCapableWindow(window)) {
+        return {};
+    }
+    const WindowHold hold;
+    if (!hold.there()) {
         return {};
     }
     SDL_GLContext probe = SDL_GL_CreateContext(window);

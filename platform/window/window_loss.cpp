@@ -208,6 +208,22 @@ bool ConfirmWindowThere() {
     return !watch.lost;
 }
 
+WindowHold::WindowHold() {
+    FollowWatchedWindow();
+    if (watch.display != nullptr && watch.window != 0 && !watch.lost) {
+        held_ = watch.display;
+        XGrabServer(held_);
+    }
+    there_ = ConfirmWindowThere();
+}
+
+WindowHold::~WindowHold() {
+    if (held_ != nullptr) {
+        XUngrabServer(held_);
+        XFlush(held_);
+    }
+}
+
 void EndWindowLossWatch() {
     if (watch.display == nullptr) {
         return;

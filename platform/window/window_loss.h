@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+// The X display connection, as Xlib names it.
+struct _XDisplay;
+
 namespace platform {
 
 // A window on an X server can be destroyed by another client rather than asked to close. The
@@ -34,6 +37,25 @@ bool IsWindowLost();
 // cannot be survived (the GL driver reads the size of a window it presents into, and uses what
 // a failed read leaves). True off X.
 bool ConfirmWindowThere();
+
+// While a hold lives no other client's request reaches the X server, so the watched window
+// cannot be destroyed meanwhile. Calls that read the window and use whatever a failed read
+// leaves run inside one, once `there()` said the window is there: SDL's making of a GL context
+// reads the window's visual, the GL driver reads the window's size before it draws into it.
+// Off X nothing is held and `there()` says what the watch knows.
+class WindowHold {
+  public:
+    WindowHold();
+    ~WindowHold();
+    WindowHold(const WindowHold&) = delete;
+    WindowHold& operator=(const WindowHold&) = delete;
+
+    bool there() const { return there_; }
+
+  private:
+    _XDisplay* held_ = nullptr;
+    bool there_ = false;
+};
 
 // Before the window system shuts down: the errors still on their way are taken while the watch
 // holds them, then the watch ends. Errors naming a window that was lost are still ignored.

@@ -257,7 +257,8 @@ TEST_F(PlayerRunTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose) {
 
 // How the window ends from outside, under a window manager.
 enum class OutsideEnd {
-    kDestroyedDuringTheStart,
+    kDestroyedAsItAppears,
+    kDestroyedWhileTheScreensAreMade,
     kDestroyedSoonAfterTheStart,
     kDestroyedOnTheMap,
     kConnectionKilled,
@@ -269,7 +270,8 @@ struct OutsideEndCase {
 };
 
 constexpr OutsideEndCase kOutsideEnds[] = {
-    {"destroyed during the start", OutsideEnd::kDestroyedDuringTheStart},
+    {"destroyed 0 to 0.3 s after it appears", OutsideEnd::kDestroyedAsItAppears},
+    {"destroyed while the start makes the screens", OutsideEnd::kDestroyedWhileTheScreensAreMade},
     {"destroyed 1 to 2 s after the start", OutsideEnd::kDestroyedSoonAfterTheStart},
     {"destroyed on the map", OutsideEnd::kDestroyedOnTheMap},
     {"X connection killed", OutsideEnd::kConnectionKilled},
@@ -334,17 +336,32 @@ std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tr
     const std::filesystem::path errors = tree.path("errors.txt");
     std::filesystem::remove(errors);
     const bool to_the_map = end == OutsideEnd::kDestroyedOnTheMap;
-    const pid_t player = StartPlayer(game,
-                                     {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
-                                      to_the_map ? "QVARN_AUTO_CONFIRM=1" : "QVARN_AUTO_CONFIRM=0"},
-                                     errors);
+    std::vector<std::string> environment{
+        "SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+        to_the_map ? "QVARN_AUTO_CONFIRM=1" : "QVARN_AUTO_CONFIRM=0"};
+    // The screens are made in the start's first screen-mode change, which the log names; made
+    // to wait a minute there, the start holds still until the window is destroyed.
+    const bool in_the_screens = end == OutsideEnd::kDestroyedWhileTheScreensAreMade;
+    if (in_the_screens) {
+        environment.push_back("QVARN_DEBUG_OUTPUT=1");
+        environment.push_back("QVARN_MODE_CHANGE_WAIT=60000");
+    }
+    const pid_t player =
+        StartPlayer(game, environment, errors, in_the_screens ? "Test_Of_Main" : nullptr);
     const PlayerReaper reaper(player);
     int status = 0;
-    if (end == OutsideEnd::kDestroyedDuringTheStart) {
-        if (!Await(
-                player, [&] { return test::DestroyWindowsOfProcess(screen.Display(), player) > 0; },
-                status))
+    if (end == OutsideEnd::kDestroyedAsItAppears || in_the_screens) {
+        const auto ready = [&] {
+            if (in_the_screens)
+                return FileHolds(errors, "画面モード変更処理を開始します\r\n");
+            return test::CountWindowsOfProcess(screen.Display(), player) > 0;
+        };
+        if (!Await(player, ready, status))
             return "the player ended before its window showed";
+        if (!in_the_screens)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::rand() % 301));
+        if (test::DestroyWindowsOfProcess(screen.Display(), player) != 1)
+            return "no window of the player was found to end";
     } else {
         const auto ready = [&] {
             if (to_the_map)

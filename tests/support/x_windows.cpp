@@ -101,6 +101,13 @@ int DestroyWindowsOfProcess(const std::string& display_name, pid_t process) {
     return static_cast<int>(windows.size());
 }
 
+int CountWindowsOfProcess(const std::string& display_name, pid_t process) {
+    const Connection connection(display_name);
+    if (connection.get() == nullptr)
+        return 0;
+    return static_cast<int>(WindowsOfProcess(connection.get(), process).size());
+}
+
 int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process) {
     const Connection connection(display_name);
     Display* display = connection.get();

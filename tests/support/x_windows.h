@@ -13,6 +13,10 @@ namespace test {
 // be reached.
 int DestroyWindowsOfProcess(const std::string& display_name, pid_t process);
 
+// The number of windows a process shows on an X server, found as DestroyWindowsOfProcess finds
+// them; 0 when the server cannot be reached.
+int CountWindowsOfProcess(const std::string& display_name, pid_t process);
+
 // Asks the windows that a process shows on an X server to close, as a window's close button
 // does (the window protocols' delete message). The number of windows asked; 0 when the server
 // cannot be reached.
