@@ -47,6 +47,11 @@ void Install(int number, void (*handler)(int)) {
     sigaction(number, &action, nullptr);
 }
 
+bool IsIgnored(int number) {
+    struct sigaction current {};
+    return sigaction(number, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 }  // namespace
 
 void CatchQuitSignals(unsigned grace_seconds) {
@@ -57,6 +62,10 @@ void CatchQuitSignals(unsigned grace_seconds) {
     Install(SIGALRM, &OnAlarm);
     Install(SIGINT, &OnQuitSignal);
     Install(SIGTERM, &OnQuitSignal);
+    // Started to outlive its terminal (nohup), the program keeps ignoring the hang-up.
+    if (!IsIgnored(SIGHUP)) {
+        Install(SIGHUP, &OnQuitSignal);
+    }
 }
 
 bool TakeQuitSignal() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -650,16 +651,26 @@ bool BreakTheAutomaticSwitch(const std::filesystem::path& game) {
     return broken == 1 && out.good();
 }
 
-// Signalled once the demo shows its title, as a user closes the window of a game that runs.
-TEST_F(PlayerRunTest, SigtermEndsTheDemoAsClosingItsWindowDoes) {
-    const std::filesystem::path errors = tree_.path("errors.txt");
-    const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
-    int status = 0;
-    ASSERT_TRUE(Await(
-        player, [&] { return FileHolds(errors, "デモゲームへようこそ\n"); }, status));
-    kill(player, SIGTERM);
-    EXPECT_EQ(ExitStatusOf(player), 0);
-    EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=0\r\n", 0), 0u);
+// Signalled once the demo shows its title, as a user closes the window of a game that runs, or
+// the terminal it was started from: "Game.ini" written at the end (removed here once the start
+// wrote it) with the frame skip chosen in an earlier session.
+TEST_F(PlayerRunTest, SigtermOrSighupEndsTheDemoAsClosingItsWindowDoes) {
+    for (const int number : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(number));
+        tree_.write("demo/Game.ini", "Start=0\r\nFrameSkip=2\r\n");
+        const std::filesystem::path errors = tree_.path("errors.txt");
+        std::filesystem::remove(errors);
+        const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player, [&] { return FileHolds(errors, "デモゲームへようこそ\n"); }, status));
+        std::filesystem::remove(game_ / "Game.ini");
+        kill(player, number);
+        EXPECT_EQ(ExitStatusOf(player), 0);
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
+    }
 }
 
 TEST_F(PlayerRunTest, SigtermEndsAGameWhoseAutomaticEventNeverSwitchesOff) {

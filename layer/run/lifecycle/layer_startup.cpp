@@ -31,7 +31,7 @@ namespace {
 
 constexpr int kUnsupportedColourBits = 24;
 constexpr int kVistaOsCode = 0x108;
-// After SIGINT or SIGTERM the program has this long to end before it is ended at once.
+// After a quit signal the program has this long to end before it is ended at once.
 constexpr unsigned kQuitGraceSeconds = 5;
 
 // The current folder when the layer started: the log's folder, and where the shutdown returns.

@@ -9,15 +9,31 @@ namespace {
 
 // The handlers stay for the life of a process, so every case runs in a child process.
 
+// An interrupt, a termination and a hang-up (the terminal closed, a logout) alike.
 TEST(QuitSignalsDeathTest, TheFirstSignalIsTakenOnceAsAQuitRequest) {
+    for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                CatchQuitSignals(60);
+                const bool before = TakeQuitSignal();
+                raise(number);
+                const bool first = TakeQuitSignal();
+                const bool again = TakeQuitSignal();
+                _exit(!before && first && !again ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << number;
+    }
+}
+
+// Started under nohup, the program is meant to outlive its terminal.
+TEST(QuitSignalsDeathTest, AHangUpIgnoredAtTheStartStaysIgnored) {
     EXPECT_EXIT(
         {
+            signal(SIGHUP, SIG_IGN);
             CatchQuitSignals(60);
-            const bool before = TakeQuitSignal();
-            raise(SIGTERM);
-            const bool first = TakeQuitSignal();
-            const bool again = TakeQuitSignal();
-            _exit(!before && first && !again ? 0 : 1);
+            raise(SIGHUP);
+            _exit(TakeQuitSignal() ? 1 : 0);
         },
         testing::ExitedWithCode(0), "");
 }
