@@ -5,6 +5,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/lifecycle/fatal_stop.h"
 #include "layer/core/log/layer_log.h"
+#include "layer/core/routines/text_format.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/core/window/window_state.h"
 #include "layer/graphics/screen/display_side.h"
@@ -49,6 +50,10 @@ bool ChangeSystemMode(int width, int height, int bits, int refresh) {
 int ApplyWindowMode(int desktop_width, int desktop_height, int width, int height, int* out_bits) {
     WriteLog(kWindowModeText);
     if (width > desktop_width || height > desktop_height) {
+        char reason[sizeof kScreenTooSmallFormat + 4 * 12];
+        FormatText(reason, sizeof reason, kScreenTooSmallFormat, desktop_width, desktop_height,
+                   width, height);
+        PrintConsoleText(reason);
         AbortWithError(kDesktopTooSmallText);
     }
     if (direct_draw.flags.display_changed != 0) {

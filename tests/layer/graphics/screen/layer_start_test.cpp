@@ -100,6 +100,20 @@ TEST_F(LayerStart, FramesReachTheWindow) {
     EXPECT_EQ(pixels[1] & 0xFFFFFF, 0xFF0000u);
 }
 
+// A picture larger than the screen (the stand-in's desktop is 1024 x 768) cannot be shown in a
+// window: the start ends with the fatal status, and says why on stderr, the sizes named.
+TEST_F(LayerStart, AScreenSmallerThanThePictureEndsTheStartAndSaysWhy) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            layer::SetScreenMode(1280, 1024, 32, 60);
+            layer::InitializeLayer();
+        },
+        testing::ExitedWithCode(255),
+        "The screen .1024 x 768. is smaller than the game's picture .1280 x 1024.: the game needs "
+        "a screen that holds it whole, so it ends");
+}
+
 TEST_F(LayerStart, FailureWithSoftwareDrawingAlreadyOnIsFatal) {
     // A fresh process, so that the fixture's ticking clock runs there too.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
