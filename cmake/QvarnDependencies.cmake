@@ -1,7 +1,7 @@
 # Every outside library the player links, gathered in one interface target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVARN_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 x11 freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123 fluidsynth gl egl
+  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123 fluidsynth gl egl
   libavformat libavcodec libswscale libswresample libavutil)
 find_package(Threads REQUIRED)
 

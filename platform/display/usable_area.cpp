@@ -1,28 +1,169 @@
 #include "platform/display/usable_area.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "platform/window/sdl_main_window.h"
 
 namespace platform {
+namespace {
 
-void ReadFullScreenClientSize(int* width, int* height) {
-    *width = 0;
-    *height = 0;
+// RandR gives the monitors as they are now from 1.5 on.
+constexpr int kMonitorsMajor = 1;
+constexpr int kMonitorsMinor = 5;
+
+bool Contains(const DesktopArea& area, int x, int y) {
+    return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
+}
+
+DesktopArea Intersection(const DesktopArea& a, const DesktopArea& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    if (right <= left || bottom <= top) {
+        return {};
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+bool HasCurrentMonitors(Display* display) {
+    int event_base = 0;
+    int error_base = 0;
+    int major = 0;
+    int minor = 0;
+    return XRRQueryExtension(display, &event_base, &error_base) != 0 &&
+           XRRQueryVersion(display, &major, &minor) != 0 &&
+           (major > kMonitorsMajor || (major == kMonitorsMajor && minor >= kMonitorsMinor));
+}
+
+// The monitor the window's centre lies on, else the primary one, else the first; without RandR
+// the whole screen, as the root window's size says.
+DesktopArea CurrentMonitor(Display* display, int centre_x, int centre_y) {
+    const ::Window root = DefaultRootWindow(display);
+    DesktopArea chosen;
+    if (HasCurrentMonitors(display)) {
+        int count = 0;
+        XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+        int best = -1;
+        for (int i = 0; i < count; ++i) {
+            const DesktopArea area{monitors[i].x, monitors[i].y, monitors[i].width,
+                                   monitors[i].height};
+            const int score =
+                Contains(area, centre_x, centre_y) ? 2 : (monitors[i].primary != 0 ? 1 : 0);
+            if (score > best) {
+                best = score;
+                chosen = area;
+            }
+        }
+        if (monitors != nullptr) {
+            XRRFreeMonitors(monitors);
+        }
+    }
+    if (chosen.width > 0 && chosen.height > 0) {
+        return chosen;
+    }
+    ::Window root_again = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (XGetGeometry(display, root, &root_again, &x, &y, &width, &height, &border, &depth) == 0) {
+        return {};
+    }
+    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The first `items` (at most 4) CARDINALs a property of the root window holds from `offset` on,
+// or nothing.
+std::optional<std::array<long, 4>> RootCardinals(Display* display, const char* property,
+                                                 long offset, unsigned long items) {
+    Atom type = None;
+    int format = 0;
+    unsigned long read = 0;
+    unsigned long left = 0;
+    unsigned char* value = nullptr;
+    std::optional<std::array<long, 4>> cardinals;
+    if (XGetWindowProperty(display, DefaultRootWindow(display),
+                           XInternAtom(display, property, False), offset, static_cast<long>(items),
+                           False, XA_CARDINAL, &type, &format, &read, &left, &value) == Success &&
+        value != nullptr) {
+        if (type == XA_CARDINAL && format == 32 && read == items) {
+            std::array<long, 4> held{};
+            std::copy_n(reinterpret_cast<const long*>(value), items, held.begin());
+            cardinals = held;
+        }
+        XFree(value);
+    }
+    return cardinals;
+}
+
+// The window manager's work area of the current desktop (the screen less its docks), if it
+// names one.
+std::optional<DesktopArea> WorkArea(Display* display) {
+    const std::optional<std::array<long, 4>> desktop =
+        RootCardinals(display, "_NET_CURRENT_DESKTOP", 0, 1);
+    const long index = desktop.has_value() ? (*desktop)[0] : 0;
+    const std::optional<std::array<long, 4>> area =
+        RootCardinals(display, "_NET_WORKAREA", 4 * index, 4);
+    if (!area.has_value()) {
+        return std::nullopt;
+    }
+    return DesktopArea{static_cast<int>((*area)[0]), static_cast<int>((*area)[1]),
+                       static_cast<int>((*area)[2]), static_cast<int>((*area)[3])};
+}
+
+// The X display behind the window, or null off X.
+Display* XDisplayOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+        info.subsystem != SDL_SYSWM_X11) {
+        return nullptr;
+    }
+    return info.info.x11.display;
+}
+
+}  // namespace
+
+DesktopArea ReadUsableArea() {
     SDL_Window* window = CurrentSdlWindow();
+    if (Display* display = XDisplayOf(window)) {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_GetWindowSize(window, &width, &height);
+        const DesktopArea monitor = CurrentMonitor(display, x + width / 2, y + height / 2);
+        const std::optional<DesktopArea> work = WorkArea(display);
+        const DesktopArea usable = work.has_value() ? Intersection(monitor, *work) : monitor;
+        return usable.width > 0 && usable.height > 0 ? usable : monitor;
+    }
     const int display = window != nullptr ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
-        return;
+        return {};
     }
+    return {usable.x, usable.y, usable.w, usable.h};
+}
+
+void ReadFullScreenClientSize(int* width, int* height) {
+    const DesktopArea usable = ReadUsableArea();
     int title_bar = 0;
-    if (window != nullptr) {
+    if (SDL_Window* window = CurrentSdlWindow()) {
         SDL_GetWindowBordersSize(window, &title_bar, nullptr, nullptr, nullptr);
     }
-    *width = usable.w;
-    *height = std::max(usable.h - title_bar, 0);
+    *width = usable.width;
+    *height = std::max(usable.height - title_bar, 0);
 }
 
 }  // namespace platform

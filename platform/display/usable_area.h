@@ -2,9 +2,22 @@
 
 namespace platform {
 
+// A rectangle of the desktop, in desktop pixels.
+struct DesktopArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The usable desktop of the window's display as it is now: the display without task bars and
+// docks. On X it is asked of the server at each call, since the window system's own record keeps
+// the display's size from the start while the screen may change since (RandR). Empty when the
+// window system cannot tell.
+DesktopArea ReadUsableArea();
+
 // The client size a window filling the usable desktop of the window's display would get: the
-// desktop without task bars and docks, less the window's title bar. 0 x 0 when the window
-// system cannot tell.
+// usable desktop less the window's title bar. 0 x 0 when the window system cannot tell.
 void ReadFullScreenClientSize(int* width, int* height);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The player program run on the demo game as a user runs it, headless: exit codes, the
 // frame it dumps and what it leaves in "Game.ini". QVARN_PLAYER names the program.
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -484,6 +485,38 @@ TEST_F(PlayerRunTest, ACloseWhileTheStartWaitsIsAnsweredAtOnce) {
         EXPECT_EQ(ini.rfind("Start=0\r\nSoftModeFlag=1\r\n", 0), 0u) << ini;
         EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
     }
+}
+
+// After the screen shrank (RandR, 1280 x 1024 to 1024 x 768) while the game ran, F4 on the map
+// fits the window to the screen as it is now and centres it there, whole on the screen.
+TEST_F(PlayerRunTest, AfterTheScreenShrinksF4FitsTheWindowToTheScreenAsItIsNow) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player = StartPlayer(
+        game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=1"},
+        errors);
+    const PlayerReaper reaper(player);
+    int status = 0;
+    ASSERT_TRUE(Await(
+        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
+    ASSERT_TRUE(test::ResizeScreen(screen.Display(), 1024, 768));
+    ASSERT_EQ(test::PressKeyInWindowsOfProcess(screen.Display(), player, XK_F4, 200), 1);
+    std::optional<test::WindowPlace> place;
+    ASSERT_TRUE(Await(
+        player,
+        [&] {
+            place = test::PlaceOfWindowOfProcess(screen.Display(), player);
+            return place.has_value() && place->width > 640;
+        },
+        status, kOutsideEndPatience))
+        << "the window was not fitted";
+    EXPECT_EQ(place->x, (1024 - place->width) / 2);
+    EXPECT_EQ(place->y, (768 - place->height) / 2);
+    EXPECT_LE(place->x + place->width, 1024);
+    EXPECT_LE(place->y + place->height, 768);
+    kill(player, SIGTERM);
+    EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
 }
 
 // On the silent audio driver the sound system starts, plays the demo's sounds and ends; a test

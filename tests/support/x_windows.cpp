@@ -2,8 +2,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -89,6 +92,29 @@ std::vector<::Window> WindowsOfProcess(Display* display, pid_t process) {
     return found;
 }
 
+// The server's mode of the size, made and given to the output when it has none; 0 when refused.
+RRMode ModeOfSize(Display* display, XRRScreenResources* resources, RROutput output, int width,
+                  int height) {
+    for (int i = 0; i < resources->nmode; ++i) {
+        const XRRModeInfo& mode = resources->modes[i];
+        if (static_cast<int>(mode.width) == width && static_cast<int>(mode.height) == height)
+            return mode.id;
+    }
+    std::string name = std::to_string(width) + "x" + std::to_string(height);
+    XRRModeInfo info{};
+    info.width = static_cast<unsigned>(width);
+    info.height = static_cast<unsigned>(height);
+    info.hTotal = info.width;
+    info.vTotal = info.height;
+    info.dotClock = static_cast<unsigned long>(width) * static_cast<unsigned long>(height) * 60;
+    info.name = name.data();
+    info.nameLength = static_cast<unsigned>(name.size());
+    const RRMode mode = XRRCreateMode(display, DefaultRootWindow(display), &info);
+    if (mode != 0)
+        XRRAddOutputMode(display, output, mode);
+    return mode;
+}
+
 }  // namespace
 
 int DestroyWindowsOfProcess(const std::string& display_name, pid_t process) {
@@ -126,6 +152,86 @@ int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process) {
         XSendEvent(display, window, False, NoEventMask, &event);
     }
     return static_cast<int>(windows.size());
+}
+
+int PressKeyInWindowsOfProcess(const std::string& display_name, pid_t process,
+                               unsigned long key_symbol, int held_milliseconds) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return 0;
+    const std::vector<::Window> windows = WindowsOfProcess(display, process);
+    const auto send = [&](int type) {
+        for (const ::Window window : windows) {
+            XEvent event{};
+            event.xkey.type = type;
+            event.xkey.display = display;
+            event.xkey.window = window;
+            event.xkey.root = DefaultRootWindow(display);
+            event.xkey.time = CurrentTime;
+            event.xkey.same_screen = True;
+            event.xkey.keycode = XKeysymToKeycode(display, key_symbol);
+            const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
+            XSendEvent(display, window, True, mask, &event);
+        }
+        XFlush(display);
+    };
+    send(KeyPress);
+    usleep(static_cast<useconds_t>(held_milliseconds) * 1000);
+    send(KeyRelease);
+    return static_cast<int>(windows.size());
+}
+
+std::optional<WindowPlace> PlaceOfWindowOfProcess(const std::string& display_name, pid_t process) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return std::nullopt;
+    const std::vector<::Window> windows = WindowsOfProcess(display, process);
+    XWindowAttributes attributes{};
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (windows.empty() || XGetWindowAttributes(display, windows.front(), &attributes) == 0 ||
+        XTranslateCoordinates(display, windows.front(), DefaultRootWindow(display), 0, 0, &x, &y,
+                              &child) == 0)
+        return std::nullopt;
+    return WindowPlace{x, y, attributes.width, attributes.height};
+}
+
+bool ResizeScreen(const std::string& display_name, int width, int height) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    if (resources == nullptr)
+        return false;
+    bool resized = false;
+    if (resources->noutput > 0 && resources->ncrtc > 0) {
+        RROutput output = resources->outputs[0];
+        const RRMode mode = ModeOfSize(display, resources, output, width, height);
+        // The screen is never smaller than what its output shows: it grows before and shrinks
+        // after the output takes the mode. Millimetres keep the screen's resolution.
+        const int screen = DefaultScreen(display);
+        const int millimetres_wide =
+            DisplayWidthMM(display, screen) * width / DisplayWidth(display, screen);
+        const int millimetres_high =
+            DisplayHeightMM(display, screen) * height / DisplayHeight(display, screen);
+        const bool grows =
+            width > DisplayWidth(display, screen) || height > DisplayHeight(display, screen);
+        if (grows)
+            XRRSetScreenSize(display, root, width, height, millimetres_wide, millimetres_high);
+        resized =
+            mode != 0 && XRRSetCrtcConfig(display, resources, resources->crtcs[0], CurrentTime, 0,
+                                          0, mode, RR_Rotate_0, &output, 1) == Success;
+        if (resized && !grows)
+            XRRSetScreenSize(display, root, width, height, millimetres_wide, millimetres_high);
+        XSync(display, False);
+    }
+    XRRFreeScreenResources(resources);
+    return resized;
 }
 
 int KillClientOfProcess(const std::string& display_name, pid_t process) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 
 namespace test {
@@ -21,6 +22,26 @@ int CountWindowsOfProcess(const std::string& display_name, pid_t process);
 // does (the window protocols' delete message). The number of windows asked; 0 when the server
 // cannot be reached.
 int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process);
+
+// Presses a key (an X key symbol) in the windows that a process shows on an X server, and
+// releases it `held_milliseconds` later, as events sent to the windows. The number of windows
+// the key was sent to; 0 when the server cannot be reached.
+int PressKeyInWindowsOfProcess(const std::string& display_name, pid_t process,
+                               unsigned long key_symbol, int held_milliseconds);
+
+// Where the first window that a process shows on an X server lies on the screen: its place and
+// size inside any frame. Nothing when no window is found.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+std::optional<WindowPlace> PlaceOfWindowOfProcess(const std::string& display_name, pid_t process);
+
+// Gives the X server's screen a new size (RandR), as a user changing the resolution does: the
+// screen's output shows a mode of that size. False when the server refuses.
+bool ResizeScreen(const std::string& display_name, int width, int height);
 
 // Breaks the X connection of the client that shows a process's window, as a window killer does
 // (the server closes it). The number of clients killed: 0 or 1.

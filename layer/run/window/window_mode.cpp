@@ -8,6 +8,7 @@
 #include "layer/core/window/window_state.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "layer/run/window/window_mode_texts.h"
+#include "platform/display/usable_area.h"
 #include "platform/system/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -40,8 +41,20 @@ void ReadClientRect() {
     window_state.client_rect = {x, y, x + width, y + height};
 }
 
-// The frame is centred on the desktop; a frame taller or wider than the desktop keeps its client
-// area's top-left corner on the desktop's.
+// The usable desktop as it is now, which may have changed since the start; the desktop of the
+// start where the window system cannot tell.
+platform::DesktopArea CurrentUsableArea() {
+    const platform::DesktopArea usable = platform::ReadUsableArea();
+    if (usable.width > 0 && usable.height > 0) {
+        return usable;
+    }
+    platform::DesktopArea desktop;
+    GetDesktopMode(&desktop.width, &desktop.height, nullptr);
+    return desktop;
+}
+
+// The frame is centred on the usable desktop; a frame taller or wider than it keeps its client
+// area's top-left corner on the usable desktop's.
 void ApplyWindowModeStyle() {
     WriteLog(kWindowStyleText);
     platform::SetFullScreen(window_state.window, false);
@@ -50,16 +63,16 @@ void ApplyWindowModeStyle() {
     const platform::FrameBorders borders = platform::GetFrameBorders(window_state.window);
     const int outer_width = client.width + borders.left + borders.right;
     const int outer_height = client.height + borders.top + borders.bottom;
-    int desktop_width = 0;
-    int desktop_height = 0;
-    GetDesktopMode(&desktop_width, &desktop_height, nullptr);
+    const platform::DesktopArea usable = CurrentUsableArea();
     platform::SetClientSize(window_state.window, client.width, client.height);
-    platform::SetClientOrigin(window_state.window, (desktop_width - outer_width) / 2 + borders.left,
-                              (desktop_height - outer_height) / 2 + borders.top);
+    platform::SetClientOrigin(window_state.window,
+                              usable.x + (usable.width - outer_width) / 2 + borders.left,
+                              usable.y + (usable.height - outer_height) / 2 + borders.top);
     ReadClientRect();
-    if (window_state.client_rect.left < 0 || window_state.client_rect.top < 0) {
-        window_state.client_rect = {0, 0, client.width, client.height};
-        platform::SetClientOrigin(window_state.window, 0, 0);
+    if (window_state.client_rect.left < usable.x || window_state.client_rect.top < usable.y) {
+        window_state.client_rect = {usable.x, usable.y, usable.x + client.width,
+                                    usable.y + client.height};
+        platform::SetClientOrigin(window_state.window, usable.x, usable.y);
     }
     ApplyCursorVisibility(1);
     WriteLog(kStyleDoneText);
