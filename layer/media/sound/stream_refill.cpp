@@ -263,7 +263,11 @@ int NextStreamSource(SoundRecord* record, StreamLock* lock, std::uint32_t cursor
 void FillStreamSilence(const SoundRecord* record, StreamLock* lock, int count) {
     const int value = record->format.bits_per_sample == 8 ? 128 : 0;
     for (int area = 0; area < 2 && count > 0; ++area) {
+        // A lock that does not wrap has no second area: its pointer is null.
         const int bytes = std::min(count, lock->free[area]);
+        if (bytes <= 0) {
+            continue;
+        }
         std::memset(AreaAt(lock, area), value, static_cast<std::size_t>(bytes));
         lock->written[area] += bytes;
         lock->free[area] -= bytes;

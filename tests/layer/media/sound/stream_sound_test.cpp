@@ -3,6 +3,7 @@
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound/stream_sound.h"
 #include "tests/layer/media/sound/sound_fixture.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
 
 namespace test {
 namespace {
@@ -82,6 +83,31 @@ TEST_F(StreamSoundTest, AStreamThatDoesNotLoopStopsByItselfAfterItsEnd) {
                   std::vector<std::int16_t>(capture.begin() + 44100 * 2 * 11 / 10, capture.end())),
               10)
         << "silence after the end";
+}
+
+// Past the first fill, each pass tops the ring up by less than the eighth of a second of
+// silence that follows the data: the silence fills what the pass's lock holds and no more.
+TEST_F(StreamSoundTest, StreamsPlayedOnceRunToTheirEndInsideATopUp) {
+    // MPEG-1 Layer III, 128 kbit/s, 44,100 Hz, stereo: 417-byte frames of 1152 samples.
+    std::vector<std::uint8_t> mp3;
+    for (int frame = 0; frame < 200; ++frame) {
+        tools::Append(mp3, tools::MpegFrame(0xFFFB9000, 417));
+    }
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"WAV", tools::WriteWav(Tone(440, 5.0))}, {"MP3", mp3}};
+    for (const auto& [name, image] : files) {
+        const int sound =
+            layer::CreateSoundFromFileImage(image.data(), static_cast<int>(image.size()), 1, -1);
+        ASSERT_NE(sound, -1) << name;
+        const int length = layer::GetSoundHandleLengthMs(sound);
+        EXPECT_GT(length, 4500) << name;
+        layer::PlaySoundHandle(sound, 1, 1);
+        PlayFor(length - 200);
+        EXPECT_EQ(layer::IsSoundHandlePlaying(sound), 1) << name;
+        PlayFor(600);
+        EXPECT_EQ(layer::IsSoundHandlePlaying(sound), 0) << name;
+        EXPECT_EQ(layer::DeleteSoundHandle(sound, 0), 0) << name;
+    }
 }
 
 TEST_F(StreamSoundTest, LoopingPlaysTheSourcesInTurnWithoutAGap) {
