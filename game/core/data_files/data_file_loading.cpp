@@ -1,11 +1,28 @@
 #include "game/core/data_files/data_file_loading.h"
 
 #include <limits>
-#include <utility>
 
 #include "layer/core/layer_api.h"
 
 namespace game {
+namespace {
+
+// The first `size` bytes of an open file, which is closed; nothing when they cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadAndClose(layer::FileHandle file, int size) {
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
+    bool whole = true;
+    if (size > 0) {
+        // Plain files answer 1 for a whole read, archive entries the byte count.
+        const int result = layer::ReadDataFile(image.data(), size, file);
+        whole = result == 1 || result == size;
+    }
+    layer::CloseDataFile(file);
+    if (!whole)
+        return std::nullopt;
+    return image;
+}
+
+}  // namespace
 
 BoundedDataFile ReadDataFileUpTo(const std::string& path, std::size_t largest) {
     BoundedDataFile read;
@@ -19,17 +36,20 @@ BoundedDataFile ReadDataFileUpTo(const std::string& path, std::size_t largest) {
         read.tooLarge = true;
         return read;
     }
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(size));
-    bool whole = true;
-    if (size > 0) {
-        // Plain files answer 1 for a whole read, archive entries the byte count.
-        const int result = layer::ReadDataFile(image.data(), size, file);
-        whole = result == 1 || result == size;
-    }
-    layer::CloseDataFile(file);
-    if (whole)
-        read.bytes = std::move(image);
+    read.bytes = ReadAndClose(file, size);
     return read;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadSoundDataFile(const std::string& path) {
+    const layer::FileHandle file = layer::OpenDataFile(path.c_str(), 0);
+    if (file == 0)
+        return std::nullopt;
+    const int size = layer::GetSoundDataSize(file);
+    if (size < 0) {
+        layer::CloseDataFile(file);
+        return std::nullopt;
+    }
+    return ReadAndClose(file, size);
 }
 
 std::optional<std::vector<std::uint8_t>> ReadWholeDataFile(const std::string& path) {

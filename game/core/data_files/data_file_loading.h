@@ -19,4 +19,8 @@ struct BoundedDataFile {
 };
 BoundedDataFile ReadDataFileUpTo(const std::string& path, std::size_t largest);
 
+// A sound or MIDI file read only as far as its own data goes, as the layer finds it: zeros or
+// junk after it are not read. Nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> ReadSoundDataFile(const std::string& path);
+
 }  // namespace game

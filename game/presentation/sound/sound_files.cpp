@@ -136,7 +136,7 @@ void SoundManager::LoadSoundByFile(const std::string& path, int kind, int number
     } else if (SoundFileHandles.contains(path)) {
         return;
     }
-    const auto image = ReadWholeDataFile(path);
+    const auto image = ReadSoundDataFile(path);
     if (!image) {
         if (!path.empty())
             ShowErrorBox(kSoundLoadCaption, FormatText(kMissingSoundFileFormat, path.c_str()), "");
@@ -179,7 +179,7 @@ void SoundManager::PreloadMidiList() {
         const std::string name = SoundEntryName(kMusicKind, number);
         if (!IsMidiName(kDataFolder + name))
             continue;
-        const auto image = ReadWholeDataFile(kDataFolder + name);
+        const auto image = ReadSoundDataFile(kDataFolder + name);
         if (!image) {
             ShowErrorBox(kMidiLoadCaption,
                          FormatText(kMissingMidiFileFormat, kMusicKind + 1, number, name.c_str()),

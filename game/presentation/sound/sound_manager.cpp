@@ -132,7 +132,7 @@ void SoundManager::LoadSoundByNumber(int kind, int number) {
         return;
     const std::string name = SoundEntryName(kind, number);
     const std::string path = kDataFolder + name;
-    const auto image = ReadWholeDataFile(path);
+    const auto image = ReadSoundDataFile(path);
     if (!image) {
         if (!name.empty())
             ShowErrorBox(kSoundLoadCaption,

@@ -80,7 +80,8 @@ int GetPcmDecoderLength(PcmDecoder* decoder);
 // The whole source decoded into tracked memory: 0, or -1 when the memory cannot be had.
 int DecodeWholePcm(PcmDecoder* decoder, WaveFormat* format, std::uint8_t** pcm, int* size);
 
-// Whole files and streams into tracked memory, and a RIFF/WAVE image of PCM.
+// Files and streams into tracked memory from their start to the end of their sound data
+// (FindSoundDataEnd), and a RIFF/WAVE image of PCM.
 int ReadWholeSoundFile(const char* path, std::uint8_t** image, int* size);
 int ReadWholeStream(const BoundStream& stream, std::uint8_t** image, int* size);
 int BuildWaveImage(std::uint8_t** image, int* size, const WaveFormat& format, const void* pcm,

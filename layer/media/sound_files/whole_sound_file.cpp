@@ -6,6 +6,7 @@
 #include "layer/media/little_endian.h"
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/sound_files/sound_data_end.h"
 #include "layer/media/tracked_block.h"
 
 namespace layer {
@@ -14,11 +15,11 @@ namespace {
 // "RIFF", size, "WAVE", "fmt ", format size, "data", data size.
 constexpr int kWaveImageOverhead = 28;
 
-// Reads what is left of the stream from 0 into tracked memory; -1 when it cannot tell its
-// size, -2 when the memory cannot be had.
+// Reads the stream from 0 to the end of its sound data into tracked memory; -1 when it cannot
+// tell where that is, -2 when the memory cannot be had.
 int ReadFromStart(const BoundStream& stream, std::uint8_t** image, int* size) {
-    const std::int64_t length = StreamBytesFrom(stream, 0);
-    if (length < 0 || length > INT_MAX) {
+    const std::int64_t length = FindSoundDataEnd(stream);
+    if (length < 0 || length > INT_MAX || !StreamSeek(stream, 0, 0)) {
         return -1;
     }
     TrackedBlock memory =

@@ -2,14 +2,21 @@
 // entry, and speech clips, on recorded layer calls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "game/presentation/sound/sound_layer_calls.h"
 #include "game/presentation/sound/speech.h"
 #include "tests/game/presentation/sound_fixture.h"
+#include "tests/support/counted_reads.h"
 #include "tests/support/installed_library_scope.h"
 #include "tests/support/sjis.h"
+#include "tools/lib/data_writers/qva_writer.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
+#include "tools/lib/media_writers/ogg_writer.h"
+#include "tools/lib/media_writers/smf_writer.h"
 #include "tools/lib/media_writers/sound_tones.h"
 #include "tools/lib/media_writers/wav_writer.h"
 
@@ -151,6 +158,89 @@ TEST_F(SoundFiles, AFileThatDoesNotDecodeIsNamed) {
         Register(c.file, c.kind);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.line) << c.file;
     }
+}
+
+// A sound file followed by a gigabyte of zeros (a sparse file, as a download sets a file aside
+// before filling it) or by junk: the game reads the sound's own data and little more, and hands
+// the layer only that; a tune whose own data ends in digital silence keeps it.
+TEST_F(SoundFiles, ASoundIsReadOnlyAsFarAsItsOwnDataGoes) {
+    tools::PcmSound tone = tools::SineTone(2, 44100, 440, 1.0, 0.5);
+    tone.samples.resize(tone.samples.size() * 2, 0);
+    std::vector<std::uint8_t> mp3;
+    for (int frame = 0; frame < 80; ++frame)
+        tools::Append(mp3, tools::MpegFrame(0xFFFB9000, 417));
+    const std::vector<std::uint8_t> midi =
+        tools::WriteSmf(0, 480, {{tools::NoteOn(0, 0, 60, 100), tools::NoteOff(960, 0, 60)}});
+    const struct {
+        const char* file;
+        int kind;
+        std::vector<std::uint8_t> image;
+        std::string call;
+    } sounds[] = {
+        {"tune.wav", 0, tools::WriteWav(tone), "LoadSoundFromMemorySingle"},
+        {"tune.ogg", 0, tools::WriteOggVorbis(tone), "LoadSoundFromMemorySingle"},
+        {"rain.mp3", 1, mp3, "LoadSoundFromMemorySingle"},
+        {"song.mid", 0, midi, "GGSReadList"},
+        {"hit.wav", 2, tools::WriteWav(tools::SineTone(1, 22050, 880, 0.2, 0.5)),
+         "LoadSoundFromMemory"},
+    };
+    std::mt19937 random(7);
+    std::string junk(4 << 20, '\0');
+    for (char& byte : junk)
+        byte = static_cast<char>(random());
+    for (const auto& sound : sounds) {
+        for (const bool junked : {false, true}) {
+            const std::string file = (junked ? "junk_" : "zeros_") + std::string(sound.file);
+            std::string bytes(sound.image.begin(), sound.image.end());
+            if (junked)
+                bytes += junk;
+            const auto path = folder_.tree().write("Data/" + file, bytes);
+            if (!junked)
+                std::filesystem::resize_file(path, sound.image.size() + (std::uintmax_t{1} << 30));
+            sounds_.Clear();
+            const test::CountedReads reads;
+            Register(file, sound.kind);
+            const Calls loads = sounds_.CallsNamed({sound.call});
+            ASSERT_EQ(loads.size(), 1u) << file;
+            EXPECT_TRUE(
+                loads[0].starts_with(sound.call + "(" + std::to_string(sound.image.size()) + ","))
+                << loads[0] << " for " << file;
+            EXPECT_LE(reads.bytes(), 1 << 20) << file;
+        }
+    }
+}
+
+// Sounds in a resource archive are read as far as their own data goes as well.
+TEST_F(SoundFiles, AnArchivedSoundIsReadAsFarAsItsOwnDataGoes) {
+    const std::vector<std::uint8_t> tone =
+        tools::WriteOggVorbis(tools::SineTone(2, 44100, 440, 1.0, 0.5));
+    const std::string tune(tone.begin(), tone.end());
+    const tools::QvaNode data{"",
+                              true,
+                              "",
+                              0,
+                              {{"tune.ogg", false, tune + std::string(100000, 'j'), 0, {}},
+                               {"plain.ogg", false, tune, 0, {}}}};
+    folder_.tree().write("Data.qva", tools::WriteQvaArchive(data, {}));
+    Register("tune.ogg", 0);
+    Register("plain.ogg", 0);
+    const std::string load = "LoadSoundFromMemorySingle(" + std::to_string(tone.size()) + ",-1)";
+    EXPECT_EQ(sounds_.CallsNamed({"LoadSoundFromMemorySingle"}), (Calls{load, load}));
+}
+
+// A listed sound is read the same way.
+TEST_F(SoundFiles, AListedSoundIsReadAsFarAsItsOwnDataGoes) {
+    const std::vector<std::uint8_t> tone =
+        tools::WriteWav(tools::SineTone(1, 22050, 440, 1.0, 0.5));
+    SetEntry(0, 1, "listed.wav", 100, 100, 0, false);
+    const auto path =
+        folder_.tree().write("Data/listed.wav", std::string(tone.begin(), tone.end()));
+    std::filesystem::resize_file(path, tone.size() + (std::uintmax_t{1} << 30));
+    const test::CountedReads reads;
+    TheSoundManager.LoadSoundByNumber(0, 1);
+    EXPECT_EQ(sounds_.CallsNamed({"LoadSoundFromMemorySingle"}),
+              Calls{"LoadSoundFromMemorySingle(" + std::to_string(tone.size()) + ",-1)"});
+    EXPECT_LE(reads.bytes(), 1 << 20);
 }
 
 TEST_F(SoundFiles, ASavedSpareMusicComesBackIntoTheFirstSpareEntry) {

@@ -3,7 +3,9 @@
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound/stream_sound.h"
 #include "tests/layer/media/sound/sound_fixture.h"
+#include "tests/layer/media/sound_files/sound_files.h"
 #include "tools/lib/media_writers/mpeg_frames.h"
+#include "tools/lib/media_writers/ogg_writer.h"
 
 namespace test {
 namespace {
@@ -107,6 +109,32 @@ TEST_F(StreamSoundTest, StreamsPlayedOnceRunToTheirEndInsideATopUp) {
         PlayFor(600);
         EXPECT_EQ(layer::IsSoundHandlePlaying(sound), 0) << name;
         EXPECT_EQ(layer::DeleteSoundHandle(sound, 0), 0) << name;
+    }
+}
+
+// A stream sound keeps a copy of its file's own data, whatever follows it in the file.
+TEST_F(StreamSoundTest, AStreamSoundHoldsOnlyItsFilesOwnData) {
+    std::vector<std::uint8_t> mp3;
+    for (int frame = 0; frame < 40; ++frame) {
+        tools::Append(mp3, tools::MpegFrame(0xFFFB9000, 417));
+    }
+    const std::pair<const char*, std::vector<std::uint8_t>> files[] = {
+        {"WAV", tools::WriteWav(Tone(440, 1.0))},
+        {"Ogg Vorbis", tools::WriteOggVorbis(Tone(440, 1.0))},
+        {"MP3", mp3}};
+    for (const auto& [name, image] : files) {
+        for (const TailedStream::Tail tail :
+             {TailedStream::Tail::kZeros, TailedStream::Tail::kJunk}) {
+            TailedStream tailed(image, std::int64_t{1} << 30, tail);
+            const int sound = layer::AddSoundData(-1);
+            int close_stream = 0;
+            ASSERT_EQ(layer::AddStreamSound(tailed.stream(), 0, sound, 2, &close_stream, -1), 0)
+                << name;
+            EXPECT_EQ(FindSound(sound)->sources[0].image_size, static_cast<int>(image.size()))
+                << name;
+            EXPECT_LE(tailed.bytes_read(), 1 << 20) << name;
+            EXPECT_EQ(layer::DeleteSoundHandle(sound, 0), 0);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "tests/layer/media/sound_files/sound_files.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -64,6 +65,76 @@ std::vector<std::uint8_t> OpenDecoder::Read(int count) {
     const int read = layer::ReadPcmDecoder(&decoder_, bytes.data(), count);
     bytes.resize(static_cast<std::size_t>(std::max(read, 0)));
     return bytes;
+}
+
+TailedStream::TailedStream(const SoundBytes& image, std::int64_t tail, Tail kind)
+    : image_(image), size_(static_cast<std::int64_t>(image.size()) + tail), kind_(kind) {}
+
+layer::BoundStream TailedStream::stream() {
+    static constexpr layer::StreamFunctions kFunctions = {Tell, Seek, Read, Eof, Idle, Close};
+    return layer::BoundStream{kFunctions, reinterpret_cast<layer::StreamValue>(this)};
+}
+
+TailedStream& TailedStream::Of(layer::StreamValue stream) {
+    return *reinterpret_cast<TailedStream*>(stream);
+}
+
+std::int64_t TailedStream::Tell(layer::StreamValue stream) {
+    return Of(stream).position_;
+}
+
+int TailedStream::Seek(std::int64_t offset, int origin, layer::StreamValue stream) {
+    TailedStream& tailed = Of(stream);
+    const std::int64_t bases[] = {0, tailed.position_, tailed.size_};
+    if (origin < 0 || origin > 2) {
+        return -1;
+    }
+    tailed.position_ = std::clamp<std::int64_t>(bases[origin] + offset, 0, tailed.size_);
+    tailed.end_ = 0;
+    return 0;
+}
+
+int TailedStream::Read(void* destination, int element_size, int count, layer::StreamValue stream) {
+    TailedStream& tailed = Of(stream);
+    if (element_size <= 0 || count <= 0) {
+        return 0;
+    }
+    const std::int64_t whole =
+        std::min<std::int64_t>(count, (tailed.size_ - tailed.position_) / element_size);
+    auto* out = static_cast<std::uint8_t*>(destination);
+    const std::int64_t image = static_cast<std::int64_t>(tailed.image_.size());
+    for (std::int64_t i = 0; i < whole * element_size; ++i) {
+        const std::int64_t at = tailed.position_ + i;
+        std::uint8_t byte = 0;
+        if (at < image) {
+            byte = tailed.image_[static_cast<std::size_t>(at)];
+        } else if (tailed.kind_ == Tail::kJunk) {
+            // A mix of the offset's bits: the same junk at every read.
+            std::uint64_t mixed = static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u;
+            mixed ^= mixed >> 31;
+            mixed *= 0xBF58476D1CE4E5B9u;
+            byte = static_cast<std::uint8_t>(mixed >> 56);
+        }
+        out[i] = byte;
+    }
+    tailed.position_ += whole * element_size;
+    tailed.bytes_read_ += whole * element_size;
+    if (whole < count) {
+        tailed.end_ = 1;
+    }
+    return static_cast<int>(whole);
+}
+
+int TailedStream::Eof(layer::StreamValue stream) {
+    return Of(stream).end_ != 0 ? -1 : 0;
+}
+
+int TailedStream::Idle(layer::StreamValue) {
+    return 1;
+}
+
+int TailedStream::Close(layer::StreamValue) {
+    return 0;
 }
 
 std::vector<std::int16_t> DecodeWithSox(const SoundBytes& file, const std::string& type) {

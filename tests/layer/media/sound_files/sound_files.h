@@ -46,6 +46,37 @@ class OpenDecoder {
     int result_ = -1;
 };
 
+// A stream over a file image followed by `tail` more bytes, zeros or junk made from their
+// offsets as they are read, so that a gigabyte of them costs no memory; it counts the bytes
+// read through it.
+class TailedStream {
+  public:
+    enum class Tail { kZeros, kJunk };
+
+    TailedStream(const SoundBytes& image, std::int64_t tail, Tail kind);
+    TailedStream(const TailedStream&) = delete;
+    TailedStream& operator=(const TailedStream&) = delete;
+
+    layer::BoundStream stream();
+    std::int64_t bytes_read() const { return bytes_read_; }
+
+  private:
+    static TailedStream& Of(layer::StreamValue stream);
+    static std::int64_t Tell(layer::StreamValue stream);
+    static int Seek(std::int64_t offset, int origin, layer::StreamValue stream);
+    static int Read(void* destination, int element_size, int count, layer::StreamValue stream);
+    static int Eof(layer::StreamValue stream);
+    static int Idle(layer::StreamValue stream);
+    static int Close(layer::StreamValue stream);
+
+    SoundBytes image_;
+    std::int64_t size_;
+    Tail kind_;
+    std::int64_t position_ = 0;
+    int end_ = 0;
+    std::int64_t bytes_read_ = 0;
+};
+
 // The file decoded by sox to 16-bit samples; empty when sox fails.
 std::vector<std::int16_t> DecodeWithSox(const SoundBytes& file, const std::string& type);
 // Our tone encoded by lame at a constant bit rate; empty when lame fails.

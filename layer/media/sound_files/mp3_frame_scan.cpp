@@ -1,0 +1,121 @@
+#include "layer/media/sound_files/mp3_frame_scan.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "layer/media/sound_files/stream_window.h"
+
+namespace layer {
+namespace {
+
+constexpr int kHeaderBytes = 4;
+constexpr int kId3HeaderBytes = 10;
+constexpr int kId3FooterFlag = 0x10;
+constexpr int kTrailingTagBytes = 128;
+// As far as a frame is looked for where the frames break off: a frame is at most a few KiB.
+constexpr std::int64_t kFrameSearchBytes = 64 * 1024;
+
+// The bytes of an ID3v2 tag at `at` (with its footer); 0 when none begins there.
+std::int64_t Id3TagBytes(StreamWindow* window, std::int64_t at) {
+    const std::uint8_t* tag = window->At(at, kId3HeaderBytes);
+    if (tag == nullptr || std::memcmp(tag, "ID3", 3) != 0) {
+        return 0;
+    }
+    const int size =
+        (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
+    const bool footer = tag[3] == 4 && (tag[5] & kId3FooterFlag) != 0;
+    return kId3HeaderBytes + size + (footer ? kId3HeaderBytes : 0);
+}
+
+// Where the frames end at the latest: before a trailing "TAG" block, else the stream's end.
+std::int64_t TailOf(StreamWindow* window) {
+    const std::int64_t size = window->size();
+    if (size > kTrailingTagBytes) {
+        const std::uint8_t* tag = window->At(size - kTrailingTagBytes, 3);
+        if (tag != nullptr && std::memcmp(tag, "TAG", 3) == 0) {
+            return size - kTrailingTagBytes;
+        }
+    }
+    return size;
+}
+
+bool IsSync(const std::uint8_t* bytes) {
+    return bytes[0] == 0xFF && (bytes[1] & 0xF0) == 0xF0;
+}
+
+bool HeaderAt(StreamWindow* window, std::int64_t at, MpegFrameHeader* header) {
+    const std::uint8_t* bytes = window->At(at, kHeaderBytes);
+    return bytes != nullptr && ParseMpegFrameHeader(bytes, header) == 0;
+}
+
+// The first frame: bytes that are no frame sync are passed over, a sync whose header does not
+// parse refuses. -1 when there is none or it is refused.
+std::int64_t FindFirstFrame(StreamWindow* window, std::int64_t tail, MpegFrameHeader* header) {
+    std::int64_t at = Id3TagBytes(window, 0);
+    while (at + 1 < tail) {
+        const std::uint8_t* bytes = window->At(at, 2);
+        if (bytes == nullptr) {
+            return -1;
+        }
+        if (bytes[0] != 0xFF) {
+            ++at;
+        } else if (!IsSync(bytes)) {
+            at += 2;
+        } else {
+            return HeaderAt(window, at, header) ? at : -1;
+        }
+    }
+    return -1;
+}
+
+// The frame that goes on from `from`; -1 when the frames have ended.
+std::int64_t NextFrame(StreamWindow* window, std::int64_t from, std::int64_t tail,
+                       MpegFrameHeader* header) {
+    if (HeaderAt(window, from, header)) {
+        return from;
+    }
+    from += Id3TagBytes(window, from);
+    const std::int64_t last = std::min(from + kFrameSearchBytes, tail);
+    for (std::int64_t at = from; at + 1 < last; ++at) {
+        const std::uint8_t* bytes = window->At(at, 2);
+        if (bytes == nullptr) {
+            return -1;
+        }
+        MpegFrameHeader following;
+        if (IsSync(bytes) && HeaderAt(window, at, header) &&
+            (at + header->frame_length >= tail ||
+             HeaderAt(window, at + header->frame_length, &following))) {
+            return at;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
+    StreamWindow window(stream);
+    if (window.size() < 0) {
+        return false;
+    }
+    const std::int64_t tail = TailOf(&window);
+    MpegFrameHeader header;
+    std::int64_t at = FindFirstFrame(&window, tail, &header);
+    if (at < 0) {
+        return false;
+    }
+    scan->first_frame = at;
+    scan->first = header;
+    while (at >= 0) {
+        scan->total_samples += header.samples_per_frame;
+        const std::int64_t end = at + header.frame_length;
+        scan->data_end = std::min(end, tail);
+        if (end >= tail) {
+            break;
+        }
+        at = NextFrame(&window, end, tail, &header);
+    }
+    return true;
+}
+
+}  // namespace layer

@@ -1,0 +1,26 @@
+#pragma once
+
+// Where the data of a sound or MIDI file ends. A file can go on past its sound: zeros that a
+// download set aside, junk, another file. Readers and loaders take a file only as far as its
+// own data goes, found from its headers, pages or frames with a bounded look past the end.
+
+#include <cstdint>
+
+#include "layer/media/bound_stream.h"
+
+namespace layer {
+
+// From offset 0: a RIFF/WAVE file to the end of its "data" chunk, an Ogg file to the end of its
+// last page, a standard MIDI file to the end of the last track its header counts, MPEG audio to
+// the end of its last frame; any other file to its end. The stream's end cuts each; -1 when the
+// stream cannot tell its size. The position is left anywhere.
+std::int64_t FindSoundDataEnd(const BoundStream& stream);
+
+// The end of the last page of an Ogg stream whose first page (one that begins a logical stream)
+// lies within its first 64 KiB: pages are followed by their lengths until every logical stream
+// has ended and no new one begins (a chained file goes on), or until no page is found within
+// 64 KiB of where the next should stand (a damaged page is passed over). -1 when there is no
+// such first page or the stream cannot tell its size.
+std::int64_t FindOggDataEnd(const BoundStream& stream);
+
+}  // namespace layer

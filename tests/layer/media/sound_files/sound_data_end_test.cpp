@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layer/core/memory/tracked_memory.h"
+#include "layer/media/sound_files/mp3_frame_scan.h"
+#include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/sound_files/sound_data_end.h"
+#include "tests/layer/media/sound_files/sound_files.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
+#include "tools/lib/media_writers/ogg_writer.h"
+#include "tools/lib/media_writers/smf_writer.h"
+#include "tools/lib/media_writers/wav_writer.h"
+
+namespace test {
+namespace {
+
+using Tail = TailedStream::Tail;
+
+constexpr std::int64_t kGigabyte = std::int64_t{1} << 30;
+// What finding the end, or opening and decoding, of a sound of a few hundred KiB may read.
+constexpr std::int64_t kBoundedRead = 1 << 20;
+// MPEG-1 Layer III, 128 kbit/s, 44,100 Hz, stereo: 417-byte frames of 1152 samples.
+constexpr std::uint32_t kLayer3 = 0xFFFB9000;
+constexpr int kLayer3Length = 417;
+
+struct TailCase {
+    const char* name;
+    std::int64_t bytes;
+    Tail kind;
+};
+
+const TailCase kTails[] = {
+    {"no tail", 0, Tail::kZeros},
+    {"1 GiB of zeros", kGigabyte, Tail::kZeros},
+    {"1 GiB of junk", kGigabyte, Tail::kJunk},
+};
+
+// A tone whose last second is digital silence: zeros that are the sound's own.
+tools::PcmSound ToneThenSilence() {
+    tools::PcmSound sound = tools::SineTone(2, 44100, 500, 1.0, 0.5);
+    sound.samples.resize(sound.samples.size() * 2, 0);
+    return sound;
+}
+
+SoundBytes Mp3Frames(int count) {
+    SoundBytes frames;
+    for (int i = 0; i < count; ++i) {
+        tools::Append(frames, tools::MpegFrame(kLayer3, kLayer3Length));
+    }
+    return frames;
+}
+
+SoundBytes MidiSong() {
+    return tools::WriteSmf(1, 480,
+                           {{tools::TempoChange(0, 500000)},
+                            {tools::NoteOn(0, 0, 60, 100), tools::NoteOff(960, 0, 60)}});
+}
+
+struct SoundFile {
+    const char* name;
+    SoundBytes image;
+};
+
+const std::vector<SoundFile>& SoundFiles() {
+    static const std::vector<SoundFile> files = {
+        {"WAV", tools::WriteWav(ToneThenSilence())},
+        {"Ogg Vorbis", tools::WriteOggVorbis(ToneThenSilence())},
+        {"MP3", Mp3Frames(100)},
+    };
+    return files;
+}
+
+TEST(SoundDataEnd, EachFormatEndsWithItsOwnDataWhateverFollows) {
+    std::vector<SoundFile> files = SoundFiles();
+    files.push_back({"MIDI", MidiSong()});
+    for (const SoundFile& file : files) {
+        for (const TailCase& tail : kTails) {
+            TailedStream tailed(file.image, tail.bytes, tail.kind);
+            EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()),
+                      static_cast<std::int64_t>(file.image.size()))
+                << file.name << ", " << tail.name;
+            EXPECT_LE(tailed.bytes_read(), kBoundedRead) << file.name << ", " << tail.name;
+        }
+    }
+}
+
+// What a reader would go on to after a break in the pages or frames is kept.
+TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
+    SoundBytes tagged = Mp3Frames(3);
+    tools::Append(tagged, tools::Id3v2Tag(3, 0, 100000));
+    tools::Append(tagged, Mp3Frames(3));
+    SoundBytes gap = Mp3Frames(3);
+    tools::Append(gap, SoundBytes(1000, 0x11));
+    tools::Append(gap, Mp3Frames(3));
+    SoundBytes chained = tools::WriteOggVorbis(tools::SineTone(1, 22050, 400, 0.5, 0.5));
+    tools::Append(chained, tools::WriteOggVorbis(tools::SineTone(2, 44100, 600, 0.5, 0.5)));
+    // A page among the sound's own with its capture pattern damaged.
+    SoundBytes damaged = tools::WriteOggVorbis(ToneThenSilence(), 0.4f, 4410);
+    const std::string capture = "OggS";
+    std::vector<std::size_t> pages;
+    for (auto at = damaged.begin();
+         (at = std::search(at, damaged.end(), capture.begin(), capture.end())) != damaged.end();
+         ++at) {
+        pages.push_back(static_cast<std::size_t>(at - damaged.begin()));
+    }
+    ASSERT_GT(pages.size(), 10u);
+    damaged[pages[pages.size() / 2]] = 'X';
+    // A chunk of another kind between the header and the tracks.
+    SoundBytes midi = MidiSong();
+    const SoundBytes other = {'X', 'm', 'e', 't', 0, 0, 0, 2, 1, 2};
+    midi.insert(midi.begin() + 14, other.begin(), other.end());
+    const std::pair<const char*, SoundBytes> cases[] = {
+        {"MP3 frames around an ID3v2 tag longer than a look", tagged},
+        {"MP3 frames around junk", gap},
+        {"a chained Ogg file", chained},
+        {"an Ogg file with a damaged page", damaged},
+        {"a MIDI file with another chunk", midi},
+    };
+    for (const auto& [name, image] : cases) {
+        TailedStream tailed(image, kGigabyte, Tail::kJunk);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(image.size()))
+            << name;
+    }
+    for (const SoundBytes& image : {tagged, gap}) {
+        TailedStream tailed(image, kGigabyte, Tail::kJunk);
+        layer::Mp3FrameScan scan;
+        ASSERT_TRUE(layer::ScanMp3Frames(tailed.stream(), &scan));
+        EXPECT_EQ(scan.total_samples, 6 * 1152);
+    }
+}
+
+TEST(SoundDataEnd, AWaveFileEndsWithItsDataChunkAndAnUnknownFileWithTheStream) {
+    tools::WavOptions options;
+    options.list_chunk_size = 7;
+    const SoundBytes wave = tools::WriteWav(tools::SineTone(1, 8000, 400, 0.1, 0.5), options);
+    SoundBytes listed = wave;
+    tools::Append(listed, {'L', 'I', 'S', 'T', 4, 0, 0, 0, 'I', 'N', 'F', 'O'});
+    TailedStream tailed(listed, 0, Tail::kZeros);
+    EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(wave.size()));
+    const SoundBytes unknown(1000, 0x20);
+    TailedStream other(unknown, 1000, Tail::kZeros);
+    EXPECT_EQ(layer::FindSoundDataEnd(other.stream()), 2000);
+}
+
+}  // namespace
+}  // namespace test
