@@ -66,14 +66,4 @@ std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file) {
                  });
 }
 
-std::int64_t FindStreamDataEnd(const BoundStream& stream) {
-    const std::int64_t size = StreamBytesFrom(stream, 0);
-    return size < 0
-               ? -1
-               : FindZeroPaddingStart(size, [&](std::int64_t offset, std::uint8_t* out, int count) {
-                     return StreamSeek(stream, offset, kFromStart) &&
-                            StreamReadBytes(stream, out, static_cast<std::size_t>(count));
-                 });
-}
-
 }  // namespace layer

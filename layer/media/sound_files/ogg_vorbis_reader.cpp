@@ -2,7 +2,7 @@
 #include <climits>
 
 #include "layer/media/sound_files/pcm_decoder.h"
-#include "layer/media/zero_padding.h"
+#include "layer/media/sound_files/sound_data_end.h"
 
 namespace layer {
 namespace {
@@ -17,7 +17,7 @@ bool CapacityFits(ogg_int64_t samples, int channels) {
     return samples <= INT_MAX / (channels * 2) - kCapacityHeadroomSamples;
 }
 
-// The reader's source is the decoder: its stream, read up to the end of its data.
+// The reader's source is the decoder: its stream, read up to the end of its last page.
 PcmDecoder* DecoderOf(void* source) {
     return static_cast<PcmDecoder*>(source);
 }
@@ -38,7 +38,7 @@ std::size_t ReadOggCallback(void* destination, std::size_t size, std::size_t cou
     return read < 0 ? 0 : static_cast<std::size_t>(read);
 }
 
-// A seek from the end counts from the end of the data.
+// A seek from the end counts from the end of the last page.
 int SeekOggCallback(void* source, ogg_int64_t offset, int origin) {
     if (source == nullptr) {
         return -1;
@@ -71,7 +71,7 @@ int OpenOggVorbis(PcmDecoder* decoder) {
     // Opened in the library's two steps, the first link's headers and then the rest of the
     // stream, so that a leak check can tell the second step's allocations from the others; a
     // failed first step has cleared the file itself, a failed second one is cleared here.
-    decoder->ogg_end = FindStreamDataEnd(decoder->stream);
+    decoder->ogg_end = FindOggDataEnd(decoder->stream);
     if (decoder->ogg_end < 0 || !StreamSeek(decoder->stream, 0, 0) ||
         ov_test_callbacks(decoder, &decoder->vorbis, nullptr, 0, kOggCallbacks) != 0) {
         return -1;

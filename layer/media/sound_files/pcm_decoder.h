@@ -51,8 +51,7 @@ struct PcmDecoder {
     int spare_produced = 0;
     std::uint8_t* spare_output = nullptr;
 
-    // Ogg Vorbis, and where the stream's data ends (the zeros that fill a file not yet
-    // downloaded are no part of it).
+    // Ogg Vorbis, and where the stream's last page ends (what follows is no part of it).
     int vorbis_opened = 0;
     OggVorbis_File vorbis{};
     std::int64_t ogg_end = 0;

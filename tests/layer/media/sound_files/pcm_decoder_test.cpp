@@ -145,7 +145,7 @@ TEST(PcmDecoder, AnOggLengthNoIntCanCountIsRefused) {
 }
 
 // An Ogg Vorbis file followed by zeros up to 1 GiB, as a download sets a file aside before it is
-// filled: the reader takes the stream to end where the zeros begin, so opening and decoding it
+// filled: the reader takes the stream to end with its last page, so opening and decoding it
 // reads a few megabytes, and the sound is the tone.
 TEST(PcmDecoder, AnOggVorbisFilePaddedWithZerosToAGigabyteReadsOnlyAFewMegabytes) {
     const tools::PcmSound tone = tools::SineTone(2, 44100, 500, 2.0, 0.5);

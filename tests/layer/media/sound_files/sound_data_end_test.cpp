@@ -88,6 +88,28 @@ TEST(SoundDataEnd, EachFormatEndsWithItsOwnDataWhateverFollows) {
     }
 }
 
+TEST(SoundDataEnd, DecodersReadABoundedAmountWhateverFollowsAndDecodeAllTheirData) {
+    for (const SoundFile& file : SoundFiles()) {
+        const DecodedSound alone = DecodeWhole(file.image);
+        ASSERT_EQ(alone.result, 0) << file.name;
+        for (const TailCase& tail : kTails) {
+            TailedStream tailed(file.image, tail.bytes, tail.kind);
+            layer::PcmDecoder decoder;
+            ASSERT_EQ(layer::OpenPcmDecoder(tailed.stream(), &decoder), 0)
+                << file.name << ", " << tail.name;
+            layer::WaveFormat format;
+            std::uint8_t* pcm = nullptr;
+            int size = 0;
+            ASSERT_EQ(layer::DecodeWholePcm(&decoder, &format, &pcm, &size), 0);
+            EXPECT_TRUE(std::equal(pcm, pcm + size, alone.pcm.begin(), alone.pcm.end()))
+                << file.name << ", " << tail.name << ": the silence that ends it included";
+            layer::FreeTracked(pcm);
+            layer::ClosePcmDecoder(&decoder);
+            EXPECT_LE(tailed.bytes_read(), kBoundedRead) << file.name << ", " << tail.name;
+        }
+    }
+}
+
 // What a reader would go on to after a break in the pages or frames is kept.
 TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
     SoundBytes tagged = Mp3Frames(3);
