@@ -1,10 +1,13 @@
-// Bytes as a sound file through a memory stream into the PCM decoder: opened, its format and
-// length asked, read, sought back to the middle and to the start, read again, closed.
+// Bytes as a sound file through a memory stream: where its sound data ends is found, within the
+// bytes; then the PCM decoder opens it, its format and length are asked, it is read, sought back
+// to the middle and to the start, read again, and closed.
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "layer/core/files/stream_functions.h"
 #include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/sound_files/sound_data_end.h"
 
 namespace {
 
@@ -15,9 +18,11 @@ constexpr int kReadBytes = 8192;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const layer::StreamValue stream =
         layer::OpenMemoryStream(data, static_cast<std::int64_t>(size));
+    const layer::BoundStream bound{*layer::GetMemoryStreamFunctions(), stream};
+    if (layer::FindSoundDataEnd(bound) > static_cast<std::int64_t>(size))
+        std::abort();
     layer::PcmDecoder decoder;
-    if (layer::OpenPcmDecoder(layer::BoundStream{*layer::GetMemoryStreamFunctions(), stream},
-                              &decoder) == 0) {
+    if (layer::OpenPcmDecoder(bound, &decoder) == 0) {
         layer::WaveFormat format;
         layer::GetPcmDecoderFormat(&decoder, &format);
         const int length = layer::GetPcmDecoderLength(&decoder);

@@ -3,6 +3,7 @@
 // them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +121,7 @@ std::vector<Seed> SaveFileSeeds() {
 
 // Short tones in every coding the PCM decoder reads (an Ogg Vorbis one followed by zeros too),
 // header-only MPEG files around the MP3 scanner's tags, and MIDI files of both types with tempo
-// changes.
+// changes; an Ogg tone, MPEG frames and a MIDI file followed by junk.
 std::vector<Seed> SoundSeeds() {
     const PcmSound mono = SineTone(1, 8000, 440, 0.05, 0.5);
     const PcmSound stereo = SineTone(2, 11025, 330, 0.05, 0.5);
@@ -155,6 +156,22 @@ std::vector<Seed> SoundSeeds() {
     // Zeros after the sound, past the block its reader looks for them in.
     Bytes zero_tail = WriteOggVorbis(stereo);
     zero_tail.resize(zero_tail.size() + 96 * 1024);
+    // Junk after the sound, past the distance its end is looked for in: bytes that count up,
+    // with frame syncs and capture patterns among them.
+    Bytes junk;
+    for (int i = 0; i < 80 * 1024; ++i)
+        junk.push_back(static_cast<std::uint8_t>(i * 7 + i / 256));
+    for (std::size_t at = 1000; at + 4 < junk.size(); at += 9000) {
+        junk[at] = 0xFF;
+        junk[at + 1] = 0xFB;
+        std::copy_n("OggS", 4, junk.begin() + static_cast<std::ptrdiff_t>(at) + 4000);
+    }
+    Bytes junk_tail_ogg = WriteOggVorbis(stereo);
+    Append(junk_tail_ogg, junk);
+    Bytes junk_tail_mp3 = tagged;
+    Append(junk_tail_mp3, junk);
+    Bytes junk_tail_mid = WriteSmf(1, 96, {tempo, notes});
+    Append(junk_tail_mid, junk);
     return {
         {"pcm_decoder", "pcm16_mono.wav", WriteWav(mono)},
         {"pcm_decoder", "pcm8_stereo.wav", WriteWav(stereo, pcm8)},
@@ -166,6 +183,9 @@ std::vector<Seed> SoundSeeds() {
         {"pcm_decoder", "tone.ogg", WriteOggVorbis(stereo)},
         {"pcm_decoder", "zero_tail.ogg", zero_tail},
         {"pcm_decoder", "frames.mp3", tagged},
+        {"pcm_decoder", "junk_tail.ogg", junk_tail_ogg},
+        {"pcm_decoder", "junk_tail.mp3", junk_tail_mp3},
+        {"pcm_decoder", "junk_tail.mid", junk_tail_mid},
         {"mp3_scan", "frames.mp3", frames},
         {"mp3_scan", "tagged.mp3", tagged},
         {"mp3_scan", "mpeg2.mp3", mpeg2},
