@@ -1,20 +1,23 @@
 #pragma once
 
-// Files a download has set aside at their full size and not yet filled end in zero bytes. A
-// reader that looks for a container's last page or packet from the end, or reads on to the end
-// of the file, would go through every one of them: the movie readers take such a file to end
-// where its zeros begin.
+// Files a download has set aside at their full size and not yet filled end in zero bytes, and
+// files may come with junk after them. A reader that looks for a container's last page or
+// packet from the end, or reads on to the end of the file, would go through every byte of it:
+// the media readers take a file to end where its container's data ends. Zeros before that end
+// are data (the digital silence or the black pictures that end a movie) unless the reader finds
+// they are no more than a download's unfilled part.
 
 #include <cstdint>
 
 #include "layer/core/files/file_operation_table.h"
+#include "layer/media/data_ends/data_extent.h"
 
 namespace layer {
 
-// Where the zero bytes that end a file read through `files` begin: its size when its last
-// 64 KiB are not all zero, -1 when its size cannot be had. The run is found by blocks of
-// 64 KiB probed back from the end, first by doubling steps, then by halving: a gigabyte of zeros
-// costs under 2 MiB of reading. The position is left anywhere.
+// How far the data of a file read through `files` reaches (see DataExtent);
+// an end of -1 when its size cannot be had. A gigabyte of zeros or junk after the data costs a
+// few megabytes of reading. The position is left anywhere.
+DataExtent FindFileDataExtent(const FileOperationTable& files, FileHandle file);
 std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file);
 
 }  // namespace layer

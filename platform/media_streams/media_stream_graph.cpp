@@ -170,7 +170,7 @@ struct MediaStreamGraph::Decoding {
             return false;
         }
         *first = AV_NOPTS_VALUE;
-        while (av_read_frame(demuxer, packet) >= 0) {
+        while (owner->ReadPacket(packet) >= 0) {
             const std::int64_t packet_time = PacketTime(*packet);
             if (sound_end != nullptr && packet->stream_index == sound_index &&
                 packet->pts != AV_NOPTS_VALUE) {
@@ -263,7 +263,7 @@ struct MediaStreamGraph::Decoding {
         if (draining) {
             return false;
         }
-        while (av_read_frame(demuxer, packet) >= 0) {
+        while (owner->ReadPacket(packet) >= 0) {
             const bool picture = packet->stream_index == video_index;
             const int sent = picture ? avcodec_send_packet(decoder, packet) : 0;
             av_packet_unref(packet);

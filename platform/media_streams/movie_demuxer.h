@@ -14,6 +14,7 @@
 
 struct AVFormatContext;
 struct AVIOContext;
+struct AVPacket;
 
 namespace platform {
 
@@ -50,6 +51,11 @@ class MovieDemuxer {
     MovieDemuxer& operator=(const MovieDemuxer&) = delete;
 
     AVFormatContext* get() const { return demuxer_; }
+
+    // The next packet that holds data, as av_read_frame gives it. A packet of nothing but zeros
+    // is passed over unless its stream codes zeros as data (PCM sound, raw pictures): it is a
+    // part of the file a download has not filled. The source learns how far the data reaches.
+    int ReadPacket(AVPacket* packet);
 
   private:
     MovieDemuxer() = default;

@@ -81,7 +81,7 @@ struct StreamSoundTrack::Decoding {
         if (draining) {
             return false;
         }
-        while (av_read_frame(demuxer, packet) >= 0) {
+        while (owner->ReadPacket(packet) >= 0) {
             const bool sound = packet->stream_index == index;
             const int sent = sound ? avcodec_send_packet(decoder, packet) : -1;
             av_packet_unref(packet);

@@ -4,6 +4,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -18,6 +19,7 @@ namespace {
 
 constexpr int kSampleRate = 44100;
 constexpr int kIoBufferSize = 4096;
+constexpr int kIndexRoom = 64 * 1024;
 constexpr double kTwoPi = 6.283185307179586;
 
 // The muxer writes through this and seeks back to finish its headers.
@@ -93,6 +95,13 @@ CodecChoice ChoiceFor(MovieClipKind kind) {
         case MovieClipKind::kTransportH264:
             return {"mpegts",           AV_CODEC_ID_H264, "libx264",
                     AV_PIX_FMT_YUV420P, AV_CODEC_ID_MP2,  AV_SAMPLE_FMT_S16};
+        case MovieClipKind::kMovRaw:
+            return {"mov",
+                    AV_CODEC_ID_RAWVIDEO,
+                    nullptr,
+                    AV_PIX_FMT_RGB24,
+                    AV_CODEC_ID_PCM_S16LE,
+                    AV_SAMPLE_FMT_S16};
         case MovieClipKind::kMpegProgram:
             break;
     }
@@ -115,6 +124,8 @@ struct Track {
     AVStream* stream = nullptr;
     std::int64_t next_pts = 0;
     std::int64_t end_pts = 0;
+    // Pictures are black and sound silent from here on.
+    std::int64_t quiet_pts = INT64_MAX;
     // What the counting pattern of picture 0 shows.
     int first_number = 0;
     bool flushed = false;
@@ -170,6 +181,9 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     track->encoder = VideoEncoder(options, choice, options.width, options.height);
     track->end_pts = options.frame_count;
     track->first_number = options.first_number;
+    if (options.quiet_from > 0) {
+        track->quiet_pts = options.quiet_from;
+    }
     return track->encoder != nullptr && OpenTrack(muxer, track);
 }
 
@@ -190,18 +204,36 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     const int frames =
         options.sound_frame_count > 0 ? options.sound_frame_count : options.frame_count;
     track->end_pts = static_cast<std::int64_t>(frames) * kSampleRate / options.frames_per_second;
+    if (options.quiet_from > 0) {
+        track->quiet_pts =
+            static_cast<std::int64_t>(options.quiet_from) * kSampleRate / options.frames_per_second;
+    }
     return OpenTrack(muxer, track);
 }
 
+// Whether the pattern's pixel at (x, y) is lit, dark or ground, as a brightness.
+std::uint8_t PatternBrightness(int x, int y, int number) {
+    // Past the number's 32 bits the blocks stay dark.
+    const int bit = x / 16;
+    const bool lit = bit < 32 && ((static_cast<std::uint32_t>(number) >> bit) & 1U) != 0;
+    return y < 16 ? (lit ? 235 : 16) : static_cast<std::uint8_t>(90 + x / 4);
+}
+
 void PaintPattern(AVFrame* frame, int number) {
+    if (frame->format == AV_PIX_FMT_RGB24) {
+        for (int y = 0; y < frame->height; ++y) {
+            std::uint8_t* row =
+                frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
+            for (int x = 0; x < frame->width; ++x) {
+                std::memset(row + 3 * x, PatternBrightness(x, y, number), 3);
+            }
+        }
+        return;
+    }
     for (int y = 0; y < frame->height; ++y) {
         std::uint8_t* row = frame->data[0] + static_cast<std::ptrdiff_t>(y) * frame->linesize[0];
         for (int x = 0; x < frame->width; ++x) {
-            const bool block = y < 16;
-            // Past the number's 32 bits the blocks stay dark.
-            const int bit = x / 16;
-            const bool lit = bit < 32 && ((static_cast<std::uint32_t>(number) >> bit) & 1U) != 0;
-            row[x] = block ? (lit ? 235 : 16) : static_cast<std::uint8_t>(90 + x / 4);
+            row[x] = PatternBrightness(x, y, number);
         }
     }
     for (int plane = 1; plane <= 2; ++plane) {
@@ -214,10 +246,13 @@ void PaintPattern(AVFrame* frame, int number) {
     }
 }
 
-void FillTone(AVFrame* frame, std::int64_t first_sample) {
+void FillTone(AVFrame* frame, std::int64_t first_sample, std::int64_t quiet_sample) {
     for (int i = 0; i < frame->nb_samples; ++i) {
         const double value =
-            0.25 * std::sin(kTwoPi * 440.0 * static_cast<double>(first_sample + i) / kSampleRate);
+            first_sample + i >= quiet_sample
+                ? 0.0
+                : 0.25 * std::sin(kTwoPi * 440.0 * static_cast<double>(first_sample + i) /
+                                  kSampleRate);
         if (frame->format == AV_SAMPLE_FMT_FLTP) {
             reinterpret_cast<float*>(frame->data[0])[i] = static_cast<float>(value);
         } else {
@@ -249,11 +284,17 @@ FramePtr NextFrame(Track* track, bool video) {
         return nullptr;
     }
     frame->pts = track->next_pts;
-    if (video) {
+    if (video && track->next_pts >= track->quiet_pts) {
+        const std::ptrdiff_t rows[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
+                                        frame->linesize[3]};
+        av_image_fill_black(frame->data, rows, encoder->pix_fmt, encoder->color_range, frame->width,
+                            frame->height);
+        track->next_pts += 1;
+    } else if (video) {
         PaintPattern(frame.get(), track->first_number + static_cast<int>(track->next_pts));
         track->next_pts += 1;
     } else {
-        FillTone(frame.get(), track->next_pts);
+        FillTone(frame.get(), track->next_pts, track->quiet_pts);
         track->next_pts += frame->nb_samples;
     }
     return frame;
@@ -362,10 +403,16 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
     Track audio;
     // Without a picture the picture track counts as done from the start.
     video.flushed = !options.picture;
-    if ((options.picture && !OpenVideo(muxer.get(), options, choice, &video)) ||
-        (options.sound && !OpenAudio(muxer.get(), options, choice, &audio)) ||
-        avformat_write_header(muxer.get(), nullptr) < 0 ||
-        !EncodeTracks(muxer.get(), options, choice, &video, &audio) ||
+    // Room for the index ahead of the data, where the muxer writes it at the end.
+    AVDictionary* header_options = nullptr;
+    if (options.index_first) {
+        av_dict_set_int(&header_options, "moov_size", kIndexRoom, 0);
+    }
+    const bool opened = (!options.picture || OpenVideo(muxer.get(), options, choice, &video)) &&
+                        (!options.sound || OpenAudio(muxer.get(), options, choice, &audio)) &&
+                        avformat_write_header(muxer.get(), &header_options) >= 0;
+    av_dict_free(&header_options);
+    if (!opened || !EncodeTracks(muxer.get(), options, choice, &video, &audio) ||
         av_write_trailer(muxer.get()) < 0) {
         return {};
     }

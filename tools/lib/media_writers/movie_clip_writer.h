@@ -23,6 +23,9 @@ enum class MovieClipKind {
     // H.264 with no B-frames, its parameter sets in the stream, and MPEG audio layer II, in an
     // MPEG transport stream (.ts).
     kTransportH264,
+    // Raw RGB pictures with 16-bit PCM in a QuickTime movie (.mov): black pictures and digital
+    // silence are zero bytes.
+    kMovRaw,
 };
 
 // A counting pattern: frame n shows the bits of n as blocks along the top of the picture (bit
@@ -50,6 +53,12 @@ struct MovieClipOptions {
     int later_size_from = 0;
     int later_width = 0;
     int later_height = 0;
+    // From this frame's time on the pictures are black and the sound silent; 0 keeps the
+    // pattern and the tone throughout.
+    int quiet_from = 0;
+    // MP4 and QuickTime: the index before the data, as a movie that plays while it downloads
+    // has it.
+    bool index_first = false;
 };
 
 // The clip's bytes; empty when an encoder or the muxer refuses.

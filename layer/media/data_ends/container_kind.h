@@ -1,0 +1,28 @@
+#pragma once
+
+// The movie and sound containers the searches for the end of a file's data know, told by the
+// bytes they begin with.
+
+#include <cstdint>
+
+#include "layer/media/data_ends/file_bytes.h"
+
+namespace layer {
+
+enum class ContainerKind {
+    kUnknown,
+    // Containers that state the size of each of their top-level units: the data ends with the
+    // last of them.
+    kQuickTime,
+    kRiff,
+    kAsf,
+    kMatroska,
+};
+
+ContainerKind RecognizeContainer(const FileBytes& file);
+
+// The containers that state the sizes of their top-level units: only in their units may long
+// runs of zeros be data (digital silence, black pictures).
+bool StatesItsSizes(ContainerKind kind);
+
+}  // namespace layer

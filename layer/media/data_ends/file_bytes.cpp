@@ -1,0 +1,31 @@
+#include "layer/media/data_ends/file_bytes.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace layer {
+
+std::vector<std::uint8_t> FileBytes::Read(std::int64_t offset, std::int64_t count) const {
+    const std::int64_t length =
+        std::clamp<std::int64_t>(std::min(count, size - offset), 0, INT_MAX);
+    if (offset < 0 || length == 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (!read_at(offset, bytes.data(), static_cast<int>(length))) {
+        return {};
+    }
+    return bytes;
+}
+
+std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::int64_t count) {
+    const std::vector<std::uint8_t> bytes = file.Read(offset, count);
+    if (bytes.empty()) {
+        return std::min(offset + count, file.size);
+    }
+    const auto last =
+        std::find_if(bytes.rbegin(), bytes.rend(), [](std::uint8_t byte) { return byte != 0; });
+    return offset + static_cast<std::int64_t>(bytes.rend() - last);
+}
+
+}  // namespace layer

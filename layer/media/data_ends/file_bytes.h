@@ -1,0 +1,39 @@
+#pragma once
+
+// A file's bytes as the searches for the end of its data read them: its size, and reads at any
+// offset.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace layer {
+
+struct FileBytes {
+    std::int64_t size = 0;
+    // Reads `count` bytes at `offset` into `out`: false when it cannot.
+    std::function<bool(std::int64_t offset, std::uint8_t* out, int count)> read_at;
+
+    // The bytes from `offset` on, at most `count` of them and none past the size; empty when
+    // they cannot be read.
+    std::vector<std::uint8_t> Read(std::int64_t offset, std::int64_t count) const;
+};
+
+// The end of the last of `count` bytes from `offset` that is no zero; `offset` when all are,
+// the end of the bytes when they cannot be read.
+std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::int64_t count);
+
+inline std::uint32_t ReadBe16(const std::uint8_t* at) {
+    return static_cast<std::uint32_t>(at[0]) << 8 | at[1];
+}
+inline std::uint32_t ReadBe24(const std::uint8_t* at) {
+    return ReadBe16(at) << 8 | at[2];
+}
+inline std::uint32_t ReadBe32(const std::uint8_t* at) {
+    return ReadBe24(at) << 8 | at[3];
+}
+inline std::uint64_t ReadBe64(const std::uint8_t* at) {
+    return static_cast<std::uint64_t>(ReadBe32(at)) << 32 | ReadBe32(at + 4);
+}
+
+}  // namespace layer

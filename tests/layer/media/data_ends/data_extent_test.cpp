@@ -1,0 +1,68 @@
+// Where a file's data ends, for the readers of movies and sounds: zeros inside a container's
+// units are data, zeros and junk after its last unit are not, and the search costs a few blocks
+// of reading whatever follows the data.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layer/core/files/file_operation_table.h"
+#include "layer/media/zero_padding.h"
+#include "platform/files/game_path.h"
+#include "tests/support/temp_tree.h"
+#include "tools/lib/media_writers/movie_clip_writer.h"
+
+namespace {
+
+constexpr std::int64_t kKiB = 1024;
+
+std::string Bytes(std::int64_t size, char byte) {
+    return std::string(static_cast<std::size_t>(size), byte);
+}
+
+std::string Box(const char* type, const std::string& content) {
+    const auto size = static_cast<std::uint32_t>(content.size() + 8);
+    const char header[4] = {static_cast<char>(size >> 24), static_cast<char>(size >> 16),
+                            static_cast<char>(size >> 8), static_cast<char>(size)};
+    return std::string(header, 4) + type + content;
+}
+
+class DataExtent : public testing::Test {
+  protected:
+    // The data end of the bytes as a file, read through the plain file set.
+    std::int64_t DataEnd(const std::string& bytes) {
+        const auto path = tree_.write("file", bytes);
+        const layer::FileOperationTable& files = layer::PlainFileOperations();
+        const layer::FileHandle file =
+            files.open(platform::DiskPathToGamePath(path.string()).c_str(), 0, 0, 0);
+        const std::int64_t end = layer::FindFileDataEnd(files, file);
+        files.close(file);
+        return end;
+    }
+
+  private:
+    test::TempTree tree_;
+};
+
+// A file of no known container ends where the zeros that end it begin, wherever a run of zeros
+// inside it lies.
+TEST_F(DataExtent, ZerosInsideAFileOfNoKnownContainerAreNoEndOfIt) {
+    const std::string data = Bytes(16 * kKiB, 'D');
+    EXPECT_EQ(DataEnd(data + Bytes(128 * kKiB, 0) + data + Bytes(256 * kKiB, 0)), 160 * kKiB);
+    EXPECT_EQ(DataEnd(data + Bytes(900 * kKiB, 0) + data + Bytes(300 * kKiB, 0)), 932 * kKiB);
+    EXPECT_EQ(DataEnd(data + Bytes(40 * kKiB, 0)), 56 * kKiB) << "too few zeros to be padding";
+}
+
+// A QuickTime movie's data ends with its last box, zeros inside the box or not; zeros or junk
+// after it are no part of it.
+TEST_F(DataExtent, AQuickTimeMoviesDataEndsWithItsLastBox) {
+    const std::string movie = Box("ftyp", "qt  ") + Box("moov", Bytes(600, 'M')) +
+                              Box("mdat", Bytes(40 * kKiB, 'P') + Bytes(160 * kKiB, 0));
+    const auto size = static_cast<std::int64_t>(movie.size());
+    EXPECT_EQ(DataEnd(movie), size);
+    EXPECT_EQ(DataEnd(movie + Bytes(1024 * kKiB, 0)), size);
+    EXPECT_EQ(DataEnd(movie + tools::MovieNoise(1024 * kKiB)), size);
+}
+
+}  // namespace
