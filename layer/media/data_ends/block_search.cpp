@@ -11,7 +11,8 @@ constexpr int kHolesLookedPast = 4;
 
 }  // namespace
 
-DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data) {
+DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data,
+                          const EndTest& ends_there) {
     if (size <= 0) {
         return {-1, 0};
     }
@@ -39,8 +40,8 @@ DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data) {
             (holds_data(middle, kSearchBlock) ? full : empty) = middle;
         }
         std::int64_t found = -1;
-        for (std::int64_t step = kSearchBlock; hole < kHolesLookedPast && empty + step < last;
-             step *= 2) {
+        const bool ended = hole == kHolesLookedPast || (ends_there && ends_there({full, empty}));
+        for (std::int64_t step = kSearchBlock; !ended && empty + step < last; step *= 2) {
             if (holds_data(empty + step, kSearchBlock)) {
                 found = empty + step;
                 break;

@@ -25,10 +25,15 @@ struct DataBlocks {
     std::int64_t empty = 0;
 };
 
+// True when the container says its data ends in the blocks found (a last page that ends its
+// stream, an end code): no hole is looked past.
+using EndTest = std::function<bool(const DataBlocks& blocks)>;
+
 // Probes back from the end in doubling steps to a block of data, quickly, then halves the span
 // between it and the empty block after it, looking at whole blocks. A hole in the data would pass
-// for its end: probes forward from there in doubling steps look for data past it, and the search
-// goes on from any found.
-DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data);
+// for its end: unless `ends_there` says the data ends there, probes forward from there in doubling
+// steps look for data past it, and the search goes on from any found.
+DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data,
+                          const EndTest& ends_there = nullptr);
 
 }  // namespace layer

@@ -13,16 +13,33 @@ constexpr std::uint8_t kAsfHeaderGuid[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66,
 constexpr std::uint8_t kEbmlHeader[4] = {0x1A, 0x45, 0xDF, 0xA3};
 constexpr std::array<const char*, 7> kQuickTimeFirstBoxes = {"ftyp", "moov", "mdat", "free",
                                                              "skip", "wide", "pnot"};
+constexpr std::uint8_t kTransportSync = 0x47;
+constexpr int kTransportPacket = 188;
+// The packets of a Blu-ray transport stream carry four bytes of time before their sync byte.
+constexpr int kTimedTransportPacket = 192;
 
 bool Begins(const std::vector<std::uint8_t>& head, std::size_t at, const void* bytes,
             std::size_t count) {
     return head.size() >= at + count && std::memcmp(head.data() + at, bytes, count) == 0;
 }
 
+bool TransportSyncsFrom(const std::vector<std::uint8_t>& head, std::size_t first, int stride) {
+    for (int packet = 0; packet < 3; ++packet) {
+        const std::size_t at = first + static_cast<std::size_t>(packet * stride);
+        if (at >= head.size() || head[at] != kTransportSync) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ContainerKind RecognizeContainer(const FileBytes& file) {
-    const std::vector<std::uint8_t> head = file.Read(0, 16);
+    const std::vector<std::uint8_t> head = file.Read(0, 3 * kTimedTransportPacket + 4);
+    if (Begins(head, 0, "OggS", 4)) {
+        return ContainerKind::kOgg;
+    }
     if (Begins(head, 0, "RIFF", 4)) {
         return ContainerKind::kRiff;
     }
@@ -32,9 +49,23 @@ ContainerKind RecognizeContainer(const FileBytes& file) {
     if (Begins(head, 0, kEbmlHeader, sizeof kEbmlHeader)) {
         return ContainerKind::kMatroska;
     }
+    if (Begins(head, 0, "FLV\x01", 4)) {
+        return ContainerKind::kFlashVideo;
+    }
     if (std::any_of(kQuickTimeFirstBoxes.begin(), kQuickTimeFirstBoxes.end(),
                     [&](const char* type) { return Begins(head, 4, type, 4); })) {
         return ContainerKind::kQuickTime;
+    }
+    if (TransportSyncsFrom(head, 0, kTransportPacket) ||
+        TransportSyncsFrom(head, 4, kTimedTransportPacket)) {
+        return ContainerKind::kMpegTransport;
+    }
+    // A program stream's pack header, a video stream's sequence header.
+    if (Begins(head, 0, "\x00\x00\x01\xBA", 4)) {
+        return ContainerKind::kMpegProgram;
+    }
+    if (Begins(head, 0, "\x00\x00\x01\xB3", 4)) {
+        return ContainerKind::kMpegVideo;
     }
     return ContainerKind::kUnknown;
 }

@@ -17,6 +17,13 @@ enum class ContainerKind {
     kRiff,
     kAsf,
     kMatroska,
+    // Containers of packets or pages that state no size: the data ends with the last block
+    // that holds them.
+    kOgg,
+    kMpegTransport,
+    kMpegProgram,
+    kMpegVideo,
+    kFlashVideo,
 };
 
 ContainerKind RecognizeContainer(const FileBytes& file);

@@ -6,6 +6,7 @@
 #include "layer/media/data_ends/block_search.h"
 #include "layer/media/data_ends/container_kind.h"
 #include "layer/media/data_ends/file_bytes.h"
+#include "layer/media/data_ends/packet_container_end.h"
 #include "layer/media/data_ends/sized_container_end.h"
 
 namespace layer {
@@ -39,6 +40,9 @@ DataExtent FindDataExtent(const FileBytes& file) {
         if (end >= 0) {
             return {end, FindZeroTail(file, end)};
         }
+    } else if (kind != ContainerKind::kUnknown) {
+        const std::int64_t end = FindPacketContainerEnd(kind, file);
+        return {end, end};
     }
     const std::int64_t end = FindZeroTail(file, file.size);
     return {end, end};

@@ -16,9 +16,9 @@ struct DataExtent {
     std::int64_t zeros_from = 0;
 };
 
-// The end is where the container's last top-level unit ends when it states their sizes, and
-// where the zeros that end the file begin otherwise. A gigabyte of zeros costs a few megabytes
-// of reading.
+// The end is where the container's last top-level unit ends when it states their sizes, after
+// the last of its packets or pages otherwise, and where the zeros that end the file begin when
+// no known container begins it. A gigabyte of zeros or junk costs a few megabytes of reading.
 DataExtent FindDataExtent(const FileBytes& file);
 
 }  // namespace layer

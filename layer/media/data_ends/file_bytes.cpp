@@ -28,4 +28,17 @@ std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::
     return offset + static_cast<std::int64_t>(bytes.rend() - last);
 }
 
+const std::uint8_t* ByteWindow::At(std::int64_t offset, int count) {
+    constexpr std::int64_t kWindow = 64 * 1024;
+    const auto held = static_cast<std::int64_t>(bytes_.size());
+    if (offset < start_ || offset + count > start_ + held) {
+        start_ = offset;
+        bytes_ = file_.Read(offset, std::max<std::int64_t>(kWindow, count));
+    }
+    if (offset + count > start_ + static_cast<std::int64_t>(bytes_.size())) {
+        return nullptr;
+    }
+    return bytes_.data() + (offset - start_);
+}
+
 }  // namespace layer

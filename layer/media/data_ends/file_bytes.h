@@ -23,6 +23,21 @@ struct FileBytes {
 // the end of the bytes when they cannot be read.
 std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::int64_t count);
 
+// Reads a file in windows for a walk through its units: each unit's bytes are had from the
+// window that holds them, read anew only when a unit lies outside it.
+class ByteWindow {
+  public:
+    explicit ByteWindow(const FileBytes& file) : file_(file) {}
+
+    // The `count` bytes at `offset`, null when the file ends before them or cannot be read.
+    const std::uint8_t* At(std::int64_t offset, int count);
+
+  private:
+    const FileBytes& file_;
+    std::int64_t start_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
 inline std::uint32_t ReadBe16(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) << 8 | at[1];
 }

@@ -95,6 +95,29 @@ CodecChoice ChoiceFor(MovieClipKind kind) {
         case MovieClipKind::kTransportH264:
             return {"mpegts",           AV_CODEC_ID_H264, "libx264",
                     AV_PIX_FMT_YUV420P, AV_CODEC_ID_MP2,  AV_SAMPLE_FMT_S16};
+        case MovieClipKind::kMpegTransport:
+            return {"mpegts",           AV_CODEC_ID_MPEG2VIDEO, nullptr,
+                    AV_PIX_FMT_YUV420P, AV_CODEC_ID_MP2,        AV_SAMPLE_FMT_S16};
+        case MovieClipKind::kMpegVideo:
+            return {"mpeg1video",       AV_CODEC_ID_MPEG1VIDEO, nullptr,
+                    AV_PIX_FMT_YUV420P, AV_CODEC_ID_NONE,       AV_SAMPLE_FMT_NONE};
+        case MovieClipKind::kMatroska:
+            return {"matroska",         AV_CODEC_ID_H264, "libx264",
+                    AV_PIX_FMT_YUV420P, AV_CODEC_ID_AAC,  AV_SAMPLE_FMT_FLTP};
+        case MovieClipKind::kWebm:
+            return {"webm",
+                    AV_CODEC_ID_VP8,
+                    "libvpx",
+                    AV_PIX_FMT_YUV420P,
+                    AV_CODEC_ID_VORBIS,
+                    AV_SAMPLE_FMT_FLTP};
+        case MovieClipKind::kFlv:
+            return {"flv",
+                    AV_CODEC_ID_FLV1,
+                    nullptr,
+                    AV_PIX_FMT_YUV420P,
+                    AV_CODEC_ID_ADPCM_SWF,
+                    AV_SAMPLE_FMT_S16};
         case MovieClipKind::kMovRaw:
             return {"mov",
                     AV_CODEC_ID_RAWVIDEO,
@@ -189,7 +212,9 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
 
 bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const CodecChoice& choice,
                Track* track) {
-    const AVCodec* codec = avcodec_find_encoder(choice.audio);
+    const AVCodec* codec = choice.audio == AV_CODEC_ID_VORBIS
+                               ? avcodec_find_encoder_by_name("libvorbis")
+                               : avcodec_find_encoder(choice.audio);
     if (codec == nullptr) {
         return false;
     }
@@ -409,7 +434,8 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
         av_dict_set_int(&header_options, "moov_size", kIndexRoom, 0);
     }
     const bool opened = (!options.picture || OpenVideo(muxer.get(), options, choice, &video)) &&
-                        (!options.sound || OpenAudio(muxer.get(), options, choice, &audio)) &&
+                        (!options.sound || choice.audio == AV_CODEC_ID_NONE ||
+                         OpenAudio(muxer.get(), options, choice, &audio)) &&
                         avformat_write_header(muxer.get(), &header_options) >= 0;
     av_dict_free(&header_options);
     if (!opened || !EncodeTracks(muxer.get(), options, choice, &video, &audio) ||

@@ -23,6 +23,16 @@ enum class MovieClipKind {
     // H.264 with no B-frames, its parameter sets in the stream, and MPEG audio layer II, in an
     // MPEG transport stream (.ts).
     kTransportH264,
+    // MPEG-2 video with MPEG audio layer II in an MPEG transport stream (.ts).
+    kMpegTransport,
+    // MPEG-1 video alone as an elementary stream (.m1v): no sound track whatever the options.
+    kMpegVideo,
+    // H.264 and AAC in Matroska (.mkv).
+    kMatroska,
+    // VP8 and Vorbis in WebM (.webm).
+    kWebm,
+    // Sorenson H.263 with Flash ADPCM in Flash video (.flv).
+    kFlv,
     // Raw RGB pictures with 16-bit PCM in a QuickTime movie (.mov): black pictures and digital
     // silence are zero bytes.
     kMovRaw,

@@ -1,6 +1,6 @@
 // Where a movie's data ends, on the sound system's manual output under the fake clock: zeros
-// that belong to a movie are played, and zeros after it cost a few megabytes of reading whatever
-// their length.
+// that belong to a movie are played, and zeros or junk after it cost a few megabytes of reading
+// whatever their length.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,10 +11,13 @@
 
 #include "layer/media/media_services.h"
 #include "layer/media/movies/movie_handles.h"
+#include "layer/media/theora/theora_decoder.h"
 #include "tests/layer/media/movies/movie_frame_reading.h"
 #include "tests/layer/media/sound/sound_fixture.h"
 #include "tests/support/counted_reads.h"
+#include "tests/support/junk_tail_files.h"
 #include "tools/lib/media_writers/movie_clip_writer.h"
+#include "tools/lib/media_writers/theora_clip_writer.h"
 
 namespace test {
 namespace {
@@ -32,9 +35,18 @@ struct Clip {
 
 class MovieDataEnds : public SoundSystemTest {
   protected:
+    void SetUp() override {
+        SoundSystemTest::SetUp();
+        layer::BuildYuvTables();
+    }
     void TearDown() override {
         layer::Movies().DeleteAll([](int movie) { layer::DisposeMovie(movie); });
         SoundSystemTest::TearDown();
+    }
+
+    int Open(const Clip& clip) {
+        tree.write(clip.name, AsText(clip.bytes));
+        return layer::OpenMovie(clip.name, nullptr, nullptr, 0);
     }
 
     // Plays the movie for the time from now, serving the sounds every 20 ms as the message pump
@@ -120,6 +132,75 @@ TEST_F(MovieDataEnds, ZerosThatEndAMoviesDataArePlayedToItsEndPaddedOrNot) {
             EXPECT_EQ(record.Paused, 1);
             layer::DisposeMovie(movie);
         }
+    }
+}
+
+struct ClipKind {
+    MovieClipKind kind;
+    const char* name;
+};
+
+// Each container the layer reads through the multimedia streams.
+constexpr ClipKind kContainers[] = {
+    {MovieClipKind::kMpegProgram, "clip.mpg"}, {MovieClipKind::kMpegTransport, "clip.ts"},
+    {MovieClipKind::kMpegVideo, "clip.m1v"},   {MovieClipKind::kAvi, "clip.avi"},
+    {MovieClipKind::kAsf, "clip.wmv"},         {MovieClipKind::kMp4H264, "clip.mp4"},
+    {MovieClipKind::kMovH264, "clip.mov"},     {MovieClipKind::kMatroska, "clip.mkv"},
+    {MovieClipKind::kWebm, "clip.webm"},       {MovieClipKind::kFlv, "clip.flv"}};
+
+// One clip of 1.2 seconds of each container the layer reads, Ogg Theora among them, with its
+// sound.
+std::vector<Clip> ClipOfEachContainer() {
+    std::vector<Clip> clips;
+    for (const ClipKind& container : kContainers) {
+        clips.push_back({container.name, tools::WriteMovieClip(Options(container.kind, 30))});
+    }
+    tools::TheoraClipOptions theora;
+    theora.frame_count = 12;
+    theora.tone_seconds = 1.2;
+    clips.push_back({"clip.ogv", tools::WriteTheoraClip(theora).bytes});
+    return clips;
+}
+
+// What opening a movie and playing it to its end costs.
+struct Reading {
+    std::int64_t opening = 0;
+    std::int64_t to_the_end = 0;
+    std::int64_t stop_position = 0;
+    bool ended = false;
+};
+
+// Junk after the clip costs a few megabytes more reading than the clip alone, to open it and to
+// play it to its end, and changes nothing of what it plays.
+TEST_F(MovieDataEnds, AGigabyteOfJunkAfterAMovieCostsAFewMegabytesToOpenAndToEnd) {
+    for (const Clip& clip : ClipOfEachContainer()) {
+        SCOPED_TRACE(clip.name);
+        ASSERT_FALSE(clip.bytes.empty());
+        Reading readings[2];
+        for (const std::int64_t junk : {std::int64_t{0}, kGiB}) {
+            Reading& reading = readings[junk == 0 ? 0 : 1];
+            const JunkTailFiles files(junk);
+            const int movie = Open(clip);
+            ASSERT_GE(movie, 0) << ReadLog();
+            reading.opening = files.bytes_read();
+            const MovieRecord& record = Record(movie);
+            reading.stop_position = record.Streams.stop_position;
+            layer::PlayMovie(movie, 1);
+            PlayFor(movie, 1500);
+            reading.ended = record.TheoraFlag != 0
+                                ? layer::GetTheoraFrameNumber(record.Theora) == 11 &&
+                                      layer::IsSoundHandlePlaying(record.Soundtrack) == 0
+                                : record.Paused == 1;
+            reading.to_the_end = files.bytes_read();
+            layer::DisposeMovie(movie);
+        }
+        const Reading& clean = readings[0];
+        const Reading& junk = readings[1];
+        EXPECT_TRUE(clean.ended);
+        EXPECT_TRUE(junk.ended);
+        EXPECT_EQ(junk.stop_position, clean.stop_position);
+        EXPECT_LE(junk.opening - clean.opening, 4 * kMiB);
+        EXPECT_LE(junk.to_the_end - clean.to_the_end, 4 * kMiB);
     }
 }
 
