@@ -195,6 +195,33 @@ struct MediaStreamGraph::Decoding {
         return *first != AV_NOPTS_VALUE;
     }
 
+    // ScanPictures to the end from the last key frame; when the index names key frames past the
+    // data (a file cut short, a download not yet filled), from the last one whose packet holds
+    // data, found by halving the time from the first picture to the length the container states.
+    bool ScanLastPictures(std::int64_t first, std::int64_t* last, std::int64_t* end,
+                          std::int64_t* sound_end) {
+        if (avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MAX, INT64_MAX, 0) < 0) {
+            return false;
+        }
+        if (ScanPictures(AV_NOPTS_VALUE, last, end, true, sound_end) ||
+            demuxer->duration == AV_NOPTS_VALUE) {
+            return *last != AV_NOPTS_VALUE;
+        }
+        const AVRational time_base = demuxer->streams[video_index]->time_base;
+        const std::int64_t frame =
+            std::max<std::int64_t>(av_rescale_q(time_per_frame, kMicroseconds, time_base), 1);
+        std::int64_t present = first;
+        std::int64_t past = first + av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, time_base);
+        while (past - present > frame) {
+            const std::int64_t middle = present + (past - present) / 2;
+            std::int64_t key = 0;
+            std::int64_t key_end = 0;
+            (ScanPictures(middle, &key, &key_end, false, nullptr) ? present : past) = middle;
+        }
+        *sound_end = INT64_MIN;
+        return ScanPictures(present, last, end, true, sound_end);
+    }
+
     // Moves the reader back to the first picture packet. A seek to the lowest time possible
     // is not enough: some readers (MP4 and QuickTime) take it without moving.
     bool Rewind() {
@@ -231,7 +258,7 @@ struct MediaStreamGraph::Decoding {
         if (found) {
             first_packet = first;
         }
-        const bool ended = found && ScanPictures(INT64_MAX, &last, &end, true, &sound_end);
+        const bool ended = found && ScanLastPictures(first, &last, &end, &sound_end);
         Rewind();
         if (ended && end > first) {
             return std::max(av_rescale_q(end - first, stream->time_base, kMicroseconds),

@@ -1,6 +1,6 @@
 // Where a movie's data ends, on the sound system's manual output under the fake clock: zeros
-// that belong to a movie are played, and zeros or junk after it cost a few megabytes of reading
-// whatever their length.
+// that belong to a movie are played, zeros or junk after it cost a few megabytes of reading
+// whatever their length, and a partly downloaded movie ends where its data ends.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -27,6 +27,7 @@ using tools::MovieClipKind;
 
 constexpr std::int64_t kMiB = 1 << 20;
 constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+constexpr int kFrameMicroseconds = 40'000;
 
 struct Clip {
     const char* name;
@@ -201,6 +202,52 @@ TEST_F(MovieDataEnds, AGigabyteOfJunkAfterAMovieCostsAFewMegabytesToOpenAndToEnd
         EXPECT_EQ(junk.stop_position, clean.stop_position);
         EXPECT_LE(junk.opening - clean.opening, 4 * kMiB);
         EXPECT_LE(junk.to_the_end - clean.to_the_end, 4 * kMiB);
+    }
+}
+
+// Four seconds of each container but Ogg Theora (whose index is made as it is read), a picture
+// wide enough to count past 100: MP4 and QuickTime with their index first, as they are made to
+// play while they download.
+std::vector<Clip> ClipsToDownload() {
+    std::vector<Clip> clips;
+    for (const ClipKind& container : kContainers) {
+        tools::MovieClipOptions options = Options(container.kind, 100);
+        options.width = 128;
+        options.index_first = true;
+        clips.push_back({container.name, tools::WriteMovieClip(options)});
+    }
+    return clips;
+}
+
+// The first 60 % of each clip, alone or in a file set aside at the clip's full size: the movie
+// stops where its pictures and its sound stop, its pictures moving up to there. An MP4 or
+// QuickTime movie's index names what is still missing; its stop position does not.
+TEST_F(MovieDataEnds, APartlyDownloadedMovieEndsWhereItsDataEnds) {
+    for (const Clip& whole : ClipsToDownload()) {
+        for (const bool set_aside : {false, true}) {
+            SCOPED_TRACE(std::string(whole.name) + (set_aside ? ", set aside at full size" : ""));
+            ASSERT_FALSE(whole.bytes.empty());
+            Clip part = whole;
+            part.bytes.resize(whole.bytes.size() * 6 / 10);
+            if (set_aside) {
+                part.bytes.resize(whole.bytes.size());
+            }
+            const int movie = Open(part);
+            ASSERT_GE(movie, 0) << ReadLog();
+            const MovieRecord& record = Record(movie);
+            const std::int64_t stop = record.Streams.stop_position;
+            if (std::string(whole.name).ends_with(".mp4") ||
+                std::string(whole.name).ends_with(".mov")) {
+                EXPECT_LT(stop, 1'000'000);
+            }
+            layer::PlayMovie(movie, 1);
+            PlayFor(movie, static_cast<int>(stop / 1000) - 100);
+            EXPECT_EQ(record.Paused, 0);
+            EXPECT_GE(ShownFrame(record), stop / kFrameMicroseconds - 4);
+            PlayFor(movie, 300);
+            EXPECT_EQ(record.Paused, 1);
+            layer::DisposeMovie(movie);
+        }
     }
 }
 
