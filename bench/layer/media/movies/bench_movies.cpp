@@ -1,7 +1,7 @@
 // Goals for 640 x 480 movies: converting a 4:2:0 frame within 1 ms; a 30 fps clip played for
 // 10 s with a draw every 16 ms finds its frame decoded in all but 1 % of the draws ("waits");
 // an open paused movie costs at most 1 % of a core ("core %"); a 100 MB file of noise named as
-// a movie is refused within 100 ms.
+// a movie is refused within 100 ms; a clip followed by a gigabyte of junk opens within a second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -130,5 +130,31 @@ void BM_RefuseNoiseFileOf100Mb(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RefuseNoiseFileOf100Mb)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A transport stream (0) or an Ogg Theora clip (1) followed by a gigabyte of noise.
+void BM_OpenClipFollowedByAGigabyteOfJunk(benchmark::State& state) {
+    tools::MovieClipOptions options;
+    options.kind = tools::MovieClipKind::kMpegTransport;
+    const std::vector<std::uint8_t> transport = tools::WriteMovieClip(options);
+    std::string bytes =
+        state.range(0) == 0 ? std::string(transport.begin(), transport.end()) : Clip(30, 30);
+    const std::string noise = tools::MovieNoise(1 << 20);
+    bytes.reserve(bytes.size() + (std::size_t{1} << 30));
+    for (int mebibyte = 0; mebibyte < 1024; ++mebibyte) {
+        bytes += noise;
+    }
+    const TemporaryMovieFile clip(bytes, state.range(0) == 0 ? ".ts" : ".ogv");
+    bytes = std::string();
+    for (auto _ : state) {
+        const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
+        benchmark::DoNotOptimize(movie);
+        layer::DisposeMovie(movie);
+    }
+}
+BENCHMARK(BM_OpenClipFollowedByAGigabyteOfJunk)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
