@@ -11,6 +11,9 @@ namespace {
 constexpr std::uint8_t kAsfHeaderGuid[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                              0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 constexpr std::uint8_t kEbmlHeader[4] = {0x1A, 0x45, 0xDF, 0xA3};
+// A program stream's pack header, a video stream's sequence header.
+constexpr std::uint8_t kPackHeader[4] = {0x00, 0x00, 0x01, 0xBA};
+constexpr std::uint8_t kSequenceHeader[4] = {0x00, 0x00, 0x01, 0xB3};
 constexpr std::array<const char*, 7> kQuickTimeFirstBoxes = {"ftyp", "moov", "mdat", "free",
                                                              "skip", "wide", "pnot"};
 constexpr std::uint8_t kTransportSync = 0x47;
@@ -60,11 +63,10 @@ ContainerKind RecognizeContainer(const FileBytes& file) {
         TransportSyncsFrom(head, 4, kTimedTransportPacket)) {
         return ContainerKind::kMpegTransport;
     }
-    // A program stream's pack header, a video stream's sequence header.
-    if (Begins(head, 0, "\x00\x00\x01\xBA", 4)) {
+    if (Begins(head, 0, kPackHeader, sizeof kPackHeader)) {
         return ContainerKind::kMpegProgram;
     }
-    if (Begins(head, 0, "\x00\x00\x01\xB3", 4)) {
+    if (Begins(head, 0, kSequenceHeader, sizeof kSequenceHeader)) {
         return ContainerKind::kMpegVideo;
     }
     return ContainerKind::kUnknown;
