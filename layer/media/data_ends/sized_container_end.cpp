@@ -63,16 +63,17 @@ std::int64_t QuickTimeEnd(const FileBytes& file) {
         if (length == 0) {
             return known ? file.size : at;
         }
+        // A box cut short by the file's end: a download's last part.
+        const bool cut = length > file.size - at;
         if (!known) {
             std::int64_t next_length = 0;
             bool next_known = false;
-            const std::int64_t next = at + length;
-            if (next != file.size &&
-                !(ReadBox(file, next, &next_length, &next_known) && next_known)) {
+            if (cut || (at + length != file.size &&
+                        !(ReadBox(file, at + length, &next_length, &next_known) && next_known))) {
                 return at;
             }
         }
-        if (length > file.size - at) {
+        if (cut) {
             return file.size;
         }
         at += length;
