@@ -236,7 +236,7 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     return OpenTrack(muxer, track);
 }
 
-// Whether the pattern's pixel at (x, y) is lit, dark or ground, as a brightness.
+// The brightness of the pattern at (x, y): a lit or a dark block, or the ground below them.
 std::uint8_t PatternBrightness(int x, int y, int number) {
     // Past the number's 32 bits the blocks stay dark.
     const int bit = x / 16;
