@@ -161,7 +161,7 @@ std::uint8_t ReserveEvent(EventInterpreter& interpreter) {
     EventCharacter* event = FindEventCharacter(TheMapState, id);
     if (event != nullptr && static_cast<std::int64_t>(event->mapEvent.pages.size()) >
                                 interpreter.ReadInterpreterValue(Arg(line, 2)))
-        MarkEventToRun(*event, 1);
+        MarkEventToRun(*event, -1);
     return 1;
 }
 

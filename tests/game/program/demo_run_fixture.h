@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,7 +45,7 @@ class DemoRun : public testing::Test {
 
     void SetUp() override {
         previousExit_ = SetExitHandler([](int code) { throw ProgramExit{code}; });
-        ASSERT_TRUE(tools::WriteDemoGame(folder_.tree().root()));
+        ASSERT_TRUE(WriteGame(folder_.tree().root()));
         GameFolder = platform::DiskPathToGamePath(folder_.tree().root().string()) + "\\";
         BuildGameGlobals();
         ASSERT_EQ(StartGame(""), kStartedGame);
@@ -54,6 +55,11 @@ class DemoRun : public testing::Test {
         if (scene_ != nullptr)
             Shutdown();
         SetExitHandler(previousExit_);
+    }
+
+    // The game the run plays: the demo unless a test writes its own variant.
+    virtual bool WriteGame(const std::filesystem::path& folder) {
+        return tools::WriteDemoGame(folder);
     }
 
     // The first frames: a reset pass, then the frame loop.
@@ -82,6 +88,11 @@ class DemoRun : public testing::Test {
     // the greeting onto the map.
     void StartOnTheMap() {
         Start(60);
+        LeaveTheTitle();
+    }
+
+    // From the title waiting at its message onto the map.
+    void LeaveTheTitle() {
         for (const SDL_Scancode key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_Z, SDL_SCANCODE_SPACE}) {
             if (TheVariableStore.ReadValueById(kTitleDoneVariable) == 0)
                 Press(key, 3, 30);
