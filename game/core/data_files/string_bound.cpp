@@ -10,9 +10,13 @@ namespace game {
 bool FitsStringBound(std::size_t bytes) {
     if (bytes <= kMaxStringBytes)
         return true;
+    ReportStringBound();
+    return false;
+}
+
+void ReportStringBound() {
     ShowErrorBox(FormatText(kStringBoundReport, static_cast<int>(kMaxStringBytes >> 20)),
                  GetProcessingPointText(), "");
-    return false;
 }
 
 }  // namespace game

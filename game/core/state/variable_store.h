@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +43,19 @@ class VariableStore {
 
     // The ID accessors. A null database means the live changeable database. Refused
     // accesses show their report and give 0, -1 or "<<ERROR>>"; a text longer than
-    // kMaxStringBytes is refused and the target keeps its text.
+    // kMaxStringBytes, or one that would take the held texts past kMaxHeldTextBytes, is
+    // refused and the target keeps its text.
     void StoreValueById(std::int32_t id, std::int32_t value, DataBase* database = nullptr);
     void StoreStringById(std::int32_t id, const std::string& text, DataBase* database = nullptr);
     std::int32_t ReadValueById(std::int32_t id, DataBase* database = nullptr);
     std::string ReadStringById(std::int32_t id, DataBase* database = nullptr);
+
+    // The length of the text of a string variable or of a common event's text slot, 0 for a
+    // slot not made yet; nothing for any other ID.
+    std::optional<std::size_t> HeldTextBytes(std::int32_t id) const;
+    // Whether a text of `bytes` bytes may take the place of a held text of `presentBytes`
+    // within the bound of the held texts together; a refusal is reported.
+    bool FitsHeldTexts(std::size_t bytes, std::size_t presentBytes) const;
 
     // The cell of a plain-variable ID (IsPlainVariableId), reached directly; null when the
     // set does not reach it.
@@ -90,6 +100,14 @@ class VariableStore {
     // override is consumed.
     int TakeAccessMap();
     bool LinkedToLiveInterpreter() const;
+    bool ReadVariableStoreBlock(SaveBuffer& buffer, bool restoreSeed);
+    // Puts a text into a string variable or a text slot, keeping heldTextBytes_ in step.
+    void PutHeldText(std::string& slot, const std::string& text);
+    // Counts heldTextBytes_ anew once the lists were filled as a whole.
+    void RecountHeldTexts();
+
+    // The bytes of the string variables and the common events' text slots together.
+    std::size_t heldTextBytes_ = 0;
 };
 
 extern VariableStore TheVariableStore;

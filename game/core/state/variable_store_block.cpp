@@ -97,6 +97,12 @@ void VariableStore::SaveVariableStore(SaveBuffer& buffer) const {
 }
 
 bool VariableStore::LoadVariableStore(SaveBuffer& buffer, bool restoreSeed) {
+    const bool read = ReadVariableStoreBlock(buffer, restoreSeed);
+    RecountHeldTexts();
+    return read;
+}
+
+bool VariableStore::ReadVariableStoreBlock(SaveBuffer& buffer, bool restoreSeed) {
     std::int32_t seed = 0;
     if (!buffer.ReadInt(seed))
         return false;

@@ -1,4 +1,6 @@
 // The text accessors of the variable ID space.
+#include <algorithm>
+
 #include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/databases/variable_data_bases.h"
@@ -37,21 +39,28 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
                 ShowVariableReport(VariableReport::kTextIntoCommonNumber, id);
                 return;
             }
+            const auto index = static_cast<std::size_t>(at.slot - 5);
+            const bool made =
+                at.event < commonStrings.size() && index < commonStrings[at.event].size();
+            if (!FitsHeldTexts(text.size(), made ? commonStrings[at.event][index].size() : 0))
+                return;
             // Unlike the numbers, the text lists grow, even past the common events there are.
             if (commonStrings.size() <= at.event)
                 commonStrings.resize(at.event + 1);
             auto& texts = commonStrings[at.event];
-            const auto index = static_cast<std::size_t>(at.slot - 5);
             if (texts.size() <= index)
                 texts.resize(index + 1);
-            texts[index] = text;
+            PutHeldText(texts[index], text);
             return;
         }
         case VariableIdKind::kStringVariable: {
             const auto index = static_cast<std::size_t>(id % 1000000);
-            if (stringVariables.size() <= index)
+            const bool made = index < stringVariables.size();
+            if (!FitsHeldTexts(text.size(), made ? stringVariables[index].size() : 0))
+                return;
+            if (!made)
                 stringVariables.resize(index + 1);
-            stringVariables[index] = text;
+            PutHeldText(stringVariables[index], text);
             return;
         }
         case VariableIdKind::kSystemString:
@@ -65,6 +74,59 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
         default:
             ShowVariableReport(VariableReport::kTextIntoNumberId, id, 0, text);
             return;
+    }
+}
+
+std::optional<std::size_t> VariableStore::HeldTextBytes(std::int32_t id) const {
+    switch (ClassifyVariableId(id)) {
+        case VariableIdKind::kCommonSelf: {
+            const CommonTextAddress at = DecodeCommonId(id);
+            if (!IsCommonStringSlot(at.slot))
+                return std::nullopt;
+            const auto index = static_cast<std::size_t>(at.slot - 5);
+            if (at.event >= commonStrings.size() || index >= commonStrings[at.event].size())
+                return 0;
+            return commonStrings[at.event][index].size();
+        }
+        case VariableIdKind::kStringVariable: {
+            const auto index = static_cast<std::size_t>(id % 1000000);
+            return index < stringVariables.size() ? stringVariables[index].size() : 0;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+bool VariableStore::FitsHeldTexts(std::size_t bytes, std::size_t presentBytes) const {
+    const std::size_t others = heldTextBytes_ - std::min(heldTextBytes_, presentBytes);
+    if (bytes <= kMaxHeldTextBytes && others <= kMaxHeldTextBytes - bytes)
+        return true;
+    ReportStringBound();
+    return false;
+}
+
+// A text much shorter than the buffer it goes into gets a buffer of its own size, so that the
+// bytes it gives back to the count are given back to the machine too. The count stays at zero
+// or above whatever was put into the lists past the store.
+void VariableStore::PutHeldText(std::string& slot, const std::string& text) {
+    static const std::size_t inline_capacity = std::string().capacity();
+    heldTextBytes_ = heldTextBytes_ - std::min(heldTextBytes_, slot.size()) + text.size();
+    if (slot.capacity() > inline_capacity && text.size() < slot.capacity() / 2) {
+        // A swap, not a move: a short text moved in would be copied into the old buffer.
+        std::string fitted(text);
+        slot.swap(fitted);
+    } else {
+        slot = text;
+    }
+}
+
+void VariableStore::RecountHeldTexts() {
+    heldTextBytes_ = 0;
+    for (const std::string& text : stringVariables)
+        heldTextBytes_ += text.size();
+    for (const auto& texts : commonStrings) {
+        for (const std::string& text : texts)
+            heldTextBytes_ += text.size();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,9 @@ class EventInterpreter {
     void StoreInterpreterValue(std::int32_t id, std::int32_t value);
     std::string ReadInterpreterString(std::int32_t id, DataBase* database = nullptr);
     void StoreInterpreterString(std::int32_t id, const std::string& text);
+    // The length of the text of a string variable or a common event's text slot, told without
+    // a copy; nothing for any other ID.
+    std::optional<std::size_t> HeldInterpreterTextBytes(std::int32_t id) const;
 
     // The branch result of an indent level; levels outside 0 to 49 read 0 and drop writes.
     int BranchResult(int indent) const;

@@ -21,6 +21,7 @@
 #include "game/interpreter/running/command_args.h"
 #include "game/interpreter/running/event_interpreter.h"
 #include "game/interpreter/running/main_interpreter.h"
+#include "game/interpreter/strings/result_bound.h"
 #include "game/interpreter/strings/string_edit.h"
 #include "game/interpreter/strings/string_operation_texts.h"
 #include "layer/core/layer_api.h"
@@ -188,6 +189,19 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
                     (word >> 8) & 15,
                     Arg(line, 3)};
     const int operation = command.operation;
+    // Named once: a variable that names the source may be a random draw.
+    const std::int32_t sourceId =
+        command.sourceKind == kVariableByNumber ? NamedStringId(command) : command.operand;
+    if (operation == kAssign || operation == kAppend) {
+        const bool appends = operation == kAppend;
+        const bool passes =
+            command.sourceKind == kLiteral
+                ? ResultPassesBound(interpreter, command.target, Str(line, 0).size(), appends)
+                : (command.sourceKind == kVariable || command.sourceKind == kVariableByNumber) &&
+                      ResultOfHeldTextPassesBound(interpreter, command.target, sourceId, appends);
+        if (passes)
+            return 1;
+    }
     std::string targetText;
     if (operation == kAppend || operation == kWriteFile || operation == kRemove ||
         operation == kReplace)
@@ -199,10 +213,8 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             source = Expand(command, Str(line, 0), false);
             break;
         case kVariable:
-            source = interpreter.ReadInterpreterString(command.operand);
-            break;
         case kVariableByNumber:
-            source = interpreter.ReadInterpreterString(NamedStringId(command));
+            source = interpreter.ReadInterpreterString(sourceId);
             break;
         case kKeyInput:
             if (!StartKeyInput(command, targetText))

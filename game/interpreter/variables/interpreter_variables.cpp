@@ -79,6 +79,10 @@ std::string EventInterpreter::ReadInterpreterString(std::int32_t id, DataBase* d
     return TheVariableStore.ReadStringById(target, database);
 }
 
+std::optional<std::size_t> EventInterpreter::HeldInterpreterTextBytes(std::int32_t id) const {
+    return TheVariableStore.HeldTextBytes(Apply(kRewrites[kStringRewrite], id, *this));
+}
+
 void EventInterpreter::StoreInterpreterString(std::int32_t id, const std::string& text) {
     const std::int32_t target = Apply(kRewrites[kStringRewrite], id, *this);
     TheVariableStore.mapOverride = mapId;

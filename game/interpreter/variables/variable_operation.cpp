@@ -14,6 +14,7 @@
 #include "game/interpreter/messages/message_text_internal.h"
 #include "game/interpreter/running/command_args.h"
 #include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/strings/result_bound.h"
 #include "game/interpreter/variables/variable_arithmetic.h"
 #include "game/interpreter/variables/variable_operation_texts.h"
 #include "game/map/map_state/map_state.h"
@@ -74,8 +75,6 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
     const std::int32_t options = Arg(line, 4);
     const int assignment = (options >> 8) & 15;
     const int calculation = (options >> 12) & 15;
-    std::string result =
-        assignment == 1 ? interpreter.ReadInterpreterString(destination) : std::string();
     std::int32_t a = Arg(line, 2);
     std::int32_t b = Arg(line, 3);
     if ((options & kIndirectA) != 0)
@@ -86,6 +85,11 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
         ShowErrorBox(kStringTargetReport1, kStringTargetReport2, GetProcessingPointText());
         return;
     }
+    if (calculation == 0 && b != 0 &&
+        ResultOfHeldTextPassesBound(interpreter, destination, b, assignment == 1))
+        return;
+    std::string result =
+        assignment == 1 ? interpreter.ReadInterpreterString(destination) : std::string();
     std::string source;
     if (calculation == 0 && b != 0) {
         source = interpreter.ReadInterpreterString(b);

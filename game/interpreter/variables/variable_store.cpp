@@ -30,6 +30,7 @@ void VariableStore::ResetVariableStore() {
     const std::size_t common_count = CommonEvents.events.size();
     commonNumbers.assign(common_count, std::deque<std::int32_t>(kCommonNumberSlots));
     commonStrings.assign(common_count, std::vector<std::string>(kCommonStringSlots));
+    heldTextBytes_ = 0;
     variableSets.assign(kVariableSetCount, {});
     if (SysDataBase.GetDBTypeCount() < kTypesForVariableSets)
         return;

@@ -8,6 +8,7 @@
 #include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/interpreter/family_fixture.h"
+#include "tests/game/interpreter/strings/largest_allocation.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
@@ -79,6 +80,86 @@ TEST_F(StringOperationTest, AResultPastTheStringBoundIsRefusedAndTheTargetKept) 
         EXPECT_EQ(ReportCapture::errors()[0].line2.rfind(test::Sjis(u8"処理地点:【"), 0), 0u)
             << c.name;
     }
+}
+
+// The store's refusal by the bound of all string variables together.
+bool IsBoundReport(const ReportCapture::ErrorLines& report) {
+    return report.line1 ==
+               test::Sjis(u8"エラー：文字列が上限の64MBを越えるため、この処理を行いませんでした") &&
+           report.line2.rfind(test::Sjis(u8"処理地点:【"), 0) == 0;
+}
+
+// A long text copied into many string variables: the copies stop where the texts held together
+// would pass their bound, each refusal reported and its target keeping its text; a variable
+// given a shorter text gives its share back.
+TEST_F(StringOperationTest, CopiesOfALongTextStopAtTheBoundOfAllStringsTogether) {
+    // Three variables of 64 MiB, "kept" and the source leave room for two copies, not three.
+    const std::string filler(kMaxStringBytes, 'f');
+    for (int i = 10; i <= 12; ++i)
+        TheVariableStore.StoreStringById(Str(i), filler);
+    TheVariableStore.StoreStringById(Str(5), "kept");
+    const std::size_t length = kMaxHeldTextBytes / 16 + 1;
+    TheVariableStore.StoreStringById(Str(0), std::string(length, 'a'));
+    const auto copies = [](int first, int last) {
+        tools::CommandListBuilder list;
+        for (int i = first; i <= last; ++i)
+            list.Add(122, {Str(i), Op(0, 1), Str(0)});
+        return list;
+    };
+    Run(copies(1, 2));
+    EXPECT_TRUE(ReportCapture::errors().empty());
+    {
+        const test::LargestAllocation allocations;
+        Run(copies(3, 5));
+        EXPECT_LT(allocations.bytes(), std::size_t{1} << 20) << "the refused copies";
+    }
+    EXPECT_EQ(S(1).size(), length);
+    EXPECT_EQ(S(2).size(), length);
+    EXPECT_EQ(S(3), "");
+    EXPECT_EQ(S(4), "");
+    EXPECT_EQ(S(5), "kept");
+    ASSERT_EQ(ReportCapture::errors().size(), 3u);
+    for (const ReportCapture::ErrorLines& report : ReportCapture::errors())
+        EXPECT_TRUE(IsBoundReport(report)) << report.line1;
+
+    ReportCapture::errors().clear();
+    Run(tools::CommandListBuilder()
+            .Add(122, {Str(1), Op(0, 0), 0}, {"short"})
+            .Add(122, {Str(3), Op(0, 1), Str(0)}));
+    EXPECT_EQ(S(1), "short");
+    EXPECT_EQ(S(3).size(), length);
+    EXPECT_TRUE(ReportCapture::errors().empty());
+}
+
+// An append that would pass a bound is refused before anything as long as its operands is
+// built; within the bounds it is made.
+TEST_F(StringOperationTest, ARefusedAppendBuildsNothingAsLongAsItsOperands) {
+    struct Case {
+        const char* name;
+        tools::CommandListBuilder command;
+    };
+    const Case cases[] = {
+        {"of itself", tools::CommandListBuilder().Add(122, {Str(1), Op(1, 1), Str(1)})},
+        {"by number", tools::CommandListBuilder().Add(122, {Str(1), Op(1, 2), Str(1)})},
+        {"of a literal", tools::CommandListBuilder().Add(122, {Str(1), Op(1, 0), 0}, {"x"})},
+        {"variable operation +=",
+         tools::CommandListBuilder().Add(121, {Str(1), 0, Str(1), 1 << 8})},
+    };
+    TheVariableStore.StoreStringById(Str(1), std::string(kMaxStringBytes, 'a'));
+    for (const Case& c : cases) {
+        ReportCapture::errors().clear();
+        const test::LargestAllocation allocations;
+        Run(c.command);
+        EXPECT_LT(allocations.bytes(), std::size_t{1} << 20) << c.name;
+        EXPECT_EQ(S(1).size(), kMaxStringBytes) << c.name;
+        ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
+        EXPECT_TRUE(IsBoundReport(ReportCapture::errors()[0])) << c.name;
+    }
+    ReportCapture::errors().clear();
+    TheVariableStore.StoreStringById(Str(1), std::string(kMaxStringBytes / 2, 'a'));
+    Run(cases[0].command);
+    EXPECT_EQ(S(1), std::string(kMaxStringBytes, 'a'));
+    EXPECT_TRUE(ReportCapture::errors().empty());
 }
 
 TEST_F(StringOperationTest, CutFirstLineWritesTheRestBack) {
