@@ -3,6 +3,7 @@
 #include "game/interpreter/flow/flow_commands.h"
 #include "game/interpreter/messages/message_text.h"
 #include "game/interpreter/running/command_args.h"
+#include "game/interpreter/running/dispatch_commands.h"
 #include "game/interpreter/running/event_interpreter.h"
 #include "game/interpreter/running/label_scan.h"
 
@@ -41,9 +42,12 @@ void JumpPrepared(EventInterpreter& interpreter, const EventCommand& line) {
 }  // namespace
 
 std::uint8_t GoToLabel(EventInterpreter& interpreter) {
+    const int from = interpreter.line;
     const EventCommand& line = interpreter.CurrentLine();
     if (!line.preparedInts.empty()) {
         JumpPrepared(interpreter, line);
+        if (interpreter.line <= from)
+            AskForCloseAtJumpBack(interpreter);
         return 1;
     }
     const std::vector<EventCommand>* list = interpreter.CommandList();
@@ -59,6 +63,8 @@ std::uint8_t GoToLabel(EventInterpreter& interpreter) {
     for (const LoopStackChange& change : jump->changes)
         ApplyChange(interpreter, change);
     interpreter.line = jump->target;
+    if (interpreter.line <= from)
+        AskForCloseAtJumpBack(interpreter);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // lists, innermost last.
 #include "game/interpreter/flow/flow_commands.h"
 #include "game/interpreter/running/command_args.h"
+#include "game/interpreter/running/dispatch_commands.h"
 #include "game/interpreter/running/event_interpreter.h"
 
 namespace game {
@@ -55,8 +56,10 @@ void RepeatLoop(EventInterpreter& interpreter) {
         return;
     --interpreter.loopCounts.back();
     const int start = EarlierLineAt(interpreter, interpreter.loopIndents.back());
-    if (start >= 0)
+    if (start >= 0) {
         interpreter.line = start;
+        AskForCloseAtJumpBack(interpreter);
+    }
 }
 
 std::uint8_t StartLoop(EventInterpreter& interpreter) {
@@ -101,8 +104,10 @@ std::uint8_t LoopEnd(EventInterpreter& interpreter) {
     const int start = prepared.size() > 1
                           ? prepared[1]
                           : EarlierLineAt(interpreter, interpreter.CurrentLine().indent);
-    if (start >= 0)
+    if (start >= 0) {
         interpreter.line = start;
+        AskForCloseAtJumpBack(interpreter);
+    }
     return 1;
 }
 

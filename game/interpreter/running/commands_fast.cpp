@@ -4,6 +4,7 @@
 
 #include "game/interpreter/running/command_args.h"
 #include "game/interpreter/running/command_handlers.h"
+#include "game/interpreter/running/dispatch_commands.h"
 #include "game/interpreter/running/event_interpreter.h"
 
 namespace game {
@@ -42,8 +43,12 @@ std::uint8_t FastArithmetic(EventInterpreter& interpreter) {
 
 std::uint8_t FastJump(EventInterpreter& interpreter) {
     const EventCommand& line = interpreter.CurrentLine();
-    if (line.preparedInts.size() > 1)
-        interpreter.line = line.preparedInts[1];
+    if (line.preparedInts.size() <= 1)
+        return 1;
+    const int from = interpreter.line;
+    interpreter.line = line.preparedInts[1];
+    if (interpreter.line <= from)
+        AskForCloseAtJumpBack(interpreter);
     return 1;
 }
 
@@ -59,6 +64,7 @@ std::uint8_t FastLoopEnd(EventInterpreter& interpreter) {
     }
     --interpreter.loopCounts.back();
     interpreter.line = line.preparedInts[1];
+    AskForCloseAtJumpBack(interpreter);
     return 1;
 }
 

@@ -1,6 +1,5 @@
 #include "game/interpreter/running/dispatch_commands.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,29 +21,7 @@ constexpr bool kCheckHeldList = true;
 constexpr bool kCheckHeldList = false;
 #endif
 
-// Lines between two asks whether a close waits: an ask costs a call and a coarse clock read,
-// and 16 of the slowest lines still take well under a second. The step limit falls on an ask,
-// so that one comparison a line serves both.
-constexpr int kLinesPerCloseAsk = 16;
-static_assert(kCommandsPerFrame % kLinesPerCloseAsk == 0);
-
 DispatchLineHook line_hook = nullptr;
-
-// The count at which the dispatch next checks the step limit and asks whether a close waits:
-// the next multiple of kLinesPerCloseAsk from `count` on, the step limit at the most.
-int NextCheck(int count) {
-    return std::min((count + kLinesPerCloseAsk - 1) / kLinesPerCloseAsk * kLinesPerCloseAsk,
-                    kCommandsPerFrame);
-}
-
-// A close waiting mid-frame ends the game: the scene number that the run loops stop on and
-// the scene loop ends the program on.
-bool EndsForClose() {
-    if (layer::IsCloseWaiting() == 0)
-        return false;
-    TheScreenState.SceneNumber = -1;
-    return true;
-}
 
 }  // namespace
 
@@ -57,6 +34,19 @@ void RunCheckedContinueHandler(EventInterpreter& interpreter, const CommandEntry
     std::abort();
 }
 
+bool AskWhetherCloseWaits(EventInterpreter& interpreter) {
+    interpreter.nextCloseAsk = interpreter.commandsThisFrame + kLinesPerCloseAsk;
+    if (layer::IsCloseWaiting() == 0)
+        return false;
+    TheScreenState.SceneNumber = -1;
+    return true;
+}
+
+void AskForCloseInDispatch(EventInterpreter& interpreter) {
+    if (AskWhetherCloseWaits(interpreter))
+        interpreter.commandsThisFrame = kCommandsPerFrame;
+}
+
 void SetDispatchLineHook(DispatchLineHook hook) {
     line_hook = hook;
 }
@@ -67,13 +57,9 @@ std::uint8_t DispatchCommands(EventInterpreter& interpreter) {
     // Each turn moves on first, so the first line run is the current one.
     --interpreter.line;
     interpreter.heldCommands.list = interpreter.ResolveCommandList();
-    int nextCheck = NextCheck(interpreter.commandsThisFrame);
     for (;;) {
-        if (interpreter.commandsThisFrame >= nextCheck) {
-            if (interpreter.commandsThisFrame >= kCommandsPerFrame || EndsForClose())
-                break;
-            nextCheck = NextCheck(interpreter.commandsThisFrame + 1);
-        }
+        if (interpreter.commandsThisFrame >= kCommandsPerFrame)
+            break;
         if (line_hook != nullptr && !line_hook())
             break;
         ++interpreter.line;

@@ -125,6 +125,8 @@ class EventInterpreter {
     std::string textBuffer;
     // Steps counted in the current frame, limited per frame; kept when an event restarts.
     int commandsThisFrame = 0;
+    // The step count from which on the next ask whether a close waits is due.
+    int nextCloseAsk = 0;
     int keyOption = 0;
 
     // The list resolved once for a run of continue-code lines, none of which changes the

@@ -114,14 +114,18 @@ void RunInterpreter(EventInterpreter& interpreter) {
     if (SaveLoadedThisFrame != 0)
         return;
     interpreter.commandsThisFrame = 0;
+    interpreter.nextCloseAsk = 0;
     for (;;) {
         if (++interpreter.commandsThisFrame > kCommandsPerFrame) {
             interpreter.commandsThisFrame = 0;
+            interpreter.nextCloseAsk = 0;
             ShowErrorBox(FormatText(kStepLimitReport, interpreter.eventNumber,
                                     interpreter.commonNumber, interpreter.line),
                          "", "");
             interpreter.waitFrames = kPauseAfterReport;
         }
+        if (CloseAskDue(interpreter) && AskWhetherCloseWaits(interpreter))
+            return;
         if (WaitOrPick(interpreter) == Pass::kStop)
             return;
         TheProcessingPoint = {interpreter.eventNumber, interpreter.commonNumber, interpreter.line};

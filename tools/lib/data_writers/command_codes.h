@@ -10,14 +10,18 @@ namespace tools::command_codes {
 constexpr std::int32_t kSetVariable = 121;
 constexpr std::int32_t kStringOperation = 122;
 constexpr std::int32_t kEndlessLoop = 170;
+constexpr std::int32_t kContinueLoop = 176;
 constexpr std::int32_t kCountedLoop = 179;
 constexpr std::int32_t kWait = 180;
 constexpr std::int32_t kCallEvent = 210;
+constexpr std::int32_t kLabel = 212;
+constexpr std::int32_t kJumpToLabel = 213;
 constexpr std::int32_t kLoopEnd = 498;
 
 constexpr std::int32_t kFirstCommonEventId = 500000;
 constexpr std::int32_t kVariable0 = 2000000;
 constexpr std::int32_t kVariable10 = 2000010;
+constexpr std::int32_t kVariable11 = 2000011;
 constexpr std::int32_t kString1 = 3000001;
 
 // String operation words: the source kind in bits 0-3, the operation in bits 8-11.
