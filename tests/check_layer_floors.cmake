@@ -2,7 +2,10 @@ cmake_minimum_required(VERSION 3.25)
 # Fails, naming the file and the include, when an include points up:
 # - the layer's floors, bottom to top, are core, softrender, media, graphics and run; a file in
 #   one floor includes only its own floor (any of its folders) and the floors below it;
-# - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/.
+# - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/;
+# - an include steps through "..", which could lead anywhere.
+# Each include is judged where it leads (tests/source_includes.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
 
 set(offenders "")
@@ -15,11 +18,13 @@ foreach(file IN LISTS layer_files)
     list(APPEND offenders "${path} lies in no floor of the layer")
     continue()
   endif()
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](layer|game)/")
-  foreach(line IN LISTS lines)
-    if(line MATCHES "[\"<]game/")
+  qvarn_source_includes(${file} ${SOURCE_DIR} included_paths lines)
+  foreach(included line IN ZIP_LISTS included_paths lines)
+    if(included STREQUAL "..")
+      list(APPEND offenders "${path} includes through \"..\": ${line}")
+    elseif(included MATCHES "^game/")
       list(APPEND offenders "${path} includes the game: ${line}")
-    elseif(line MATCHES "[\"<]layer/([^/\">]+)/")
+    elseif(included MATCHES "^layer/([^/]+)/")
       list(FIND layer_floors "${CMAKE_MATCH_1}" included_level)
       if(included_level GREATER level)
         list(APPEND offenders "${path} includes the higher floor ${CMAKE_MATCH_1}: ${line}")
@@ -31,9 +36,13 @@ endforeach()
 file(GLOB_RECURSE platform_files ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
 foreach(file IN LISTS platform_files)
   file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](layer|game)/")
-  foreach(line IN LISTS lines)
-    list(APPEND offenders "${path} is below the layer and the game and includes: ${line}")
+  qvarn_source_includes(${file} ${SOURCE_DIR} included_paths lines)
+  foreach(included line IN ZIP_LISTS included_paths lines)
+    if(included STREQUAL "..")
+      list(APPEND offenders "${path} includes through \"..\": ${line}")
+    elseif(included MATCHES "^(layer|game)/")
+      list(APPEND offenders "${path} is below the layer and the game and includes: ${line}")
+    endif()
   endforeach()
 endforeach()
 

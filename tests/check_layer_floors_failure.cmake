@@ -1,6 +1,6 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the floor check on a tree with an include up each boundary: it must fail and name every
-# one, and pass the same tree with only its includes down.
+# Runs the floor check on a tree with an include up each boundary, written plainly and through
+# "..": it must fail and name every one, and pass the same tree with only its includes down.
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/layer/core/window/down.cpp "#include \"platform/window/window.h\"\n")
 file(WRITE ${WORK}/layer/graphics/draws.cpp
@@ -17,7 +17,10 @@ set(up_includes
   "layer/media/fonts/glyphs.cpp" "layer/graphics/draws.h"
   "layer/core/window/pump.cpp" "layer/run/window/procedure.h"
   "layer/graphics/frame.cpp" "game/core/model.h"
-  "platform/window/window.cpp" "layer/core/layer_api.h")
+  "platform/window/window.cpp" "layer/core/layer_api.h"
+  "layer/media/fonts/glyph_cache.cpp" "../../run/text_input/text_input.h"
+  "layer/media/fonts/glyph_lines.cpp" "layer/media/../run/text_input/text_input.h"
+  "platform/fonts/faces.cpp" "../../platform/fonts/faces.h")
 set(pairs ${up_includes})
 while(pairs)
   list(POP_FRONT pairs file included)
