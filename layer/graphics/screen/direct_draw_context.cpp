@@ -29,6 +29,18 @@ int GetScreenResolution(int* width, int* height) {
     return 0;
 }
 
+int ScreenWidth() {
+    int width = 0;
+    GetScreenResolution(&width, nullptr);
+    return width;
+}
+
+int ScreenHeight() {
+    int height = 0;
+    GetScreenResolution(nullptr, &height);
+    return height;
+}
+
 int GetScreenColourBits() {
     return OrDefault(direct_draw.requested_bits, kDefaultBits);
 }

@@ -41,6 +41,9 @@ int RequestScreenMode(int width, int height, int bits, int refresh);
 int ApplyScreenMode(int width, int height, int bits, int force, int refresh);
 int QueryScreenMode(int* width, int* height, int* bits);
 int GetScreenResolution(int* width, int* height);
+// Each side of GetScreenResolution alone.
+int ScreenWidth();
+int ScreenHeight();
 int DetectScreenPixelFormat();
 DirectDrawObject* GetDirectDrawObject();
 int IsDirectDrawMode();

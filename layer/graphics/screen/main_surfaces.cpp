@@ -21,18 +21,6 @@ platform::DisplayObject* Display() {
     return direct_draw.object->display;
 }
 
-int ScreenWidth() {
-    int width = 0;
-    GetScreenResolution(&width, nullptr);
-    return width;
-}
-
-int ScreenHeight() {
-    int height = 0;
-    GetScreenResolution(nullptr, &height);
-    return height;
-}
-
 std::uint32_t BackgroundPixel() {
     return static_cast<std::uint32_t>(RgbToPixel(core_settings.background_red,
                                                  core_settings.background_green,

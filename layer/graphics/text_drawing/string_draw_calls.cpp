@@ -83,18 +83,6 @@ struct StringRequest {
     int vertical;
 };
 
-int ScreenWidth() {
-    int width = 0;
-    GetScreenResolution(&width, nullptr);
-    return width;
-}
-
-int ScreenHeight() {
-    int height = 0;
-    GetScreenResolution(nullptr, &height);
-    return height;
-}
-
 // Draws the string unscaled at (0, 0) into the font's work image, inside `work`; the image,
 // or null on failure.
 MEMIMG* DrawIntoWorkSurface(const StringRequest& request, const FontRecord& record,

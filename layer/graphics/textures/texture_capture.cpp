@@ -192,16 +192,7 @@ int ByTileContexts(const Capture& c) {
 class WorkTexture {
   public:
     WorkTexture(const SurfaceData& data, const char* failure) {
-        const TextureFormat& format = *GetTextureFormat(data.FormatIndex);
-        platform::SurfaceDescription description;
-        description.fields = platform::kDescCaps | platform::kDescWidth | platform::kDescHeight |
-                             platform::kDescPixelFormat;
-        description.caps = platform::kCapsTexture | platform::kCapsSystemMemory;
-        description.width = data.Width;
-        description.height = data.Height;
-        description.format = format.dd;
-        const int result =
-            platform::CreateSurface(direct_draw.object->display, description, &surface_);
+        const int result = CreateWorkTexture(data, &surface_);
         if (result != platform::kDisplayOk) {
             surface_ = nullptr;
             WriteLogFormat(failure, result);

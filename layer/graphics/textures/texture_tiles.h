@@ -17,6 +17,8 @@
 
 namespace layer {
 
+struct SurfaceData;
+
 struct Surface3DData {
     int CheckNo = 0;
     int* DeleteNotice = nullptr;
@@ -57,5 +59,8 @@ int RestoreGraphTextures(GraphRecord* graph);
 int TransferImageToTile(const PictureSource& picture, const Rect& source_rect, int texture_x,
                         int texture_y, int tile, int mode_word, int transparent);
 int UnlockTileTexture(int tile);
+// A texture in system memory of the size and format of the surface data, where pictures are
+// converted before they are loaded into the data's own texture; a display result.
+int CreateWorkTexture(const SurfaceData& data, platform::DisplaySurface** surface);
 
 }  // namespace layer

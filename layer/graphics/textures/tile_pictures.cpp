@@ -13,6 +13,18 @@
 #include "layer/softrender/pixels/pixel_conversion.h"
 
 namespace layer {
+
+int CreateWorkTexture(const SurfaceData& data, platform::DisplaySurface** surface) {
+    platform::SurfaceDescription description;
+    description.fields = platform::kDescCaps | platform::kDescWidth | platform::kDescHeight |
+                         platform::kDescPixelFormat;
+    description.caps = platform::kCapsTexture | platform::kCapsSystemMemory;
+    description.width = data.Width;
+    description.height = data.Height;
+    description.format = GetTextureFormat(data.FormatIndex)->dd;
+    return platform::CreateSurface(direct_draw.object->display, description, surface);
+}
+
 namespace {
 
 Rect Intersect(const Rect& a, const Rect& b) {
@@ -52,17 +64,9 @@ int TransferThroughWorkTexture(const SurfaceData& data, const PictureSource& pic
                                const Rect& source_rect, int x, int y, int mode_word,
                                int transparent) {
     const TextureFormat& format = *GetTextureFormat(data.FormatIndex);
-    platform::SurfaceDescription description;
-    description.fields = platform::kDescCaps | platform::kDescWidth | platform::kDescHeight |
-                         platform::kDescPixelFormat;
-    description.caps = platform::kCapsTexture | platform::kCapsSystemMemory;
-    description.width = data.Width;
-    description.height = data.Height;
-    description.format = format.dd;
     platform::DisplaySurface* work = nullptr;
     platform::SurfaceDescription locked;
-    if (platform::CreateSurface(direct_draw.object->display, description, &work) !=
-            platform::kDisplayOk ||
+    if (CreateWorkTexture(data, &work) != platform::kDisplayOk ||
         platform::LockSurface(work, nullptr, &locked,
                               platform::kLockWait | platform::kLockWriteOnly) !=
             platform::kDisplayOk) {
