@@ -5,11 +5,14 @@
 
 #include <cstdint>
 
+namespace platform {
+struct DdPixelFormat;
+}
+
 namespace layer {
 
 struct GraphImage;
 struct PixelFormat;
-struct DdPixelFormat;
 
 // The opaque value of an open data file; 0 means failure.
 using FileHandle = std::uint32_t;
@@ -98,7 +101,7 @@ int GetTextInputString(char* buffer, int capacity, int handle);
 // Screen and frame.
 int SelectSoftwareRendering(int flag);
 int AllowDirectDraw(int flag);
-const DdPixelFormat* GetPrimaryPixelFormat();
+const platform::DdPixelFormat* GetPrimaryPixelFormat();
 int GetDisplayRefreshRate();
 int ShowFrame();
 int RefreshWindow();
@@ -135,7 +138,7 @@ int LoadGraphFileFlagged(const char* path);
 int GraphFromMemoryImage(const void* image, int image_size, const void* alpha_image, int alpha_size,
                          int option1, int option2);
 int ChooseTransparentColour(int red, int green, int blue);
-int MakeRgbPixelFormat(DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
+int MakeRgbPixelFormat(platform::DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
                        std::uint32_t green_mask, std::uint32_t blue_mask, std::uint32_t alpha_mask);
 int MakeScreenColor(int red, int green, int blue);
 

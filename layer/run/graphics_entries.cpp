@@ -157,7 +157,7 @@ int ChooseTransparentColour(int red, int green, int blue) {
     return SetTransparentColour(red, green, blue);
 }
 
-int MakeRgbPixelFormat(DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
+int MakeRgbPixelFormat(platform::DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
                        std::uint32_t green_mask, std::uint32_t blue_mask,
                        std::uint32_t alpha_mask) {
     return FillRgbPixelFormat(format, bit_count, red_mask, green_mask, blue_mask, alpha_mask);

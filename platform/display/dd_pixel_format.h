@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace layer {
+namespace platform {
 
 // The 32-byte pixel-format record of the surface stand-in, in the order the layer fills it.
 struct DdPixelFormat {
@@ -20,4 +20,4 @@ static_assert(sizeof(DdPixelFormat) == 32);
 // `flags` bit: the masks describe an RGB layout.
 constexpr std::uint32_t kDdPixelFormatRgb = 0x40;
 
-}  // namespace layer
+}  // namespace platform

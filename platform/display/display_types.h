@@ -10,8 +10,6 @@
 
 namespace platform {
 
-using layer::DdPixelFormat;
-
 struct DisplayObject;
 struct DisplaySurface;
 struct DisplayClipper;

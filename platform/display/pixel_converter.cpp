@@ -4,7 +4,7 @@
 
 namespace platform {
 
-bool IsX8R8G8B8(const layer::DdPixelFormat& format) {
+bool IsX8R8G8B8(const DdPixelFormat& format) {
     return format.red_mask == 0xFF0000 && format.green_mask == 0x00FF00 &&
            format.blue_mask == 0x0000FF;
 }
@@ -24,7 +24,7 @@ XrgbReader::Channel::Channel(std::uint32_t channel_mask) : mask(channel_mask) {
     }
 }
 
-XrgbReader::XrgbReader(const layer::DdPixelFormat& format)
+XrgbReader::XrgbReader(const DdPixelFormat& format)
     : red_(format.red_mask),
       green_(format.green_mask),
       blue_(format.blue_mask),
@@ -40,7 +40,7 @@ XrgbWriter::Channel::Channel(std::uint32_t channel_mask) : mask(channel_mask) {
     widen = width > 8 ? width - 8 : 0;
 }
 
-XrgbWriter::XrgbWriter(const layer::DdPixelFormat& format)
+XrgbWriter::XrgbWriter(const DdPixelFormat& format)
     : red_(format.red_mask),
       green_(format.green_mask),
       blue_(format.blue_mask),

@@ -12,12 +12,12 @@ namespace platform {
 
 // Whether the masks are those of X8R8G8B8, whose pixels the converters pass through with X
 // cleared.
-bool IsX8R8G8B8(const layer::DdPixelFormat& format);
+bool IsX8R8G8B8(const DdPixelFormat& format);
 
 // Reads pixels as PixelToXrgb does.
 class XrgbReader {
   public:
-    explicit XrgbReader(const layer::DdPixelFormat& format);
+    explicit XrgbReader(const DdPixelFormat& format);
 
     std::uint32_t operator()(std::uint32_t pixel) const {
         if (plain_) {
@@ -55,7 +55,7 @@ class XrgbReader {
 // Writes pixels as XrgbToPixel does.
 class XrgbWriter {
   public:
-    explicit XrgbWriter(const layer::DdPixelFormat& format);
+    explicit XrgbWriter(const DdPixelFormat& format);
 
     std::uint32_t operator()(std::uint32_t xrgb) const {
         if (plain_) {

@@ -40,12 +40,12 @@ inline void StorePixel(std::uint8_t* at, int bytes, std::uint32_t value) {
     std::memcpy(at, &value, static_cast<std::size_t>(bytes));
 }
 
-inline std::uint32_t PixelToXrgb(const layer::DdPixelFormat& format, std::uint32_t pixel) {
+inline std::uint32_t PixelToXrgb(const DdPixelFormat& format, std::uint32_t pixel) {
     return ExpandField(pixel, format.red_mask) << 16 | ExpandField(pixel, format.green_mask) << 8 |
            ExpandField(pixel, format.blue_mask);
 }
 
-inline std::uint32_t XrgbToPixel(const layer::DdPixelFormat& format, std::uint32_t xrgb) {
+inline std::uint32_t XrgbToPixel(const DdPixelFormat& format, std::uint32_t xrgb) {
     return PackField(xrgb >> 16 & 0xFF, format.red_mask) |
            PackField(xrgb >> 8 & 0xFF, format.green_mask) |
            PackField(xrgb & 0xFF, format.blue_mask);

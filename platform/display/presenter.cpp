@@ -193,8 +193,8 @@ std::uint32_t NearestPaletteIndex(std::uint32_t xrgb) {
 }
 
 // The masks of 16- and 32-bit bits, with their defaults.
-layer::DdPixelFormat BitsFormat(const PixelBits& bits) {
-    layer::DdPixelFormat format;
+DdPixelFormat BitsFormat(const PixelBits& bits) {
+    DdPixelFormat format;
     const bool wide = bits.bits != 16;
     format.red_mask = bits.red_mask != 0 ? bits.red_mask : (wide ? 0xFF0000 : 0xF800);
     format.green_mask = bits.green_mask != 0 ? bits.green_mask : (wide ? 0x00FF00 : 0x07E0);
@@ -203,9 +203,9 @@ layer::DdPixelFormat BitsFormat(const PixelBits& bits) {
 }
 
 // 0x00RRGGBB of every 16-bit pixel of the format, built again only when the masks change.
-const std::uint32_t* SixteenBitTable(const layer::DdPixelFormat& format) {
+const std::uint32_t* SixteenBitTable(const DdPixelFormat& format) {
     static std::vector<std::uint32_t> table;
-    static layer::DdPixelFormat built;
+    static DdPixelFormat built;
     if (table.empty() || built.red_mask != format.red_mask ||
         built.green_mask != format.green_mask || built.blue_mask != format.blue_mask) {
         const XrgbReader read(format);
@@ -426,7 +426,7 @@ int PresentBits(const DisplayRect& destination, const PixelBits& bits, const Dis
         return 0;
     }
     const int bytes = static_cast<int>(frame.format.rgb_bit_count / 8);
-    const layer::DdPixelFormat format = BitsFormat(bits);
+    const DdPixelFormat format = BitsFormat(bits);
     const int count = part.right - part.left;
     const int first = source.left + (part.left - destination.left);
     const int* columns = in_width == out_width

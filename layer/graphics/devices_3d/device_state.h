@@ -35,7 +35,7 @@ int SetProjectionTransform3D(const Matrix44& matrix);
 const PixelFormat* SelectTextureFormat(int alpha_channel, int alpha_test, int wide, int draw_valid);
 const TextureFormat* GetTextureFormat(int index);
 const PixelFormat* GetTexturePixelFormat(int index);
-const DdPixelFormat* GetZBufferFormat();
+const platform::DdPixelFormat* GetZBufferFormat();
 
 // The render-state cache and the per-draw request.
 int SetDeviceBlendState(int index, int mode, int alpha_channel, int alpha_test);

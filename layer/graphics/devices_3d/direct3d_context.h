@@ -21,7 +21,7 @@ constexpr int kStageCount = platform::kMaxTextureStages;
 // A texture pixel format as the device describes it and as the layer converts into it; an
 // entry whose PixelFormat has 0 bits is empty.
 struct TextureFormat {
-    DdPixelFormat dd;
+    platform::DdPixelFormat dd;
     PixelFormat format;
 };
 
@@ -150,7 +150,7 @@ struct Direct3DContext {
     int EndSceneAfterDraw = 0;
     // 1 while the draw target cannot be a render target (a 2D graph in system memory).
     int TargetUnusable = 0;
-    DdPixelFormat ZBufferFormat;
+    platform::DdPixelFormat ZBufferFormat;
     int CaptureIndexPlain = -1;
     int CaptureIndexAlpha = -1;
     int SingleTextureSwitch = 0;

@@ -76,7 +76,7 @@ bool ChooseDepthFormat(const std::vector<platform::DdPixelFormat>& formats) {
     return false;
 }
 
-void StoreFormat(int index, const DdPixelFormat& dd, const PixelFormat& format) {
+void StoreFormat(int index, const platform::DdPixelFormat& dd, const PixelFormat& format) {
     direct3d.TextureFormats[index] = {dd, format};
 }
 
@@ -85,7 +85,7 @@ bool IsEmpty(int index) {
 }
 
 // Fills the table from the device's formats; true when a 16-bit format without alpha came.
-bool TakeTextureFormats(const std::vector<DdPixelFormat>& formats) {
+bool TakeTextureFormats(const std::vector<platform::DdPixelFormat>& formats) {
     struct AlphaRow {
         std::uint32_t mask;
         int first;
@@ -97,7 +97,7 @@ bool TakeTextureFormats(const std::vector<DdPixelFormat>& formats) {
         {0x8000, kFormat16Alpha1, -1},
     };
     bool found = false;
-    for (const DdPixelFormat& dd : formats) {
+    for (const platform::DdPixelFormat& dd : formats) {
         if ((dd.flags & kRejectedFormatFlags) != 0) {
             continue;
         }
@@ -214,8 +214,8 @@ int StartDirect3D() {
         WriteLog(kNoDeviceText);
         return ReleaseInterface();
     }
-    direct3d.ZBufferFormat = DdPixelFormat{};
-    std::vector<DdPixelFormat> depth_formats;
+    direct3d.ZBufferFormat = platform::DdPixelFormat{};
+    std::vector<platform::DdPixelFormat> depth_formats;
     if (direct3d.Direct3D->EnumDepthFormats(platform::DeviceKind::kHal, &depth_formats) !=
             platform::kDisplayOk ||
         !ChooseDepthFormat(depth_formats)) {
@@ -242,7 +242,7 @@ int StartDirect3D() {
     for (int index : {0, 1, 2, 3, 4, 5, 11, 12, 13}) {
         direct3d.TextureFormats[index] = TextureFormat{};
     }
-    std::vector<DdPixelFormat> formats;
+    std::vector<platform::DdPixelFormat> formats;
     if (device->EnumTextureFormats(&formats) != platform::kDisplayOk ||
         !TakeTextureFormats(formats)) {
         WriteLog(kNoTextureFormatText);

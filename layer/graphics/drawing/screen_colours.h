@@ -16,7 +16,7 @@ int PixelToRgb(std::uint32_t pixel, int* red, int* green, int* blue);
 int NearestPaletteIndex(int red, int green, int blue);
 // A PixelFormat of the record: depth, masks, the unused bits of the depth, and each mask's
 // lowest bit and run length. Returns 0.
-int ConvertSurfacePixelFormat(const DdPixelFormat& source, PixelFormat* format);
+int ConvertSurfacePixelFormat(const platform::DdPixelFormat& source, PixelFormat* format);
 // ORs `value` into the unused bits of every 2- or 4-byte pixel of the rectangle. Returns 0.
 int FillUnusedBitsRect(const Rect& rect, std::uint8_t* pixels, int pitch, const PixelFormat& format,
                        std::uint32_t value);

@@ -25,7 +25,7 @@ Run RunOf(std::uint32_t mask) {
 
 }  // namespace
 
-int ConvertSurfacePixelFormat(const DdPixelFormat& source, PixelFormat* format) {
+int ConvertSurfacePixelFormat(const platform::DdPixelFormat& source, PixelFormat* format) {
     const int bits = static_cast<int>(source.rgb_bit_count);
     format->bits_per_pixel = static_cast<std::uint16_t>(bits);
     format->bytes_per_pixel = static_cast<std::uint16_t>(bits / 8);
@@ -54,12 +54,12 @@ int ConvertSurfacePixelFormat(const DdPixelFormat& source, PixelFormat* format) 
     return 0;
 }
 
-int FillRgbPixelFormat(DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
+int FillRgbPixelFormat(platform::DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
                        std::uint32_t green_mask, std::uint32_t blue_mask,
                        std::uint32_t alpha_mask) {
-    *format = DdPixelFormat{};
-    format->size = sizeof(DdPixelFormat);
-    format->flags = kDdPixelFormatRgb;
+    *format = platform::DdPixelFormat{};
+    format->size = sizeof(platform::DdPixelFormat);
+    format->flags = platform::kDdPixelFormatRgb;
     format->rgb_bit_count = static_cast<std::uint32_t>(bit_count);
     format->red_mask = red_mask;
     format->green_mask = green_mask;

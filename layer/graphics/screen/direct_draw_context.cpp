@@ -70,7 +70,7 @@ int GetDirectDrawCaps(platform::DisplayCaps* caps) {
     return 0;
 }
 
-const DdPixelFormat* GetOverlayPixelFormat() {
+const platform::DdPixelFormat* GetOverlayPixelFormat() {
     int width = 0;
     int height = 0;
     GetScreenResolution(&width, &height);
@@ -89,7 +89,7 @@ const PixelFormat* GetScreenPixelFormat() {
     return &direct_draw.screen_format;
 }
 
-const DdPixelFormat* GetPrimaryPixelFormat() {
+const platform::DdPixelFormat* GetPrimaryPixelFormat() {
     return &direct_draw.screen_dd_format;
 }
 

@@ -53,7 +53,7 @@ struct DirectDrawContext {
     platform::DisplayPaletteEntry palette_entries[256];
     platform::DisplayCaps caps;
     PixelFormat screen_format;
-    DdPixelFormat screen_dd_format;
+    platform::DdPixelFormat screen_dd_format;
     int screen_format_class = kScreenFormat565;
     // 0 while unset: the readers give 640, 480 and 16.
     int screen_width = 0;
@@ -66,7 +66,7 @@ struct DirectDrawContext {
     std::uint32_t cooperative_flags = 0;
     // -1 when no overlay surface is used.
     int overlay_format_index = -1;
-    DdPixelFormat overlay_format;
+    platform::DdPixelFormat overlay_format;
     // Main surfaces.
     platform::DisplaySurface* primary = nullptr;
     platform::DisplaySurface* back = nullptr;
@@ -112,7 +112,7 @@ int IsSoftwareDrawMode();
 int GetDirectDrawCaps(platform::DisplayCaps* caps);
 // The chosen overlay format, or null when none was chosen or the screen is smaller than
 // 640 x 400.
-const DdPixelFormat* GetOverlayPixelFormat();
+const platform::DdPixelFormat* GetOverlayPixelFormat();
 // The screen's pixel layout.
 const PixelFormat* GetScreenPixelFormat();
 // 1 when the display side refuses everything: display mode without a display object.

@@ -83,7 +83,7 @@ int SetNewGraphDrawValidOption(int flag);
 int GetNewGraphModeWord();
 int SetNewGraphModeWord(int mode);
 int RgbToPixel(int red, int green, int blue);
-int FillRgbPixelFormat(DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
+int FillRgbPixelFormat(platform::DdPixelFormat* format, int bit_count, std::uint32_t red_mask,
                        std::uint32_t green_mask, std::uint32_t blue_mask, std::uint32_t alpha_mask);
 
 // Presenting.

@@ -13,8 +13,8 @@
 namespace layer {
 namespace {
 
-constexpr DdPixelFormat kWindowFormat{32,       kDdPixelFormatRgb, 0,        32,
-                                      0xFF0000, 0x00FF00,          0x0000FF, 0};
+constexpr platform::DdPixelFormat kWindowFormat{
+    32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
 constexpr int kWindowColourType = 1;
 
 // The frame follows the client area's size.

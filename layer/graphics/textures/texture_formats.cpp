@@ -24,7 +24,7 @@ const PixelFormat* GetTexturePixelFormat(int index) {
     return format != nullptr ? &format->format : nullptr;
 }
 
-const DdPixelFormat* GetZBufferFormat() {
+const platform::DdPixelFormat* GetZBufferFormat() {
     return &direct3d.ZBufferFormat;
 }
 

@@ -39,7 +39,7 @@ int ChooseMode(int requested) {
     return mode;
 }
 
-platform::SampleFormat SampleFormatOf(const DdPixelFormat& format) {
+platform::SampleFormat SampleFormatOf(const platform::DdPixelFormat& format) {
     return {static_cast<int>(format.rgb_bit_count), format.red_mask, format.green_mask,
             format.blue_mask};
 }
@@ -52,7 +52,7 @@ platform::SampleFormat SurfaceFormatForMode(int mode) {
         return {24, 0xFF0000, 0xFF00, 0xFF};
     }
     const int bits = movie_screen_services.screen_bits();
-    const DdPixelFormat* primary = movie_screen_services.primary_format();
+    const platform::DdPixelFormat* primary = movie_screen_services.primary_format();
     if ((movie_screen_services.software_drawing() != 0 && bits != 8) || primary == nullptr) {
         return SampleFormatOf(*GetMemImgSurfaceFormat(
             bits == 16 ? kSoftwareColourType16 : kSoftwareColourType32, 0, 0));
@@ -152,9 +152,9 @@ void ShowFirstFrame(MovieStreams* streams) {
 // The frame copy in the sample surface's format, zeroed.
 bool CreateFrameCopy(MovieStreams* streams) {
     const platform::SampleFormat& sample = streams->sample->format();
-    DdPixelFormat surface;
-    surface.size = sizeof(DdPixelFormat);
-    surface.flags = kDdPixelFormatRgb;
+    platform::DdPixelFormat surface;
+    surface.size = sizeof(platform::DdPixelFormat);
+    surface.flags = platform::kDdPixelFormatRgb;
     surface.rgb_bit_count = static_cast<std::uint32_t>(sample.bits_per_pixel);
     surface.red_mask = sample.red_mask;
     surface.green_mask = sample.green_mask;

@@ -19,14 +19,14 @@ struct MovieScreenServices {
     int (*screen_bits)();
     // The screen's pixel format, null before the screen exists; the overlay's, null when the
     // display offers none.
-    const DdPixelFormat* (*primary_format)();
-    const DdPixelFormat* (*overlay_format)();
+    const platform::DdPixelFormat* (*primary_format)();
+    const platform::DdPixelFormat* (*overlay_format)();
     // 1 while draws go to software screens (the software drawing switch as set).
     int (*software_drawing)();
     // The frames presented so far.
     std::uint64_t (*present_count)();
     // A display surface's pixel format in the software images' terms. Returns 0.
-    int (*convert_surface_format)(const DdPixelFormat& source, PixelFormat* format);
+    int (*convert_surface_format)(const platform::DdPixelFormat& source, PixelFormat* format);
     // The display object, null before it exists.
     platform::DisplayObject* (*display)();
 };

@@ -7,10 +7,10 @@ namespace layer {
 
 namespace {
 
-DdPixelFormat SurfaceFormatOf(const PixelFormat& format) {
-    DdPixelFormat record;
-    record.size = sizeof(DdPixelFormat);
-    record.flags = kDdPixelFormatRgb;
+platform::DdPixelFormat SurfaceFormatOf(const PixelFormat& format) {
+    platform::DdPixelFormat record;
+    record.size = sizeof(platform::DdPixelFormat);
+    record.flags = platform::kDdPixelFormatRgb;
     record.rgb_bit_count = format.bits_per_pixel;
     record.red_mask = format.red_mask;
     record.green_mask = format.green_mask;
@@ -21,7 +21,8 @@ DdPixelFormat SurfaceFormatOf(const PixelFormat& format) {
 
 }  // namespace
 
-const DdPixelFormat* GetMemImgSurfaceFormat(int color_type, int alpha_flag, int palette_flag) {
+const platform::DdPixelFormat* GetMemImgSurfaceFormat(int color_type, int alpha_flag,
+                                                      int palette_flag) {
     return MemImgLayoutRecord(
         color_type, alpha_flag, palette_flag, [](int type, int alpha, int palette) {
             return SurfaceFormatOf(*GetMemImgPixelFormat(type, alpha, palette));

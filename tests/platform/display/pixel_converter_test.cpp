@@ -11,12 +11,12 @@ namespace {
 using platform::XrgbReader;
 using platform::XrgbWriter;
 
-layer::DdPixelFormat Masks(std::uint32_t bits, std::uint32_t red, std::uint32_t green,
-                           std::uint32_t blue) {
-    return {32, layer::kDdPixelFormatRgb, 0, bits, red, green, blue, 0};
+platform::DdPixelFormat Masks(std::uint32_t bits, std::uint32_t red, std::uint32_t green,
+                              std::uint32_t blue) {
+    return {32, platform::kDdPixelFormatRgb, 0, bits, red, green, blue, 0};
 }
 
-const layer::DdPixelFormat kFormats[] = {
+const platform::DdPixelFormat kFormats[] = {
     Masks(16, 0xF800, 0x07E0, 0x001F),
     Masks(16, 0x7C00, 0x03E0, 0x001F),
     Masks(32, 0xFF0000, 0x00FF00, 0x0000FF),
@@ -31,7 +31,7 @@ std::uint32_t SamplePixel(std::uint32_t i) {
 }
 
 TEST(PixelConverter, ReaderAgreesWithTheChannelArithmetic) {
-    for (const layer::DdPixelFormat& format : kFormats) {
+    for (const platform::DdPixelFormat& format : kFormats) {
         const XrgbReader read(format);
         for (std::uint32_t i = 0; i < 0x20000; ++i) {
             const std::uint32_t pixel = SamplePixel(i);
@@ -42,7 +42,7 @@ TEST(PixelConverter, ReaderAgreesWithTheChannelArithmetic) {
 }
 
 TEST(PixelConverter, WriterAgreesWithTheChannelArithmeticUpToEightBitChannels) {
-    for (const layer::DdPixelFormat& format : kFormats) {
+    for (const platform::DdPixelFormat& format : kFormats) {
         if (format.red_mask == 0x3FF00000) {
             continue;
         }
@@ -56,7 +56,7 @@ TEST(PixelConverter, WriterAgreesWithTheChannelArithmeticUpToEightBitChannels) {
 }
 
 TEST(PixelConverter, TopByteOfX8R8G8B8IsDropped) {
-    const layer::DdPixelFormat format = Masks(32, 0xFF0000, 0x00FF00, 0x0000FF);
+    const platform::DdPixelFormat format = Masks(32, 0xFF0000, 0x00FF00, 0x0000FF);
     EXPECT_EQ(XrgbReader(format)(0xAB123456), 0x123456u);
     EXPECT_EQ(XrgbWriter(format)(0xAB123456), 0x123456u);
 }

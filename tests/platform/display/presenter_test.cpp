@@ -55,7 +55,7 @@ class PresenterTest : public testing::TestWithParam<int> {
         window = OpenWindow(request);
         ASSERT_NE(window, nullptr);
         ConfigureRetainedFrame(request.width, request.height,
-                               {32, layer::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+                               {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     }
 
     void TearDown() override {
@@ -161,7 +161,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, PresenterTest, testing::Values(1, 2),
                          });
 
 TEST(PresenterBits, SixteenBitSourcesAndPartsOutsideTheFrame) {
-    ConfigureRetainedFrame(4, 1, {32, layer::kDdPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0});
+    ConfigureRetainedFrame(4, 1,
+                           {32, platform::kDdPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0});
     const std::uint16_t source[2] = {0xF800, 0x001F};
     PixelBits bits;
     bits.pixels = reinterpret_cast<const std::uint8_t*>(source);
@@ -181,7 +182,8 @@ TEST(PresenterBits, SixteenBitSourcesAndPartsOutsideTheFrame) {
 // 32-bit rows in the frame's own format are copied straight, still from the first column
 // inside the frame and with X cleared as every conversion clears it.
 TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
-    ConfigureRetainedFrame(4, 1, {32, layer::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    ConfigureRetainedFrame(4, 1,
+                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     const std::uint32_t source[3] = {0xAB123456, 0xCD654321, 0xEF000001};
     PixelBits bits;
     bits.pixels = reinterpret_cast<const std::uint8_t*>(source);
@@ -197,7 +199,8 @@ TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
     EXPECT_EQ(pixels[2], 0u);
 
     // A row long enough for the copy's wide steps, from an unaligned column, with a tail.
-    ConfigureRetainedFrame(16, 1, {32, layer::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    ConfigureRetainedFrame(16, 1,
+                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     std::uint32_t row[16];
     for (std::uint32_t i = 0; i < 16; ++i) {
         row[i] = 0x9E3779B9u * (i + 1);
@@ -223,7 +226,7 @@ TEST(PresenterPoints, FramePointsLandWhereTheFrameIsShownAndBack) {
     Window* window = OpenWindow(request);
     ASSERT_NE(window, nullptr);
     ConfigureRetainedFrame(640, 480,
-                           {32, layer::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     struct PointCase {
         int window_width;
         int window_height;

@@ -103,7 +103,7 @@ TEST(ScreenQueries, TextureDrawingIsOffWhenSwitchedOff) {
 }
 
 TEST(SurfaceFormats, MasksGiveTheirPositionsAndWidths) {
-    layer::DdPixelFormat source;
+    platform::DdPixelFormat source;
     layer::FillRgbPixelFormat(&source, 16, 0xF800, 0x07E0, 0x001F, 0);
     EXPECT_EQ(source.size, 32u);
     EXPECT_EQ(source.flags, 0x40u);
@@ -125,7 +125,7 @@ TEST(SurfaceFormats, MasksGiveTheirPositionsAndWidths) {
 }
 
 TEST(SurfaceFormats, UnusedBitsAreFilledInTheRectangleOnly) {
-    layer::DdPixelFormat source;
+    platform::DdPixelFormat source;
     layer::FillRgbPixelFormat(&source, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     layer::PixelFormat format;
     layer::ConvertSurfacePixelFormat(source, &format);
