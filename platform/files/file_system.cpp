@@ -63,9 +63,10 @@ bool IsOwnPlainFile(const struct stat& status) {
     return S_ISREG(status.st_mode) && status.st_nlink == 1;
 }
 
-// Opens the file a write in place reaches, its links followed to their end (a link put there
-// since is not followed), made when missing and emptied when `empty`: never waiting, and only a
-// file of its own. Anything else there is refused and reported, and left as it is.
+// Opens the file a write in place reaches, its links followed to their end, made when missing and
+// emptied when `empty`: never waiting, and only a file of its own. Anything else there is refused
+// and reported, and left as it is. The open does not follow a link put at the file's own name
+// after the links were followed; a folder on the way that became a link since is followed.
 std::optional<File> OpenInPlace(std::string_view game_path, int flags, bool empty) {
     const std::optional<std::string> disk_path =
         ResolveWriteTarget(game_path, WriteReach::kThroughLinks).disk_path;

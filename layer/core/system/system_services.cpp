@@ -1,41 +1,15 @@
-// Operating-system services of the game: message boxes, console text and writing files.
+// Operating-system services of the game: message boxes and console text.
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "layer/core/layer_api.h"
-#include "layer/core/log/layer_log.h"
-#include "platform/files/file_system.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/message_box.h"
 
 namespace layer {
-namespace {
-
-bool IsValidBlock(const void* data, int size) {
-    return size >= 0 && (data != nullptr || size == 0);
-}
-
-bool WriteAll(platform::File& file, const void* data, int size) {
-    return size == 0 || file.Write(data, static_cast<std::size_t>(size)) == size;
-}
-
-platform::WriteAllowance AllowanceOf(const LinkedFileKind& kind) {
-    platform::WriteAllowance allowance;
-    if (kind.accepts != nullptr) {
-        allowance.is_same_kind = [accepts = kind.accepts](const std::string& path) {
-            return accepts(path.c_str()) == 1;
-        };
-    }
-    if (kind.linked_folder != nullptr)
-        allowance.linked_folder = kind.linked_folder;
-    return allowance;
-}
-
-}  // namespace
 
 int ShowModalMessageBox(const char* text, const char* caption, int with_cancel) {
     const platform::MessageBoxResult result =
@@ -58,94 +32,6 @@ int PrintConsoleText(const char* text) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
     return 0;
-}
-
-int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind) {
-    if (path == nullptr || !IsValidBlock(data, size))
-        return -1;
-    std::optional<platform::WriteAllowance> allowance;
-    if (kind != nullptr)
-        allowance = AllowanceOf(*kind);
-    bool refused = false;
-    std::optional<platform::ReplacementFile> replacement =
-        platform::CreateReplacementFile(path, allowance ? &*allowance : nullptr, &refused);
-    if (refused)
-        return kWriteRefused;
-    if (!replacement)
-        return WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path);
-    if (!WriteAll(replacement->file, data, size) || !replacement->file.Flush() ||
-        !platform::CommitReplacementFile(*replacement)) {
-        platform::DiscardReplacementFile(*replacement);
-        return WriteLogFormat("WriteWholeFile: %s cannot be written\n", path);
-    }
-    return 0;
-}
-
-int RemoveLeftoverWriteFiles(const char* folder) {
-    if (folder == nullptr)
-        return -1;
-    const std::optional<int> removed = platform::RemoveLeftoverReplacementFiles(folder);
-    if (!removed)
-        return -1;
-    if (*removed > 0)
-        WriteLogFormat("RemoveLeftoverWriteFiles: %d unfinished files removed from %s\n", *removed,
-                       folder);
-    return *removed;
-}
-
-int GetPathKind(const char* path) {
-    const std::optional<platform::FileStatus> status =
-        path != nullptr ? platform::StatPath(path) : std::nullopt;
-    if (!status)
-        return kPathMissing;
-    if (status->is_folder)
-        return kPathFolder;
-    return status->is_regular_file ? kPathFile : kPathOther;
-}
-
-int RenameToUnusedName(const char* from, const char* to) {
-    if (from == nullptr || to == nullptr)
-        return -1;
-    switch (platform::RenameToFreshName(from, to)) {
-        case platform::FreshRename::kRenamed:
-            return 0;
-        case platform::FreshRename::kNameTaken:
-            return 1;
-        case platform::FreshRename::kRefused:
-            return kWriteRefused;
-        case platform::FreshRename::kFailed:
-            break;
-    }
-    return -1;
-}
-
-long long GetFreeDiskBytes(const char* path) {
-    if (path == nullptr)
-        return -1;
-    const std::optional<std::int64_t> bytes = platform::FreeBytesAt(path);
-    return bytes ? *bytes : -1;
-}
-
-int AppendToFile(const char* path, const void* data, int size) {
-    if (path == nullptr || !IsValidBlock(data, size))
-        return -1;
-    std::optional<platform::File> file = platform::OpenFileForAppend(path);
-    if (!file || !WriteAll(*file, data, size) || !file->Close()) {
-        return WriteLogFormat("AppendToFile: %s cannot be written\n", path);
-    }
-    return 0;
-}
-
-int RemoveFileAtPath(const char* path) {
-    return path != nullptr && platform::RemoveFile(path) ? 0 : -1;
-}
-
-int MakeFolderAtPath(const char* path) {
-    return path != nullptr && platform::MakeFolder(path) ? 0 : -1;
-}
-
-int ChangeCurrentFolder(const char* path) {
-    return path != nullptr && platform::SetCurrentFolder(path) ? 0 : -1;
 }
 
 }  // namespace layer
