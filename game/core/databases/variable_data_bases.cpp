@@ -54,6 +54,19 @@ void StoreValueOfKind(VariableIdKind kind, std::int32_t id, const Value& value,
         OtherKindReport(kText ? kNumberFoundForText : kTextFoundForNumber, kind, database), id);
 }
 
+// The database and the fields a read by database ID takes its value from.
+struct DataBaseRead {
+    DataBase& source;
+    DataBaseAddress address;
+};
+
+DataBaseRead PrepareRead(VariableIdKind kind, std::int32_t id, DataBase* database) {
+    DataBaseRead read{DataBaseForId(kind, database), DecodeDataBaseId(id)};
+    if (&read.source == &CDataBase)
+        GrowDataBaseFor(read.source, read.address);
+    return read;
+}
+
 }  // namespace
 
 DataBase& DataBaseForId(VariableIdKind kind, DataBase* given) {
@@ -67,6 +80,16 @@ DataBase& DataBaseForId(VariableIdKind kind, DataBase* given) {
 void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address) {
     if (database.GetDBDataCount(address.type) <= address.data)
         database.ResizeDBDataList(address.type, std::int64_t{address.data} + 1);
+}
+
+std::int32_t ReadNumberFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database) {
+    const DataBaseRead read = PrepareRead(kind, id, database);
+    return read.source.ReadDBValue(read.address.type, read.address.data, read.address.content);
+}
+
+std::string ReadTextFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database) {
+    const DataBaseRead read = PrepareRead(kind, id, database);
+    return read.source.ReadDBString(read.address.type, read.address.data, read.address.content);
 }
 
 void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,

@@ -21,6 +21,11 @@ DataBase& DataBaseForId(VariableIdKind kind, DataBase* given);
 // live changeable database do. A missing type is reported by the resize.
 void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address);
 
+// Reads a number or a text by database ID from the database it names. The live changeable
+// database's type grows first, as its stores do.
+std::int32_t ReadNumberFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database);
+std::string ReadTextFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database);
+
 // Stores a number or a text by database ID into the database it names, whose type's records
 // grow first. A content of the other kind is left and reported; a content the type does not
 // have is left silently.

@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "game/core/data_files/string_bound.h"
-#include "game/core/databases/database.h"
 #include "game/core/databases/variable_data_bases.h"
 #include "game/core/messages/variable_reports.h"
 #include "game/core/state/variable_ids.h"
@@ -153,13 +152,8 @@ std::string VariableStore::ReadStringById(std::int32_t id, DataBase* database) {
             return GetSystemString(id % 100000);
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
-        case VariableIdKind::kSystemDataBase: {
-            DataBase& source = DataBaseForId(kind, database);
-            const DataBaseAddress address = DecodeDataBaseId(id);
-            if (&source == &CDataBase)
-                GrowDataBaseFor(source, address);
-            return source.ReadDBString(address.type, address.data, address.content);
-        }
+        case VariableIdKind::kSystemDataBase:
+            return ReadTextFromDataBase(kind, id, database);
         default:
             return kErrorText;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/databases/database.h"
 #include "game/interpreter/variables/variable_id_text.h"
 
@@ -19,14 +20,10 @@ constexpr std::string_view kNumberMarker = "\\d[";
 constexpr int kNumberKind = 1;
 constexpr int kTextKind = 2;
 
-bool IsLeadByte(char c) {
-    const auto value = static_cast<unsigned char>(c);
-    return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
-}
-
 // The first whole-character match of an ASCII marker at or after `from`, a character start.
 std::size_t FindMarker(const std::string& text, std::string_view marker, std::size_t from) {
-    for (std::size_t i = from; i < text.size(); i += IsLeadByte(text[i]) ? 2 : 1) {
+    for (std::size_t i = from; i < text.size();
+         i += IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1) {
         if (text.compare(i, marker.size(), marker) == 0)
             return i;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/processing_point.h"
@@ -35,14 +36,6 @@ struct CodedText {
 constexpr char kCodeStart = '\x01';
 constexpr std::int64_t kPackOffset = 14;
 
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsTrailByte(unsigned char byte) {
-    return byte >= 0x40 && byte <= 0xFC && byte != 0x7F;
-}
-
 // The kind of every byte, by the same rule as GetShiftJisByteKind: a lead byte pairs with a
 // valid trail byte, and everything from the first NUL on is single.
 std::vector<ByteKind> ShiftJisKinds(std::string_view text) {
@@ -53,9 +46,9 @@ std::vector<ByteKind> ShiftJisKinds(std::string_view text) {
         if (byte == 0)
             break;
         if (state == ByteKind::kLead)
-            state = IsTrailByte(byte) ? ByteKind::kTrail : ByteKind::kSingle;
+            state = IsShiftJisTrailByte(byte) ? ByteKind::kTrail : ByteKind::kSingle;
         else
-            state = IsLeadByte(byte) ? ByteKind::kLead : ByteKind::kSingle;
+            state = IsShiftJisLeadByte(byte) ? ByteKind::kLead : ByteKind::kSingle;
         kinds[i] = state;
     }
     return kinds;

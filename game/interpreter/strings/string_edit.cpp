@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/core/data_files/shift_jis_byte_kind.h"
+
 namespace game {
 namespace {
 
-bool IsLeadByte(char byte) {
-    const auto value = static_cast<unsigned char>(byte);
-    return (value >= 0x81 && value <= 0x9F) || (value >= 0xE0 && value <= 0xFC);
-}
-
 // Length of the character at position: a lead byte takes the byte after it along.
 std::size_t CharacterLength(std::string_view text, std::size_t position) {
-    return IsLeadByte(text[position]) && position + 1 < text.size() ? 2 : 1;
+    return IsShiftJisLeadByte(static_cast<unsigned char>(text[position])) &&
+                   position + 1 < text.size()
+               ? 2
+               : 1;
 }
 
 // Calls keep with each run of bytes between occurrences of part and found at each occurrence,

@@ -1,5 +1,4 @@
 // The numeric accessors of the variable ID space.
-#include "game/core/databases/database.h"
 #include "game/core/databases/variable_data_bases.h"
 #include "game/core/messages/variable_reports.h"
 #include "game/core/state/game_random.h"
@@ -165,13 +164,8 @@ std::int32_t VariableStore::ReadValueById(std::int32_t id, DataBase* database) {
         }
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
-        case VariableIdKind::kSystemDataBase: {
-            DataBase& source = DataBaseForId(kind, database);
-            const DataBaseAddress address = DecodeDataBaseId(id);
-            if (&source == &CDataBase)
-                GrowDataBaseFor(source, address);
-            return source.ReadDBValue(address.type, address.data, address.content);
-        }
+        case VariableIdKind::kSystemDataBase:
+            return ReadNumberFromDataBase(kind, id, database);
         case VariableIdKind::kSystemString:
         case VariableIdKind::kUnassigned:
             return 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/databases/database.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/settings/display_scale.h"
@@ -76,10 +77,6 @@ int Entry(const std::vector<int>& list, int index) {
 void GrowTo(std::vector<int>& list, int count) {
     if (static_cast<int>(list.size()) < count)
         list.resize(static_cast<std::size_t>(count), 0);
-}
-
-bool IsLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 int Digit(unsigned char byte) {
@@ -281,7 +278,7 @@ void StartNewLine(Pass& pass) {
 // The next character from ByteIndex: two bytes for a lead byte that is not the last byte.
 std::string TakeCharacter(TextState& text) {
     const auto at = static_cast<std::size_t>(text.ByteIndex);
-    const bool twoBytes = IsLeadByte(static_cast<unsigned char>(text.WorkingText[at])) &&
+    const bool twoBytes = IsShiftJisLeadByte(static_cast<unsigned char>(text.WorkingText[at])) &&
                           at + 1 < text.WorkingText.size();
     const std::size_t length = twoBytes ? 2 : 1;
     text.ByteIndex += static_cast<int>(length);
@@ -595,7 +592,9 @@ std::string VisibleText(const std::string& coded) {
         std::string run;
         while (at < coded.size()) {
             const std::size_t length =
-                IsLeadByte(static_cast<unsigned char>(coded[at])) && at + 1 < coded.size() ? 2 : 1;
+                IsShiftJisLeadByte(static_cast<unsigned char>(coded[at])) && at + 1 < coded.size()
+                    ? 2
+                    : 1;
             if (length == 1 && coded[at] == terminator) {
                 ++at;
                 break;
@@ -607,7 +606,7 @@ std::string VisibleText(const std::string& coded) {
     };
     while (at < coded.size()) {
         const auto byte = static_cast<unsigned char>(coded[at]);
-        if (IsLeadByte(byte) && at + 1 < coded.size()) {
+        if (IsShiftJisLeadByte(byte) && at + 1 < coded.size()) {
             visible += coded.substr(at, 2);
             at += 2;
             continue;
