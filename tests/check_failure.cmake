@@ -21,3 +21,27 @@ function(qvarn_expect_check_failure tree)
     endif()
   endforeach()
 endfunction()
+
+# qvarn_expect_check_pass(<tree>): runs the check ${CHECK} on the tree ${WORK}, which holds
+# <tree>; the check must pass.
+function(qvarn_expect_check_pass tree)
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
+    RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the check failed a tree with ${tree}: ${error}")
+  endif()
+endfunction()
+
+# qvarn_write_includes(<out> <file> <included> ...): writes each file into ${WORK}, including
+# its header after a system one, and sets <out> to the patterns that name each include in the
+# check's message.
+function(qvarn_write_includes out)
+  set(pairs ${ARGN})
+  set(patterns "")
+  while(pairs)
+    list(POP_FRONT pairs file included)
+    file(WRITE ${WORK}/${file} "#include <vector>\n#include \"${included}\"\n")
+    list(APPEND patterns "${file} [^:]*: #include \"${included}\"")
+  endwhile()
+  set(${out} ${patterns} PARENT_SCOPE)
+endfunction()

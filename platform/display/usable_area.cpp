@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/x_window_size.h"
 
 namespace platform {
 namespace {
@@ -69,17 +70,11 @@ DesktopArea CurrentMonitor(Display* display, int centre_x, int centre_y) {
     if (chosen.width > 0 && chosen.height > 0) {
         return chosen;
     }
-    ::Window root_again = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (XGetGeometry(display, root, &root_again, &x, &y, &width, &height, &border, &depth) == 0) {
+    const std::optional<XWindowSize> screen = SizeOfXWindow(display, root);
+    if (!screen) {
         return {};
     }
-    return {0, 0, static_cast<int>(width), static_cast<int>(height)};
+    return {0, 0, static_cast<int>(screen->width), static_cast<int>(screen->height)};
 }
 
 // The first `items` (at most 4) CARDINALs a property of the root window holds from `offset` on,

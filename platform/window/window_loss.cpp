@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/window/x_window_size.h"
+
 namespace platform {
 namespace {
 
@@ -194,15 +196,7 @@ bool ConfirmWindowThere() {
     if (watch.lost || watch.display == nullptr || watch.window == 0) {
         return !watch.lost;
     }
-    ::Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned border = 0;
-    unsigned depth = 0;
-    if (XGetGeometry(watch.display, watch.window, &root, &x, &y, &width, &height, &border,
-                     &depth) == 0) {
+    if (!SizeOfXWindow(watch.display, watch.window)) {
         MarkLost();
     }
     return !watch.lost;

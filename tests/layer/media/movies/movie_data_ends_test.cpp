@@ -13,7 +13,7 @@
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/theora/theora_decoder.h"
 #include "tests/layer/media/movies/movie_frame_reading.h"
-#include "tests/layer/media/sound/sound_fixture.h"
+#include "tests/layer/media/movies/movie_sound_fixture.h"
 #include "tests/support/counted_reads.h"
 #include "tests/support/junk_tail_files.h"
 #include "tools/lib/media_writers/movie_clip_writer.h"
@@ -34,17 +34,8 @@ struct Clip {
     std::vector<std::uint8_t> bytes;
 };
 
-class MovieDataEnds : public SoundSystemTest {
+class MovieDataEnds : public MovieSoundSystemTest {
   protected:
-    void SetUp() override {
-        SoundSystemTest::SetUp();
-        layer::BuildYuvTables();
-    }
-    void TearDown() override {
-        layer::Movies().DeleteAll([](int movie) { layer::DisposeMovie(movie); });
-        SoundSystemTest::TearDown();
-    }
-
     int Open(const Clip& clip) {
         tree.write(clip.name, AsText(clip.bytes));
         return layer::OpenMovie(clip.name, nullptr, nullptr, 0);

@@ -11,7 +11,7 @@
 #include "layer/core/files/file_operation_table.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/theora/theora_decoder.h"
-#include "tests/layer/media/sound/sound_fixture.h"
+#include "tests/layer/media/movies/movie_sound_fixture.h"
 #include "tests/layer/media/theora/theora_clip_files.h"
 
 namespace test {
@@ -23,17 +23,8 @@ using layer::MovieRecord;
 constexpr int kFrames = 20;
 constexpr int kFramesPerSecond = 10;
 
-class MovieSoundtracks : public SoundSystemTest {
+class MovieSoundtracks : public MovieSoundSystemTest {
   protected:
-    void SetUp() override {
-        SoundSystemTest::SetUp();
-        layer::BuildYuvTables();
-    }
-    void TearDown() override {
-        layer::Movies().DeleteAll([](int movie) { layer::DisposeMovie(movie); });
-        SoundSystemTest::TearDown();
-    }
-
     // A 2-second clip of 20 frames with `tone_seconds` of tone.
     int Open(double tone_seconds) {
         tools::TheoraClipOptions options;

@@ -15,7 +15,7 @@
 #include "layer/media/movies/movie_handles.h"
 #include "platform/audio/audio_mixer.h"
 #include "tests/layer/media/movies/movie_frame_reading.h"
-#include "tests/layer/media/sound/sound_fixture.h"
+#include "tests/layer/media/movies/movie_sound_fixture.h"
 #include "tests/support/movie_clip_kinds.h"
 #include "tools/lib/media_writers/movie_clip_writer.h"
 
@@ -60,13 +60,8 @@ std::string WithoutSoundData(std::string clip) {
     return clip;
 }
 
-class MovieStreamSound : public SoundSystemTest {
+class MovieStreamSound : public MovieSoundSystemTest {
   protected:
-    void TearDown() override {
-        layer::Movies().DeleteAll([](int movie) { layer::DisposeMovie(movie); });
-        SoundSystemTest::TearDown();
-    }
-
     int Open(const Kind& kind, bool sound = true) {
         tools::MovieClipOptions options;
         options.kind = kind.kind;
