@@ -28,11 +28,22 @@ std::size_t LargestAllocation::bytes() const {
 
 }  // namespace test
 
-void* operator new(std::size_t bytes) {
+// Every plain form of new and delete is replaced together, so that a block taken by one form
+// (the nothrow one, as the standard library's temporary buffers use) is given back by the same
+// allocator.
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept {
     Record(bytes);
-    if (void* block = std::malloc(bytes == 0 ? 1 : bytes))
+    return std::malloc(bytes == 0 ? 1 : bytes);
+}
+
+void* operator new(std::size_t bytes) {
+    if (void* block = operator new(bytes, std::nothrow))
         return block;
     throw std::bad_alloc();
+}
+
+void operator delete(void* block, const std::nothrow_t&) noexcept {
+    std::free(block);
 }
 
 void operator delete(void* block) noexcept {
