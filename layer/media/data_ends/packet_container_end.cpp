@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "layer/media/data_ends/block_search.h"
+#include "layer/media/data_ends/ogg_page.h"
 
 namespace layer {
 namespace {
@@ -13,11 +15,7 @@ namespace {
 // Past this many units a walk takes the file's end for the data's.
 constexpr int kMostUnits = 1 << 20;
 
-// Ogg pages: "OggS", version 0, flags (4: the last page of its stream), and after 27 bytes a
-// table of segment lengths. Any 64 KiB of pages holds the start of one.
-constexpr std::uint8_t kOggCapture[5] = {'O', 'g', 'g', 'S', 0};
-constexpr int kOggHeader = 27;
-constexpr std::uint8_t kOggEndOfStream = 0x04;
+// Any 64 KiB of Ogg pages holds the start of one.
 
 // Transport packets of 188 bytes, with four bytes of time before each (192) or sixteen of error
 // correction after it (204); 4 KiB holds a score of them.
@@ -83,21 +81,12 @@ std::int64_t WalkUnits(const FileBytes& file, std::int64_t at, UnitLength unit_l
 // for a page cut short there.
 std::int64_t OggPageLength(const FileBytes& file, ByteWindow& window, std::int64_t at,
                            bool* ends_stream) {
-    const std::uint8_t* header = window.At(at, kOggHeader);
-    if (header == nullptr || std::memcmp(header, kOggCapture, sizeof kOggCapture) != 0) {
+    const std::optional<OggPage> page = OggPageAt(window, at);
+    if (!page) {
         return 0;
     }
-    *ends_stream = (header[5] & kOggEndOfStream) != 0;
-    const int segments = header[kOggHeader - 1];
-    const std::uint8_t* table = window.At(at + kOggHeader, segments);
-    if (table == nullptr) {
-        return file.size - at;
-    }
-    std::int64_t length = kOggHeader + segments;
-    for (int i = 0; i < segments; ++i) {
-        length += table[i];
-    }
-    return length;
+    *ends_stream = (page->flags & kOggEndsStream) != 0;
+    return page->bytes < 0 ? file.size - at : page->bytes;
 }
 
 // Where the pages that chain from the first one in the block at `full` end (each page begins

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "layer/media/sound_files/stream_window.h"
+#include "layer/media/sound_files/stream_file_bytes.h"
 
 namespace layer {
 namespace {
@@ -16,8 +16,8 @@ constexpr int kTrailingTagBytes = 128;
 constexpr std::int64_t kFrameSearchBytes = 64 * 1024;
 
 // The bytes of an ID3v2 tag at `at` (with its footer); 0 when none begins there.
-std::int64_t Id3TagBytes(StreamWindow* window, std::int64_t at) {
-    const std::uint8_t* tag = window->At(at, kId3HeaderBytes);
+std::int64_t Id3TagBytes(ByteWindow& window, std::int64_t at) {
+    const std::uint8_t* tag = window.At(at, kId3HeaderBytes);
     if (tag == nullptr || std::memcmp(tag, "ID3", 3) != 0) {
         return 0;
     }
@@ -28,10 +28,9 @@ std::int64_t Id3TagBytes(StreamWindow* window, std::int64_t at) {
 }
 
 // Where the frames end at the latest: before a trailing "TAG" block, else the stream's end.
-std::int64_t TailOf(StreamWindow* window) {
-    const std::int64_t size = window->size();
+std::int64_t TailOf(ByteWindow& window, std::int64_t size) {
     if (size > kTrailingTagBytes) {
-        const std::uint8_t* tag = window->At(size - kTrailingTagBytes, 3);
+        const std::uint8_t* tag = window.At(size - kTrailingTagBytes, 3);
         if (tag != nullptr && std::memcmp(tag, "TAG", 3) == 0) {
             return size - kTrailingTagBytes;
         }
@@ -43,17 +42,17 @@ bool IsSync(const std::uint8_t* bytes) {
     return bytes[0] == 0xFF && (bytes[1] & 0xF0) == 0xF0;
 }
 
-bool HeaderAt(StreamWindow* window, std::int64_t at, MpegFrameHeader* header) {
-    const std::uint8_t* bytes = window->At(at, kHeaderBytes);
+bool HeaderAt(ByteWindow& window, std::int64_t at, MpegFrameHeader* header) {
+    const std::uint8_t* bytes = window.At(at, kHeaderBytes);
     return bytes != nullptr && ParseMpegFrameHeader(bytes, header) == 0;
 }
 
 // The first frame: bytes that are no frame sync are passed over, a sync whose header does not
 // parse refuses. -1 when there is none or it is refused.
-std::int64_t FindFirstFrame(StreamWindow* window, std::int64_t tail, MpegFrameHeader* header) {
+std::int64_t FindFirstFrame(ByteWindow& window, std::int64_t tail, MpegFrameHeader* header) {
     std::int64_t at = Id3TagBytes(window, 0);
     while (at + 1 < tail) {
-        const std::uint8_t* bytes = window->At(at, 2);
+        const std::uint8_t* bytes = window.At(at, 2);
         if (bytes == nullptr) {
             return -1;
         }
@@ -69,7 +68,7 @@ std::int64_t FindFirstFrame(StreamWindow* window, std::int64_t tail, MpegFrameHe
 }
 
 // The frame that goes on from `from`; -1 when the frames have ended.
-std::int64_t NextFrame(StreamWindow* window, std::int64_t from, std::int64_t tail,
+std::int64_t NextFrame(ByteWindow& window, std::int64_t from, std::int64_t tail,
                        MpegFrameHeader* header) {
     if (HeaderAt(window, from, header)) {
         return from;
@@ -77,7 +76,7 @@ std::int64_t NextFrame(StreamWindow* window, std::int64_t from, std::int64_t tai
     from += Id3TagBytes(window, from);
     const std::int64_t last = std::min(from + kFrameSearchBytes, tail);
     for (std::int64_t at = from; at + 1 < last; ++at) {
-        const std::uint8_t* bytes = window->At(at, 2);
+        const std::uint8_t* bytes = window.At(at, 2);
         if (bytes == nullptr) {
             return -1;
         }
@@ -94,13 +93,14 @@ std::int64_t NextFrame(StreamWindow* window, std::int64_t from, std::int64_t tai
 }  // namespace
 
 bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
-    StreamWindow window(stream);
-    if (window.size() < 0) {
+    const FileBytes file = StreamFileBytes(stream);
+    if (file.size < 0) {
         return false;
     }
-    const std::int64_t tail = TailOf(&window);
+    ByteWindow window(file);
+    const std::int64_t tail = TailOf(window, file.size);
     MpegFrameHeader header;
-    std::int64_t at = FindFirstFrame(&window, tail, &header);
+    std::int64_t at = FindFirstFrame(window, tail, &header);
     if (at < 0) {
         return false;
     }
@@ -113,7 +113,7 @@ bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
         if (end >= tail) {
             break;
         }
-        at = NextFrame(&window, end, tail, &header);
+        at = NextFrame(window, end, tail, &header);
     }
     return true;
 }

@@ -7,7 +7,7 @@
 #include "layer/core/files/stream_functions.h"
 #include "layer/core/layer_api.h"
 #include "layer/media/sound_files/mp3_frame_scan.h"
-#include "layer/media/sound_files/stream_window.h"
+#include "layer/media/sound_files/stream_file_bytes.h"
 #include "layer/media/sound_files/wave_chunks.h"
 
 namespace layer {
@@ -17,11 +17,6 @@ constexpr int kChunkHeaderBytes = 8;
 constexpr int kMidiHeaderBytes = 14;
 constexpr std::uint32_t kMidiHeaderLength = 6;
 
-std::uint32_t ReadBe32(const std::uint8_t* at) {
-    return static_cast<std::uint32_t>(at[0]) << 24 | static_cast<std::uint32_t>(at[1]) << 16 |
-           static_cast<std::uint32_t>(at[2]) << 8 | static_cast<std::uint32_t>(at[3]);
-}
-
 // A chunk name of four printable characters: zeros and junk are none.
 bool IsChunkName(const std::uint8_t* name) {
     return std::all_of(name, name + 4, [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
@@ -30,7 +25,8 @@ bool IsChunkName(const std::uint8_t* name) {
 // A standard MIDI file: the end of the last "MTrk" chunk its header counts, other chunks between
 // them passed over; where the chunks give out first, there. -1 for no such file.
 std::int64_t FindMidiDataEnd(const BoundStream& stream) {
-    StreamWindow window(stream);
+    const FileBytes file = StreamFileBytes(stream);
+    ByteWindow window(file);
     const std::uint8_t* header = window.At(0, kMidiHeaderBytes);
     if (header == nullptr || std::memcmp(header, "MThd", 4) != 0 ||
         ReadBe32(header + 4) < kMidiHeaderLength) {
@@ -48,7 +44,7 @@ std::int64_t FindMidiDataEnd(const BoundStream& stream) {
         }
         at += kChunkHeaderBytes + static_cast<std::int64_t>(ReadBe32(chunk + 4));
     }
-    return std::min(at, window.size());
+    return std::min(at, file.size);
 }
 
 }  // namespace

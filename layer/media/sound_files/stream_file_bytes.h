@@ -1,0 +1,19 @@
+#pragma once
+
+#include "layer/media/bound_stream.h"
+#include "layer/media/data_ends/file_bytes.h"
+
+namespace layer {
+
+// A stream's bytes for the scanners that look at headers spread through it, through a
+// ByteWindow; the size is -1 when the stream cannot tell. Each read seeks, so a scan leaves the
+// stream where it last looked.
+inline FileBytes StreamFileBytes(const BoundStream& stream) {
+    return {StreamBytesFrom(stream, 0),
+            [stream](std::int64_t offset, std::uint8_t* out, int count) {
+                return StreamSeek(stream, offset, 0) &&
+                       StreamReadBytes(stream, out, static_cast<std::size_t>(count));
+            }};
+}
+
+}  // namespace layer
