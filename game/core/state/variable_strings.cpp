@@ -38,15 +38,13 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
                 ShowVariableReport(VariableReport::kTextIntoCommonNumber, id);
                 return;
             }
-            const auto index = static_cast<std::size_t>(at.slot - 5);
-            const bool made =
-                at.event < commonStrings.size() && index < commonStrings[at.event].size();
-            if (!FitsHeldTexts(text.size(), made ? commonStrings[at.event][index].size() : 0))
+            if (!FitsHeldTexts(text.size(), HeldTextBytes(id).value_or(0)))
                 return;
             // Unlike the numbers, the text lists grow, even past the common events there are.
             if (commonStrings.size() <= at.event)
                 commonStrings.resize(at.event + 1);
             auto& texts = commonStrings[at.event];
+            const auto index = static_cast<std::size_t>(at.slot - 5);
             if (texts.size() <= index)
                 texts.resize(index + 1);
             PutHeldText(texts[index], text);
@@ -54,10 +52,9 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
         }
         case VariableIdKind::kStringVariable: {
             const auto index = static_cast<std::size_t>(id % 1000000);
-            const bool made = index < stringVariables.size();
-            if (!FitsHeldTexts(text.size(), made ? stringVariables[index].size() : 0))
+            if (!FitsHeldTexts(text.size(), HeldTextBytes(id).value_or(0)))
                 return;
-            if (!made)
+            if (stringVariables.size() <= index)
                 stringVariables.resize(index + 1);
             PutHeldText(stringVariables[index], text);
             return;
