@@ -66,6 +66,10 @@ void CatchQuitSignals(unsigned grace_seconds) {
     if (!IsIgnored(SIGHUP)) {
         Install(SIGHUP, &OnQuitSignal);
     }
+    // A write into a connection whose other end is gone (the X server's, killed from outside;
+    // stderr's reader) fails with EPIPE for the writer to answer, rather than ending the program
+    // by a signal before it can say why or write "Game.ini".
+    Install(SIGPIPE, SIG_IGN);
 }
 
 bool TakeQuitSignal() {

@@ -6,7 +6,8 @@ namespace platform {
 // its window does: the first signal is kept until the event pump takes it as a close request.
 // SIGHUP ignored when the program started (nohup) stays ignored. A second signal, or the program
 // still running `grace_seconds` after the first (a frame that never ends), exits at once
-// with 128 + the first signal's number. Only the first call installs; later ones do nothing.
+// with 128 + the first signal's number. SIGPIPE is ignored: a write into a closed pipe or socket
+// fails instead. Only the first call installs; later ones do nothing.
 void CatchQuitSignals(unsigned grace_seconds);
 
 // True once for a caught quit signal not yet taken.

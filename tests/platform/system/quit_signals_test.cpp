@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace platform {
 namespace {
 
@@ -34,6 +36,22 @@ TEST(QuitSignalsDeathTest, AHangUpIgnoredAtTheStartStaysIgnored) {
             CatchQuitSignals(60);
             raise(SIGHUP);
             _exit(TakeQuitSignal() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// A connection whose other end is gone (the X server's, killed from outside) fails the write,
+// which the writer answers; it neither ends the program nor asks it to quit.
+TEST(QuitSignalsDeathTest, AWriteIntoAClosedPipeFailsAndEndsNothing) {
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(60);
+            int ends[2];
+            if (pipe(ends) != 0)
+                _exit(2);
+            close(ends[0]);
+            const bool failed = write(ends[1], "x", 1) == -1 && errno == EPIPE;
+            _exit(failed && !TakeQuitSignal() ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
 }
