@@ -32,16 +32,19 @@ function(qvarn_expect_check_pass tree)
   endif()
 endfunction()
 
-# qvarn_write_includes(<out> <file> <included> ...): writes each file into ${WORK}, including
-# its header after a system one, and sets <out> to the patterns that name each include in the
-# check's message.
+# qvarn_write_includes(<out> <file> <include> <found> ...): writes each file into ${WORK}: a
+# system include, then <include>, which leads to <found> (written as an empty header when it is
+# not there yet). Sets <out> to the patterns that name each in the check's message.
 function(qvarn_write_includes out)
-  set(pairs ${ARGN})
+  set(triples ${ARGN})
   set(patterns "")
-  while(pairs)
-    list(POP_FRONT pairs file included)
-    file(WRITE ${WORK}/${file} "#include <vector>\n#include \"${included}\"\n")
-    list(APPEND patterns "${file} [^:]*: #include \"${included}\"")
+  while(triples)
+    list(POP_FRONT triples file include found)
+    file(WRITE ${WORK}/${file} "#include <vector>\n${include}\n")
+    if(NOT EXISTS ${WORK}/${found})
+      file(WRITE ${WORK}/${found} "#pragma once\n")
+    endif()
+    list(APPEND patterns "${file} [^:]*: ${found}")
   endwhile()
   set(${out} ${patterns} PARENT_SCOPE)
 endfunction()

@@ -1,49 +1,51 @@
 cmake_minimum_required(VERSION 3.25)
-# Fails, naming the file and the include, when an include points up:
+# Fails, naming the file and the file it includes, when an include points up:
 # - the layer's floors, bottom to top, are core, softrender, media, graphics and run; a file in
 #   one floor includes only its own floor (any of its folders) and the floors below it;
 # - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/;
-# - an include steps through "..", which could lead anywhere.
-# Each include is judged where it leads (tests/source_includes.cmake).
+# - nothing in layer/ or platform/ includes a file of the source tree outside the player's
+#   folders (the tests', the tools'), whose own includes no check would judge.
+# Each include is judged by the file the compiler finds for it (tests/source_includes.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
 
-set(offenders "")
-file(GLOB_RECURSE layer_files ${SOURCE_DIR}/layer/*.h ${SOURCE_DIR}/layer/*.cpp)
-foreach(file IN LISTS layer_files)
-  file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
-  string(REGEX REPLACE "^layer/([^/]+)/.*" "\\1" floor "${path}")
-  list(FIND layer_floors "${floor}" level)
-  if(level EQUAL -1)
-    list(APPEND offenders "${path} lies in no floor of the layer")
-    continue()
+# qvarn_layer_level(<path> <out>): the level of the floor <path> lies in, -1 for none.
+function(qvarn_layer_level path out)
+  string(REGEX MATCH "^layer/([^/]+)/" in_layer "${path}")
+  list(FIND layer_floors "${CMAKE_MATCH_1}" level)
+  if(NOT in_layer)
+    set(level -1)
   endif()
-  qvarn_source_includes(${file} ${SOURCE_DIR} included_paths lines)
-  foreach(included line IN ZIP_LISTS included_paths lines)
-    if(included STREQUAL "..")
-      list(APPEND offenders "${path} includes through \"..\": ${line}")
-    elseif(included MATCHES "^game/")
-      list(APPEND offenders "${path} includes the game: ${line}")
-    elseif(included MATCHES "^layer/([^/]+)/")
-      list(FIND layer_floors "${CMAKE_MATCH_1}" included_level)
-      if(included_level GREATER level)
-        list(APPEND offenders "${path} includes the higher floor ${CMAKE_MATCH_1}: ${line}")
-      endif()
-    endif()
-  endforeach()
+  set(${out} ${level} PARENT_SCOPE)
+endfunction()
+
+set(offenders "")
+file(GLOB_RECURSE files ${SOURCE_DIR}/layer/*.h ${SOURCE_DIR}/layer/*.cpp
+  ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
+foreach(file IN LISTS files)
+  file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+  qvarn_layer_level(${path} level)
+  if(path MATCHES "^layer/" AND level EQUAL -1)
+    list(APPEND offenders "${path} lies in no floor of the layer")
+  endif()
 endforeach()
 
-file(GLOB_RECURSE platform_files ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp)
-foreach(file IN LISTS platform_files)
-  file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
-  qvarn_source_includes(${file} ${SOURCE_DIR} included_paths lines)
-  foreach(included line IN ZIP_LISTS included_paths lines)
-    if(included STREQUAL "..")
-      list(APPEND offenders "${path} includes through \"..\": ${line}")
-    elseif(included MATCHES "^(layer|game)/")
-      list(APPEND offenders "${path} is below the layer and the game and includes: ${line}")
+qvarn_found_includes("${files}" includers found)
+foreach(path included IN ZIP_LISTS includers found)
+  qvarn_layer_level(${path} level)
+  qvarn_layer_level(${included} included_level)
+  if(NOT included MATCHES "^(layer|platform|game)/")
+    list(APPEND offenders "${path} includes a file outside the player's folders: ${included}")
+  elseif(path MATCHES "^platform/")
+    if(included MATCHES "^(layer|game)/")
+      list(APPEND offenders "${path} is below the layer and the game and includes: ${included}")
     endif()
-  endforeach()
+  elseif(included MATCHES "^game/")
+    list(APPEND offenders "${path} includes the game: ${included}")
+  elseif(level GREATER_EQUAL 0 AND included_level GREATER level)
+    list(GET layer_floors ${included_level} floor)
+    list(APPEND offenders "${path} includes the higher floor ${floor}: ${included}")
+  endif()
 endforeach()
 
 if(offenders)

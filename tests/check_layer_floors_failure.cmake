@@ -1,23 +1,47 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the floor check on a tree with an include up each boundary, written plainly and through
-# "..": it must fail and name every one, and pass the same tree with only its includes down.
+# Runs the floor check on a tree with an include up each boundary, written plainly and in every
+# other way the compiler takes (through "..", "./", "//", behind a comment, by a macro, in a file
+# that only an include reaches): it must fail and name every one by the file it reaches, and pass
+# the same tree with only its includes down, however they are written. An include the compiler
+# cannot find fails the check too.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
-file(WRITE ${WORK}/layer/core/window/down.cpp "#include \"platform/window/window.h\"\n")
-file(WRITE ${WORK}/layer/graphics/draws.cpp
-  "#include \"layer/media/fonts/font.h\"\n#include \"layer/softrender/memimg.h\"\n")
-file(WRITE ${WORK}/layer/run/runs.cpp "#include \"layer/graphics/draws.h\"\n")
+set(text_input layer/run/text_input/text_input.h)
+set(down_includes
+  "layer/core/window/down.cpp" "#include \"platform/window/window.h\"" "platform/window/window.h"
+  "layer/graphics/draws.cpp" "#include \"layer/media/fonts/font.h\"" "layer/media/fonts/font.h"
+  "layer/graphics/blits.cpp" "#include \"layer/softrender/memimg.h\"" "layer/softrender/memimg.h"
+  "layer/run/runs.cpp" "#include \"./layer/graphics/draws.h\"" "layer/graphics/draws.h"
+  "layer/media/fonts/glyphs.h" "#include \"font.h\"" "layer/media/fonts/font.h"
+  "platform/fonts/faces.cpp" "#include \"../../platform/fonts/faces.h\"" "platform/fonts/faces.h"
+  "layer/media/fonts/fragments.cpp" "#include \"fragment.inc\"" "layer/media/fonts/fragment.inc")
+qvarn_write_includes(downs ${down_includes})
 qvarn_expect_check_pass("includes that all point down")
 
 set(up_includes
-  "layer/softrender/blit.cpp" "layer/media/images/picture.h"
-  "layer/media/fonts/glyphs.cpp" "layer/graphics/draws.h"
-  "layer/core/window/pump.cpp" "layer/run/window/procedure.h"
-  "layer/graphics/frame.cpp" "game/core/model.h"
-  "platform/window/window.cpp" "layer/core/layer_api.h"
-  "layer/media/fonts/glyph_cache.cpp" "../../run/text_input/text_input.h"
-  "layer/media/fonts/glyph_lines.cpp" "layer/media/../run/text_input/text_input.h"
-  "platform/fonts/faces.cpp" "../../platform/fonts/faces.h")
-qvarn_write_includes(offenders ${up_includes})
-qvarn_expect_check_failure("includes that point up" NAMES ${offenders}
-  KEEPS down.cpp draws.cpp runs.cpp)
+  "layer/softrender/blit.cpp" "#include \"layer/media/images/picture.h\""
+  "layer/media/images/picture.h"
+  "layer/media/fonts/glyphs.cpp" "#include \"layer/graphics/draws.h\"" "layer/graphics/draws.h"
+  "layer/core/window/pump.cpp" "#include \"layer/run/window/procedure.h\""
+  "layer/run/window/procedure.h"
+  "layer/graphics/frame.cpp" "#include \"game/core/model.h\"" "game/core/model.h"
+  "platform/window/window.cpp" "#include \"layer/core/layer_api.h\"" "layer/core/layer_api.h"
+  "layer/media/fonts/glyph_cache.cpp" "#include \"../../run/text_input/text_input.h\""
+  ${text_input}
+  "layer/media/fonts/glyph_lines.cpp" "#include \"layer/media/../run/text_input/text_input.h\""
+  ${text_input}
+  "layer/media/fonts/leading_dot.cpp" "#include \"./${text_input}\"" ${text_input}
+  "layer/media/fonts/double_slash.cpp" "#include \"layer//run/text_input/text_input.h\""
+  ${text_input}
+  "layer/media/fonts/inner_dot.cpp" "#include \"layer/./run/text_input/text_input.h\""
+  ${text_input}
+  "layer/media/fonts/comment.cpp" "#include/**/\"${text_input}\"" ${text_input}
+  "layer/media/fonts/macro.cpp" "#define HIGHER \"${text_input}\"\n#include HIGHER" ${text_input}
+  "layer/media/fonts/test_helper.cpp" "#include \"tests/support/helper.h\""
+  "tests/support/helper.h"
+  "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input})
+qvarn_write_includes(ups ${up_includes})
+qvarn_expect_check_failure("includes that point up" NAMES ${ups} KEEPS ${downs})
+
+file(WRITE ${WORK}/layer/run/unfound.cpp "#include \"layer/run/missing.h\"\n")
+qvarn_expect_check_failure("an include the compiler cannot find" NAMES "layer/run/missing.h")
