@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/system/library_search_reach.h"
+
 namespace platform {
 namespace {
 
@@ -38,20 +40,6 @@ std::vector<fs::path> LibrarySearchFolders() {
     return folders;
 }
 
-// Both paths are canonical: the folder's parts begin the path's.
-bool IsWithin(const fs::path& path, const fs::path& folder) {
-    return std::mismatch(folder.begin(), folder.end(), path.begin(), path.end()).first ==
-           folder.end();
-}
-
-std::optional<fs::path> Canonical(const fs::path& path) {
-    std::error_code error;
-    fs::path canonical = fs::canonical(path, error);
-    if (error)
-        return std::nullopt;
-    return canonical;
-}
-
 }  // namespace
 
 void* OpenSharedLibrary(const std::string& file_name, std::string* error) {
@@ -75,30 +63,19 @@ void CloseSharedLibrary(void* library) {
 }
 
 bool LibrarySearchReaches(const std::string& folder, std::span<const std::string> file_names) {
-    const std::optional<fs::path> inside = Canonical(folder);
-    if (!inside)
+    std::optional<LibrarySearchReach> reach = LibrarySearchReach::Into(folder);
+    if (!reach)
         return false;
-    for (const fs::path& search_folder : LibrarySearchFolders()) {
-        const std::optional<fs::path> searched = Canonical(search_folder);
-        if (searched && IsWithin(*searched, *inside))
-            return true;
-        for (const std::string& file_name : file_names) {
-            const std::optional<fs::path> file = Canonical(search_folder / file_name);
-            if (file && IsWithin(*file, *inside))
-                return true;
-        }
-    }
-    return false;
+    const std::vector<fs::path> folders = LibrarySearchFolders();
+    return std::any_of(folders.begin(), folders.end(), [&](const fs::path& searched) {
+        return reach->Reaches(searched, file_names);
+    });
 }
 
 std::optional<std::string> LibrarySearchEntryInto(const std::string& folder) {
-    const std::optional<fs::path> inside = Canonical(folder);
-    if (!inside)
+    std::optional<LibrarySearchReach> reach = LibrarySearchReach::Into(folder);
+    if (!reach)
         return std::nullopt;
-    const auto reaches = [&](const fs::path& searched) {
-        const std::optional<fs::path> real = Canonical(searched);
-        return real && IsWithin(*real, *inside);
-    };
     // The loader splits the variable at both separators, an empty entry being the working
     // folder; an empty variable it passes over whole.
     const char* variable = std::getenv("LD_LIBRARY_PATH");
@@ -107,7 +84,7 @@ std::optional<std::string> LibrarySearchEntryInto(const std::string& folder) {
         for (std::size_t start = 0;;) {
             const std::size_t end = std::min(entries.find_first_of(":;", start), entries.size());
             const std::string entry(entries.substr(start, end - start));
-            if (reaches(entry.empty() ? fs::path(".") : fs::path(entry)))
+            if (reach->Reaches(entry.empty() ? fs::path(".") : fs::path(entry)))
                 return entry;
             if (end == entries.size())
                 break;
@@ -115,7 +92,7 @@ std::optional<std::string> LibrarySearchEntryInto(const std::string& folder) {
         }
     }
     for (const fs::path& searched : LibrarySearchFolders()) {
-        if (reaches(searched))
+        if (reach->Reaches(searched))
             return searched.string();
     }
     return std::nullopt;

@@ -127,67 +127,87 @@ TEST_F(OutsideLibraries, AFifoOrAFolderUnderTheNameIsPassedOver) {
     layer::FreeOutsideLibrary(library);
 }
 
-// The start's check: an entry of LD_LIBRARY_PATH that reaches into the game folder (an empty
-// or relative one taken from the working folder, as the loader takes it) ends the start with a
-// line naming the entry as written; a search that stays out of it lets the start go on.
+// The start's check: a folder the loader searches that is the game folder or lies in it ends
+// the start with a line naming the entry as written (an empty or relative one taken from the
+// working folder, as the loader takes it); a search that stays out of it lets the start go on.
+// The loader also tries each entry's subfolders for the machine's capabilities (x86_64, tls,
+// glibc-hwcaps/x86-64-v2 and the like), and folders are judged as folders, not as spellings: a
+// subfolder that is a link to the game folder or into it reaches it as well.
 TEST_F(OutsideLibraries, ALibrarySearchEntryIntoTheGameFolderEndsTheStart) {
-    std::filesystem::create_directories(tree.path("game/lib"));
-    std::filesystem::create_directories(tree.path("lib"));
-    const std::string game = std::filesystem::canonical(tree.path("game")).string();
+    for (const char* folder :
+         {"game/lib", "lib", "x86_64", "tls", "E/x86_64", "H/glibc-hwcaps/x86-64-v2",
+          "T/tls/x86_64", "L", "M", "O/x86_64", "game2", "beside"})
+        std::filesystem::create_directories(tree.path(folder));
+    std::filesystem::create_directory_symlink("../game", tree.path("L/x86_64"));
+    std::filesystem::create_directory_symlink("../game/lib", tree.path("M/tls"));
+    const std::string root = std::filesystem::canonical(tree.root()).string();
+    // "@" stands for the scratch folder's path.
+    const auto expand = [&](std::string text) {
+        for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at))
+            text.replace(at, 1, root);
+        return text;
+    };
     const struct {
+        const char* game;
         const char* search;  // nullptr: unset; set but empty, the loader passes it over
         const char* working_folder;
         const char* named;  // nullptr: the start goes on
     } cases[] = {
-        {":/usr/local/lib", "game", ""},
-        {"/usr/local/lib:", "game", ""},
-        {"/usr/local/lib;.", "game", "."},
-        {"lib", "game", "lib"},
-        {"/usr/local/lib:game/lib", "", "game/lib"},
-        {":/usr/local/lib", "", nullptr},
-        {"lib", "", nullptr},
-        {"/usr/local/lib", "game", nullptr},
-        {"", "game", nullptr},
-        {nullptr, "game", nullptr},
+        {"game", ":/usr/local/lib", "game", ""},
+        {"game", "/usr/local/lib:", "game", ""},
+        {"game", "/usr/local/lib;.", "game", "."},
+        {"game", "lib", "game", "lib"},
+        {"game", "/usr/local/lib:game/lib", "", "game/lib"},
+        {"game", "/usr/local/lib:@/game", "", "@/game"},
+        {"game", "@/game/lib", "", "@/game/lib"},
+        {"game", ":/usr/local/lib", "", nullptr},
+        {"game", "lib", "", nullptr},
+        {"game", "/usr/local/lib", "game", nullptr},
+        {"game", "", "game", nullptr},
+        {"game", nullptr, "game", nullptr},
+        // The game folder as one of the loader's subfolders of an entry.
+        {"x86_64", ":/usr/local/lib", "", ""},
+        {"tls", ".", "", "."},
+        {"E/x86_64", "@/E", "", "@/E"},
+        {"H/glibc-hwcaps/x86-64-v2", "/usr/local/lib:@/H", "", "@/H"},
+        {"T/tls/x86_64", "@/T", "", "@/T"},
+        // A subfolder that is a link to the game folder, or into it.
+        {"game", "@/L", "", "@/L"},
+        {"game", "@/M", "", "@/M"},
+        // Folders beside the game folder, one whose name starts like it, and a subfolder of the
+        // game folder's name that is another folder.
+        {"game", "/usr/lib/x86_64-linux-gnu:@/beside:@/game2:@/O", "", nullptr},
+        {"x86_64", "@/E:@/O", "", nullptr},
     };
     const std::filesystem::path test_folder = std::filesystem::current_path();
     const char* search = std::getenv("LD_LIBRARY_PATH");
     const std::optional<std::string> kept =
         search ? std::optional<std::string>(search) : std::nullopt;
-    const auto check = [&](const std::string& search_path, const std::string& folder,
-                           const char* working_folder, const char* named) {
-        SCOPED_TRACE(search_path + " from " + working_folder);
-        setenv("LD_LIBRARY_PATH", search_path.c_str(), 1);
-        std::filesystem::current_path(tree.path(working_folder));
+    for (const auto& c : cases) {
+        const std::string folder = root + "/" + c.game;
+        SCOPED_TRACE(std::string(c.search ? c.search : "(unset)") + " from " + c.working_folder +
+                     " for " + c.game);
+        if (c.search == nullptr)
+            unsetenv("LD_LIBRARY_PATH");
+        else
+            setenv("LD_LIBRARY_PATH", expand(c.search).c_str(), 1);
+        std::filesystem::current_path(tree.path(c.working_folder));
         testing::internal::CaptureStderr();
         const int checked =
             layer::CheckLibrarySearchOutsideFolder(platform::DiskPathToGamePath(folder).c_str());
         const std::string said = testing::internal::GetCapturedStderr();
         std::filesystem::current_path(test_folder);
-        EXPECT_EQ(checked, named == nullptr ? 0 : -1);
-        EXPECT_EQ(said, named == nullptr
+        EXPECT_EQ(checked, c.named == nullptr ? 0 : -1);
+        EXPECT_EQ(said, c.named == nullptr
                             ? ""
-                            : "The library search path entry \"" + std::string(named) +
+                            : "The library search path entry \"" + expand(c.named) +
                                   "\" (LD_LIBRARY_PATH; an empty or relative entry is the "
                                   "current folder) reaches into the game folder " +
                                   folder +
                                   ", where a library named like one the player loads would run as "
                                   "this program. Remove the entry and start again; the game does "
                                   "not start.\n");
-    };
-    for (const auto& c : cases) {
-        if (c.search == nullptr) {
-            unsetenv("LD_LIBRARY_PATH");
-            EXPECT_EQ(
-                layer::CheckLibrarySearchOutsideFolder(platform::DiskPathToGamePath(game).c_str()),
-                0);
-            continue;
-        }
-        check(c.search, game, c.working_folder, c.named);
     }
-    // An entry that names the game folder or a folder in it, wherever the start is.
-    check("/usr/local/lib:" + game, game, "", game.c_str());
-    check(game + "/lib", game, "", (game + "/lib").c_str());
     if (kept)
         setenv("LD_LIBRARY_PATH", kept->c_str(), 1);
     else
