@@ -54,7 +54,10 @@ void TakeScreenshot(const std::tm& localTime) {
     layer::ShowFrame();
     layer::RefreshWindow();
     const std::string fileName = ScreenshotFileName(localTime);
-    layer::StoreScreenAsPng(0, 0, 640, 480, fileName.c_str(), kDefaultCompression);
+    // A shot that was not written (its name refused, the disk full) is announced by nothing;
+    // a refused name has its own line from the write.
+    if (layer::StoreScreenAsPng(0, 0, 640, 480, fileName.c_str(), kDefaultCompression) != 0)
+        return;
     if (layer::GetTestHooks().auto_confirm != 0) {
         WriteConsoleLine(kScreenshotTakenText);
         WriteConsoleLine(fileName);

@@ -9,7 +9,7 @@ namespace game {
 std::string ScreenshotFileName(const std::tm& localTime);
 
 // Saves the shown screen (640 x 480) in the working folder under the name of the given
-// local time, shows a notice with the name and waits for a key.
+// local time; once it is written, shows a notice with the name and waits for a key.
 void TakeScreenshot(const std::tm& localTime);
 
 }  // namespace game

@@ -18,6 +18,7 @@
 #include "layer/core/layer_api.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tests/support/auto_confirm_scope.h"
+#include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
 
 namespace game {
@@ -34,7 +35,8 @@ class FunctionKeysRun : public DemoRun {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(folder_.tree().root())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("ScreenShot_") && name.ends_with(".png"))
+            if (entry.is_regular_file() && name.starts_with("ScreenShot_") &&
+                name.ends_with(".png"))
                 names.push_back(name);
         }
         return names;
@@ -82,6 +84,34 @@ TEST_F(FunctionKeysRun, AScreenshotIsTheWholeScreenUnderTheNameOfItsTime) {
     EXPECT_EQ(
         (std::vector<int>{image->pixels[last], image->pixels[last + 1], image->pixels[last + 2]}),
         (std::vector<int>{200, 40, 40}));
+}
+
+// The notice of a shot follows the write: a name the write refuses (a FIFO there) is said in the
+// refusal's line only, never announced as taken.
+TEST_F(FunctionKeysRun, OnlyAWrittenScreenshotIsAnnounced) {
+    Start(5);
+    const std::string taken = reinterpret_cast<const char*>(u8"スクリーンショットを撮影しました");
+    for (const bool refused : {true, false}) {
+        SCOPED_TRACE(refused ? "refused" : "written");
+        std::tm time{};
+        time.tm_year = 2026 - 1900;
+        time.tm_mday = 1;
+        time.tm_sec = refused ? 1 : 2;
+        const std::string name = ScreenshotFileName(time);
+        std::optional<test::FifoInPlace> fifo;
+        if (refused)
+            fifo.emplace(folder_.tree().path(name));
+        testing::internal::CaptureStderr();
+        TakeScreenshot(time);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said.find(taken) != std::string::npos, !refused) << said;
+        EXPECT_EQ(said.find("\n" + name + "\n") != std::string::npos, !refused) << said;
+        EXPECT_EQ(Screenshots(),
+                  refused ? std::vector<std::string>{} : std::vector<std::string>{name});
+        if (fifo) {
+            EXPECT_EQ(fifo->WritersLetGo(), 0);
+        }
+    }
 }
 
 TEST_F(FunctionKeysRun, PrintScreenWritesAShotOnlyWhenTheSettingAllowsIt) {
