@@ -112,7 +112,7 @@ int OpenTemporaryLockFile(std::string_view class_name, std::string& path) {
     }
     if (!IsOwnFile(descriptor)) {
         close(descriptor);
-        std::fprintf(stderr, kLockFolderNotOwnFormat, VisibleUtf8(folder_path).c_str());
+        std::fprintf(stderr, kLockFileNotOwnFormat, VisibleUtf8(path).c_str());
         return -1;
     }
     return descriptor;

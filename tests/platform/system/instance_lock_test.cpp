@@ -92,22 +92,25 @@ TEST(InstanceLock, AnUnusableRuntimeFolderIsPassedOver) {
 
 // Without a runtime folder the lock lies in a folder of the user's own in the temporary
 // folder, which every user can see: made when missing and narrowed to the user alone when others
-// may use it; a link, a file or another user's folder at its name is not taken, and the start
-// says so, with nothing made where the link leads.
+// may use it; a link, a file or another user's folder at its name is not taken, nor another
+// user's lock file in the user's own folder, and the start says which, with nothing made where
+// the link leads.
 TEST(InstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
     const std::string runtime = std::getenv("XDG_RUNTIME_DIR");
     const std::string temporary = std::getenv("TMPDIR");
     unsetenv("XDG_RUNTIME_DIR");
-    enum class Arrange { kMissing, kOpenToAll, kLink, kFile, kOtherUsers };
+    enum class Arrange { kMissing, kOpenToAll, kLink, kFile, kOtherUsers, kOtherUsersLockFile };
+    enum class Said { kNothing, kFolderNotOwn, kLockFileNotOwn };
     const struct {
         const char* name;
         Arrange arrange;
-        bool taken;
-    } cases[] = {{"missing", Arrange::kMissing, true},
-                 {"open to every user", Arrange::kOpenToAll, true},
-                 {"a link to a folder", Arrange::kLink, false},
-                 {"a file", Arrange::kFile, false},
-                 {"another user's folder", Arrange::kOtherUsers, false}};
+        Said said;
+    } cases[] = {{"missing", Arrange::kMissing, Said::kNothing},
+                 {"open to every user", Arrange::kOpenToAll, Said::kNothing},
+                 {"a link to a folder", Arrange::kLink, Said::kFolderNotOwn},
+                 {"a file", Arrange::kFile, Said::kFolderNotOwn},
+                 {"another user's folder", Arrange::kOtherUsers, Said::kFolderNotOwn},
+                 {"another user's lock file", Arrange::kOtherUsersLockFile, Said::kLockFileNotOwn}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         setenv("TMPDIR", temporary.c_str(), 1);
@@ -116,6 +119,7 @@ TEST(InstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
         std::filesystem::create_directory(tree.path("elsewhere"));
         setenv("TMPDIR", tree.path("tmp").c_str(), 1);
         const std::filesystem::path folder = tree.path("tmp/qvarn-" + std::to_string(getuid()));
+        std::filesystem::path lock_file;
         switch (c.arrange) {
             case Arrange::kMissing:
                 break;
@@ -136,27 +140,55 @@ TEST(InstanceLock, WithoutARuntimeFolderTheLockIsInAFolderOfTheUsersOwn) {
                 if (chown(folder.c_str(), getuid() + 1, getgid()) != 0)
                     continue;
                 break;
+            case Arrange::kOtherUsersLockFile: {
+                // The lock file a first holder leaves, then given away to another user, who
+                // may open it: as the other user's folder, only an administrator can.
+                ASSERT_TRUE(platform::InstanceLock().Acquire("PrivateFolderClass"));
+                ASSERT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                                        std::filesystem::directory_iterator()),
+                          1);
+                lock_file = std::filesystem::directory_iterator(folder)->path();
+                std::filesystem::permissions(
+                    lock_file,
+                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                        std::filesystem::perms::group_read | std::filesystem::perms::group_write |
+                        std::filesystem::perms::others_read | std::filesystem::perms::others_write);
+                if (chown(lock_file.c_str(), getuid() + 1, getgid()) != 0)
+                    continue;
+                break;
+            }
         }
         platform::InstanceLock first;
         platform::InstanceLock second;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(first.Acquire("PrivateFolderClass"), c.taken);
+        EXPECT_EQ(first.Acquire("PrivateFolderClass"), c.said == Said::kNothing);
         const std::string said = testing::internal::GetCapturedStderr();
-        if (c.taken) {
-            EXPECT_EQ(said, "");
-            EXPECT_EQ(std::filesystem::status(folder).permissions(),
-                      std::filesystem::perms::owner_all);
-            testing::internal::CaptureStderr();
-            EXPECT_FALSE(second.Acquire("PrivateFolderClass"));
-            ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
-                                (folder / "instance-").string());
-        } else {
-            EXPECT_EQ(said, "The folder " + folder.string() +
-                                ", which keeps the lock that lets one game run at a time, is not "
-                                "a folder of your own (it belongs to another user, or it is a "
-                                "link or a file), so another user could hold the lock. Set "
-                                "XDG_RUNTIME_DIR to a folder of your own, or have the folder "
-                                "removed. This one ends.\n");
+        switch (c.said) {
+            case Said::kNothing:
+                EXPECT_EQ(said, "");
+                EXPECT_EQ(std::filesystem::status(folder).permissions(),
+                          std::filesystem::perms::owner_all);
+                testing::internal::CaptureStderr();
+                EXPECT_FALSE(second.Acquire("PrivateFolderClass"));
+                ExpectRefusalNaming(testing::internal::GetCapturedStderr(),
+                                    (folder / "instance-").string());
+                break;
+            case Said::kFolderNotOwn:
+                EXPECT_EQ(said, "The folder " + folder.string() +
+                                    ", which keeps the lock that lets one game run at a time, is "
+                                    "not a folder of your own (it belongs to another user, or it "
+                                    "is a link or a file), so another user could hold the lock. "
+                                    "Set XDG_RUNTIME_DIR to a folder of your own, or have the "
+                                    "folder removed. This one ends.\n");
+                break;
+            case Said::kLockFileNotOwn:
+                EXPECT_EQ(said, "The lock file " + lock_file.string() +
+                                    ", which lets one game run at a time, belongs to another "
+                                    "user, who could hold the lock. Have the file removed, or set "
+                                    "XDG_RUNTIME_DIR to a folder of your own. This one ends.\n");
+                break;
+        }
+        if (c.said != Said::kNothing) {
             EXPECT_TRUE(std::filesystem::is_empty(tree.path("elsewhere")));
             EXPECT_FALSE(first.held());
         }
