@@ -94,6 +94,7 @@ bool ReadSaveDataBase(SaveBuffer& save, DataBase& database) {
             if (!ReadDBTypeData(save, database.types.emplace_back()))
                 break;
         }
+        database.RecountTextBytes();
         save.set_version(version);
         if (!fits)
             return false;

@@ -14,6 +14,26 @@ DataBase::DataBase() {
     DBFileVersion = 0xC1;
 }
 
+std::size_t DataBaseRecord::TextBytes() const {
+    std::size_t bytes = 0;
+    for (const std::string& text : strings)
+        bytes += text.size();
+    return bytes;
+}
+
+std::size_t DataBaseType::TextBytes() const {
+    std::size_t bytes = 0;
+    for (const DataBaseRecord& record : records)
+        bytes += record.TextBytes();
+    return bytes;
+}
+
+void DataBase::RecountTextBytes() {
+    textBytes_ = 0;
+    for (const DataBaseType& type : types)
+        textBytes_ += type.TextBytes();
+}
+
 int DataBase::GetDBTypeCount() const {
     return static_cast<int>(types.size());
 }

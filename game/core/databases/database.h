@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -11,6 +14,9 @@ namespace game {
 struct DataBaseRecord {
     std::vector<std::int32_t> numbers;
     std::vector<std::string> strings{std::string()};
+
+    // The bytes of its texts.
+    std::size_t TextBytes() const;
 };
 
 // A type: its contents, each code kind x 1000 + slot (kind 1 a number in numbers[slot],
@@ -21,6 +27,9 @@ struct DataBaseType {
     std::deque<DataBaseRecord> records{DataBaseRecord{}};
     std::int32_t layoutCode = -2;  // as read; never interpreted
     std::int32_t nameSource = 0;   // where data names come from
+
+    // The bytes of its records' texts.
+    std::size_t TextBytes() const;
 };
 
 // The description of a type; only the names and the defaults are used, the rest is kept.
@@ -59,6 +68,15 @@ class DataBase {
     // False for an address outside its list and for a content of the other kind.
     bool WriteDBValue(int type, int data, int content, std::int32_t value);
     bool WriteDBString(int type, int data, int content, const std::string& value);
+    // The text at an address, read in place; nothing for an address outside its lists and for
+    // a content of the other kind.
+    std::optional<std::string_view> HeldDBText(int type, int data, int content) const;
+
+    // The bytes of the records' texts, counted as texts are written and records resized or
+    // reset. A copy carries the count with the texts.
+    std::size_t TextBytes() const { return textBytes_; }
+    // Counts them anew once the types were filled as a whole, from a file or a save.
+    void RecountTextBytes();
 
     std::string GetDBTypeName(int type) const;
     std::string GetDBContentName(int type, int content) const;
@@ -84,7 +102,13 @@ class DataBase {
 
   private:
     bool HasAddress(int type, int data, int content) const;
+    // The text slot at an address; null where HeldDBText gives nothing.
+    const std::string* TextAt(int type, int data, int content) const;
+    // Takes texts that go out of the records from the count.
+    void GiveBackTextBytes(std::size_t bytes);
     std::string DataNameAtDepth(int type, int data, int depth) const;
+
+    std::size_t textBytes_ = 0;
 };
 
 extern DataBase SysDataBase;

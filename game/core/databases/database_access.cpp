@@ -1,3 +1,4 @@
+#include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/databases/database_access_texts.h"
 #include "game/core/messages/error_box.h"
@@ -72,17 +73,12 @@ std::string DataBase::ReadDBString(int type, int data, int content, std::string*
         DBReadError = 1;
         return kErrorText;
     }
-    if (!HasAddress(type, data, content))
-        return kErrorText;
-    const auto& kind = types[static_cast<std::size_t>(type)];
-    const std::int32_t code = kind.contentCodes[static_cast<std::size_t>(content)];
-    const auto& strings = kind.records[static_cast<std::size_t>(data)].strings;
-    const int slot = SlotIn(strings, code);
-    if (code / 1000 != kStringKind || slot < 0)
+    const std::string* text = TextAt(type, data, content);
+    if (text == nullptr)
         return kErrorText;
     if (out != nullptr)
-        *out = strings[static_cast<std::size_t>(slot)];
-    return strings[static_cast<std::size_t>(slot)];
+        *out = *text;
+    return *text;
 }
 
 std::int32_t* DataBase::GetDBValuePointer(int type, int data, int content, int wantValue) {
@@ -108,16 +104,33 @@ bool DataBase::WriteDBValue(int type, int data, int content, std::int32_t value)
 }
 
 bool DataBase::WriteDBString(int type, int data, int content, const std::string& value) {
-    if (!HasAddress(type, data, content))
+    // The one lookup serves the reads and the writes; here the database is not const.
+    auto* text = const_cast<std::string*>(TextAt(type, data, content));
+    if (text == nullptr)
         return false;
-    auto& kind = types[static_cast<std::size_t>(type)];
+    GiveBackTextBytes(text->size());
+    textBytes_ += value.size();
+    PutFittedText(*text, value);
+    return true;
+}
+
+std::optional<std::string_view> DataBase::HeldDBText(int type, int data, int content) const {
+    const std::string* text = TextAt(type, data, content);
+    if (text == nullptr)
+        return std::nullopt;
+    return std::string_view(*text);
+}
+
+const std::string* DataBase::TextAt(int type, int data, int content) const {
+    if (!HasAddress(type, data, content))
+        return nullptr;
+    const auto& kind = types[static_cast<std::size_t>(type)];
     const std::int32_t code = kind.contentCodes[static_cast<std::size_t>(content)];
-    auto& strings = kind.records[static_cast<std::size_t>(data)].strings;
+    const auto& strings = kind.records[static_cast<std::size_t>(data)].strings;
     const int slot = SlotIn(strings, code);
     if (code / 1000 != kStringKind || slot < 0)
-        return false;
-    strings[static_cast<std::size_t>(slot)] = value;
-    return true;
+        return nullptr;
+    return &strings[static_cast<std::size_t>(slot)];
 }
 
 }  // namespace game

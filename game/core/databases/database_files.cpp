@@ -228,6 +228,9 @@ bool ParseDataBaseProject(std::span<const std::uint8_t> file,
 bool LoadDataBaseFiles(DataBase& db, const std::string& name) {
     const std::string dat_path = "Data\\" + name + ".dat";
     const DataBaseFileResult result = ParseDataBaseDat(ReadRequiredFile(dat_path), db.types);
+    // The game's own texts count in the databases' total but are never refused: a game's
+    // databases hold a few megabytes of text at most.
+    db.RecountTextBytes();
     if (result == DataBaseFileResult::kDamaged)
         StopOnDamagedDataFile(dat_path);
     if (result == DataBaseFileResult::kBadVersion)

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/databases/database_shape_texts.h"
 #include "game/core/messages/error_box.h"
@@ -35,6 +36,11 @@ std::int32_t DefaultOf(const DataBase& db, int type, std::size_t content) {
 
 }  // namespace
 
+// The count stays at zero or above whatever was put into the records past the writes.
+void DataBase::GiveBackTextBytes(std::size_t bytes) {
+    textBytes_ -= std::min(textBytes_, bytes);
+}
+
 void DataBase::ResizeDBDataList(int type, std::int64_t n) {
     if (type >= GetDBTypeCount()) {
         ShowErrorBox(FormatText(kResizeTypeError, type), GetProcessingPointText(), "");
@@ -54,6 +60,9 @@ void DataBase::ResizeDBDataList(int type, std::int64_t n) {
     DataBaseTypeDesc* desc = static_cast<std::size_t>(type) < typeDescs.size()
                                  ? &typeDescs[static_cast<std::size_t>(type)]
                                  : nullptr;
+    // Records and texts cut away give their bytes back.
+    for (std::size_t data = new_count; data < old_count; ++data)
+        GiveBackTextBytes(kind.records[data].TextBytes());
     if (old_count < new_count) {
         kind.records.resize(new_count);
         if (keepDataNames != 0 && desc != nullptr)
@@ -66,6 +75,8 @@ void DataBase::ResizeDBDataList(int type, std::int64_t n) {
     const SlotCounts counts = CountSlots(kind);
     for (auto& record : kind.records) {
         record.numbers.resize(counts.numbers, 0);
+        for (std::size_t slot = counts.strings; slot < record.strings.size(); ++slot)
+            GiveBackTextBytes(record.strings[slot].size());
         record.strings.resize(counts.strings);
     }
     for (std::size_t data = old_count; data < new_count; ++data) {
@@ -88,7 +99,9 @@ void DataBase::ResetDBRecord(int type, int data) {
     auto& kind = types[static_cast<std::size_t>(type)];
     auto& record = kind.records[static_cast<std::size_t>(data)];
     std::fill(record.numbers.begin(), record.numbers.end(), 0);
-    std::fill(record.strings.begin(), record.strings.end(), std::string());
+    GiveBackTextBytes(record.TextBytes());
+    for (std::string& text : record.strings)
+        PutFittedText(text, std::string());
     const bool has_desc = static_cast<std::size_t>(type) < typeDescs.size();
     for (std::size_t content = 0; content < kind.contentCodes.size(); ++content) {
         if (kind.contentCodes[content] / 1000 == kNumberKind && has_desc &&

@@ -2,6 +2,7 @@
 
 #include <type_traits>
 
+#include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/messages/variable_reports.h"
 
@@ -60,6 +61,14 @@ struct DataBaseRead {
     DataBaseAddress address;
 };
 
+// The texts of the databases a store into `target` reaches: the system and the user database,
+// and the changeable one it is or the live one.
+std::size_t ReachedTextBytes(const DataBase& target) {
+    const bool shared = &target == &SysDataBase || &target == &UserDataBase;
+    return SysDataBase.TextBytes() + UserDataBase.TextBytes() +
+           (shared ? CDataBase : target).TextBytes();
+}
+
 DataBaseRead PrepareRead(VariableIdKind kind, std::int32_t id, DataBase* database) {
     DataBaseRead read{DataBaseForId(kind, database), DecodeDataBaseId(id)};
     if (&read.source == &CDataBase)
@@ -90,6 +99,22 @@ std::int32_t ReadNumberFromDataBase(VariableIdKind kind, std::int32_t id, DataBa
 std::string ReadTextFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database) {
     const DataBaseRead read = PrepareRead(kind, id, database);
     return read.source.ReadDBString(read.address.type, read.address.data, read.address.content);
+}
+
+std::optional<std::string_view> HeldDataBaseText(VariableIdKind kind, std::int32_t id,
+                                                 DataBase* database) {
+    const DataBaseAddress address = DecodeDataBaseId(id);
+    return DataBaseForId(kind, database).HeldDBText(address.type, address.data, address.content);
+}
+
+std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database) {
+    const DataBase& target = DataBaseForId(kind, database);
+    const DataBaseAddress address = DecodeDataBaseId(id);
+    if (target.GetDBContentKind(address.type, address.content) != kDataBaseText)
+        return kMaxStringBytes;
+    const std::optional<std::string_view> present =
+        target.HeldDBText(address.type, address.data, address.content);
+    return RoomInTextTotal(ReachedTextBytes(target), present ? present->size() : 0);
 }
 
 void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,

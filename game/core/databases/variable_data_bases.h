@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/core/state/variable_ids.h"
 
@@ -25,6 +28,16 @@ void GrowDataBaseFor(DataBase& database, const DataBaseAddress& address);
 // database's type grows first, as its stores do.
 std::int32_t ReadNumberFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database);
 std::string ReadTextFromDataBase(VariableIdKind kind, std::int32_t id, DataBase* database);
+
+// The text a database ID names, read in place without growing the database; nothing for an
+// address outside its lists and for a number content.
+std::optional<std::string_view> HeldDataBaseText(VariableIdKind kind, std::int32_t id,
+                                                 DataBase* database);
+
+// The most bytes a text stored by database ID may hold. The texts of the system and the user
+// database and of the changeable database stored into count in one total, the text it
+// replaces given back; a number content is held to the bound of one string alone.
+std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database);
 
 // Stores a number or a text by database ID into the database it names, whose type's records
 // grow first. A content of the other kind is left and reported; a content the type does not

@@ -5,6 +5,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/state/variable_ids.h"
@@ -42,20 +43,25 @@ class VariableStore {
     bool LoadVariableStore(SaveBuffer& buffer, bool restoreSeed);
 
     // The ID accessors. A null database means the live changeable database. Refused
-    // accesses show their report and give 0, -1 or "<<ERROR>>"; a text longer than
-    // kMaxStringBytes, or one that would take the held texts past kMaxHeldTextBytes, is
-    // refused and the target keeps its text.
+    // accesses show their report and give 0, -1 or "<<ERROR>>"; a text longer than its
+    // target's TextRoom is refused with the string bound's report and the target keeps its
+    // text.
     void StoreValueById(std::int32_t id, std::int32_t value, DataBase* database = nullptr);
     void StoreStringById(std::int32_t id, const std::string& text, DataBase* database = nullptr);
     std::int32_t ReadValueById(std::int32_t id, DataBase* database = nullptr);
     std::string ReadStringById(std::int32_t id, DataBase* database = nullptr);
 
-    // The length of the text of a string variable or of a common event's text slot, 0 for a
-    // slot not made yet; nothing for any other ID.
-    std::optional<std::size_t> HeldTextBytes(std::int32_t id) const;
-    // Whether a text of `bytes` bytes may take the place of a held text of `presentBytes`
-    // within the bound of the held texts together; a refusal is reported.
-    bool FitsHeldTexts(std::size_t bytes, std::size_t presentBytes) const;
+    // The text of a string variable, a common event's text slot or a database content, read
+    // in place: empty for a slot not made yet; nothing for any other ID, a database address
+    // outside its lists and a number content.
+    std::optional<std::string_view> HeldText(std::int32_t id, DataBase* database = nullptr) const;
+    // The most bytes a text stored into `id` may hold: kMaxStringBytes, or less where the total
+    // its target counts in leaves less room, the target's present text given back. The string
+    // variables and the text slots count together, and the databases' texts in a total of
+    // their own.
+    std::size_t TextRoom(std::int32_t id, DataBase* database = nullptr) const;
+    // The bytes the string variables and the text slots hold together.
+    std::size_t HeldTextTotal() const { return heldTextBytes_; }
 
     // The cell of a plain-variable ID (IsPlainVariableId), reached directly; null when the
     // set does not reach it.

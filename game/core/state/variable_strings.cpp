@@ -22,10 +22,11 @@ CommonTextAddress DecodeCommonId(std::int32_t id) {
 
 }  // namespace
 
-// A text past the string bound is refused whatever it would go into: the target keeps its text.
+// A text past the room of its target is refused whatever it would go into: the target keeps
+// its text.
 void VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
     mapOverride = -1;
-    if (!FitsStringBound(text.size()))
+    if (!FitsStringBound(text.size(), TextRoom(id, database)))
         return;
     const VariableIdKind kind = ClassifyVariableId(id);
     switch (kind) {
@@ -38,8 +39,6 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
                 ShowVariableReport(VariableReport::kTextIntoCommonNumber, id);
                 return;
             }
-            if (!FitsHeldTexts(text.size(), HeldTextBytes(id).value_or(0)))
-                return;
             // Unlike the numbers, the text lists grow, even past the common events there are.
             if (commonStrings.size() <= at.event)
                 commonStrings.resize(at.event + 1);
@@ -52,8 +51,6 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
         }
         case VariableIdKind::kStringVariable: {
             const auto index = static_cast<std::size_t>(id % 1000000);
-            if (!FitsHeldTexts(text.size(), HeldTextBytes(id).value_or(0)))
-                return;
             if (stringVariables.size() <= index)
                 stringVariables.resize(index + 1);
             PutHeldText(stringVariables[index], text);
@@ -73,47 +70,53 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
     }
 }
 
-std::optional<std::size_t> VariableStore::HeldTextBytes(std::int32_t id) const {
-    switch (ClassifyVariableId(id)) {
+std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBase* database) const {
+    const VariableIdKind kind = ClassifyVariableId(id);
+    switch (kind) {
         case VariableIdKind::kCommonSelf: {
             const CommonTextAddress at = DecodeCommonId(id);
             if (!IsCommonStringSlot(at.slot))
                 return std::nullopt;
             const auto index = static_cast<std::size_t>(at.slot - 5);
             if (at.event >= commonStrings.size() || index >= commonStrings[at.event].size())
-                return 0;
-            return commonStrings[at.event][index].size();
+                return std::string_view();
+            return commonStrings[at.event][index];
         }
         case VariableIdKind::kStringVariable: {
             const auto index = static_cast<std::size_t>(id % 1000000);
-            return index < stringVariables.size() ? stringVariables[index].size() : 0;
+            return index < stringVariables.size() ? std::string_view(stringVariables[index])
+                                                  : std::string_view();
         }
+        case VariableIdKind::kUserDataBase:
+        case VariableIdKind::kChangeableDataBase:
+        case VariableIdKind::kSystemDataBase:
+            return HeldDataBaseText(kind, id, database);
         default:
             return std::nullopt;
     }
 }
 
-bool VariableStore::FitsHeldTexts(std::size_t bytes, std::size_t presentBytes) const {
-    const std::size_t others = heldTextBytes_ - std::min(heldTextBytes_, presentBytes);
-    if (bytes <= kMaxHeldTextBytes && others <= kMaxHeldTextBytes - bytes)
-        return true;
-    ReportStringBound();
-    return false;
+std::size_t VariableStore::TextRoom(std::int32_t id, DataBase* database) const {
+    const VariableIdKind kind = ClassifyVariableId(id);
+    switch (kind) {
+        case VariableIdKind::kCommonSelf:
+        case VariableIdKind::kStringVariable:
+            if (const std::optional<std::string_view> present = HeldText(id))
+                return RoomInTextTotal(heldTextBytes_, present->size());
+            return kMaxStringBytes;
+        case VariableIdKind::kUserDataBase:
+        case VariableIdKind::kChangeableDataBase:
+        case VariableIdKind::kSystemDataBase:
+            return DataBaseTextRoom(kind, id, database);
+        default:
+            return kMaxStringBytes;
+    }
 }
 
-// A text much shorter than the buffer it goes into gets a buffer of its own size, so that the
-// bytes it gives back to the count are given back to the machine too. The count stays at zero
-// or above whatever was put into the lists past the store.
+// The count stays at zero or above whatever was put into the lists past the store.
 void VariableStore::PutHeldText(std::string& slot, const std::string& text) {
-    static const std::size_t inline_capacity = std::string().capacity();
     heldTextBytes_ = heldTextBytes_ - std::min(heldTextBytes_, slot.size()) + text.size();
-    if (slot.capacity() > inline_capacity && text.size() < slot.capacity() / 2) {
-        // A swap, not a move: a short text moved in would be copied into the old buffer.
-        std::string fitted(text);
-        slot.swap(fitted);
-    } else {
-        slot = text;
-    }
+    PutFittedText(slot, text);
 }
 
 void VariableStore::RecountHeldTexts() {

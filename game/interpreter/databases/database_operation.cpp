@@ -17,6 +17,7 @@
 #include "game/interpreter/running/command_args.h"
 #include "game/interpreter/running/common_event_prepass.h"
 #include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/strings/result_bound.h"
 
 namespace game {
 namespace {
@@ -88,10 +89,12 @@ struct Operation {
         if (const std::optional<std::int32_t> result = ApplyNumberOperator(op, Value(id), x))
             interpreter.StoreInterpreterValue(id, *result);
     }
-    // A text past the string bound is refused before it is built.
+    // A text past the target's room is refused before it is built.
     void Append(std::int32_t id, const std::string& operand) {
+        if (ResultPassesBound(interpreter, id, operand.size(), true))
+            return;
         const std::string present = Text(id);
-        if (FitsStringBound(present.size() + operand.size()))
+        if (FitsStringBound(present.size() + operand.size(), interpreter.InterpreterTextRoom(id)))
             interpreter.StoreInterpreterString(id, present + operand);
     }
     // 0 stores the operand, 1 appends it to the present text, others store nothing.
@@ -100,6 +103,12 @@ struct Operation {
             interpreter.StoreInterpreterString(id, operand);
         else if (op == 1)
             Append(id, operand);
+    }
+    // The same with the text of `sourceId`, which is not copied for a result past the room.
+    void StoreHeldText(std::int32_t id, std::int32_t sourceId) {
+        if ((op == 0 || op == 1) && ResultOfHeldTextPassesBound(interpreter, id, sourceId, op == 1))
+            return;
+        StoreText(id, Text(sourceId));
     }
     // Reports every negative field; false when there was one.
     bool FieldsAreValid() const {
@@ -218,7 +227,7 @@ void Write(Operation& operation) {
             else if (numberContent)
                 operation.StoreNumber(id, operation.Value(operand));
             else
-                operation.StoreText(id, operation.Text(operand));
+                operation.StoreHeldText(id, operand);
             return;
         case kIndirect: {
             const std::int32_t held = operation.Value(operand);
@@ -229,7 +238,7 @@ void Write(Operation& operation) {
             else if (numberContent)
                 operation.StoreNumber(id, operation.Value(held));
             else
-                operation.StoreText(id, operation.Text(held));
+                operation.StoreHeldText(id, held);
             return;
         }
         case kText:
@@ -295,7 +304,7 @@ void Read(Operation& operation) {
                 Report(FormatText(kReadError7Text, id, target), GetProcessingPointText(), "");
                 return;
             }
-            operation.StoreText(target, operation.Text(id));
+            operation.StoreHeldText(target, id);
             return;
         }
         if (!IsNumberVariableId(target)) {

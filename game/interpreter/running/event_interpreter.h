@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/core/events/common_event.h"
@@ -82,9 +83,11 @@ class EventInterpreter {
     void StoreInterpreterValue(std::int32_t id, std::int32_t value);
     std::string ReadInterpreterString(std::int32_t id, DataBase* database = nullptr);
     void StoreInterpreterString(std::int32_t id, const std::string& text);
-    // The length of the text of a string variable or a common event's text slot, told without
-    // a copy; nothing for any other ID.
-    std::optional<std::size_t> HeldInterpreterTextBytes(std::int32_t id) const;
+    // The text of a string variable, a common event's text slot or a database content, read
+    // in place (VariableStore::HeldText), and the room of a text stored into an ID
+    // (VariableStore::TextRoom).
+    std::optional<std::string_view> HeldInterpreterText(std::int32_t id) const;
+    std::size_t InterpreterTextRoom(std::int32_t id) const;
 
     // The branch result of an indent level; levels outside 0 to 49 read 0 and drop writes.
     int BranchResult(int indent) const;

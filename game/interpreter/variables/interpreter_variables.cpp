@@ -79,8 +79,12 @@ std::string EventInterpreter::ReadInterpreterString(std::int32_t id, DataBase* d
     return TheVariableStore.ReadStringById(target, database);
 }
 
-std::optional<std::size_t> EventInterpreter::HeldInterpreterTextBytes(std::int32_t id) const {
-    return TheVariableStore.HeldTextBytes(Apply(kRewrites[kStringRewrite], id, *this));
+std::optional<std::string_view> EventInterpreter::HeldInterpreterText(std::int32_t id) const {
+    return TheVariableStore.HeldText(Apply(kRewrites[kStringRewrite], id, *this));
+}
+
+std::size_t EventInterpreter::InterpreterTextRoom(std::int32_t id) const {
+    return TheVariableStore.TextRoom(Apply(kRewrites[kStringRewrite], id, *this));
 }
 
 void EventInterpreter::StoreInterpreterString(std::int32_t id, const std::string& text) {

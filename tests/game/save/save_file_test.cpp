@@ -120,6 +120,7 @@ TEST_F(SaveFileTest, WritesNamedFilesThatReadBackPartByPart) {
     EXPECT_EQ(read.changeableDataBase.types[0].records[0].numbers,
               (std::vector<std::int32_t>{7, 8}));
     EXPECT_EQ(read.changeableDataBase.types[0].records[0].strings[0], test::Sjis(u8"表"));
+    EXPECT_EQ(read.changeableDataBase.TextBytes(), test::Sjis(u8"表").size());
     EXPECT_EQ(read.changeableDataBase.types[0].layoutCode, -2);
     EXPECT_EQ(read.changeableDataBase.typeDescs.size(), 2u);
 }

@@ -171,6 +171,10 @@ TEST(DataBaseFiles, LoadingAllThreeAddsSpareSoundRecordsAndBuildsTheMaps) {
     WriteBase(folder, "CDataBase", SampleBase(3, 2));
 
     LoadDataBases();
+    // The game's own texts count in the databases' total: three bytes a record.
+    EXPECT_EQ(SysDataBase.TextBytes(), 18u);
+    EXPECT_EQ(UserDataBase.TextBytes(), 3u);
+    EXPECT_EQ(CDataBase.TextBytes(), 18u);
     EXPECT_EQ(SysDataBase.GetDBDataCount(2), 15);
     EXPECT_EQ(SysDataBase.GetDBDataCount(3), 9);
     EXPECT_EQ(SysDataBase.types[1].records[11].numbers, (std::vector<std::int32_t>{4, 6}));

@@ -187,6 +187,28 @@ TEST(DataBase, ResetGivesNumbersTheirDefaults) {
     EXPECT_EQ(capture.errors().size(), 1u);
 }
 
+// The count of the records' texts follows writes, cut records and reset records; a record's
+// text cut to nothing gives its memory back too.
+TEST(DataBase, TheTextsCountFollowsWhatTheRecordsHold) {
+    DataBase db = SampleBase();
+    db.RecountTextBytes();
+    EXPECT_EQ(db.TextBytes(), 11u);  // "sword" and "shield"
+    ASSERT_TRUE(db.WriteDBString(0, 0, 1, std::string(1 << 20, 'x')));
+    EXPECT_EQ(db.TextBytes(), (1u << 20) + 6);
+    EXPECT_EQ(db.HeldDBText(0, 0, 1), std::string(1 << 20, 'x'));
+    EXPECT_FALSE(db.HeldDBText(0, 0, 0));  // a number content
+    EXPECT_FALSE(db.HeldDBText(0, 2, 1));  // past the records
+    db.ResetDBRecord(0, 0);
+    EXPECT_EQ(db.TextBytes(), 6u);
+    EXPECT_LT(db.types[0].records[0].strings[0].capacity(), 1000u);
+    db.ResizeDBDataList(0, 1);
+    EXPECT_EQ(db.TextBytes(), 0u);
+    db.ResizeDBDataList(0, 3);
+    ASSERT_TRUE(db.WriteDBString(0, 2, 1, "abc"));
+    const DataBase copy = db;
+    EXPECT_EQ(copy.TextBytes(), 3u);
+}
+
 TEST(DataBase, ConstructionResetsTheLoaderGlobals) {
     DBFileVersion = 0xC0;
     DBFromSaveBuffer = 1;
