@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
@@ -96,6 +97,12 @@ struct Operation {
         const std::string present = Text(id);
         if (FitsStringBound(present.size() + operand.size(), interpreter.InterpreterTextRoom(id)))
             interpreter.StoreInterpreterString(id, present + operand);
+    }
+    // The room a text put into `id` has: the target's own, less its present text when the
+    // operation appends.
+    std::size_t RoomFor(std::int32_t id) const {
+        const std::optional<std::string_view> present = interpreter.HeldInterpreterText(id);
+        return AddedTextRoom(interpreter, id, op == 1 && present ? present->size() : 0);
     }
     // 0 stores the operand, 1 appends it to the present text, others store nothing.
     void StoreText(std::int32_t id, const std::string& operand) {
@@ -191,13 +198,14 @@ void ResetRecords(Operation& operation) {
     CDataBase.ResetDBRecord(type, operation.Value(Arg(operation.line, 2)));
 }
 
-// The text operand of mode 2: string argument 0 fully expanded for the running interpreter,
-// a leading "@" line going to system variable 0.
-std::string ExpandedOperand(const EventInterpreter& interpreter, const EventCommand& line) {
+// The text operand of mode 2: string argument 0 fully expanded for the running interpreter
+// within `room`, a leading "@" line going to system variable 0.
+std::optional<std::string> ExpandedOperand(const EventInterpreter& interpreter,
+                                           const EventCommand& line, std::size_t room) {
     MessageTextOptions options;
     options.atLine = true;
-    return ExpandMessageText(Str(line, 0), interpreter.eventNumber, interpreter.commonNumber,
-                             interpreter.mapId, options);
+    return ExpandMessageTextWithin(Str(line, 0), interpreter.eventNumber, interpreter.commonNumber,
+                                   interpreter.mapId, options, room);
 }
 
 void Write(Operation& operation) {
@@ -246,7 +254,9 @@ void Write(Operation& operation) {
                 Report(kWriteError5, point, "");
                 return;
             }
-            operation.StoreText(id, ExpandedOperand(operation.interpreter, line));
+            if (const std::optional<std::string> operand =
+                    ExpandedOperand(operation.interpreter, line, operation.RoomFor(id)))
+                operation.StoreText(id, *operand);
             return;
         default:
             return;

@@ -1,8 +1,11 @@
 // The first stage of message text expansion: references to game values become the values.
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "game/core/data_files/string_bound.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/processing_point.h"
 #include "game/core/state/variable_ids.h"
@@ -19,9 +22,14 @@ namespace {
 constexpr int kMaxReplacements = 100000;
 constexpr std::size_t kMaxTextBytes = 1 << 20;
 
+// What a reference becomes: a value made for it, or a text as the store holds it, weighed
+// before it is copied into the text.
 struct Replacement {
     std::size_t end;  // one past the last byte replaced
-    std::string value;
+    std::string made;
+    std::optional<std::string_view> held;
+
+    std::string_view value() const { return held ? *held : std::string_view(made); }
 };
 
 std::int32_t NumberAt(std::string_view text, std::size_t position) {
@@ -48,11 +56,14 @@ std::size_t ClosingBracket(std::string_view text, std::size_t start, const char*
 // Replaces the first occurrence of pattern, from the start of the text, until none is left.
 // Nothing before a replaced range changes, so the next first occurrence cannot start earlier
 // than one that reaches into it: the text before that is settled, and each replacement is
-// given the rest of the text with the occurrence at its front.
+// given the rest of the text with the occurrence at its front. False, after the string
+// bound's report, when a replacement would make the text longer than `room`: the text is
+// then left as it stood.
 template <typename Replace>
-void SubstituteAll(std::string& text, std::string_view pattern, Replace replace) {
+bool SubstituteAll(std::string& text, std::string_view pattern, std::size_t room, Replace replace) {
     ExpandingText expanding(std::move(text));
     int count = 0;
+    bool fits = true;
     for (std::size_t at = expanding.rest().find(pattern); at != std::string_view::npos;
          at = expanding.rest().find(pattern)) {
         if (++count > kMaxReplacements || expanding.size() > kMaxTextBytes) {
@@ -61,35 +72,55 @@ void SubstituteAll(std::string& text, std::string_view pattern, Replace replace)
         }
         expanding.Settle(at);
         const Replacement replacement = replace(expanding.rest());
-        expanding.ReplaceFront(replacement.end, replacement.value);
+        const std::size_t kept =
+            expanding.size() - std::min(replacement.end, expanding.rest().size());
+        fits = FitsStringBound(kept + replacement.value().size(), room);
+        if (!fits)
+            break;
+        expanding.ReplaceFront(replacement.end, replacement.value());
         expanding.Unsettle(pattern.size() - 1);
     }
     text = std::move(expanding).Take();
+    return fits;
 }
 
 // A reference of the form pattern, number, "]" whose value is number-dependent.
 template <typename Value>
-void SubstituteNumbered(std::string& text, std::string_view pattern, const char* error,
-                        Value value) {
-    SubstituteAll(text, pattern, [&](std::string_view current) {
+bool SubstituteNumbered(std::string& text, std::string_view pattern, const char* error,
+                        std::size_t room, Value value) {
+    return SubstituteAll(text, pattern, room, [&](std::string_view current) {
         const std::int32_t number = NumberAt(current, pattern.size());
         const std::size_t close = ClosingBracket(current, 0, error);
-        return Replacement{close + 1, value(number)};
+        Replacement replacement = value(number);
+        replacement.end = close + 1;
+        return replacement;
     });
+}
+
+Replacement Made(std::string value) {
+    return Replacement{0, std::move(value), std::nullopt};
 }
 
 std::string NumberText(std::int32_t value) {
     return std::to_string(value);
 }
 
-std::string UpToNul(const std::string& text) {
+std::string_view UpToNul(std::string_view text) {
     return text.substr(0, text.find('\0'));
+}
+
+// The text of a string ID as the store holds it; one read for an ID of another kind.
+Replacement TextOf(const VariableStore& store, std::int32_t id) {
+    if (const std::optional<std::string_view> held = store.HeldText(id))
+        return Replacement{0, std::string(), held};
+    return Made(TheVariableStore.ReadStringById(id));
 }
 
 // Database references: type ":" data ":" content "]". A missing ":" is taken right after the
 // separator before it, a missing "]" right after the second ":".
-void SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_t base) {
-    SubstituteAll(text, pattern, [&](std::string_view current) {
+bool SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_t base,
+                        std::size_t room) {
+    return SubstituteAll(text, pattern, room, [&](std::string_view current) {
         auto separator = [&](std::size_t previous) {
             const std::size_t found = current.find(':', previous + 1);
             if (found != std::string_view::npos)
@@ -108,45 +139,57 @@ void SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_
             IdOf(base, std::int64_t{NumberAt(current, pattern.size())} * 1000000,
                  IdOf(0, std::int64_t{NumberAt(current, first + 1)} * 100,
                       NumberAt(current, second + 1)));
-        std::string value = TheVariableStore.ReadStringById(id);
-        if (value == "<<ERROR>>")
-            value = NumberText(TheVariableStore.ReadValueById(id));
-        return Replacement{close + 1, value};
+        Replacement replacement = TextOf(TheVariableStore, id);
+        if (replacement.value() == "<<ERROR>>")
+            replacement = Made(NumberText(TheVariableStore.ReadValueById(id)));
+        replacement.end = close + 1;
+        return replacement;
     });
 }
 
 }  // namespace
 
-void SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId) {
+bool SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId,
+                          std::size_t room) {
     // Every reference starts with a backslash.
     if (text.find('\\') == std::string::npos)
-        return;
+        return true;
     VariableStore& store = TheVariableStore;
-    SubstituteNumbered(text, "\\v[", kVariableBracket, [&](std::int32_t n) {
-        return NumberText(store.ReadValueById(IdOf(kFirstPlainVariableId, 0, n)));
+    const auto numberOf = [&](std::int32_t id) {
+        return Made(NumberText(store.ReadValueById(id)));
+    };
+    bool fits = SubstituteNumbered(text, "\\v[", kVariableBracket, room, [&](std::int32_t n) {
+        return numberOf(IdOf(kFirstPlainVariableId, 0, n));
     });
-    for (int set = 1; set <= 9; ++set) {
+    for (int set = 1; fits && set <= 9; ++set) {
         const std::string pattern = std::string("\\v") + static_cast<char>('0' + set) + "[";
-        SubstituteNumbered(text, pattern, kReserveBracket, [&](std::int32_t n) {
-            return NumberText(
-                store.ReadValueById(IdOf(kFirstPlainVariableId, set * kPlainVariableSetIds, n)));
+        fits = SubstituteNumbered(text, pattern, kReserveBracket, room, [&](std::int32_t n) {
+            return numberOf(IdOf(kFirstPlainVariableId, set * kPlainVariableSetIds, n));
         });
     }
-    SubstituteNumbered(text, "\\self[", kSelfBracket, [&](std::int32_t n) {
-        store.mapOverride = mapId;
-        return NumberText(store.ReadValueById(IdOf(1000000, std::int64_t{eventNumber} * 10, n)));
-    });
-    SubstituteNumbered(text, "\\cself[", kCommonSelfBracket, [&](std::int32_t n) {
-        const std::int32_t id = IdOf(15000000, std::int64_t{commonNumber} * 100, n);
-        return IsCommonStringSlot(n) ? store.ReadStringById(id)
-                                     : NumberText(store.ReadValueById(id));
-    });
-    SubstituteDataBase(text, "\\udb[", 1000000000);
-    SubstituteDataBase(text, "\\cdb[", 1100000000);
-    SubstituteDataBase(text, "\\sdb[", 1300000000);
-    SubstituteNumbered(text, "\\s[", kStringBracket, [&](std::int32_t n) {
-        return UpToNul(store.ReadStringById(IdOf(3000000, 0, n)));
-    });
+    return fits &&
+           SubstituteNumbered(text, "\\self[", kSelfBracket, room,
+                              [&](std::int32_t n) {
+                                  store.mapOverride = mapId;
+                                  return numberOf(IdOf(1000000, std::int64_t{eventNumber} * 10, n));
+                              }) &&
+           SubstituteNumbered(text, "\\cself[", kCommonSelfBracket, room,
+                              [&](std::int32_t n) {
+                                  const std::int32_t id =
+                                      IdOf(15000000, std::int64_t{commonNumber} * 100, n);
+                                  return IsCommonStringSlot(n) ? TextOf(store, id) : numberOf(id);
+                              }) &&
+           SubstituteDataBase(text, "\\udb[", 1000000000, room) &&
+           SubstituteDataBase(text, "\\cdb[", 1100000000, room) &&
+           SubstituteDataBase(text, "\\sdb[", 1300000000, room) &&
+           SubstituteNumbered(text, "\\s[", kStringBracket, room, [&](std::int32_t n) {
+               Replacement replacement = TextOf(store, IdOf(3000000, 0, n));
+               if (replacement.held)
+                   replacement.held = UpToNul(*replacement.held);
+               else
+                   replacement.made = std::string(UpToNul(replacement.made));
+               return replacement;
+           });
 }
 
 }  // namespace game

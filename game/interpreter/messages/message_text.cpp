@@ -1,5 +1,8 @@
 #include "game/interpreter/messages/message_text.h"
 
+#include <limits>
+#include <utility>
+
 #include "game/core/data_files/string_bound.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/state/variable_store.h"
@@ -35,13 +38,22 @@ void TakeAtLine(std::string& text) {
 
 std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
                               const MessageTextOptions& options) {
+    return *ExpandMessageTextWithin(std::move(text), eventNumber, commonNumber, mapId, options,
+                                    std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
+                                                   int commonNumber, int mapId,
+                                                   const MessageTextOptions& options,
+                                                   std::size_t room) {
     if (options.atLine)
         TakeAtLine(text);
     // A wrap that would pass the string bound is left out after its report.
     if (options.wrap &&
         FitsStringBound(options.prefix.size() + text.size() + options.suffix.size()))
         text = options.prefix + text + options.suffix;
-    SubstituteReferences(text, eventNumber, commonNumber, mapId);
+    if (!SubstituteReferences(text, eventNumber, commonNumber, mapId, room))
+        return std::nullopt;
     if (options.substitutionsOnly)
         return text;
     return ConvertEscapes(text);

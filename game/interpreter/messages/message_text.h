@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace game {
@@ -23,6 +25,13 @@ struct MessageTextOptions {
 // the self variables, mapId the map of "\self[" (set as the store's map override).
 std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
                               const MessageTextOptions& options);
+// The same for a text that goes into a string with room for `room` bytes: nothing, after the
+// string bound's report, once its references would make it longer. A referenced text is
+// weighed before it is copied.
+std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
+                                                   int commonNumber, int mapId,
+                                                   const MessageTextOptions& options,
+                                                   std::size_t room);
 
 // Turns the codes without a number back into their escapes, for file names and texts
 // written to files; codes with packed numbers stay.

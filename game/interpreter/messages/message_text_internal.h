@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +14,10 @@ namespace game {
 void TakeAtLine(std::string& text);
 
 // Replaces every reference to a variable, self variable, database content and string
-// variable by its value, kind by kind.
-void SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId);
+// variable by its value, kind by kind. False, after the string bound's report, when a value
+// would make the text longer than `room`: a held text is weighed before it is copied.
+bool SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId,
+                          std::size_t room);
 
 // Backslash pairs, carriage returns and escapes into control codes.
 std::string ConvertEscapes(const std::string& text);

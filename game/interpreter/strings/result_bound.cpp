@@ -1,5 +1,6 @@
 #include "game/interpreter/strings/result_bound.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -21,6 +22,12 @@ bool ResultOfHeldTextPassesBound(const EventInterpreter& interpreter, std::int32
                                  std::int32_t sourceId, bool appends) {
     const std::optional<std::string_view> source = interpreter.HeldInterpreterText(sourceId);
     return source && ResultPassesBound(interpreter, targetId, source->size(), appends);
+}
+
+std::size_t AddedTextRoom(const EventInterpreter& interpreter, std::int32_t targetId,
+                          std::size_t keptBytes) {
+    const std::size_t room = interpreter.InterpreterTextRoom(targetId);
+    return room - std::min(room, keptBytes);
 }
 
 }  // namespace game

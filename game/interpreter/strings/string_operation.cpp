@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,6 +63,14 @@ std::string Expand(const Command& command, const std::string& text, bool atLine)
                              command.interpreter.commonNumber, command.interpreter.mapId, options);
 }
 
+// The expansion of a text put into the target, within the room it has there.
+std::optional<std::string> ExpandWithin(const Command& command, const std::string& text,
+                                        std::size_t room) {
+    return ExpandMessageTextWithin(text, command.interpreter.eventNumber,
+                                   command.interpreter.commonNumber, command.interpreter.mapId,
+                                   MessageTextOptions(), room);
+}
+
 // The string variable of source kind 2: the one a numeric variable names, else int 3 itself.
 std::int32_t NamedStringId(Command& command) {
     return IsNumberVariableId(command.operand)
@@ -75,13 +84,14 @@ std::string InGameFolder(const std::string& path) {
 }
 
 // The file's text up to its first zero byte; "<NoFile>" when it cannot be opened or read whole.
-// Nothing, after the string bound's report, for a file larger than a string holds: it is not
-// read.
-std::optional<std::string> ReadTextFile(const std::string& name) {
-    const BoundedDataFile file = ReadDataFileUpTo(name, kMaxStringBytes);
+// Nothing, after the string bound's report, for a file larger than the `room` its text has: it
+// is not read.
+std::optional<std::string> ReadTextFile(const std::string& name, std::size_t room) {
+    const BoundedDataFile file = ReadDataFileUpTo(name, room);
     // A size the layer cannot tell is no size past the bound: such a file is only unreadable.
-    if (file.tooLarge && !FitsStringBound(static_cast<std::size_t>(
-                             std::max(0, layer::GetDataFileSize(name.c_str())))))
+    if (file.tooLarge &&
+        !FitsStringBound(
+            static_cast<std::size_t>(std::max(0, layer::GetDataFileSize(name.c_str()))), room))
         return std::nullopt;
     if (!file.bytes)
         return "<NoFile>";
@@ -209,9 +219,18 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
 
     std::string source;
     switch (command.sourceKind) {
-        case kLiteral:
-            source = Expand(command, Str(line, 0), false);
+        case kLiteral: {
+            // A text that goes into the target whole is held to the room it has there.
+            const std::optional<std::string> expanded =
+                ExpandWithin(command, Str(line, 0),
+                             operation == kAssign || operation == kAppend
+                                 ? AddedTextRoom(interpreter, command.target, targetText.size())
+                                 : std::numeric_limits<std::size_t>::max());
+            if (!expanded)
+                return 1;
+            source = *expanded;
             break;
+        }
         case kVariable:
         case kVariableByNumber:
             source = interpreter.ReadInterpreterString(sourceId);
@@ -240,7 +259,8 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             break;
         }
         case kReadFile: {
-            std::optional<std::string> text = ReadTextFile(RevertControlCodes(source));
+            std::optional<std::string> text = ReadTextFile(
+                RevertControlCodes(source), AddedTextRoom(interpreter, command.target, 0));
             if (!text)
                 return 1;
             source = std::move(*text);
@@ -258,7 +278,8 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             break;
         case kReplace: {
             const std::string replacement = Expand(command, Str(line, 1), true);
-            if (!FitsStringBound(ReplacedLength(targetText, source, replacement)))
+            if (!FitsStringBound(ReplacedLength(targetText, source, replacement),
+                                 interpreter.InterpreterTextRoom(command.target)))
                 return 1;
             targetText = ReplaceOccurrences(targetText, source, replacement);
             source.clear();
@@ -268,11 +289,14 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             break;
     }
 
-    // A result past the string bound is refused before it is built; the target keeps its text.
-    const std::string expanded = Expand(command, source, false);
-    if (!FitsStringBound(targetText.size() + expanded.size()))
+    // A result past the target's room is refused before it is built; the target keeps its
+    // text.
+    const std::optional<std::string> expanded = ExpandWithin(
+        command, source, AddedTextRoom(interpreter, command.target, targetText.size()));
+    if (!expanded || !FitsStringBound(targetText.size() + expanded->size(),
+                                      interpreter.InterpreterTextRoom(command.target)))
         return 1;
-    const std::string result = targetText + expanded;
+    const std::string result = targetText + *expanded;
     if (IsNumberVariableId(command.target)) {
         interpreter.StoreInterpreterValue(
             command.target,

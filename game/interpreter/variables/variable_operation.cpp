@@ -98,12 +98,14 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
     }
     MessageTextOptions expansion;
     expansion.atLine = true;
-    const std::string expanded = ExpandMessageText(
-        source, interpreter.eventNumber, interpreter.commonNumber, interpreter.mapId, expansion);
-    // A text past the string bound is refused before it is built.
-    if (!FitsStringBound(result.size() + expanded.size()))
+    // A text past the destination's room is refused before it is built.
+    const std::optional<std::string> expanded = ExpandMessageTextWithin(
+        source, interpreter.eventNumber, interpreter.commonNumber, interpreter.mapId, expansion,
+        AddedTextRoom(interpreter, destination, result.size()));
+    if (!expanded || !FitsStringBound(result.size() + expanded->size(),
+                                      interpreter.InterpreterTextRoom(destination)))
         return;
-    interpreter.StoreInterpreterString(destination, result + expanded);
+    interpreter.StoreInterpreterString(destination, result + *expanded);
 }
 
 // One target of the general path; false ends the command.

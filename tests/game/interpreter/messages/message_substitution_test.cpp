@@ -3,6 +3,7 @@
 // and the limits that cut a kind off, leaving its later references as they are.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "game/core/state/variable_store.h"
@@ -36,7 +37,7 @@ TEST_P(Substitutions, ExpandTo) {
     store.StoreStringById(3000001, "one");
     store.StoreStringById(3000002, "\\v[5]");
     std::string text = c.text;
-    SubstituteReferences(text, -1, -1, 0);
+    EXPECT_TRUE(SubstituteReferences(text, -1, -1, 0, std::numeric_limits<std::size_t>::max()));
     EXPECT_EQ(text, c.expanded);
     EXPECT_EQ(ReportCapture::errors().size(), c.reports);
 }

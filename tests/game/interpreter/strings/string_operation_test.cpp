@@ -131,6 +131,64 @@ TEST_F(StringOperationTest, CopiesOfALongTextStopAtTheBoundOfAllStringsTogether)
     EXPECT_TRUE(ReportCapture::errors().empty());
 }
 
+// A replace, a file read and an expanded reference whose result would pass the room the held
+// texts' total leaves are refused before the result is built, reported, the target keeping its
+// text; results that just fit the room are made.
+TEST_F(StringOperationTest, ResultsPastTheRoomOfTheTotalAreRefusedBeforeTheyAreBuilt) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    // The fillers, the referenced string 2 and the reference in string 6 leave 24 MiB for
+    // string 3, 23 MiB beside it.
+    const std::string filler(kMaxStringBytes, 'f');
+    for (int i = 10; i <= 12; ++i)
+        TheVariableStore.StoreStringById(Str(i), filler);
+    const std::string reference = "\\s[2]";
+    TheVariableStore.StoreStringById(Str(6), reference);
+    TheVariableStore.StoreStringById(Str(2), std::string(40 * kMiB - reference.size(), 'b'));
+    const std::string target(kMiB, 'a');
+    TheVariableStore.StoreStringById(Str(3), target);
+    folder.tree().write("fits.txt", std::string(23 * kMiB, 'c'));
+    std::filesystem::resize_file(folder.tree().write("big.txt", ""), 23 * kMiB + 1);
+    const auto replace = [](std::size_t times) {
+        return tools::CommandListBuilder().Add(122, {Str(3), Op(9, 0), 0},
+                                               {"a", std::string(times, 'r')});
+    };
+    struct Case {
+        const char* name;
+        int target;
+        tools::CommandListBuilder command;
+    };
+    const Case refused[] = {
+        {"replace", 3, replace(25)},
+        {"read file", 5, tools::CommandListBuilder().Add(122, {Str(5), Op(5, 0), 0}, {"big.txt"})},
+        {"expanded reference", 5,
+         tools::CommandListBuilder().Add(122, {Str(5), Op(0, 0), 0}, {reference})},
+        {"reference expanded by a variable operation", 5,
+         tools::CommandListBuilder().Add(121, {Str(5), 0, Str(6), 0})},
+    };
+    for (const Case& c : refused) {
+        ReportCapture::errors().clear();
+        const std::string before = S(c.target);
+        const test::LargestAllocation allocations;
+        Run(c.command);
+        EXPECT_LT(allocations.bytes(), 2 * kMiB) << c.name;
+        EXPECT_EQ(S(c.target), before) << c.name;
+        ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
+        EXPECT_TRUE(IsBoundReport(ReportCapture::errors()[0])) << c.name;
+    }
+
+    ReportCapture::errors().clear();
+    Run(replace(24));
+    EXPECT_EQ(S(3), std::string(24 * kMiB, 'r'));
+    TheVariableStore.StoreStringById(Str(3), target);
+    Run(tools::CommandListBuilder().Add(122, {Str(5), Op(5, 0), 0}, {"fits.txt"}));
+    EXPECT_EQ(S(5), std::string(23 * kMiB, 'c'));
+    TheVariableStore.StoreStringById(Str(5), "");
+    TheVariableStore.StoreStringById(Str(12), "");
+    Run(tools::CommandListBuilder().Add(122, {Str(5), Op(0, 0), 0}, {reference}));
+    EXPECT_EQ(S(5), S(2));
+    EXPECT_TRUE(ReportCapture::errors().empty());
+}
+
 // An append that would pass a bound is refused before anything as long as its operands is
 // built; within the bounds it is made.
 TEST_F(StringOperationTest, ARefusedAppendBuildsNothingAsLongAsItsOperands) {
