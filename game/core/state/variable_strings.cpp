@@ -135,18 +135,10 @@ std::string VariableStore::ReadStringById(std::int32_t id, DataBase* database) {
         case VariableIdKind::kRetiredCommonSelf:
             ShowVariableReport(VariableReport::kReadRetiredCommonSelf, id);
             return kErrorText;
-        case VariableIdKind::kCommonSelf: {
-            const CommonTextAddress at = DecodeCommonId(id);
-            if (!IsCommonStringSlot(at.slot))
-                return kErrorText;
-            const auto index = static_cast<std::size_t>(at.slot - 5);
-            if (at.event >= commonStrings.size() || index >= commonStrings[at.event].size())
-                return "";
-            return commonStrings[at.event][index];
-        }
+        case VariableIdKind::kCommonSelf:
         case VariableIdKind::kStringVariable: {
-            const auto index = static_cast<std::size_t>(id % 1000000);
-            return index < stringVariables.size() ? stringVariables[index] : "";
+            const std::optional<std::string_view> held = HeldText(id);
+            return held ? std::string(*held) : kErrorText;
         }
         case VariableIdKind::kSystemString:
             return GetSystemString(id % 100000);

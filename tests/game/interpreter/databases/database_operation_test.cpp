@@ -194,9 +194,9 @@ TEST_F(DatabaseOperationTest, DatabaseTextsStopAtTheBoundOfTheirTotal) {
     }
     for (int data = 0; data <= 5; ++data)
         EXPECT_EQ(CDataBase.ReadDBString(3, data, 1).size(), length) << data;
-    EXPECT_EQ(CDataBase.ReadDBString(3, 6, 1), "");
-    EXPECT_EQ(CDataBase.ReadDBString(3, 7, 1), "");
-    EXPECT_EQ(CDataBase.ReadDBString(3, 9, 1), "kept");
+    EXPECT_EQ(CDataBase.ReadDBString(3, 6, 1).size(), 0u);
+    EXPECT_EQ(CDataBase.ReadDBString(3, 7, 1).size(), 0u);
+    EXPECT_TRUE(CDataBase.ReadDBString(3, 9, 1) == "kept");
     ASSERT_EQ(ReportCapture::errors().size(), 3u);
     for (const ReportCapture::ErrorLines& report : ReportCapture::errors()) {
         EXPECT_EQ(

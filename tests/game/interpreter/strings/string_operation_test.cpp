@@ -171,21 +171,22 @@ TEST_F(StringOperationTest, ResultsPastTheRoomOfTheTotalAreRefusedBeforeTheyAreB
         const test::LargestAllocation allocations;
         Run(c.command);
         EXPECT_LT(allocations.bytes(), 2 * kMiB) << c.name;
-        EXPECT_EQ(S(c.target), before) << c.name;
+        EXPECT_EQ(S(c.target).size(), before.size()) << c.name;
+        EXPECT_TRUE(S(c.target) == before) << c.name;
         ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
         EXPECT_TRUE(IsBoundReport(ReportCapture::errors()[0])) << c.name;
     }
 
     ReportCapture::errors().clear();
     Run(replace(24));
-    EXPECT_EQ(S(3), std::string(24 * kMiB, 'r'));
+    EXPECT_TRUE(S(3) == std::string(24 * kMiB, 'r'));
     TheVariableStore.StoreStringById(Str(3), target);
     Run(tools::CommandListBuilder().Add(122, {Str(5), Op(5, 0), 0}, {"fits.txt"}));
-    EXPECT_EQ(S(5), std::string(23 * kMiB, 'c'));
+    EXPECT_TRUE(S(5) == std::string(23 * kMiB, 'c'));
     TheVariableStore.StoreStringById(Str(5), "");
     TheVariableStore.StoreStringById(Str(12), "");
     Run(tools::CommandListBuilder().Add(122, {Str(5), Op(0, 0), 0}, {reference}));
-    EXPECT_EQ(S(5), S(2));
+    EXPECT_TRUE(S(5) == S(2));
     EXPECT_TRUE(ReportCapture::errors().empty());
 }
 
