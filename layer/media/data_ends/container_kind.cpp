@@ -5,21 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "layer/media/data_ends/container_marks.h"
+
 namespace layer {
 namespace {
 
-constexpr std::uint8_t kAsfHeaderGuid[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
-                                             0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
 constexpr std::uint8_t kEbmlHeader[4] = {0x1A, 0x45, 0xDF, 0xA3};
 // A program stream's pack header, a video stream's sequence header.
 constexpr std::uint8_t kPackHeader[4] = {0x00, 0x00, 0x01, 0xBA};
 constexpr std::uint8_t kSequenceHeader[4] = {0x00, 0x00, 0x01, 0xB3};
 constexpr std::array<const char*, 7> kQuickTimeFirstBoxes = {"ftyp", "moov", "mdat", "free",
                                                              "skip", "wide", "pnot"};
-constexpr std::uint8_t kTransportSync = 0x47;
-constexpr int kTransportPacket = 188;
-// The packets of a Blu-ray transport stream carry four bytes of time before their sync byte.
-constexpr int kTimedTransportPacket = 192;
 
 bool Begins(const std::vector<std::uint8_t>& head, std::size_t at, const void* bytes,
             std::size_t count) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "layer/media/data_ends/block_search.h"
+#include "layer/media/data_ends/container_marks.h"
 #include "layer/media/data_ends/ogg_page.h"
 
 namespace layer {
@@ -17,12 +18,9 @@ constexpr int kMostUnits = 1 << 20;
 
 // Any 64 KiB of Ogg pages holds the start of one.
 
-// Transport packets of 188 bytes, with four bytes of time before each (192) or sixteen of error
-// correction after it (204); 4 KiB holds a score of them.
-constexpr std::uint8_t kTransportSync = 0x47;
-constexpr int kTransportStrides[] = {188, 192, 204};
-constexpr int kTransportPacket = 188;
-constexpr int kTimedTransportPacket = 192;
+// Transport packets: 4 KiB holds a score of them.
+constexpr int kTransportStrides[] = {kTransportPacket, kTimedTransportPacket,
+                                     kCorrectedTransportPacket};
 constexpr int kSyncsInARow = 4;
 constexpr std::int64_t kTransportLook = 4 * 1024;
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "layer/media/data_ends/container_marks.h"
 #include "layer/media/little_endian.h"
 
 namespace layer {
@@ -25,11 +26,6 @@ bool KnownBox(const std::uint8_t* type) {
                        [&](const char* known) { return std::memcmp(type, known, 4) == 0; });
 }
 
-bool PrintableType(const std::uint8_t* type) {
-    return std::all_of(type, type + 4,
-                       [](std::uint8_t byte) { return byte >= 0x20 && byte < 0x7F; });
-}
-
 // A box header at `at`: its length (0 for one that runs to the file's end) and whether its type
 // is one a movie holds at its top; false when there is no header there.
 bool ReadBox(const FileBytes& file, std::int64_t at, std::int64_t* length, bool* known) {
@@ -47,7 +43,7 @@ bool ReadBox(const FileBytes& file, std::int64_t at, std::int64_t* length, bool*
             static_cast<std::int64_t>(std::min<std::uint64_t>(ReadBe64(&header[8]), INT64_MAX));
     }
     *known = KnownBox(&header[4]);
-    return (size == 0 || *length >= 8) && PrintableType(&header[4]);
+    return (size == 0 || *length >= 8) && IsFourCharacterCode(&header[4]);
 }
 
 // A box of a type not listed counts only when a listed one or the file's end follows it: junk
@@ -106,8 +102,6 @@ std::int64_t RiffEnd(const FileBytes& file) {
 // ASF objects: a GUID and a 64-bit little-endian size; after the header object, the data
 // object and the indexes.
 constexpr std::uint8_t kAsfObjects[][16] = {
-    {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE,
-     0x6C},
     {0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE,
      0x6C},
     {0x90, 0x08, 0x00, 0x33, 0xB1, 0xE5, 0xCF, 0x11, 0x89, 0xF4, 0x00, 0xA0, 0xC9, 0x03, 0x49,
@@ -126,10 +120,11 @@ std::int64_t AsfEnd(const FileBytes& file) {
     for (int object = 0; object < kMostUnits; ++object) {
         const std::vector<std::uint8_t> header = file.Read(at, kAsfObjectHeader);
         if (header.size() < kAsfObjectHeader ||
-            std::none_of(std::begin(kAsfObjects), std::end(kAsfObjects),
-                         [&](const std::uint8_t* guid) {
-                             return std::memcmp(header.data(), guid, 16) == 0;
-                         })) {
+            (std::memcmp(header.data(), kAsfHeaderGuid, 16) != 0 &&
+             std::none_of(std::begin(kAsfObjects), std::end(kAsfObjects),
+                          [&](const std::uint8_t* guid) {
+                              return std::memcmp(header.data(), guid, 16) == 0;
+                          }))) {
             break;
         }
         const std::uint64_t size =

@@ -6,6 +6,7 @@
 
 #include "layer/core/files/stream_functions.h"
 #include "layer/core/layer_api.h"
+#include "layer/media/data_ends/container_marks.h"
 #include "layer/media/sound_files/mp3_frame_scan.h"
 #include "layer/media/sound_files/stream_file_bytes.h"
 #include "layer/media/sound_files/wave_chunks.h"
@@ -16,11 +17,6 @@ namespace {
 constexpr int kChunkHeaderBytes = 8;
 constexpr int kMidiHeaderBytes = 14;
 constexpr std::uint32_t kMidiHeaderLength = 6;
-
-// A chunk name of four printable characters: zeros and junk are none.
-bool IsChunkName(const std::uint8_t* name) {
-    return std::all_of(name, name + 4, [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
-}
 
 // A standard MIDI file: the end of the last "MTrk" chunk its header counts, other chunks between
 // them passed over; where the chunks give out first, there. -1 for no such file.
@@ -36,7 +32,7 @@ std::int64_t FindMidiDataEnd(const BoundStream& stream) {
     std::int64_t at = kChunkHeaderBytes + static_cast<std::int64_t>(ReadBe32(header + 4));
     while (tracks > 0) {
         const std::uint8_t* chunk = window.At(at, kChunkHeaderBytes);
-        if (chunk == nullptr || !IsChunkName(chunk)) {
+        if (chunk == nullptr || !IsFourCharacterCode(chunk)) {
             break;
         }
         if (std::memcmp(chunk, "MTrk", 4) == 0) {
