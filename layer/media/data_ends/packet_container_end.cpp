@@ -239,7 +239,8 @@ std::int64_t FirstFlvTag(const FileBytes& file, std::int64_t offset,
     return -1;
 }
 
-// The file size the script tag that opens the file states, when the tags end there; -1 else.
+// The file size the script tag that opens the file states, when the tags end there and no tag
+// follows (the stale size of the first of two files joined); -1 else.
 std::int64_t FlvStatedSize(const FileBytes& file) {
     ByteWindow window(file);
     const std::int64_t script = FlvTagLength(file, window, kFlvFirstTag);
@@ -269,7 +270,10 @@ std::int64_t FlvStatedSize(const FileBytes& file) {
         return -1;
     }
     const std::int64_t last = size - kFlvTagTrailer - ReadBe32(trailer);
-    return last >= kFlvFirstTag && FlvTagLength(file, window, last) == size - last ? size : -1;
+    return last >= kFlvFirstTag && FlvTagLength(file, window, last) == size - last &&
+                   FlvTagLength(file, window, size) == 0
+               ? size
+               : -1;
 }
 
 // The size the file's script tag states when its tags end there; else the end of the tags that

@@ -15,10 +15,25 @@
 
 namespace {
 
+using tools::MovieClipKind;
+
 constexpr std::int64_t kKiB = 1024;
 
 std::string Bytes(std::int64_t size, char byte) {
     return std::string(static_cast<std::size_t>(size), byte);
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A clip of 4 seconds, 128 pixels wide.
+std::string Clip(MovieClipKind kind) {
+    tools::MovieClipOptions options;
+    options.kind = kind;
+    options.frame_count = 100;
+    options.width = 128;
+    return Text(tools::WriteMovieClip(options));
 }
 
 std::string Box(const char* type, const std::string& content) {
@@ -63,6 +78,17 @@ TEST_F(DataExtent, AQuickTimeMoviesDataEndsWithItsLastBox) {
     EXPECT_EQ(DataEnd(movie), size);
     EXPECT_EQ(DataEnd(movie + Bytes(1024 * kKiB, 0)), size);
     EXPECT_EQ(DataEnd(movie + tools::MovieNoise(1024 * kKiB)), size);
+}
+
+// Two Flash video files joined, the script tag of the first stating its own size, which falls
+// where the second's tags begin: the tags are followed past it.
+TEST_F(DataExtent, FlashVideoTagsPastAStaleStatedSizeAreData) {
+    const std::string first = Clip(MovieClipKind::kFlv);
+    ASSERT_NE(first.find("filesize"), std::string::npos);
+    const std::string joined = first + Clip(MovieClipKind::kFlv).substr(13);
+    EXPECT_EQ(DataEnd(first), static_cast<std::int64_t>(first.size()));
+    EXPECT_EQ(DataEnd(joined), static_cast<std::int64_t>(joined.size()));
+    EXPECT_EQ(DataEnd(joined + Bytes(1024 * kKiB, 0)), static_cast<std::int64_t>(joined.size()));
 }
 
 }  // namespace
