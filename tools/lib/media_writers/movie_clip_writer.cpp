@@ -13,6 +13,7 @@ extern "C" {
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 
 namespace tools {
 namespace {
@@ -70,7 +71,7 @@ struct CodecChoice {
     AVSampleFormat samples;
 };
 
-CodecChoice ChoiceFor(MovieClipKind kind) {
+CodecChoice KindsChoice(MovieClipKind kind) {
     switch (kind) {
         case MovieClipKind::kAvi:
             return {"avi",
@@ -132,6 +133,41 @@ CodecChoice ChoiceFor(MovieClipKind kind) {
             AV_CODEC_ID_MP2, AV_SAMPLE_FMT_S16};
 }
 
+// The kind's codecs, with the sound's replaced by an ADPCM one when the options ask for it: IMA's
+// as QuickTime or as AVI codes it.
+CodecChoice ChoiceFor(const MovieClipOptions& options) {
+    CodecChoice choice = KindsChoice(options.kind);
+    const bool quicktime = std::string_view(choice.muxer) == "mov";
+    switch (options.sound_coding) {
+        case MovieSoundCoding::kImaAdpcm:
+            choice.audio = quicktime ? AV_CODEC_ID_ADPCM_IMA_QT : AV_CODEC_ID_ADPCM_IMA_WAV;
+            choice.samples = AV_SAMPLE_FMT_S16P;
+            break;
+        case MovieSoundCoding::kMicrosoftAdpcm:
+            choice.audio = AV_CODEC_ID_ADPCM_MS;
+            choice.samples = AV_SAMPLE_FMT_S16;
+            break;
+        case MovieSoundCoding::kKindsOwn:
+            break;
+    }
+    return choice;
+}
+
+// The muxer's flags for the fragments asked for, null for none.
+const char* FragmentFlags(Mp4Fragments fragments) {
+    switch (fragments) {
+        case Mp4Fragments::kAfterEmptyIndex:
+            return "frag_keyframe+empty_moov";
+        case Mp4Fragments::kCountedFromTheirIndex:
+            return "frag_keyframe+empty_moov+default_base_moof";
+        case Mp4Fragments::kAfterFirstSamples:
+            return "frag_keyframe";
+        case Mp4Fragments::kNone:
+            break;
+    }
+    return nullptr;
+}
+
 struct ContextFree {
     void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
@@ -147,8 +183,9 @@ struct Track {
     AVStream* stream = nullptr;
     std::int64_t next_pts = 0;
     std::int64_t end_pts = 0;
-    // Pictures are black and sound silent from here on.
+    // Pictures are black and sound silent from the first time to the second.
     std::int64_t quiet_pts = INT64_MAX;
+    std::int64_t loud_again_pts = INT64_MAX;
     // What the counting pattern of picture 0 shows.
     int first_number = 0;
     bool flushed = false;
@@ -207,6 +244,9 @@ bool OpenVideo(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     if (options.quiet_from > 0) {
         track->quiet_pts = options.quiet_from;
     }
+    if (options.quiet_until > 0) {
+        track->loud_again_pts = options.quiet_until;
+    }
     return track->encoder != nullptr && OpenTrack(muxer, track);
 }
 
@@ -229,9 +269,14 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     const int frames =
         options.sound_frame_count > 0 ? options.sound_frame_count : options.frame_count;
     track->end_pts = static_cast<std::int64_t>(frames) * kSampleRate / options.frames_per_second;
+    const auto sample_of = [&](int frame) {
+        return static_cast<std::int64_t>(frame) * kSampleRate / options.frames_per_second;
+    };
     if (options.quiet_from > 0) {
-        track->quiet_pts =
-            static_cast<std::int64_t>(options.quiet_from) * kSampleRate / options.frames_per_second;
+        track->quiet_pts = sample_of(options.quiet_from);
+    }
+    if (options.quiet_until > 0) {
+        track->loud_again_pts = sample_of(options.quiet_until);
     }
     return OpenTrack(muxer, track);
 }
@@ -271,10 +316,15 @@ void PaintPattern(AVFrame* frame, int number) {
     }
 }
 
-void FillTone(AVFrame* frame, std::int64_t first_sample, std::int64_t quiet_sample) {
+// True while the track is quiet at the time.
+bool Quiet(const Track& track, std::int64_t pts) {
+    return pts >= track.quiet_pts && pts < track.loud_again_pts;
+}
+
+void FillTone(AVFrame* frame, const Track& track, std::int64_t first_sample) {
     for (int i = 0; i < frame->nb_samples; ++i) {
         const double value =
-            first_sample + i >= quiet_sample
+            Quiet(track, first_sample + i)
                 ? 0.0
                 : 0.25 * std::sin(kTwoPi * 440.0 * static_cast<double>(first_sample + i) /
                                   kSampleRate);
@@ -309,7 +359,7 @@ FramePtr NextFrame(Track* track, bool video) {
         return nullptr;
     }
     frame->pts = track->next_pts;
-    if (video && track->next_pts >= track->quiet_pts) {
+    if (video && Quiet(*track, track->next_pts)) {
         const std::ptrdiff_t rows[4] = {frame->linesize[0], frame->linesize[1], frame->linesize[2],
                                         frame->linesize[3]};
         av_image_fill_black(frame->data, rows, encoder->pix_fmt, encoder->color_range, frame->width,
@@ -319,7 +369,7 @@ FramePtr NextFrame(Track* track, bool video) {
         PaintPattern(frame.get(), track->first_number + static_cast<int>(track->next_pts));
         track->next_pts += 1;
     } else {
-        FillTone(frame.get(), track->next_pts, track->quiet_pts);
+        FillTone(frame.get(), *track, track->next_pts);
         track->next_pts += frame->nb_samples;
     }
     return frame;
@@ -394,6 +444,43 @@ bool EncodeTracks(AVFormatContext* muxer, const MovieClipOptions& options,
     }
 }
 
+// The length of the EBML number whose first byte is `first` (1 to 8).
+int EbmlNumberLength(std::uint8_t first) {
+    int length = 1;
+    while (length < 8 && (first & (0x80 >> (length - 1))) == 0) {
+        ++length;
+    }
+    return length;
+}
+
+// Marks the size of each cluster of a Matroska file unknown (all ones, in as many bytes as it
+// took), walking the segment's children.
+void UnsizeClusters(std::vector<std::uint8_t>* file) {
+    constexpr std::uint32_t kSegment = 0x18538067;
+    constexpr std::uint32_t kCluster = 0x1F43B675;
+    std::vector<std::uint8_t>& bytes = *file;
+    for (std::size_t at = 0; at + 12 <= bytes.size();) {
+        const int id_length = EbmlNumberLength(bytes[at]);
+        std::uint32_t id = 0;
+        for (int i = 0; i < id_length; ++i) {
+            id = id << 8 | bytes[at + i];
+        }
+        const std::size_t size_at = at + id_length;
+        const int size_length = EbmlNumberLength(bytes[size_at]);
+        std::uint64_t size = bytes[size_at] & (0xFF >> size_length);
+        for (int i = 1; i < size_length; ++i) {
+            size = size << 8 | bytes[size_at + i];
+        }
+        const std::size_t data = size_at + size_length;
+        if (id == kCluster) {
+            bytes[size_at] = static_cast<std::uint8_t>(0xFF >> (size_length - 1));
+            std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(size_at) + 1, size_length - 1,
+                        0xFF);
+        }
+        at = id == kSegment ? data : data + size;
+    }
+}
+
 struct MuxerFree {
     void operator()(AVFormatContext* muxer) const {
         if (muxer->pb != nullptr) {
@@ -407,7 +494,7 @@ struct MuxerFree {
 }  // namespace
 
 std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
-    const CodecChoice choice = ChoiceFor(options.kind);
+    const CodecChoice choice = ChoiceFor(options);
     // The muxers' advice on conformance would only clutter the tests' output.
     av_log_set_level(AV_LOG_ERROR);
     AVFormatContext* raw = nullptr;
@@ -417,8 +504,8 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
     std::unique_ptr<AVFormatContext, MuxerFree> muxer(raw);
     MemoryOutput output;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
-    muxer->pb =
-        avio_alloc_context(buffer, kIoBufferSize, 1, &output, nullptr, WriteToMemory, SeekInMemory);
+    muxer->pb = avio_alloc_context(buffer, kIoBufferSize, 1, &output, nullptr, WriteToMemory,
+                                   options.streamed ? nullptr : SeekInMemory);
     if (muxer->pb == nullptr) {
         av_free(buffer);
         return {};
@@ -433,6 +520,9 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
     if (options.index_first) {
         av_dict_set_int(&header_options, "moov_size", kIndexRoom, 0);
     }
+    if (FragmentFlags(options.fragments) != nullptr) {
+        av_dict_set(&header_options, "movflags", FragmentFlags(options.fragments), 0);
+    }
     const bool opened = (!options.picture || OpenVideo(muxer.get(), options, choice, &video)) &&
                         (!options.sound || choice.audio == AV_CODEC_ID_NONE ||
                          OpenAudio(muxer.get(), options, choice, &audio)) &&
@@ -443,6 +533,9 @@ std::vector<std::uint8_t> WriteMovieClip(const MovieClipOptions& options) {
         return {};
     }
     avio_flush(muxer->pb);
+    if (options.clusters_unsized) {
+        UnsizeClusters(&output.bytes);
+    }
     return std::move(output.bytes);
 }
 

@@ -38,6 +38,29 @@ enum class MovieClipKind {
     kMovRaw,
 };
 
+// The sound's codec in an AVI or QuickTime movie: the kind's own (PCM), or an ADPCM one.
+enum class MovieSoundCoding {
+    kKindsOwn,
+    // IMA's, whose digital silence is blocks of zero bytes.
+    kImaAdpcm,
+    // Microsoft's, whose blocks of silence still hold their coefficients.
+    kMicrosoftAdpcm,
+};
+
+// An MP4 movie cut into fragments, each with an index of its own, as one that is recorded live
+// or made for streaming is.
+enum class Mp4Fragments {
+    kNone,
+    // An index of no samples, then a fragment at each key frame whose offsets count from the
+    // file's start.
+    kAfterEmptyIndex,
+    // The same with each fragment's offsets counted from its own index box, as segments for
+    // adaptive streaming have them.
+    kCountedFromTheirIndex,
+    // The first key frame's samples in the movie's index, a fragment at each key frame after.
+    kAfterFirstSamples,
+};
+
 // A counting pattern: frame n shows the bits of n as blocks along the top of the picture (bit
 // k, 16 x 16 pixels at column 16 k, white for 1, black for 0) over a grey-blue ground, so that
 // a lossy decode still tells the frame number.
@@ -66,9 +89,19 @@ struct MovieClipOptions {
     // From this frame's time on the pictures are black and the sound silent; 0 keeps the
     // pattern and the tone throughout.
     int quiet_from = 0;
+    // From this frame's time on the pattern and the tone are back; 0 keeps them quiet to the end.
+    int quiet_until = 0;
     // MP4 and QuickTime: the index before the data, as a movie that plays while it downloads
     // has it.
     bool index_first = false;
+    MovieSoundCoding sound_coding = MovieSoundCoding::kKindsOwn;
+    Mp4Fragments fragments = Mp4Fragments::kNone;
+    // Written as to a pipe: the muxer cannot go back to fill in the sizes and indexes it writes
+    // at the start (an AVI's, an ASF data object's, a Matroska segment's).
+    bool streamed = false;
+    // Matroska and WebM: each cluster's size left unknown (it runs to the next), as a browser's
+    // recorder writes them.
+    bool clusters_unsized = false;
 };
 
 // The clip's bytes; empty when an encoder or the muxer refuses.
