@@ -46,8 +46,9 @@ bool ReadBox(const FileBytes& file, std::int64_t at, std::int64_t* length, bool*
     return (size == 0 || *length >= 8) && IsFourCharacterCode(&header[4]);
 }
 
-// A box of a type not listed counts only when a listed one or the file's end follows it: junk
-// read as a box header rarely has a printable type and a size that fits, never twice.
+// Boxes are walked by their size whatever their type. A box of a type not listed counts only
+// when another box or the file's end follows it: junk read as a box header rarely has a
+// printable type and a size that fits, never twice.
 std::int64_t QuickTimeEnd(const FileBytes& file) {
     std::int64_t at = 0;
     for (int box = 0; box < kMostUnits; ++box) {
@@ -65,7 +66,7 @@ std::int64_t QuickTimeEnd(const FileBytes& file) {
             std::int64_t next_length = 0;
             bool next_known = false;
             if (cut || (at + length != file.size &&
-                        !(ReadBox(file, at + length, &next_length, &next_known) && next_known))) {
+                        !ReadBox(file, at + length, &next_length, &next_known))) {
                 return at;
             }
         }

@@ -80,6 +80,41 @@ TEST_F(DataExtent, AQuickTimeMoviesDataEndsWithItsLastBox) {
     EXPECT_EQ(DataEnd(movie + tools::MovieNoise(1024 * kKiB)), size);
 }
 
+// The writer's fragmented MP4 with two event message boxes before each fragment.
+std::string WithEventMessages(const std::string& movie) {
+    std::string marked;
+    for (std::size_t at = 0; at + 8 <= movie.size();) {
+        const std::size_t length = static_cast<std::uint8_t>(movie[at]) << 24 |
+                                   static_cast<std::uint8_t>(movie[at + 1]) << 16 |
+                                   static_cast<std::uint8_t>(movie[at + 2]) << 8 |
+                                   static_cast<std::uint8_t>(movie[at + 3]);
+        if (movie.compare(at + 4, 4, "moof") == 0) {
+            marked += Box("emsg", Bytes(40, 'e')) + Box("emsg", Bytes(60, 'f'));
+        }
+        marked += movie.substr(at, length);
+        at += length;
+    }
+    return marked;
+}
+
+// Top-level boxes are walked by their size whatever their type: boxes of types a movie seldom
+// holds at its top, one after the other, count where more boxes or the file's end follow them.
+TEST_F(DataExtent, QuickTimeBoxesOfAnyTypeAreWalkedByTheirSize) {
+    tools::MovieClipOptions options;
+    options.kind = MovieClipKind::kMp4H264;
+    options.fragments = tools::Mp4Fragments::kCountedFromTheirIndex;
+    const std::string marked = WithEventMessages(Text(tools::WriteMovieClip(options)));
+    ASSERT_NE(marked.find("emsg"), std::string::npos);
+    const auto size = static_cast<std::int64_t>(marked.size());
+    EXPECT_EQ(DataEnd(marked), size);
+    EXPECT_EQ(DataEnd(marked + Bytes(1024 * kKiB, 0)), size);
+
+    const std::string unlisted = Box("ftyp", "isom") + Box("Xtr1", Bytes(64, 'x')) +
+                                 Box("Xtr2", Bytes(64, 'y')) + Box("moov", Bytes(900, 'M')) +
+                                 Box("mdat", Bytes(400 * kKiB, 'P'));
+    EXPECT_EQ(DataEnd(unlisted), static_cast<std::int64_t>(unlisted.size()));
+}
+
 // Two Flash video files joined, the script tag of the first stating its own size, which falls
 // where the second's tags begin: the tags are followed past it.
 TEST_F(DataExtent, FlashVideoTagsPastAStaleStatedSizeAreData) {
