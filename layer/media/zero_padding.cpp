@@ -1,5 +1,7 @@
 #include "layer/media/zero_padding.h"
 
+#include "layer/media/data_ends/data_end.h"
+
 namespace layer {
 namespace {
 
@@ -8,22 +10,18 @@ constexpr int kFromEnd = 2;
 
 }  // namespace
 
-DataExtent FindFileDataExtent(const FileOperationTable& files, FileHandle file) {
+std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file) {
     if (files.seek(file, 0, kFromEnd) != 0) {
-        return {-1, -1};
+        return -1;
     }
     const std::int64_t size = files.tell(file);
     if (size < 0) {
-        return {-1, -1};
+        return -1;
     }
-    return FindDataExtent({size, [&](std::int64_t offset, std::uint8_t* out, int count) {
-                               return files.seek(file, offset, kFromStart) == 0 &&
-                                      files.read(out, 1, count, file) == count;
-                           }});
-}
-
-std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file) {
-    return FindFileDataExtent(files, file).end;
+    return FindDataEnd({size, [&](std::int64_t offset, std::uint8_t* out, int count) {
+                            return files.seek(file, offset, kFromStart) == 0 &&
+                                   files.read(out, 1, count, file) == count;
+                        }});
 }
 
 }  // namespace layer

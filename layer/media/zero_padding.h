@@ -4,20 +4,18 @@
 // files may come with junk after them. A reader that looks for a container's last page or
 // packet from the end, or reads on to the end of the file, would go through every byte of it:
 // the media readers take a file to end where its container's data ends. Zeros before that end
-// are data (the digital silence or the black pictures that end a movie) unless the reader finds
-// they are no more than a download's unfilled part.
+// are data (the digital silence or the black pictures that end a movie); the search for the
+// end alone tells them from a download's unfilled part.
 
 #include <cstdint>
 
 #include "layer/core/files/file_operation_table.h"
-#include "layer/media/data_ends/data_extent.h"
 
 namespace layer {
 
-// How far the data of a file read through `files` reaches (see DataExtent);
-// an end of -1 when its size cannot be had. A gigabyte of zeros or junk after the data costs a
-// few megabytes of reading. The position is left anywhere.
-DataExtent FindFileDataExtent(const FileOperationTable& files, FileHandle file);
+// Where the data of a file read through `files` ends (see FindDataEnd); -1 when its size
+// cannot be had. A gigabyte of zeros or junk after the data costs a few megabytes of reading.
+// The position is left anywhere.
 std::int64_t FindFileDataEnd(const FileOperationTable& files, FileHandle file);
 
 }  // namespace layer

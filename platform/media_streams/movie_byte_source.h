@@ -18,10 +18,6 @@ class MovieByteSource {
     virtual bool Seek(std::int64_t offset) = 0;
     // The file's size in bytes, -1 when unknown.
     virtual std::int64_t Size() = 0;
-    // A demuxer has had a packet that holds data: its end and its size in bytes. The source
-    // may take zeros read far past the last such packet for a part a download has not filled,
-    // and end the file there.
-    virtual void NoteData(std::int64_t /*end*/, std::int64_t /*size*/) {}
 };
 
 // A new source on the movie file, at its start; null when there is none.

@@ -7,7 +7,6 @@ extern "C" {
 #include <libavutil/mem.h>
 }
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -72,21 +71,6 @@ bool PastBudget(const AVFormatContext& context, const FrameBudget& budget,
         }
     }
     return false;
-}
-
-// A stream whose packets may hold nothing but zeros as data: PCM sound (digital silence) and
-// raw pictures (black ones).
-bool CodesZeros(AVCodecID codec) {
-    return codec == AV_CODEC_ID_RAWVIDEO ||
-           (codec >= AV_CODEC_ID_FIRST_AUDIO && codec < AV_CODEC_ID_ADPCM_IMA_QT);
-}
-
-// A packet of nothing but zeros in a stream that codes no data as zeros: a part of the file a
-// download has not filled.
-bool Unfilled(const AVFormatContext& context, const AVPacket& packet) {
-    return !CodesZeros(context.streams[packet.stream_index]->codecpar->codec_id) &&
-           std::all_of(packet.data, packet.data + packet.size,
-                       [](std::uint8_t byte) { return byte == 0; });
 }
 
 }  // namespace
@@ -178,18 +162,7 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
 }
 
 int MovieDemuxer::ReadPacket(AVPacket* packet) {
-    for (;;) {
-        const int result = av_read_frame(demuxer_, packet);
-        if (result < 0) {
-            return result;
-        }
-        if (!Unfilled(*demuxer_, *packet)) {
-            source_->NoteData(packet->pos >= 0 ? packet->pos + packet->size : avio_tell(io_),
-                              packet->size);
-            return result;
-        }
-        av_packet_unref(packet);
-    }
+    return av_read_frame(demuxer_, packet);
 }
 
 MovieDemuxer::~MovieDemuxer() {

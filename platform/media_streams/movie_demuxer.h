@@ -52,9 +52,8 @@ class MovieDemuxer {
 
     AVFormatContext* get() const { return demuxer_; }
 
-    // The next packet that holds data, as av_read_frame gives it. A packet of nothing but zeros
-    // is passed over unless its stream codes zeros as data (PCM sound, raw pictures): it is a
-    // part of the file a download has not filled. The source learns how far the data reaches.
+    // The next packet, as av_read_frame gives it: every packet of the file's data, whatever
+    // its bytes.
     int ReadPacket(AVPacket* packet);
 
   private:

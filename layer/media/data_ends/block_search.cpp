@@ -56,4 +56,29 @@ DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data,
     }
 }
 
+std::int64_t FindZeroTail(const FileBytes& file, std::int64_t end) {
+    FileBytes data = file;
+    data.size = std::min(end, file.size);
+    // Most files end in data: their last block is read once.
+    const std::int64_t last = std::max<std::int64_t>(data.size - kSearchBlock, 0);
+    const std::int64_t last_data = EndOfNonZeroBytes(data, last, kSearchBlock);
+    if (last_data > last || last == 0) {
+        return last_data;
+    }
+    const DataBlocks blocks =
+        FindDataBlocks(data.size, [&data](std::int64_t offset, std::int64_t look) {
+            const std::vector<std::uint8_t> block = data.Read(offset, look);
+            return block.empty() || std::any_of(block.begin(), block.end(),
+                                                [](std::uint8_t byte) { return byte != 0; });
+        });
+    return blocks.full < 0
+               ? 0
+               : EndOfNonZeroBytes(data, blocks.full, blocks.empty + kSearchBlock - blocks.full);
+}
+
+std::int64_t FindZeroPadding(const FileBytes& file, std::int64_t end) {
+    const std::int64_t zeros = FindZeroTail(file, end);
+    return end - zeros < kSearchBlock ? end : zeros;
+}
+
 }  // namespace layer

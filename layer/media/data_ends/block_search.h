@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "layer/media/data_ends/file_bytes.h"
+
 namespace layer {
 
 inline constexpr std::int64_t kSearchBlock = 64 * 1024;
@@ -35,5 +37,13 @@ using EndTest = std::function<bool(const DataBlocks& blocks)>;
 // steps look for data past it, and the search goes on from any found.
 DataBlocks FindDataBlocks(std::int64_t size, const BlockTest& holds_data,
                           const EndTest& ends_there = nullptr);
+
+// Where the zeros that end the file's first `end` bytes begin, to the byte: after the last byte
+// other than zero before them, `end` when there are none.
+std::int64_t FindZeroTail(const FileBytes& file, std::int64_t end);
+
+// The same where the zeros fill at least a block; `end` when they are fewer. Zeros that a search
+// cannot judge by the container's units are taken for padding only when there are that many.
+std::int64_t FindZeroPadding(const FileBytes& file, std::int64_t end);
 
 }  // namespace layer

@@ -68,9 +68,4 @@ ContainerKind RecognizeContainer(const FileBytes& file) {
     return ContainerKind::kUnknown;
 }
 
-bool StatesItsSizes(ContainerKind kind) {
-    return kind == ContainerKind::kQuickTime || kind == ContainerKind::kRiff ||
-           kind == ContainerKind::kAsf || kind == ContainerKind::kMatroska;
-}
-
 }  // namespace layer

@@ -28,8 +28,4 @@ enum class ContainerKind {
 
 ContainerKind RecognizeContainer(const FileBytes& file);
 
-// The containers that state the sizes of their top-level units: only in their units may long
-// runs of zeros be data (digital silence, black pictures).
-bool StatesItsSizes(ContainerKind kind);
-
 }  // namespace layer

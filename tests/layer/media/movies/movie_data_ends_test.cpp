@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "layer/media/media_services.h"
@@ -151,6 +153,13 @@ std::vector<Clip> ClipOfEachContainer() {
     theora.frame_count = 12;
     theora.tone_seconds = 1.2;
     clips.push_back({"clip.ogv", tools::WriteTheoraClip(theora).bytes});
+    // Two Ogg Theora clips chained, one after the other.
+    theora.frame_count = 6;
+    theora.tone_seconds = 0.6;
+    std::vector<std::uint8_t> chained = tools::WriteTheoraClip(theora).bytes;
+    const std::vector<std::uint8_t> second = chained;
+    chained.insert(chained.end(), second.begin(), second.end());
+    clips.push_back({"chained.ogv", chained});
     return clips;
 }
 
@@ -193,6 +202,70 @@ TEST_F(MovieDataEnds, AGigabyteOfJunkAfterAMovieCostsAFewMegabytesToOpenAndToEnd
         EXPECT_EQ(junk.stop_position, clean.stop_position);
         EXPECT_LE(junk.opening - clean.opening, 4 * kMiB);
         EXPECT_LE(junk.to_the_end - clean.to_the_end, 4 * kMiB);
+    }
+}
+
+// The forms movies come in besides each container's plain one, 1.2 seconds of each: written as to
+// a pipe (an AVI; a WMV whose data object states only its own header; a Matroska segment of
+// unknown size; a Flash video that states no size), WebM whose clusters state no size, MP4 and
+// QuickTime with the index first, fragmented MP4 in its three forms, and ADPCM sound.
+std::vector<Clip> ClipOfEachForm() {
+    std::vector<Clip> clips;
+    const auto add = [&clips](const char* name, MovieClipKind kind, auto change) {
+        tools::MovieClipOptions options = Options(kind, 30);
+        change(options);
+        clips.push_back({name, tools::WriteMovieClip(options)});
+    };
+    const auto streamed = [](tools::MovieClipOptions& options) { options.streamed = true; };
+    const auto index_first = [](tools::MovieClipOptions& options) { options.index_first = true; };
+    add("streamed.avi", MovieClipKind::kAvi, streamed);
+    add("streamed.wmv", MovieClipKind::kAsf, streamed);
+    add("streamed.mkv", MovieClipKind::kMatroska, streamed);
+    add("streamed.flv", MovieClipKind::kFlv, streamed);
+    add("unsized_clusters.webm", MovieClipKind::kWebm, [](tools::MovieClipOptions& options) {
+        options.streamed = true;
+        options.clusters_unsized = true;
+    });
+    add("index_first.mp4", MovieClipKind::kMp4H264, index_first);
+    add("index_first.mov", MovieClipKind::kMovH264, index_first);
+    for (const auto& [fragments, name] :
+         {std::pair{tools::Mp4Fragments::kAfterEmptyIndex, "fragments.mp4"},
+          std::pair{tools::Mp4Fragments::kCountedFromTheirIndex, "fragments_own_base.mp4"},
+          std::pair{tools::Mp4Fragments::kAfterFirstSamples, "fragments_after_first.mp4"}}) {
+        add(name, MovieClipKind::kMp4H264,
+            [fragments](tools::MovieClipOptions& options) { options.fragments = fragments; });
+    }
+    for (const auto& [kind, coding, name] :
+         {std::tuple{MovieClipKind::kAvi, tools::MovieSoundCoding::kImaAdpcm, "ima_adpcm.avi"},
+          std::tuple{MovieClipKind::kMovH264, tools::MovieSoundCoding::kImaAdpcm, "ima_adpcm.mov"},
+          std::tuple{MovieClipKind::kAvi, tools::MovieSoundCoding::kMicrosoftAdpcm,
+                     "ms_adpcm.avi"}}) {
+        add(name, kind, [coding](tools::MovieClipOptions& options) {
+            options.sound_coding = coding;
+            options.quiet_from = 10;
+            options.quiet_until = 20;
+        });
+    }
+    return clips;
+}
+
+// Each plays whole: it stops after its 1.2 seconds, its pictures moving to the last.
+TEST_F(MovieDataEnds, EachFormAMovieComesInPlaysWhole) {
+    for (const Clip& clip : ClipOfEachForm()) {
+        SCOPED_TRACE(clip.name);
+        ASSERT_FALSE(clip.bytes.empty());
+        const int movie = Open(clip);
+        ASSERT_GE(movie, 0) << ReadLog();
+        const MovieRecord& record = Record(movie);
+        EXPECT_GE(record.Streams.stop_position, 1'160'000);
+        EXPECT_LE(record.Streams.stop_position, 1'300'000);
+        layer::PlayMovie(movie, 1);
+        PlayFor(movie, 1100);
+        EXPECT_EQ(record.Paused, 0);
+        EXPECT_GE(ShownFrame(record), 25);
+        PlayFor(movie, 300);
+        EXPECT_EQ(record.Paused, 1);
+        layer::DisposeMovie(movie);
     }
 }
 

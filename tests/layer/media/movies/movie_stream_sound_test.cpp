@@ -228,6 +228,45 @@ TEST_F(MovieStreamSound, AfterAStallOfTheGamesThreadTheSoundIsWithThePictureAgai
     EXPECT_NEAR(static_cast<double>(silent_at), 2'400'000, 50'000);
 }
 
+// IMA ADPCM codes digital silence as blocks of zero bytes: a second of silence between two tones
+// keeps its place in an AVI and in a QuickTime movie, and so it does in Microsoft's ADPCM, whose
+// silent blocks hold other bytes.
+TEST_F(MovieStreamSound, AnAdpcmTracksSilenceKeepsItsPlaceBetweenItsTones) {
+    struct Case {
+        MovieClipKind kind;
+        tools::MovieSoundCoding coding;
+        const char* name;
+    };
+    for (const Case& clip :
+         {Case{MovieClipKind::kAvi, tools::MovieSoundCoding::kImaAdpcm, "ima.avi"},
+          Case{MovieClipKind::kMovH264, tools::MovieSoundCoding::kImaAdpcm, "ima.mov"},
+          Case{MovieClipKind::kAvi, tools::MovieSoundCoding::kMicrosoftAdpcm, "ms.avi"}}) {
+        SCOPED_TRACE(clip.name);
+        tools::MovieClipOptions options;
+        options.kind = clip.kind;
+        options.sound_coding = clip.coding;
+        options.frame_count = 60;
+        options.quiet_from = 10;
+        options.quiet_until = 35;
+        tree.write(clip.name, AsText(tools::WriteMovieClip(options)));
+        const int movie = layer::OpenMovie(clip.name, nullptr, nullptr, 0);
+        ASSERT_GE(movie, 0) << ReadLog();
+        Play(movie, 1);
+        platform::ClearManualAudioCapture();
+        FrameAfter(movie, 300);
+        EXPECT_GT(Peak(platform::TakeManualAudioCapture()), 4000) << "the first tone";
+        FrameAfter(movie, 300);
+        platform::ClearManualAudioCapture();
+        FrameAfter(movie, 700);
+        EXPECT_LT(Peak(platform::TakeManualAudioCapture()), 100) << "the silence, 0.6 s to 1.3 s";
+        FrameAfter(movie, 200);
+        platform::ClearManualAudioCapture();
+        FrameAfter(movie, 600);
+        EXPECT_GT(Peak(platform::TakeManualAudioCapture()), 4000) << "the second tone, from 1.4 s";
+        layer::DisposeMovie(movie);
+    }
+}
+
 TEST_F(MovieStreamSound, AMovieWithoutADecodableTrackPlaysSilentOnTheClock) {
     tree.write("damaged.mpg", WithoutSoundData(AsText(tools::WriteMovieClip({}))));
     const int damaged = layer::OpenMovie("damaged.mpg", nullptr, nullptr, 0);
