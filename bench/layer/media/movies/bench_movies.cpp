@@ -1,7 +1,8 @@
 // Goals for 640 x 480 movies: converting a 4:2:0 frame within 1 ms; a 30 fps clip played for
 // 10 s with a draw every 16 ms finds its frame decoded in all but 1 % of the draws ("waits");
 // an open paused movie costs at most 1 % of a core ("core %"); a 100 MB file of noise named as
-// a movie is refused within 100 ms; a clip followed by a gigabyte of junk opens within a second.
+// a movie is refused within 100 ms; a clip followed by a gigabyte of junk opens within a second;
+// an index-first movie whose raw pictures turn black early opens reading a few megabytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "layer/core/files/file_operation_table.h"
 #include "layer/media/media_services.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/theora/theora_decoder.h"
@@ -40,6 +42,32 @@ class TemporaryMovieFile {
 
   private:
     std::filesystem::path file_;
+};
+
+// Counts the bytes read through the layer's file table while it stands.
+class CountedFileReads {
+  public:
+    CountedFileReads() {
+        base_ = layer::FileOperationsInForce();
+        counting_ = base_;
+        counting_.read = [](void* out, int size, int count, layer::FileHandle file) {
+            const int read = base_.read(out, size, count, file);
+            bytes_ += read > 0 ? static_cast<std::int64_t>(read) * size : 0;
+            return read;
+        };
+        bytes_ = 0;
+        layer::InstallFileOperations(&counting_);
+    }
+    ~CountedFileReads() { layer::InstallFileOperations(nullptr); }
+    CountedFileReads(const CountedFileReads&) = delete;
+    CountedFileReads& operator=(const CountedFileReads&) = delete;
+
+    static double Megabytes() { return static_cast<double>(bytes_) / 1e6; }
+
+  private:
+    static inline layer::FileOperationTable base_;
+    static inline layer::FileOperationTable counting_;
+    static inline std::int64_t bytes_ = 0;
 };
 
 // A 640 x 480 Theora clip.
@@ -154,6 +182,35 @@ void BM_OpenClipFollowedByAGigabyteOfJunk(benchmark::State& state) {
 BENCHMARK(BM_OpenClipFollowedByAGigabyteOfJunk)
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// An index-first QuickTime movie of six seconds of 640 x 480 raw pictures and PCM sound, black
+// and silent from its second second on: 138 MB, most of it zeros that are its data. Opening it
+// reads the index and the pictures its first and last seconds need ("MB read").
+void BM_OpenIndexFirstRawMovieBlackFromItsSecondSecond(benchmark::State& state) {
+    tools::MovieClipOptions options;
+    options.kind = tools::MovieClipKind::kMovRaw;
+    options.width = 640;
+    options.height = 480;
+    options.frame_count = 150;
+    options.quiet_from = 25;
+    options.index_first = true;
+    const std::vector<std::uint8_t> bytes = tools::WriteMovieClip(options);
+    const TemporaryMovieFile clip(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ".mov");
+    for (auto _ : state) {
+        const CountedFileReads reads;
+        const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
+        state.counters["MB read"] = CountedFileReads::Megabytes();
+        state.counters["stop s"] =
+            movie < 0
+                ? -1.0
+                : static_cast<double>(layer::GetMovieRecord(movie)->Streams.stop_position) / 1e6;
+        layer::DisposeMovie(movie);
+    }
+}
+BENCHMARK(BM_OpenIndexFirstRawMovieBlackFromItsSecondSecond)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
