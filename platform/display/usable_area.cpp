@@ -1,7 +1,6 @@
 #include "platform/display/usable_area.h"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -10,7 +9,7 @@
 #include <optional>
 
 #include "platform/window/sdl_main_window.h"
-#include "platform/window/x_window_size.h"
+#include "platform/window/x_window.h"
 
 namespace platform {
 namespace {
@@ -116,22 +115,12 @@ std::optional<DesktopArea> WorkArea(Display* display) {
                        static_cast<int>((*area)[2]), static_cast<int>((*area)[3])};
 }
 
-// The X display behind the window, or null off X.
-Display* XDisplayOf(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return nullptr;
-    }
-    return info.info.x11.display;
-}
-
 }  // namespace
 
 DesktopArea ReadUsableArea() {
     SDL_Window* window = CurrentSdlWindow();
-    if (Display* display = XDisplayOf(window)) {
+    Display* display = nullptr;
+    if (XWindowOf(window, &display) != 0) {
         int x = 0;
         int y = 0;
         int width = 0;
@@ -143,9 +132,10 @@ DesktopArea ReadUsableArea() {
         const DesktopArea usable = work.has_value() ? Intersection(monitor, *work) : monitor;
         return usable.width > 0 && usable.height > 0 ? usable : monitor;
     }
-    const int display = window != nullptr ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
+    const int display_index =
+        window != nullptr ? std::max(SDL_GetWindowDisplayIndex(window), 0) : 0;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    if (SDL_GetDisplayUsableBounds(display_index, &usable) != 0) {
         return {};
     }
     return {usable.x, usable.y, usable.w, usable.h};

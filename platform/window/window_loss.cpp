@@ -1,6 +1,5 @@
 #include "platform/window/window_loss.h"
 
-#include <SDL_syswm.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/window/x_window_size.h"
+#include "platform/window/x_window.h"
 
 namespace platform {
 namespace {
@@ -43,20 +42,6 @@ XErrorHandler earlier_handler = nullptr;
 void (*connection_loss_end)(const char*) = nullptr;
 int connection_loss_status = 1;
 std::atomic<bool> connection_lost{false};
-
-// The X window behind an SDL window, or 0 off X. Reads SDL's own record: no request is made.
-::Window XWindowOf(SDL_Window* window, Display** display) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-        info.subsystem != SDL_SYSWM_X11) {
-        return 0;
-    }
-    if (display != nullptr) {
-        *display = info.info.x11.display;
-    }
-    return info.info.x11.window;
-}
 
 int GlxFirstError(Display* display) {
     int opcode = 0;
