@@ -6,7 +6,6 @@
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/window/window_loss.h"
 
 namespace platform {
 
@@ -15,13 +14,6 @@ int ShowFrameThroughGl() {
     GlSurface* gpu = FrameGpuCopy();
     if (window == nullptr || gpu == nullptr) {
         return -1;
-    }
-    // The driver reads the window's size before it draws into it and uses whatever a failed
-    // read leaves: a window destroyed since the last events were taken is found here first, and
-    // none is destroyed until the frame is shown.
-    const WindowHold hold;
-    if (!hold.there()) {
-        return 0;
     }
     const GLuint framebuffer = SurfaceFramebuffer(gpu);
     if (framebuffer == 0) {

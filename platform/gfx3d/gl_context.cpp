@@ -125,6 +125,14 @@ void KeepGlDriverLoaded() {
 #endif
 }
 
+// SDL reads the window's visual to make a context and uses whatever a failed read leaves: a
+// window destroyed by another client meanwhile would crash it. The X server is held for this
+// call alone, once the window is known to be there. Null when the window is lost.
+SDL_GLContext CreateContextHeld(SDL_Window* window) {
+    const WindowHold hold;
+    return hold.there() ? SDL_GL_CreateContext(window) : nullptr;
+}
+
 std::string Text(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(gl.GetString(name));
     return text != nullptr ? text : "";
@@ -155,14 +163,7 @@ bool AcquireGlContext() {
     if (!GlCapableWindow(window)) {
         return false;
     }
-    // SDL reads the window's visual to make the context, and the driver its size to draw into
-    // it, each using whatever a failed read leaves: a window destroyed by another client
-    // meanwhile would crash them. The hold keeps it there until the context is ready.
-    const WindowHold hold;
-    if (!hold.there()) {
-        return false;
-    }
-    context = SDL_GL_CreateContext(window);
+    context = CreateContextHeld(window);
     if (context == nullptr) {
         return false;
     }
@@ -211,11 +212,7 @@ GlDescription DescribeGl() {
     if (!GlCapableWindow(window)) {
         return {};
     }
-    const WindowHold hold;
-    if (!hold.there()) {
-        return {};
-    }
-    SDL_GLContext probe = SDL_GL_CreateContext(window);
+    SDL_GLContext probe = CreateContextHeld(window);
     if (probe == nullptr) {
         return {};
     }

@@ -34,15 +34,14 @@ bool IsWindowLost();
 
 // Asks the X server whether the watched window is still there (one round trip), so that a
 // window destroyed since the last pump of events is known lost before a request whose failure
-// cannot be survived (the GL driver reads the size of a window it presents into, and uses what
-// a failed read leaves). True off X.
+// cannot be survived. True off X.
 bool ConfirmWindowThere();
 
 // While a hold lives no other client's request reaches the X server, so the watched window
-// cannot be destroyed meanwhile. Calls that read the window and use whatever a failed read
-// leaves run inside one, once `there()` said the window is there: SDL's making of a GL context
-// reads the window's visual, the GL driver reads the window's size before it draws into it.
-// Off X nothing is held and `there()` says what the watch knows.
+// cannot be destroyed meanwhile. A call that reads the window and uses whatever a failed read
+// leaves runs inside one, once `there()` said the window is there: SDL's making of a GL context
+// reads the window's visual. Every other client waits while it lives: it is kept to that one
+// call. Off X nothing is held and `there()` says what the watch knows.
 class WindowHold {
   public:
     WindowHold();

@@ -1,5 +1,6 @@
 // The player program run on the demo game as a user runs it, headless: exit codes, the
 // frame it dumps and what it leaves in "Game.ini". QVARN_PLAYER names the program.
+#include <X11/Xproto.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
+#include "tests/support/x_request_count.h"
 #include "tests/support/x_windows.h"
 #include "tools/lib/data_writers/command_codes.h"
 #include "tools/lib/data_writers/command_list_builder.h"
@@ -438,6 +440,31 @@ TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnThe
 
 TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnTheSoftwareRoute) {
     EndFromOutsideOnRoute(tree_, game_, "SoftModeFlag=1");
+}
+
+// While the game plays on the GL route every other client of the X server is served as if the
+// player were not there: from the map's first message to the end of the run the player never
+// holds the server for itself (a grab).
+TEST_F(PlayerRunTest, OnTheGlRouteTheXServerIsNeverHeldWhileTheGamePlays) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    tree_.write("demo/Game.ini", "Start=0\r\nSoftModeFlag=0\r\n");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player =
+        StartPlayer(game_,
+                    {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_DEBUG_OUTPUT=1",
+                     "QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=240"},
+                    errors, "Test_Of_Main");
+    const PlayerReaper reaper(player);
+    int status = 0;
+    ASSERT_TRUE(Await(
+        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
+    test::XRequestCount grabs(screen.Display(), X_GrabServer);
+    ASSERT_TRUE(grabs.Recording()) << "the server records no requests";
+    EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+    EXPECT_EQ(grabs.Stop(), 0);
+    EXPECT_TRUE(FileHolds(errors, "Direct3D 関連の初期化は正常に終了しました"))
+        << tree_.read("errors.txt");
 }
 
 // A close during the start has this long to be answered: well within it, where the start would
