@@ -14,6 +14,7 @@
 #include "platform/window/video_start_texts.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_loss.h"
+#include "platform/window/window_show.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;
@@ -45,7 +46,8 @@ void ApplyScreenSaverSetting() {
 
 // The window is GL-capable where the window system offers GL, so that a GL presenter can
 // take it over; without GL it is a plain window. The GL attributes go first: some window
-// systems choose the window's visual when it is made.
+// systems choose the window's visual when it is made. It is made hidden, and shown once the
+// watch of its loss has it.
 SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -56,7 +58,7 @@ SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& tit
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (request.full_screen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -107,6 +109,7 @@ Window* OpenWindow(const WindowRequest& request) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    ShowHiddenWindow(open_window.sdl);
     ApplyScreenSaverSetting();
     SetWindowIcon(&open_window, request.icon_id);
     return &open_window;
@@ -186,7 +189,7 @@ void ShowWindow(Window* window) {
     if (IsWindowLost()) {
         return;
     }
-    SDL_ShowWindow(window->sdl);
+    ShowHiddenWindow(window->sdl);
 }
 
 void RaiseWindow(Window* window) {

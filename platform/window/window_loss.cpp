@@ -138,12 +138,15 @@ void PrepareWindowLossWatch() {
 void WatchWindowLoss(SDL_Window* window) {
     Display* display = nullptr;
     const ::Window x_window = XWindowOf(window, &display);
+    // Asked while the errors are still held: the answer's round trip takes in the errors of the
+    // requests made on a window destroyed while it was made.
+    const int glx_first_error = x_window != 0 ? GlxFirstError(display) : 0;
     window_being_made = false;
     std::vector<XErrorEvent> held;
     held.swap(held_errors);
     watch = {};
     if (x_window != 0) {
-        watch = {window, display, x_window, GlxFirstError(display), false, false};
+        watch = {window, display, x_window, glx_first_error, false, false};
     }
     for (XErrorEvent& error : held) {
         OnXError(error.display, &error);
@@ -170,6 +173,12 @@ bool TakeWindowLoss() {
 
 bool IsWindowLossWaiting() {
     return watch.untaken;
+}
+
+void MarkWindowLost() {
+    if (watch.sdl != nullptr) {
+        MarkLost();
+    }
 }
 
 bool IsWindowLost() {

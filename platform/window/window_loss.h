@@ -29,6 +29,10 @@ bool TakeWindowLoss();
 // True while a lost window waits to be taken; it stays waiting.
 bool IsWindowLossWaiting();
 
+// Takes the watched window as lost, for the server's notice of its destruction read off the
+// X event queue before SDL takes it in.
+void MarkWindowLost();
+
 // True once the watched window is lost: nothing may be drawn into it, shown or destroyed.
 bool IsWindowLost();
 

@@ -32,6 +32,7 @@
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
+#include "tests/support/withheld_showing.h"
 #include "tests/support/x_request_count.h"
 #include "tests/support/x_windows.h"
 #include "tools/lib/data_writers/command_codes.h"
@@ -465,6 +466,53 @@ TEST_F(PlayerRunTest, OnTheGlRouteTheXServerIsNeverHeldWhileTheGamePlays) {
     EXPECT_EQ(grabs.Stop(), 0);
     EXPECT_TRUE(FileHolds(errors, "Direct3D 関連の初期化は正常に終了しました"))
         << tree_.read("errors.txt");
+}
+
+// A window destroyed by another program before it is ever shown, while the player still makes it
+// or once the player asks for it to be shown, ends the start as a close on both routes: the
+// player ends by itself with status 0, one line of its own says why, and "Game.ini" is written
+// as a close writes it. The test takes the window manager's part, so that the window is never
+// shown.
+TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    using Moment = test::WithheldShowing::Moment;
+    const struct {
+        const char* name;
+        const char* route;
+        Moment moment;
+    } cases[] = {
+        {"GL, destroyed while it is made", "SoftModeFlag=0", Moment::kWhenMade},
+        {"GL, destroyed when it is to be shown", "SoftModeFlag=0", Moment::kWhenShowingIsAsked},
+        {"software, destroyed while it is made", "SoftModeFlag=1", Moment::kWhenMade},
+        {"software, destroyed when it is to be shown", "SoftModeFlag=1",
+         Moment::kWhenShowingIsAsked},
+    };
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tree_.write("demo/Game.ini", std::string("Start=0\r\n") + c.route + "\r\nFrameSkip=2\r\n");
+        test::WithheldShowing withheld(screen.Display());
+        ASSERT_TRUE(withheld.Taken());
+        const pid_t player = StartPlayer(
+            game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0"},
+            errors);
+        const PlayerReaper reaper(player);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player, [&] { return withheld.DestroyBeforeShown(player, c.moment); }, status))
+            << tree_.read("errors.txt");
+        Await(
+            player, [] { return false; }, status, kOutsideEndPatience);
+        ASSERT_TRUE(WIFEXITED(status)) << "not ended by itself: " << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(tree_.read("errors.txt"),
+                  "The game's window was destroyed by another program before it was shown: the "
+                  "game ends\n");
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind(std::string("Start=0\r\n") + c.route + "\r\n", 0), 0u) << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
+    }
 }
 
 // A close during the start has this long to be answered: well within it, where the start would

@@ -255,4 +255,8 @@ bool IsWindowManaged(const std::string& display_name) {
         .has_value();
 }
 
+long ProcessOfXWindow(Display* display, ::Window window) {
+    return ProcessOfWindow(display, window, XInternAtom(display, "_NET_WM_PID", False));
+}
+
 }  // namespace test

@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+// The X display connection, as Xlib names it.
+struct _XDisplay;
+
 namespace test {
 
 // Destroys the windows that a process shows on an X server (found by the process id its client
@@ -49,5 +52,8 @@ int KillClientOfProcess(const std::string& display_name, pid_t process);
 
 // True when a window manager manages the server's screen (it has named its check window).
 bool IsWindowManaged(const std::string& display_name);
+
+// The process id a client set on an X window, or -1.
+long ProcessOfXWindow(_XDisplay* display, unsigned long window);
 
 }  // namespace test
