@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <strings.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/text/text_encoding.h"
+#include "platform/text/visible_text.h"
+#include "platform/window/video_start_texts.h"
 
 namespace platform {
 namespace {
@@ -37,6 +42,19 @@ VideoStart StartVideo() {
         return VideoStart::kNoDisplay;
     }
     return VideoStart::kStarted;
+}
+
+std::string DescribeVideoFailure() {
+    const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string reason = VisibleUtf8(SDL_GetError());
+    char line[1024];
+    if (named != nullptr && *named != '\0') {
+        std::snprintf(line, sizeof line, Cp932ToUtf8(kNamedDriverFailedFormat).c_str(),
+                      VisibleUtf8(named).c_str(), reason.c_str());
+    } else {
+        std::snprintf(line, sizeof line, Cp932ToUtf8(kVideoFailedFormat).c_str(), reason.c_str());
+    }
+    return line;
 }
 
 bool IsHeadlessVideoDriver(const char* driver) {

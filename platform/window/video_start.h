@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 enum class VideoStart { kStarted, kNoDisplay, kFailed };
@@ -8,6 +10,10 @@ enum class VideoStart { kStarted, kNoDisplay, kFailed };
 // shows nothing (offscreen, dummy): such a driver is kept only when SDL_VIDEODRIVER names it,
 // else the start is undone as one with no display.
 VideoStart StartVideo();
+
+// The line that says why the video could not start: the drivers SDL_VIDEODRIVER names, when it
+// names any, and SDL's reason. Right after StartVideo gave kFailed.
+std::string DescribeVideoFailure();
 
 // Whether `driver` (any letter case) is a video driver that shows nothing: offscreen or dummy.
 bool IsHeadlessVideoDriver(const char* driver);

@@ -98,6 +98,8 @@ Window* OpenWindow(const WindowRequest& request) {
     const VideoStart start = StartVideo();
     if (start == VideoStart::kNoDisplay) {
         std::fputs(Cp932ToUtf8(kNoDisplayText).c_str(), stderr);
+    } else if (start == VideoStart::kFailed) {
+        std::fputs(DescribeVideoFailure().c_str(), stderr);
     }
     if (start != VideoStart::kStarted) {
         return nullptr;

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -1236,6 +1237,35 @@ TEST_F(PlayerRunTest, WithNoDisplayTheStartFailsUnlessAHeadlessDriverIsNamed) {
             c.status);
         EXPECT_EQ(FileHolds(errors, "No display was found"), c.status != 0)
             << tree_.read("errors.txt");
+    }
+}
+
+// A video driver that SDL_VIDEODRIVER names and that cannot start, x11 with no X server or
+// wayland with no compositor, ends the start with the fatal status and one line that names the
+// driver and gives SDL's reason.
+TEST_F(PlayerRunTest, ANamedVideoDriverThatCannotStartIsNamedWithItsReason) {
+    const std::string nothing_there = tree_.path("nothing-there").string();
+    const struct {
+        const char* driver;
+        std::vector<std::string> displays;
+    } cases[] = {
+        {"x11", {"DISPLAY=:65000", "WAYLAND_DISPLAY"}},
+        {"wayland", {"DISPLAY", "WAYLAND_DISPLAY=" + nothing_there}},
+    };
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driver);
+        std::vector<std::string> environment = c.displays;
+        environment.push_back(std::string("SDL_VIDEODRIVER=") + c.driver);
+        environment.push_back("QVARN_EXIT_AFTER_FRAMES=1");
+        EXPECT_EQ(RunPlayer(game_, environment, errors), 255);
+        const std::string printed = tree_.read("errors.txt");
+        EXPECT_EQ(printed.rfind(std::string("The video driver ") + c.driver +
+                                    " (named by SDL_VIDEODRIVER) could not start: ",
+                                0),
+                  0u)
+            << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
     }
 }
 
