@@ -44,8 +44,9 @@ bool ConfirmWindowThere();
 // While a hold lives no other client's request reaches the X server, so the watched window
 // cannot be destroyed meanwhile. A call that reads the window and uses whatever a failed read
 // leaves runs inside one, once `there()` said the window is there: SDL's making of a GL context
-// reads the window's visual. Every other client waits while it lives: it is kept to that one
-// call. Off X nothing is held and `there()` says what the watch knows.
+// reads the window's visual, its showing of a window whether the window is mapped. Every other
+// client waits while it lives: it is kept to that one call. Off X nothing is held and `there()`
+// says what the watch knows.
 class WindowHold {
   public:
     WindowHold();
