@@ -65,6 +65,12 @@ bool IsMapped(Display* display, ::Window window) {
 }  // namespace
 
 bool ShowHiddenWindow(SDL_Window* window) {
+    // First: SDL takes a window destroyed while it was made as shown or not by what its failed
+    // read of the window's attributes left.
+    if (IsWindowLost()) {
+        std::fputs(Cp932ToUtf8(kWindowLostBeforeShownText).c_str(), stderr);
+        return false;
+    }
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0) {
         return true;
     }

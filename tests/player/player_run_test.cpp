@@ -511,7 +511,8 @@ TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) 
                   "The game's window was destroyed by another program before it was shown: the "
                   "game ends\n");
         const std::string ini = tree_.read("demo/Game.ini");
-        EXPECT_EQ(ini.rfind(std::string("Start=0\r\n") + c.route + "\r\n", 0), 0u) << ini;
+        EXPECT_EQ(ini.rfind(std::string("Start=0\r\n") + c.route + "\r\nWindowModeFlag=", 0), 0u)
+            << ini;
         EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
     }
 }
