@@ -1,6 +1,7 @@
 #include "platform/system/quit_signals.h"
 
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,15 +9,23 @@
 namespace platform {
 namespace {
 
-// The handlers only touch these lock-free atomics and call write, alarm and _exit.
+// The handlers only touch these lock-free atomics and call write, alarm, clock_gettime and
+// _exit.
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<unsigned>::is_always_lock_free);
+static_assert(std::atomic<long long>::is_always_lock_free);
+
+constexpr long long kNanosecondsPerSecond = 1'000'000'000;
 
 std::atomic<bool> installed{false};
 std::atomic<int> first_signal{0};
 std::atomic<bool> quit_pending{false};
+std::atomic<bool> grace_ended{false};
 std::atomic<unsigned> grace{0};
+std::atomic<unsigned> wait_limit{0};
+std::atomic<unsigned> seconds_seen{0};
+std::atomic<long long> processor_at_first{0};
 
 constexpr char kForcedQuitText[] = "Quit signal not answered: the program ends at once\n";
 
@@ -26,17 +35,38 @@ constexpr char kForcedQuitText[] = "Quit signal not answered: the program ends a
     _exit(128 + first_signal.load());
 }
 
-void OnQuitSignal(int number) {
-    int none = 0;
-    if (!first_signal.compare_exchange_strong(none, number)) {
-        ExitAtOnce();
-    }
-    quit_pending.store(true);
-    alarm(grace.load());
+// The processor time of all the program's threads.
+long long ProcessorNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
 }
 
+void OnQuitSignal(int number) {
+    int none = 0;
+    if (first_signal.compare_exchange_strong(none, number)) {
+        processor_at_first.store(ProcessorNanoseconds());
+        quit_pending.store(true);
+        alarm(1);
+        return;
+    }
+    if (number == SIGINT) {
+        ExitAtOnce();
+    }
+}
+
+// Each second of the run after the first signal. The alarm is set again only here, so a time
+// the program spends stopped or held up brings one alarm, however long it lasts.
 void OnAlarm(int) {
-    ExitAtOnce();
+    if (grace_ended.load()) {
+        return;
+    }
+    const long long used = ProcessorNanoseconds() - processor_at_first.load();
+    if (used >= grace.load() * kNanosecondsPerSecond ||
+        seconds_seen.fetch_add(1) + 1 >= wait_limit.load()) {
+        ExitAtOnce();
+    }
+    alarm(1);
 }
 
 void Install(int number, void (*handler)(int)) {
@@ -54,11 +84,12 @@ bool IsIgnored(int number) {
 
 }  // namespace
 
-void CatchQuitSignals(unsigned grace_seconds) {
+void CatchQuitSignals(unsigned grace_seconds, unsigned wait_seconds) {
     if (installed.exchange(true)) {
         return;
     }
     grace.store(grace_seconds);
+    wait_limit.store(wait_seconds);
     Install(SIGALRM, &OnAlarm);
     Install(SIGINT, &OnQuitSignal);
     Install(SIGTERM, &OnQuitSignal);
@@ -81,6 +112,7 @@ bool IsQuitSignalWaiting() {
 }
 
 void EndQuitGrace() {
+    grace_ended.store(true);
     alarm(0);
 }
 

@@ -763,10 +763,17 @@ bool BreakTheAutomaticSwitch(const std::filesystem::path& game) {
 
 // Signalled once the demo shows its title, as a user closes the window of a game that runs, or
 // the terminal it was started from: "Game.ini" written at the end (removed here once the start
-// wrote it) with the frame skip chosen in an earlier session.
+// wrote it) with the frame skip chosen in an earlier session. A closed terminal's hang-up
+// comes from the kernel and again from the shell, a logout sends SIGTERM and SIGHUP: signals
+// that come together are one close.
 TEST_F(PlayerRunTest, SigtermOrSighupEndsTheDemoAsClosingItsWindowDoes) {
-    for (const int number : {SIGTERM, SIGHUP}) {
-        SCOPED_TRACE(strsignal(number));
+    const std::vector<int> sendings[] = {
+        {SIGTERM}, {SIGHUP}, {SIGHUP, SIGHUP}, {SIGTERM, SIGHUP}, {SIGTERM, SIGTERM}};
+    for (const std::vector<int>& signals : sendings) {
+        std::string names;
+        for (const int number : signals)
+            names += std::string(strsignal(number)) + "; ";
+        SCOPED_TRACE(names);
         tree_.write("demo/Game.ini", "Start=0\r\nFrameSkip=2\r\n");
         const std::filesystem::path errors = tree_.path("errors.txt");
         std::filesystem::remove(errors);
@@ -775,8 +782,9 @@ TEST_F(PlayerRunTest, SigtermOrSighupEndsTheDemoAsClosingItsWindowDoes) {
         ASSERT_TRUE(Await(
             player, [&] { return FileHolds(errors, "デモゲームへようこそ\n"); }, status));
         std::filesystem::remove(game_ / "Game.ini");
-        kill(player, number);
-        EXPECT_EQ(ExitStatusOf(player), 0);
+        for (const int number : signals)
+            kill(player, number);
+        EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
         const std::string ini = tree_.read("demo/Game.ini");
         EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
         EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;

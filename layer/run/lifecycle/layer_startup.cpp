@@ -31,8 +31,10 @@ namespace {
 
 constexpr int kUnsupportedColourBits = 24;
 constexpr int kVistaOsCode = 0x108;
-// After a quit signal the program has this long to end before it is ended at once.
+// After a quit signal the program has this much processor time to end, and this long while it
+// waits, before it is ended at once.
 constexpr unsigned kQuitGraceSeconds = 5;
+constexpr unsigned kQuitWaitSeconds = 30;
 
 // The current folder when the layer started: the log's folder, and where the shutdown returns.
 std::string startup_directory;
@@ -62,7 +64,7 @@ int StartLayer() {
     InstallWindowDrivers();
     SetFatalStopShutdown(EndLayer);
     // Before any window-system start, which would otherwise put in handlers of its own.
-    platform::CatchQuitSignals(kQuitGraceSeconds);
+    platform::CatchQuitSignals(kQuitGraceSeconds, kQuitWaitSeconds);
     if (IsDirect3DDisabled() != 0) {
         SetSoftwareRendering(0);
     }

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -16,7 +17,7 @@ TEST(QuitSignalsDeathTest, TheFirstSignalIsTakenOnceAsAQuitRequest) {
     for (const int number : {SIGINT, SIGTERM, SIGHUP}) {
         EXPECT_EXIT(
             {
-                CatchQuitSignals(60);
+                CatchQuitSignals(60, 60);
                 const bool before = TakeQuitSignal();
                 raise(number);
                 const bool first = TakeQuitSignal();
@@ -33,7 +34,7 @@ TEST(QuitSignalsDeathTest, AHangUpIgnoredAtTheStartStaysIgnored) {
     EXPECT_EXIT(
         {
             signal(SIGHUP, SIG_IGN);
-            CatchQuitSignals(60);
+            CatchQuitSignals(60, 60);
             raise(SIGHUP);
             _exit(TakeQuitSignal() ? 1 : 0);
         },
@@ -45,7 +46,7 @@ TEST(QuitSignalsDeathTest, AHangUpIgnoredAtTheStartStaysIgnored) {
 TEST(QuitSignalsDeathTest, AWriteIntoAClosedPipeFailsAndEndsNothing) {
     EXPECT_EXIT(
         {
-            CatchQuitSignals(60);
+            CatchQuitSignals(60, 60);
             int ends[2];
             if (pipe(ends) != 0)
                 _exit(2);
@@ -56,21 +57,59 @@ TEST(QuitSignalsDeathTest, AWriteIntoAClosedPipeFailsAndEndsNothing) {
         testing::ExitedWithCode(0), "");
 }
 
-TEST(QuitSignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
-    EXPECT_EXIT(
-        {
-            CatchQuitSignals(60);
-            raise(SIGINT);
-            raise(SIGTERM);
-            _exit(0);
-        },
-        testing::ExitedWithCode(128 + SIGINT), "Quit signal not answered");
+// A closed terminal's hang-up comes from the kernel and again from the shell; a logout sends
+// SIGTERM and then SIGHUP: whatever comes after the first signal, but an interrupt, is the same
+// request, taken once and answered as the first.
+TEST(QuitSignalsDeathTest, QuitSignalsThatComeTogetherAreOneRequest) {
+    const struct {
+        int first;
+        int second;
+    } pairs[] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGHUP},  {SIGTERM, SIGTERM},
+                 {SIGHUP, SIGTERM}, {SIGINT, SIGTERM}, {SIGINT, SIGHUP}};
+    for (const auto [first, second] : pairs) {
+        EXPECT_EXIT(
+            {
+                CatchQuitSignals(60, 60);
+                raise(first);
+                raise(second);
+                const bool taken = TakeQuitSignal();
+                const bool again = TakeQuitSignal();
+                _exit(taken && !again ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << first << " then " << second;
+    }
 }
 
+// The user's own Ctrl+C again cuts the end short.
+TEST(QuitSignalsDeathTest, AnInterruptAfterTheFirstSignalEndsTheProgramAtOnce) {
+    for (const int first : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                CatchQuitSignals(60, 60);
+                raise(first);
+                raise(SIGINT);
+                _exit(0);
+            },
+            testing::ExitedWithCode(128 + first), "Quit signal not answered")
+            << first;
+    }
+}
+
+// A frame that never ends spends the grace's processor time; a wait that never ends, its run.
 TEST(QuitSignalsDeathTest, AProgramThatDoesNotEndInTimeIsEnded) {
     EXPECT_EXIT(
         {
-            CatchQuitSignals(1);
+            CatchQuitSignals(1, 60);
+            raise(SIGTERM);
+            volatile unsigned spin = 0;
+            for (;;)
+                spin = spin + 1;
+        },
+        testing::ExitedWithCode(128 + SIGTERM), "Quit signal not answered");
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(60, 1);
             raise(SIGTERM);
             for (;;)
                 pause();
@@ -78,10 +117,46 @@ TEST(QuitSignalsDeathTest, AProgramThatDoesNotEndInTimeIsEnded) {
         testing::ExitedWithCode(128 + SIGTERM), "Quit signal not answered");
 }
 
+// An end that takes longer than the grace on a busy machine, its processor time well within it,
+// is let finish.
+TEST(QuitSignalsDeathTest, AnEndSlowedByOtherProgramsIsNotCutShort) {
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(1, 60);
+            raise(SIGTERM);
+            timespec left{};
+            left.tv_sec = 3;
+            while (nanosleep(&left, &left) != 0) {
+            }
+            EndQuitGrace();
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+// Held up longer than its run may last (stopped, swapped out; here its alarm held back), the
+// program is not ended for that.
+TEST(QuitSignalsDeathTest, TimeTheProgramIsHeldUpCountsAsOneSecond) {
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(60, 3);
+            raise(SIGTERM);
+            sigset_t alarm_only;
+            sigemptyset(&alarm_only);
+            sigaddset(&alarm_only, SIGALRM);
+            sigprocmask(SIG_BLOCK, &alarm_only, nullptr);
+            sleep(4);
+            sigprocmask(SIG_UNBLOCK, &alarm_only, nullptr);
+            EndQuitGrace();
+            _exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
 TEST(QuitSignalsDeathTest, AProgramThatHasEndedIsNotEndedByTheGrace) {
     EXPECT_EXIT(
         {
-            CatchQuitSignals(1);
+            CatchQuitSignals(1, 1);
             raise(SIGTERM);
             EndQuitGrace();
             sleep(2);
