@@ -6,6 +6,7 @@
 #include "game/core/state/screen_state.h"
 #include "game/interpreter/running/frame_skip.h"
 #include "game/interpreter/running/main_interpreter.h"
+#include "game/program/program_entry.h"
 #include "game/program/screenshot.h"
 #include "game/program/variable_view.h"
 #include "layer/core/layer_api.h"
@@ -62,8 +63,10 @@ void HandleFunctionKeys() {
     if (input.f4Pressed != 0) {
         ChangeWindowScale();
     }
+    // The player's choice is kept at once, so that no end of the program can lose it.
     if (input.f5Pressed != 0) {
         SetFrameSkip((TheMainInterpreter.FrameSkipLevel + 1) % 3);
+        WriteRunningSettings();
     }
     if (input.f8Pressed != 0) {
         TheScreenState.overlayMode = (TheScreenState.overlayMode + 1) % 2;

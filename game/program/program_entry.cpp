@@ -125,13 +125,6 @@ int InterpreterFontSize() {
     return TheMainInterpreter.DefaultFontSize;
 }
 
-// "Game.ini" as the program's end leaves it, in the game folder: also what is written when the
-// display is lost, with no window call.
-void WriteSettingsAtEnd() {
-    layer::ChangeCurrentFolder(GameFolder.c_str());
-    WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
-}
-
 void MarkStartOver() {
     WriteGameIni(0, SoftModeFlag, FrameSkip);
 }
@@ -157,6 +150,11 @@ constexpr void (*kStartSteps[])() = {
 
 std::string DataFolder;
 std::vector<std::string> AddedFontFiles;
+
+void WriteRunningSettings() {
+    layer::ChangeCurrentFolder(GameFolder.c_str());
+    WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
+}
 
 void BuildGameGlobals() {
     TheReplayRecorder = ReplayRecorder();
@@ -207,7 +205,7 @@ int StartGame(const std::string& commandLine) {
         SoftModeFlag = 1;
     // The level in force until the first reset sets it, for an end that comes before.
     TheMainInterpreter.FrameSkipLevel = FrameSkip;
-    layer::InstallDisplayLossHandler(&WriteSettingsAtEnd);
+    layer::InstallDisplayLossHandler(&WriteRunningSettings);
     layer::RequestWindowMode(WindowModeFlag);
     const int layerStart = layer::InitializeLayer();
     if (layerStart == layer::kLayerStartClosed)
@@ -249,7 +247,7 @@ void ShutdownGame() {
     LayerRunning = false;
     if (Flag(kMidiFlag) == 1)
         GGSFree();
-    WriteSettingsAtEnd();
+    WriteRunningSettings();
     for (const std::string& file : AddedFontFiles)
         layer::RemoveFontResourceFile(file.c_str());
     AddedFontFiles.clear();

@@ -37,6 +37,11 @@ int StartGame(const std::string& commandLine);
 // ends in ShutdownGame, at once when a close comes during the start.
 int WinMain(const std::string& commandLine);
 
+// Writes "Game.ini" in the game folder as the running game leaves it: the start over, the
+// drawing and the frame-skip level in force. The shutdown writes it, F5 as soon as it chooses
+// a level, and the display's loss, with no window call.
+void WriteRunningSettings();
+
 // Shuts the layer down, writes "Game.ini", takes the added fonts back and ends the process
 // with exit code 0, or kFailedStart when a map file could not be read.
 [[noreturn]] void ShutdownGame();

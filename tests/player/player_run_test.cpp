@@ -578,22 +578,53 @@ TEST_F(PlayerRunTest, AfterTheScreenShrinksF4FitsTheWindowToTheScreenAsItIsNow) 
     ASSERT_TRUE(Await(
         player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
     ASSERT_TRUE(test::ResizeScreen(screen.Display(), 1024, 768));
-    ASSERT_EQ(test::PressKeyInWindowsOfProcess(screen.Display(), player, XK_F4, 200), 1);
+    // F4 is held until the fit shows, so that a slow frame cannot miss it; the fit is a resize
+    // and then a move, and the window is judged once it is wider and centred both.
+    ASSERT_EQ(test::SendKeyToWindowsOfProcess(screen.Display(), player, XK_F4, true), 1);
     std::optional<test::WindowPlace> place;
-    ASSERT_TRUE(Await(
+    const bool fitted = Await(
         player,
         [&] {
             place = test::PlaceOfWindowOfProcess(screen.Display(), player);
-            return place.has_value() && place->width > 640;
+            return place.has_value() && place->width > 640 &&
+                   place->x == (1024 - place->width) / 2 && place->y == (768 - place->height) / 2;
         },
-        status, kOutsideEndPatience))
-        << "the window was not fitted";
-    EXPECT_EQ(place->x, (1024 - place->width) / 2);
-    EXPECT_EQ(place->y, (768 - place->height) / 2);
+        status);
+    test::SendKeyToWindowsOfProcess(screen.Display(), player, XK_F4, false);
+    ASSERT_TRUE(fitted) << "the window was not fitted and centred: "
+                        << (place ? std::to_string(place->width) + " x " +
+                                        std::to_string(place->height) + " at " +
+                                        std::to_string(place->x) + "," + std::to_string(place->y)
+                                  : "no window");
     EXPECT_LE(place->x + place->width, 1024);
     EXPECT_LE(place->y + place->height, 768);
     kill(player, SIGTERM);
     EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+}
+
+// The frame-skip level F5 chooses is in "Game.ini" as soon as it is chosen, whole, the start
+// over: a player killed then (SIGKILL, which nothing answers) keeps the choice.
+TEST_F(PlayerRunTest, TheLevelF5ChoosesIsKeptThoughThePlayerIsKilled) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    tree_.write("demo/Game.ini", "Start=0\r\nFrameSkip=0\r\n");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const pid_t player = StartPlayer(
+        game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=1"},
+        errors);
+    const PlayerReaper reaper(player);
+    int status = 0;
+    ASSERT_TRUE(Await(
+        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
+    ASSERT_EQ(test::SendKeyToWindowsOfProcess(screen.Display(), player, XK_F5, true), 1);
+    EXPECT_TRUE(Await(
+        player, [&] { return FileHolds(game_ / "Game.ini", "FrameSkip=1\r\n"); }, status))
+        << tree_.read("errors.txt");
+    kill(player, SIGKILL);
+    waitpid(player, &status, 0);
+    const std::string ini = tree_.read("demo/Game.ini");
+    EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("FrameSkip=1\r\n"), std::string::npos) << ini;
 }
 
 // On the silent audio driver the sound system starts, plays the demo's sounds and ends; a test

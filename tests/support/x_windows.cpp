@@ -3,7 +3,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -154,31 +153,24 @@ int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process) {
     return static_cast<int>(windows.size());
 }
 
-int PressKeyInWindowsOfProcess(const std::string& display_name, pid_t process,
-                               unsigned long key_symbol, int held_milliseconds) {
+int SendKeyToWindowsOfProcess(const std::string& display_name, pid_t process,
+                              unsigned long key_symbol, bool down) {
     const Connection connection(display_name);
     Display* display = connection.get();
     if (display == nullptr)
         return 0;
     const std::vector<::Window> windows = WindowsOfProcess(display, process);
-    const auto send = [&](int type) {
-        for (const ::Window window : windows) {
-            XEvent event{};
-            event.xkey.type = type;
-            event.xkey.display = display;
-            event.xkey.window = window;
-            event.xkey.root = DefaultRootWindow(display);
-            event.xkey.time = CurrentTime;
-            event.xkey.same_screen = True;
-            event.xkey.keycode = XKeysymToKeycode(display, key_symbol);
-            const long mask = type == KeyPress ? KeyPressMask : KeyReleaseMask;
-            XSendEvent(display, window, True, mask, &event);
-        }
-        XFlush(display);
-    };
-    send(KeyPress);
-    usleep(static_cast<useconds_t>(held_milliseconds) * 1000);
-    send(KeyRelease);
+    for (const ::Window window : windows) {
+        XEvent event{};
+        event.xkey.type = down ? KeyPress : KeyRelease;
+        event.xkey.display = display;
+        event.xkey.window = window;
+        event.xkey.root = DefaultRootWindow(display);
+        event.xkey.time = CurrentTime;
+        event.xkey.same_screen = True;
+        event.xkey.keycode = XKeysymToKeycode(display, key_symbol);
+        XSendEvent(display, window, True, down ? KeyPressMask : KeyReleaseMask, &event);
+    }
     return static_cast<int>(windows.size());
 }
 

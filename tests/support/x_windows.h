@@ -26,11 +26,12 @@ int CountWindowsOfProcess(const std::string& display_name, pid_t process);
 // cannot be reached.
 int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process);
 
-// Presses a key (an X key symbol) in the windows that a process shows on an X server, and
-// releases it `held_milliseconds` later, as events sent to the windows. The number of windows
-// the key was sent to; 0 when the server cannot be reached.
-int PressKeyInWindowsOfProcess(const std::string& display_name, pid_t process,
-                               unsigned long key_symbol, int held_milliseconds);
+// Presses (`down`) or releases a key (an X key symbol) in the windows that a process shows on
+// an X server, as events sent to the windows. A key held until the game shows it was taken is
+// taken however slowly the game runs. The number of windows the key was sent to; 0 when the
+// server cannot be reached.
+int SendKeyToWindowsOfProcess(const std::string& display_name, pid_t process,
+                              unsigned long key_symbol, bool down);
 
 // Where the first window that a process shows on an X server lies on the screen: its place and
 // size inside any frame. Nothing when no window is found.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "game/core/input/input_state.h"
@@ -11,6 +12,7 @@
 #include "game/interpreter/running/frame_skip.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/program/screenshot.h"
+#include "tests/game/core/game_folder_scope.h"
 
 namespace {
 
@@ -51,7 +53,10 @@ TEST(WindowScaleKey, ScalesOfTheModes) {
 
 class FunctionKeys : public testing::Test {
   protected:
-    void SetUp() override { Reset(); }
+    void SetUp() override {
+        Reset();
+        folder_.UseAsGameFolder();
+    }
     void TearDown() override { Reset(); }
     static void Reset() {
         game::TheInputState = game::InputState{};
@@ -62,6 +67,9 @@ class FunctionKeys : public testing::Test {
         game::TheScreenState.overlayMode = 0;
         game::TheScreenState.SceneNumber = 0;
     }
+
+    // Where F5 keeps the level it chooses.
+    game::GameFolderScope folder_;
 };
 
 TEST_F(FunctionKeys, F5CyclesTheFrameSkipLevel) {
@@ -76,6 +84,9 @@ TEST_F(FunctionKeys, F5CyclesTheFrameSkipLevel) {
     }
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(steps, (std::vector<float>{0.5f, 0.25f, 1.0f, 0.5f}));
+    const std::string ini = folder_.tree().read("Game.ini");
+    EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
+    EXPECT_NE(ini.find("FrameSkip=1\r\n"), std::string::npos) << ini;
 }
 
 TEST_F(FunctionKeys, FrameSkipLevelsAreClamped) {
