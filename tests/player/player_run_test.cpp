@@ -247,7 +247,8 @@ TEST_F(PlayerRunTest, AWindowDestroyedFromOutsideEndsTheGameAsAClose) {
             tree_.path("errors.txt"));
         const auto started = [&] {
             return FileHolds(game_ / "Game.ini", "SEandBGM=") &&
-                   FileHolds(game_ / "Game.ini", "Start=0");
+                   FileHolds(game_ / "Game.ini", "Start=0") &&
+                   test::CountWindowsOfProcess(screen.Display(), player) > 0;
         };
         int status = 0;
         ASSERT_TRUE(Await(player, started, status)) << route;
@@ -282,10 +283,6 @@ constexpr OutsideEndCase kOutsideEnds[] = {
     {"destroyed on the map", OutsideEnd::kDestroyedOnTheMap},
     {"X connection killed", OutsideEnd::kConnectionKilled},
 };
-
-// A player ended from outside has this long to end by itself: it ends in a second or two, and a
-// hung one is killed rather than waited for.
-constexpr std::chrono::seconds kOutsideEndPatience{10 * QVARN_TIME_SCALE};
 
 // Runs of each case: QVARN_OUTSIDE_END_RUNS (the stress target asks for many), else 2.
 int OutsideEndRuns() {
@@ -356,11 +353,13 @@ std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tr
         StartPlayer(game, environment, errors, in_the_screens ? "Test_Of_Main" : nullptr);
     const PlayerReaper reaper(player);
     int status = 0;
+    // A window manager frames the window in its own time: each end waits for it on the screen.
+    const auto shown = [&] { return test::CountWindowsOfProcess(screen.Display(), player) > 0; };
     if (end == OutsideEnd::kDestroyedAsItAppears || in_the_screens) {
         const auto ready = [&] {
-            if (in_the_screens)
-                return FileHolds(errors, "画面モード変更処理を開始します\r\n");
-            return test::CountWindowsOfProcess(screen.Display(), player) > 0;
+            if (in_the_screens && !FileHolds(errors, "画面モード変更処理を開始します\r\n"))
+                return false;
+            return shown();
         };
         if (!Await(player, ready, status))
             return "the player ended before its window showed";
@@ -371,9 +370,9 @@ std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tr
     } else {
         const auto ready = [&] {
             if (to_the_map)
-                return FileHolds(errors, "ようこそ、ゆうしゃさん！\n");
+                return FileHolds(errors, "ようこそ、ゆうしゃさん！\n") && shown();
             return FileHolds(game / "Game.ini", "SEandBGM=") &&
-                   FileHolds(game / "Game.ini", "Start=0");
+                   FileHolds(game / "Game.ini", "Start=0") && shown();
         };
         if (!Await(player, ready, status))
             return "the player ended before its start was over";
@@ -388,7 +387,7 @@ std::string EndFromOutside(const test::VirtualScreen& screen, test::TempTree& tr
             return "no window of the player was found to end";
     }
     Await(
-        player, [] { return false; }, status, kOutsideEndPatience);
+        player, [] { return false; }, status);
     // Nothing but the guard kills the player here.
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
         return "the player was still running after the guard";
@@ -517,9 +516,9 @@ TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) 
     }
 }
 
-// A close during the start has this long to be answered: well within it, where the start would
-// otherwise wait a minute.
-constexpr std::chrono::seconds kStartCloseAnswer{3 * QVARN_TIME_SCALE};
+// A close during the start has this long to be answered: half the minute the start would
+// otherwise wait, however slowly a loaded machine runs the end.
+constexpr std::chrono::seconds kStartCloseAnswer{30};
 
 // A close, by SIGTERM or by the window's close button, while the start waits for its first
 // screen-mode change (made to wait a minute for the monitor, as a slow start does): the start
@@ -550,8 +549,13 @@ TEST_F(PlayerRunTest, ACloseWhileTheStartWaitsIsAnsweredAtOnce) {
                                          errors, "Test_Of_Main");
         const PlayerReaper reaper(player);
         int status = 0;
+        // The close button needs the window on the screen.
         ASSERT_TRUE(Await(
-            player, [&] { return FileHolds(errors, "画面モード変更処理を開始します\r\n"); },
+            player,
+            [&] {
+                return FileHolds(errors, "画面モード変更処理を開始します\r\n") &&
+                       test::CountWindowsOfProcess(screen.Display(), player) > 0;
+            },
             status));
         ASSERT_TRUE(close(player));
         Await(

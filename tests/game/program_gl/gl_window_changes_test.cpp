@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -190,6 +191,21 @@ class GlWindowChanges : public OnGlRoute<DemoRun> {
                                            << " window pixels differ, the first at " << first;
     }
 
+    // On an X server the window comes to show the picture once the server has done the change
+    // and the frames after it, in its own time: the game runs on until it does, up to a bound
+    // that only a window that never shows it reaches. The offscreen driver shows it at once.
+    testing::AssertionResult ComesToShowTheGamePicture() {
+        const auto deadline = std::chrono::steady_clock::now() + kXServerPatience;
+        for (;;) {
+            testing::AssertionResult shown = ShowsTheGamePicture();
+            if (shown || !screen_.has_value() || std::chrono::steady_clock::now() >= deadline)
+                return shown;
+            Run(5);
+        }
+    }
+
+    static constexpr std::chrono::seconds kXServerPatience{60};
+
     std::optional<test::VirtualScreen> screen_;
 };
 
@@ -251,7 +267,7 @@ TEST_F(GlWindowChanges, AfterEachChangeTheWindowShowsTheGamePictureScaled) {
         change.make();
         EXPECT_EQ(platform::TakeGlErrors(), 0);
         EXPECT_TRUE(KeepsItsPicture(before));
-        EXPECT_TRUE(ShowsTheGamePicture());
+        EXPECT_TRUE(ComesToShowTheGamePicture());
     }
 }
 
