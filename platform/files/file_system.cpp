@@ -167,18 +167,26 @@ std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
     const int descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    ReplacementFile replacement{File(descriptor), std::move(name), std::move(*target.disk_path)};
+    ReplacementFile replacement{File(descriptor), std::move(name), std::move(*target.disk_path),
+                                std::string(game_path)};
     fchmod(descriptor, ReplacementMode(replacement.target_disk_path));
     return replacement;
 }
 
 bool CommitReplacementFile(ReplacementFile& replacement) {
-    if (!replacement.file.Close() || TakeRenameFailure() ||
-        rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0) {
+    if (!replacement.file.Close() || TakeRenameFailure())
         return false;
-    }
+    // A FIFO, a device or a file with another name gives its name to the new file: said once
+    // the rename is done, since the user may have meant it to be written through.
+    struct stat status;
+    const bool replaces_other = lstat(replacement.target_disk_path.c_str(), &status) == 0 &&
+                                !S_ISDIR(status.st_mode) && !IsOwnPlainFile(status);
+    if (rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0)
+        return false;
     // The new file is in place whatever this flush gives: a failure here loses nothing.
     FlushFolder(DiskFolderOf(replacement.target_disk_path));
+    if (replaces_other)
+        ReportNotOwnPlainFileReplaced(replacement.game_path, replacement.target_disk_path);
     return true;
 }
 

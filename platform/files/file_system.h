@@ -53,13 +53,15 @@ std::optional<File> CreateFileAtDiskPath(const std::string& disk_path);
 // name). A link is written through: the replacement goes beside the end of its links and
 // takes its place, so the link stays. An allowance may let it out of the confining folder. A
 // file with another name too (a hard link) is not written through: the replacement takes this
-// name alone, and the other name keeps the old file.
+// name alone, and the other name keeps the old file; so does a FIFO or a device there, which
+// the commit reports (write_confinement.h) once it has replaced it.
 // nullopt when the folder is missing or nothing can be created there, or when the write is
 // refused (`refused`, when given, tells that case apart).
 struct ReplacementFile {
     File file;
     std::string disk_path;
     std::string target_disk_path;
+    std::string game_path;
 };
 std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
                                                      const WriteAllowance* allowance = nullptr,

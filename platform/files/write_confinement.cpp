@@ -97,6 +97,12 @@ bool LetThrough(const WriteAllowance& allowance, const std::string& folder, cons
     return real && *real == folder;
 }
 
+void Report(std::string_view game_path, const std::string& disk_path, WriteRefusal why) {
+    const std::optional<Confinement> confined = CurrentConfinement();
+    if (confined && confined->report != nullptr)
+        confined->report(game_path, disk_path, why);
+}
+
 }  // namespace
 
 bool ConfineWritesTo(std::string_view folder_game_path, RefusedWriteReport report) {
@@ -147,9 +153,11 @@ bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
 }
 
 void ReportNotOwnPlainFile(std::string_view game_path, const std::string& disk_path) {
-    const std::optional<Confinement> confined = CurrentConfinement();
-    if (confined && confined->report != nullptr)
-        confined->report(game_path, disk_path, WriteRefusal::kNotOwnPlainFile);
+    Report(game_path, disk_path, WriteRefusal::kNotOwnPlainFile);
+}
+
+void ReportNotOwnPlainFileReplaced(std::string_view game_path, const std::string& disk_path) {
+    Report(game_path, disk_path, WriteRefusal::kNotOwnPlainFileReplaced);
 }
 
 }  // namespace platform

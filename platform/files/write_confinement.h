@@ -15,11 +15,13 @@ namespace platform {
 
 // Why a write was refused: it would land outside the confining folder, or what it would
 // write in place is no regular file of one name (a FIFO, a device, a file that has another
-// name, which may lie anywhere).
-enum class WriteRefusal { kOutsideFolder, kNotOwnPlainFile };
+// name, which may lie anywhere). Or, not refused, a write that replaces a file whole took the
+// name of such a one: its other names keep the old file.
+enum class WriteRefusal { kOutsideFolder, kNotOwnPlainFile, kNotOwnPlainFileReplaced };
 
-// Told each refused write: the game path it named, the disk path it would have reached and
-// why. Called on the writing thread, with no lock of the file layer held.
+// Told each refused write, and each replacement of a file not of its own: the game path it
+// named, the disk path it would have reached or reached, and why. Called on the writing
+// thread, with no lock of the file layer held.
 using RefusedWriteReport = void (*)(std::string_view game_path, std::string_view disk_path,
                                     WriteRefusal why);
 
@@ -62,5 +64,9 @@ bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path);
 // For writers that open a file in place: reports a refused write of a game path whose file at
 // `disk_path` is no plain file of its own. Reported only while writes are confined.
 void ReportNotOwnPlainFile(std::string_view game_path, const std::string& disk_path);
+
+// For writers that replace a file whole: reports that the file at `disk_path`, no plain file of
+// its own, was replaced. Reported only while writes are confined.
+void ReportNotOwnPlainFileReplaced(std::string_view game_path, const std::string& disk_path);
 
 }  // namespace platform

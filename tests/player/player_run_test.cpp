@@ -1236,6 +1236,51 @@ TEST_F(PlayerRunTest, TheLogIsWrittenOnlyToAPlainFileOfItsOwn) {
     }
 }
 
+// "Game.ini" and a text file an event writes, each as a FIFO or as a hard link to a file of the
+// user's: each is replaced whole by a new file of its own, the other name keeps the old text,
+// and one line names each. Plain files are replaced with nothing said.
+TEST_F(PlayerRunTest, AFifoOrAHardLinkAtAFileReplacedWholeIsNamed) {
+    ASSERT_TRUE(tools::WriteDemoGame(game_, {tools::StringDoublingEvent(1, "Doubled.txt")}));
+    enum class Kind { kPlain, kFifo, kHardLink };
+    const struct {
+        const char* name;
+        Kind kind;
+    } cases[] = {{"plain files", Kind::kPlain},
+                 {"FIFOs", Kind::kFifo},
+                 {"hard links to files outside", Kind::kHardLink}};
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const auto& [name, kind] : cases) {
+        SCOPED_TRACE(name);
+        for (const char* file : {"Game.ini", "Doubled.txt"}) {
+            const std::filesystem::path at = game_ / file;
+            const std::string outside = std::string("outside-") + file;
+            tree_.write(outside, "the user's own");
+            std::filesystem::remove(at);
+            if (kind == Kind::kPlain)
+                tree_.write(std::string("demo/") + file, "old");
+            else if (kind == Kind::kFifo)
+                ASSERT_EQ(mkfifo(at.c_str(), 0600), 0) << file;
+            else
+                std::filesystem::create_hard_link(tree_.path(outside), at);
+        }
+        EXPECT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=30"}, errors),
+                  0);
+        const std::string printed = tree_.read("errors.txt");
+        for (const char* file : {"Game.ini", "Doubled.txt"}) {
+            EXPECT_EQ(tree_.read(std::string("outside-") + file), "the user's own") << file;
+            EXPECT_TRUE(std::filesystem::is_regular_file(game_ / file)) << file;
+            const std::string line = std::string(file) + " is written as a new file: ";
+            const std::size_t at = printed.find(line);
+            EXPECT_EQ(at != std::string::npos, kind != Kind::kPlain) << file << ": " << printed;
+            if (at != std::string::npos) {
+                EXPECT_EQ(printed.find(line, at + 1), std::string::npos) << "named twice";
+            }
+        }
+        EXPECT_EQ(tree_.read("demo/Doubled.txt"), "aa");
+        EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=0\r\n", 0), 0u);
+    }
+}
+
 TEST_F(PlayerRunTest, ASecondCopySaysAnotherIsRunning) {
     ASSERT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}), 0);
     // The first run left its lock file in this process's runtime folder: hold it as a running

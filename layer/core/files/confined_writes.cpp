@@ -1,5 +1,5 @@
 // The game folder confines the layer's writes; the platform judges each one, and a refused one
-// is named here on standard error, with why.
+// is named here on standard error, with why, as is a file not of its own that a write replaced.
 #include <cstdio>
 #include <mutex>
 #include <set>
@@ -18,6 +18,18 @@ namespace {
 std::mutex named_mutex;
 std::set<std::string> named_paths;
 
+const char* FormatOf(platform::WriteRefusal why) {
+    switch (why) {
+        case platform::WriteRefusal::kOutsideFolder:
+            return kWriteOutsideGameFolderFormat;
+        case platform::WriteRefusal::kNotOwnPlainFile:
+            return kWriteNotOwnPlainFileFormat;
+        case platform::WriteRefusal::kNotOwnPlainFileReplaced:
+            break;
+    }
+    return kWriteReplacedNotOwnPlainFileFormat;
+}
+
 // Each path once: the log and Game.ini are written again and again.
 void NameRefusedWrite(std::string_view game_path, std::string_view disk_path,
                       platform::WriteRefusal why) {
@@ -26,9 +38,7 @@ void NameRefusedWrite(std::string_view game_path, std::string_view disk_path,
         if (!named_paths.emplace(game_path).second)
             return;
     }
-    const std::string format = platform::Cp932ToUtf8(why == platform::WriteRefusal::kOutsideFolder
-                                                         ? kWriteOutsideGameFolderFormat
-                                                         : kWriteNotOwnPlainFileFormat);
+    const std::string format = platform::Cp932ToUtf8(FormatOf(why));
     const std::string shown_path = platform::VisibleUtf8(platform::Cp932ToUtf8(game_path));
     const std::string shown_target = platform::VisibleUtf8(disk_path);
     std::fprintf(stderr, format.c_str(), shown_path.c_str(), shown_target.c_str());

@@ -264,6 +264,56 @@ TEST(FileSystem, AReplacementIsWrittenThroughALinkToAFileOfItsKind) {
     }
 }
 
+// A replacement takes its name whatever is there. A FIFO or a file that has another name gives
+// the name up (the other name keeps the old file), which is reported once the new file is in
+// place; a plain file, a new name and a link to a file inside are replaced with nothing said.
+TEST(FileSystem, AReplacedFileNotOfItsOwnIsReported) {
+    enum class Kind { kNew, kPlain, kLinkInside, kFifo, kHardLink };
+    const struct {
+        const char* name;
+        Kind kind;
+        bool reported;
+    } cases[] = {{"a new file", Kind::kNew, false},
+                 {"an ordinary file", Kind::kPlain, false},
+                 {"a link to a file inside", Kind::kLinkInside, false},
+                 {"a FIFO", Kind::kFifo, true},
+                 {"a hard link to a file outside", Kind::kHardLink, true}};
+    for (const auto& [name, kind, reported] : cases) {
+        SCOPED_TRACE(name);
+        test::TempTree tree;
+        tree.write("home/notes.txt", "old");
+        tree.write("home/game/sub/Game.ini", "old");
+        const std::filesystem::path at = tree.path("home/game/Game.ini");
+        if (kind == Kind::kPlain)
+            tree.write("home/game/Game.ini", "old");
+        else if (kind == Kind::kLinkInside)
+            std::filesystem::create_symlink("sub/Game.ini", at);
+        else if (kind == Kind::kFifo)
+            ASSERT_EQ(mkfifo(at.c_str(), 0600), 0);
+        else if (kind == Kind::kHardLink)
+            std::filesystem::create_hard_link(tree.path("home/notes.txt"), at);
+        test::WriteConfinementScope scope(tree.path("home/game"));
+        const std::string game_path = GamePathIn(tree, "home\\game\\Game.ini");
+        std::optional<platform::ReplacementFile> replacement =
+            platform::CreateReplacementFile(game_path);
+        ASSERT_TRUE(replacement);
+        ASSERT_EQ(replacement->file.Write("new", 3), 3);
+        ASSERT_TRUE(platform::CommitReplacementFile(*replacement));
+        const bool through_link = kind == Kind::kLinkInside;
+        EXPECT_EQ(tree.read(through_link ? "home/game/sub/Game.ini" : "home/game/Game.ini"), "new");
+        EXPECT_EQ(tree.read("home/notes.txt"), "old");
+        if (reported) {
+            const std::filesystem::path on_disk =
+                std::filesystem::canonical(tree.path("home/game")) / "Game.ini";
+            EXPECT_EQ(scope.refused(), (std::vector{std::pair{game_path, on_disk.string()}}));
+            EXPECT_EQ(scope.reasons(),
+                      std::vector{platform::WriteRefusal::kNotOwnPlainFileReplaced});
+        } else {
+            EXPECT_TRUE(scope.refused().empty());
+        }
+    }
+}
+
 // Every writer of the file layer is confined: through a folder linked out of the game folder
 // nothing is created, emptied, appended to, renamed, removed or made; a link inside the game
 // folder that leads out is renamed or removed itself, never what it leads to.
