@@ -62,9 +62,10 @@ bool IsOwnKeyLine(std::string_view line) {
 }
 
 // A file of this game's settings, kept elsewhere through a link: every line that is not empty
-// is one of the keys this player writes, with its value, and there is one at least. A file
-// with anything else (a section, another key, a key that only ends like one of these, a
-// comment) may be another program's, whose other lines a rewrite would lose.
+// is one of the keys this player writes, with its value; an empty file, or one of blank lines,
+// holds nothing a rewrite could lose. A file with anything else (a section, another key, a key
+// that only ends like one of these, a comment) may be another program's, whose other lines a
+// rewrite would lose.
 int IsSettingsFile(const char* path) {
     const std::optional<std::vector<std::uint8_t>> image = ReadWholeDataFile(path);
     if (!image)
@@ -72,7 +73,6 @@ int IsSettingsFile(const char* path) {
     std::string text(image->begin(), image->end());
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
     std::string_view rest = text;
-    bool keyed = false;
     while (!rest.empty()) {
         const std::size_t end = std::min(rest.find('\n'), rest.size());
         std::string_view line = rest.substr(0, end);
@@ -83,9 +83,8 @@ int IsSettingsFile(const char* path) {
             continue;
         if (!IsOwnKeyLine(line))
             return 0;
-        keyed = true;
     }
-    return keyed ? 1 : 0;
+    return 1;
 }
 
 constexpr layer::LinkedFileKind kSettingsKind = {&IsSettingsFile, nullptr};

@@ -125,9 +125,9 @@ TEST_F(GameIniFile, AnUnwritableFileShowsTheWriteError) {
 }
 
 // "Game.ini" kept elsewhere through a link is written there when the file linked to holds this
-// game's settings under the same name: nothing but lines of this player's own keys; a link to
-// any other file outside the game folder is refused, with no box asking after access rights,
-// and that file stays as it was.
+// game's settings under the same name: nothing but lines of this player's own keys, or nothing
+// at all, which a rewrite cannot lose; a link to any other file outside the game folder is
+// refused, with no box asking after access rights, and that file stays as it was.
 TEST_F(GameIniFile, ALinkedGameIniIsWrittenOnlyToAFileOfSettings) {
     const std::string written = FormatGameIni(3, 1, 2);
     const struct {
@@ -143,7 +143,9 @@ TEST_F(GameIniFile, ALinkedGameIniIsWrittenOnlyToAFileOfSettings) {
                  {"cloud/game.ini", "[Launcher]\r\nAutoStart=1\r\nSoftModeFlag=1\r\n", false},
                  {"cloud/Game.ini", written + "\r\nTheme=dark", false},
                  {"cloud/Game.ini", "# my settings\r\n" + written, false},
-                 {"cloud/Game.ini", "", false},
+                 {"cloud/Game.ini", "", true},
+                 {"cloud/Game.ini", "\r\n \r\n\n", true},
+                 {"cloud/Game.ini", "\r\n[Game]\r\n", false},
                  {"cloud/settings.txt", "Start=1\r\n", false},
                  {".bashrc", "alias ll='ls -l'\n", false}};
     for (const auto& [linked_to, holds, written_through] : cases) {
