@@ -25,6 +25,10 @@ if(QVARN_SANITIZE)
   set(QVARN_TIME_SCALE 5)
 endif()
 math(EXPR QVARN_TEST_TIMEOUT "120 * ${QVARN_TIME_SCALE}")
+# The tests that run the player as a program, or a window on an X server, run it again and
+# again: on a loaded machine (three copies beside a build) they take minutes. Their limit only
+# ends a hung test.
+math(EXPR QVARN_PLAYER_TEST_TIMEOUT "900 * ${QVARN_TIME_SCALE}")
 
 if(QVARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

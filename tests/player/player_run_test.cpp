@@ -84,8 +84,9 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
 }
 
 // A player still running this long after its start in a signal test is killed and the test
-// fails, so that no player outlives its test. A sanitized player is given longer.
-constexpr std::chrono::seconds kPlayerPatience{60 * QVARN_TIME_SCALE};
+// fails, so that no player outlives its test: far more than a loaded machine needs. A sanitized
+// player is given longer.
+constexpr std::chrono::seconds kPlayerPatience{300 * QVARN_TIME_SCALE};
 
 // Polls a started player until `ready` holds (true) or it ends (false, its wait status in
 // `status` and its resource use in `usage` when given); one still running after `patience` is
@@ -568,19 +569,29 @@ TEST_F(PlayerRunTest, ACloseWhileTheStartWaitsIsAnsweredAtOnce) {
     }
 }
 
+// Starts the player on an X server, its stderr into `errors`, and waits until the game greets
+// the player on its map: its process id, or -1 when it ended (or was ended) before.
+pid_t StartOnTheMap(const std::filesystem::path& game, const test::VirtualScreen& screen,
+                    const std::filesystem::path& errors) {
+    const pid_t player = StartPlayer(
+        game, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=1"},
+        errors);
+    int status = 0;
+    const bool greeted = Await(
+        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status);
+    return greeted ? player : -1;
+}
+
 // After the screen shrank (RandR, 1280 x 1024 to 1024 x 768) while the game ran, F4 on the map
 // fits the window to the screen as it is now and centres it there, whole on the screen.
 TEST_F(PlayerRunTest, AfterTheScreenShrinksF4FitsTheWindowToTheScreenAsItIsNow) {
     const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     const std::filesystem::path errors = tree_.path("errors.txt");
-    const pid_t player = StartPlayer(
-        game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=1"},
-        errors);
+    const pid_t player = StartOnTheMap(game_, screen, errors);
+    ASSERT_GT(player, 0) << tree_.read("errors.txt");
     const PlayerReaper reaper(player);
     int status = 0;
-    ASSERT_TRUE(Await(
-        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
     ASSERT_TRUE(test::ResizeScreen(screen.Display(), 1024, 768));
     // F4 is held until the fit shows, so that a slow frame cannot miss it; the fit is a resize
     // and then a move, and the window is judged once it is wider and centred both.
@@ -613,13 +624,10 @@ TEST_F(PlayerRunTest, TheLevelF5ChoosesIsKeptThoughThePlayerIsKilled) {
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     tree_.write("demo/Game.ini", "Start=0\r\nFrameSkip=0\r\n");
     const std::filesystem::path errors = tree_.path("errors.txt");
-    const pid_t player = StartPlayer(
-        game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=1"},
-        errors);
+    const pid_t player = StartOnTheMap(game_, screen, errors);
+    ASSERT_GT(player, 0) << tree_.read("errors.txt");
     const PlayerReaper reaper(player);
     int status = 0;
-    ASSERT_TRUE(Await(
-        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
     ASSERT_EQ(test::SendKeyToWindowsOfProcess(screen.Display(), player, XK_F5, true), 1);
     EXPECT_TRUE(Await(
         player, [&] { return FileHolds(game_ / "Game.ini", "FrameSkip=1\r\n"); }, status))
