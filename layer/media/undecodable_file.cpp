@@ -12,7 +12,7 @@
 #include "layer/core/routines/text_format.h"
 #include "layer/media/image_files/image_loaders.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/midi/smf_check.h"
+#include "layer/media/midi/whole_midi_file.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "layer/media/tracked_block.h"
@@ -39,6 +39,7 @@ constexpr std::uint8_t kWave[] = {'W', 'A', 'V', 'E'};
 constexpr std::uint8_t kOgg[] = {'O', 'g', 'g', 'S'};
 constexpr std::uint8_t kId3[] = {'I', 'D', '3'};
 constexpr std::uint8_t kMidi[] = {'M', 'T', 'h', 'd'};
+constexpr std::uint8_t kRmid[] = {'R', 'M', 'I', 'D'};
 
 constexpr Signature kImageSignatures[] = {
     {0, kPng, "PNG"}, {0, kJpeg, "JPEG"}, {0, kBmp, "BMP"}, {0, kDds, "DDS"}, {0, kBgra, "BGRA"},
@@ -52,7 +53,8 @@ constexpr Signature kSoundSignatures[] = {
 };
 
 constexpr Signature kOggPage{0, kOgg, "Ogg"};
-constexpr Signature kMidiHeader{0, kMidi, "MIDI"};
+// A standard MIDI file, bare or as an RMID file's form type.
+constexpr Signature kMidiSignatures[] = {{0, kMidi, "MIDI"}, {8, kRmid, "MIDI"}};
 
 bool Begins(const std::uint8_t* bytes, std::size_t size, const Signature& signature) {
     return size >= signature.offset + signature.bytes.size() &&
@@ -126,8 +128,9 @@ bool Decodes(int kind, const void* image, int size) {
         case kSoundFile:
             return DecodesAsSound(image, size);
         case kMidiFile:
-            return IsWholeMidiFile(static_cast<const std::uint8_t*>(image),
-                                   static_cast<std::size_t>(size));
+            return !MakeWholeMidiFile(static_cast<const std::uint8_t*>(image),
+                                      static_cast<std::size_t>(size))
+                        .empty();
         default:
             return true;
     }
@@ -148,7 +151,8 @@ std::string UndecodableReason(int kind, const std::uint8_t* bytes, std::size_t s
         return format != nullptr ? Damaged(kDamagedSoundFormat, format) : kNotASoundText;
     }
     if (kind == kMidiFile) {
-        return Begins(bytes, size, kMidiHeader) ? kDamagedMidiFileText : kNotAMidiFileText;
+        return FormatOf(kMidiSignatures, bytes, size) != nullptr ? kDamagedMidiFileText
+                                                                 : kNotAMidiFileText;
     }
     const char* format = FormatOf(kImageSignatures, bytes, size);
     return format != nullptr ? Damaged(kDamagedImageFormat, format) : kNotAnImageText;

@@ -9,6 +9,7 @@
 #include "layer/core/log/layer_log.h"
 #include "layer/media/midi/midi_texts.h"
 #include "layer/media/midi/smf_tempo_map.h"
+#include "layer/media/midi/whole_midi_file.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/midi_synth.h"
 
@@ -90,8 +91,14 @@ std::int32_t GGSReadList(const void* image, std::int32_t size, std::int32_t, std
     if (image == nullptr || size <= 0) {
         return -1;
     }
-    const auto* bytes = static_cast<const std::uint8_t*>(image);
-    player.lists[list].assign(bytes, bytes + size);
+    // The synthesiser is handed nothing but a well-formed file.
+    std::vector<std::uint8_t> whole = layer::MakeWholeMidiFile(
+        static_cast<const std::uint8_t*>(image), static_cast<std::size_t>(size));
+    if (whole.empty()) {
+        player.lists.erase(list);
+        return -1;
+    }
+    player.lists[list] = std::move(whole);
     return 0;
 }
 

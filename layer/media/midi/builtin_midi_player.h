@@ -11,7 +11,8 @@ extern "C" {
 // Device -1 or -1000 (the volume scale); 0 once the soundfont opens, else -1. The synthesiser
 // loads on a worker that the first play waits for.
 std::int32_t GGSSetDevice(std::int32_t device, std::int32_t flags);
-// Keeps a copy of a MIDI file under a list number.
+// Keeps a MIDI file under a list number, made whole (bare or from an RMID file); -1 for one that
+// cannot be, which leaves the number without a list.
 std::int32_t GGSReadList(const void* image, std::int32_t size, std::int32_t option,
                          std::int32_t list);
 std::int32_t GGSDeleteList(std::int32_t list);

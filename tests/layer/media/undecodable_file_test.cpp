@@ -92,6 +92,12 @@ TEST(UndecodableFiles, AreNamedWithWhatIsWrong) {
         {"MIDI missing a track", layer::kMidiFile, MidiMissingATrack(), "a damaged MIDI file"},
         {"MIDI event without status", layer::kMidiFile, MidiWithoutAStatus(),
          "a damaged MIDI file"},
+        {"MIDI in an RMID file", layer::kMidiFile, tools::WrapInRmid(Midi()), ""},
+        {"MIDI stating a track short", layer::kMidiFile, tools::StateTrackShort(Midi(), 0, 4), ""},
+        {"cut RMID", layer::kMidiFile, test::Truncated(tools::WrapInRmid(Midi()), 30),
+         "a damaged MIDI file"},
+        {"time-code MIDI", layer::kMidiFile,
+         tools::WriteSmf(0, 0xE728, {{tools::NoteOn(0, 0, 60, 100)}}), "a damaged MIDI file"},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStderr();

@@ -72,4 +72,36 @@ std::vector<std::uint8_t> WriteSmf(int type, int division, const std::vector<Mid
     return file;
 }
 
+std::vector<std::uint8_t> StateTrackShort(std::vector<std::uint8_t> smf, int track, int fewer) {
+    constexpr std::size_t kFirstChunk = 14;
+    std::size_t at = kFirstChunk;
+    for (int skipped = 0;; ++skipped) {
+        const std::uint32_t length = std::uint32_t{smf[at + 4]} << 24 |
+                                     std::uint32_t{smf[at + 5]} << 16 |
+                                     std::uint32_t{smf[at + 6]} << 8 | smf[at + 7];
+        if (skipped == track) {
+            std::vector<std::uint8_t> stated;
+            PutBigEndian(stated, length - static_cast<std::uint32_t>(fewer), 4);
+            std::copy(stated.begin(), stated.end(),
+                      smf.begin() + static_cast<std::ptrdiff_t>(at + 4));
+            return smf;
+        }
+        at += 8 + length;
+    }
+}
+
+std::vector<std::uint8_t> WrapInRmid(const std::vector<std::uint8_t>& smf) {
+    std::vector<std::uint8_t> file;
+    PutTag(file, "RIFF");
+    PutU32(file, static_cast<std::uint32_t>(12 + smf.size() + smf.size() % 2));
+    PutTag(file, "RMID");
+    PutTag(file, "data");
+    PutU32(file, static_cast<std::uint32_t>(smf.size()));
+    file.insert(file.end(), smf.begin(), smf.end());
+    if (smf.size() % 2 != 0) {
+        file.push_back(0);
+    }
+    return file;
+}
+
 }  // namespace tools

@@ -24,4 +24,11 @@ MidiEvent TempoChange(std::uint32_t tick, std::uint32_t microseconds);
 // each track ends with its end-of-track event after its last event.
 std::vector<std::uint8_t> WriteSmf(int type, int division, const std::vector<MidiTrack>& tracks);
 
+// The file with its `track`th track's chunk stating `fewer` bytes fewer than the track holds, as
+// some writers leave it.
+std::vector<std::uint8_t> StateTrackShort(std::vector<std::uint8_t> smf, int track, int fewer);
+
+// A standard MIDI file wrapped in a RIFF "RMID" file as its "data" chunk.
+std::vector<std::uint8_t> WrapInRmid(const std::vector<std::uint8_t>& smf);
+
 }  // namespace tools

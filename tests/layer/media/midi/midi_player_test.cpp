@@ -116,6 +116,24 @@ TEST_F(BuiltInMidiPlayer, StartsPastATempoChangeAtItsTickAndDepthFiftyDoublesThe
     EXPECT_NEAR(platform::GetMidiFileTick(), 1920 + 2 * 480 + 480, 40) << "half the tempo";
 }
 
+// The synthesiser is handed the file made whole: a track that states fewer bytes than its events
+// take and a file wrapped in RMID play; a file that cannot be made whole leaves no list.
+TEST_F(BuiltInMidiPlayer, ListsAreMadeWholeOrRefused) {
+    const std::vector<std::uint8_t> forms[] = {tools::StateTrackShort(song_, 0, 4),
+                                               tools::WrapInRmid(song_)};
+    for (const std::vector<std::uint8_t>& form : forms) {
+        ASSERT_EQ(GGSReadList(form.data(), static_cast<int>(form.size()), 1, 4), 0);
+        ASSERT_EQ(GGSPlay(1, 4, 0), 0);
+        EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
+        EXPECT_NEAR(platform::GetMidiFileTick(), 480, 30);
+        GGSStop();
+    }
+    const std::vector<std::uint8_t> time_code =
+        tools::WriteSmf(0, 0xE728, {{tools::NoteOn(0, 0, 60, 100)}});
+    EXPECT_EQ(GGSReadList(time_code.data(), static_cast<int>(time_code.size()), 1, 4), -1);
+    EXPECT_EQ(GGSPlay(1, 4, 0), -1) << "the list read before is gone";
+}
+
 TEST_F(BuiltInMidiPlayer, UnknownOrDeletedListsDoNotPlay) {
     EXPECT_EQ(GGSPlay(1, 4, 0), -1);
     GGSDeleteList(3);

@@ -147,6 +147,16 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
         EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(image.size()))
             << name;
     }
+    // A track that states fewer bytes than it holds goes on to its end-of-track event; an RMID
+    // file's MIDI data ends with its last track.
+    const SoundBytes short_last = tools::StateTrackShort(MidiSong(), 1, 6);
+    const SoundBytes rmid = tools::WrapInRmid(MidiSong());
+    const std::pair<const SoundBytes&, std::size_t> midi_ends[] = {{short_last, short_last.size()},
+                                                                   {rmid, 20 + MidiSong().size()}};
+    for (const auto& [image, end] : midi_ends) {
+        TailedStream tailed(image, kGigabyte, Tail::kJunk);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(end));
+    }
     for (const SoundBytes& image : {tagged, gap}) {
         TailedStream tailed(image, kGigabyte, Tail::kJunk);
         layer::Mp3FrameScan scan;

@@ -1,0 +1,135 @@
+#include "layer/media/midi/whole_midi_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tools/lib/media_writers/smf_writer.h"
+
+namespace test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr int kDivision = 480;
+
+tools::MidiTrack Notes(int channel, int key, std::uint32_t first) {
+    tools::MidiTrack track{tools::ProgramChange(0, channel, 80)};
+    for (const std::uint32_t tick : {first, first + 960}) {
+        track.push_back(tools::NoteOn(tick, channel, key, 110));
+        track.push_back(tools::NoteOff(tick + 96, channel, key));
+    }
+    return track;
+}
+
+// A tempo track and two tracks of notes, as a sequencer writes them.
+Bytes Song() {
+    return tools::WriteSmf(
+        1, kDivision, {{tools::TempoChange(0, 500000)}, Notes(0, 69, 480), Notes(1, 76, 2400)});
+}
+
+Bytes SingleTrack() {
+    return tools::WriteSmf(0, kDivision, {Notes(0, 60, 0)});
+}
+
+// The offset of the `index`th chunk's header.
+std::size_t ChunkAt(const Bytes& file, int index) {
+    std::size_t at = 14;
+    for (int i = 0; i < index; ++i) {
+        at += 8 + (std::size_t{file[at + 4]} << 24 | std::size_t{file[at + 5]} << 16 |
+                   std::size_t{file[at + 6]} << 8 | file[at + 7]);
+    }
+    return at;
+}
+
+// The track's end-of-track event is left out, its chunk's length with it.
+Bytes WithoutEndOfTrack(Bytes file, int track) {
+    const std::size_t next = ChunkAt(file, track + 1);
+    file.erase(file.begin() + static_cast<std::ptrdiff_t>(next) - 4,
+               file.begin() + static_cast<std::ptrdiff_t>(next));
+    return tools::StateTrackShort(file, track, 4);
+}
+
+Bytes Followed(Bytes file, const Bytes& more) {
+    file.insert(file.end(), more.begin(), more.end());
+    return file;
+}
+
+const Bytes kVendorChunk = {'X', 'v', 'n', 'd', 0, 0, 0, 3, 1, 2, 3};
+const Bytes kJunk = {0x00, 0xFF, 0x13, 0x37, 0x90, 0x80, 0xF4, 0x00, 0xAA};
+
+Bytes Whole(const Bytes& file) {
+    return layer::MakeWholeMidiFile(file.data(), file.size());
+}
+
+TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped) {
+    const Bytes song = Song();
+    const Bytes single = SingleTrack();
+    const std::pair<const char*, Bytes> cases[] = {
+        {"whole", song},
+        {"the last track states 6 bytes fewer than it holds", tools::StateTrackShort(song, 2, 6)},
+        {"the middle track states 4 bytes fewer", tools::StateTrackShort(song, 1, 4)},
+        {"in an RMID file", tools::WrapInRmid(song)},
+        {"a vendor chunk after the last track", Followed(song, kVendorChunk)},
+        {"junk after the last track", Followed(song, kJunk)},
+        {"a middle track's events fill its chunk without an end-of-track event",
+         WithoutEndOfTrack(song, 1)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_EQ(Whole(bytes), song) << what;
+    }
+    const std::pair<const char*, Bytes> single_cases[] = {
+        {"format 0 with a vendor chunk", Followed(single, kVendorChunk)},
+        {"format 0 with junk", Followed(single, kJunk)},
+        {"format 0 in an RMID file", tools::WrapInRmid(single)},
+        {"format 0, its one track without its end-of-track event, then junk",
+         Followed(WithoutEndOfTrack(single, 0), kJunk)},
+    };
+    for (const auto& [what, bytes] : single_cases) {
+        EXPECT_EQ(Whole(bytes), single) << what;
+    }
+}
+
+TEST(WholeMidiFile, EventsNoPlayerReadsLeaveOnlyTheirTimeAndRunningStatusIsWrittenOut) {
+    const Bytes read =
+        tools::WriteSmf(0, kDivision,
+                        {{tools::NoteOn(0, 0, 60, 100),
+                          {0, {0xFF, 0x51, 0x02, 0x07, 0xA1}},  // a tempo of two bytes
+                          {0, {0xFF, 0x51, 0x03, 0, 0, 0}},     // a tempo of 0
+                          {96, {0xFF, 0x58, 0x03, 4, 2, 24}},   // a time signature of three bytes
+                          {96, {0xF7, 0x01, 0xF8}},             // escaped bytes
+                          {192, {0x3C, 0x00}},                  // running status past them
+                          {192, {0xFF, 0x01, 0x02, 'h', 'i'}}}});
+    const Bytes played = tools::WriteSmf(0, kDivision,
+                                         {{tools::NoteOn(0, 0, 60, 100),
+                                           {192, {0x90, 0x3C, 0x00}},
+                                           {192, {0xFF, 0x01, 0x02, 'h', 'i'}}}});
+    EXPECT_EQ(Whole(read), played);
+}
+
+TEST(WholeMidiFile, WhatCannotBeMadeWholeIsRefused) {
+    const Bytes song = Song();
+    Bytes format3 = song;
+    format3[9] = 3;
+    Bytes no_tracks = song;
+    no_tracks[11] = 0;
+    const Bytes rmid = tools::WrapInRmid(song);
+    Bytes unknown_status = SingleTrack();
+    unknown_status[ChunkAt(unknown_status, 0) + 9] = 0xF4;
+    const std::pair<const char*, Bytes> cases[] = {
+        {"cut in its last track", Bytes(song.begin(), song.end() - 3)},
+        {"a track missing", Bytes(song.begin(), song.begin() + ChunkAt(song, 2))},
+        {"a time-code division", tools::WriteSmf(0, 0xE728, {Notes(0, 60, 0)})},
+        {"a division of 0", tools::WriteSmf(0, 0, {Notes(0, 60, 0)})},
+        {"format 3", format3},
+        {"no track counted", no_tracks},
+        {"an event of unknown status", unknown_status},
+        {"an RMID file without its data", Bytes(rmid.begin(), rmid.begin() + 12)},
+    };
+    for (const auto& [what, bytes] : cases) {
+        EXPECT_TRUE(Whole(bytes).empty()) << what;
+    }
+}
+
+}  // namespace
+}  // namespace test
