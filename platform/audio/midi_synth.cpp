@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -32,14 +34,52 @@ struct SynthState {
 
 SynthState state;
 
+// Frames rendered at once: the synthesiser's own block, in which its player moves on once.
+constexpr int kSynthBlock = 64;
+// Starts of the file a block may take: one to loop, one more when blocks fall out of step.
+constexpr int kLoadsPerBlock = 2;
+constexpr int kErrorLinesPerFile = 3;
+
+// Before each block the player is let start its file over once more, and no more: it loops a
+// file it reads, and one it cannot read (or one that ends where it begins) is loaded twice at
+// most, then the player stops. No render runs without a bound, whatever the file holds.
 void RenderSynth(void* context, float* left, float* right, int frames) {
-    fluid_synth_write_float(static_cast<fluid_synth_t*>(context), frames, left, 0, 1, right, 0, 1);
+    for (int done = 0; done < frames; done += kSynthBlock) {
+        if (state.player != nullptr) {
+            fluid_player_set_loop(state.player, kLoadsPerBlock);
+        }
+        fluid_synth_write_float(static_cast<fluid_synth_t*>(context),
+                                std::min(kSynthBlock, frames - done), left + done, 0, 1,
+                                right + done, 0, 1);
+    }
+}
+
+// The synthesiser's errors, each file's first few only: one that fails over and over cannot
+// flood standard error.
+std::atomic<int> error_lines_left{0};
+
+void WriteLimitedError(int, const char* message, void*) {
+    if (error_lines_left <= 0) {
+        return;
+    }
+    --error_lines_left;
+    std::string line = message;
+    for (char& c : line) {
+        if (c >= 0 && c < 0x20) {
+            c = '?';
+        }
+    }
+    std::fprintf(stderr, "MIDI synthesiser: %s\n", line.c_str());
 }
 
 void QuietLogs() {
     for (const int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
         fluid_set_log_function(level, nullptr, nullptr);
     }
+    for (const int level : {FLUID_PANIC, FLUID_ERR}) {
+        fluid_set_log_function(level, WriteLimitedError, nullptr);
+    }
+    error_lines_left = kErrorLinesPerFile;
 }
 
 void FreeSynth() {
@@ -139,7 +179,8 @@ bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
         DeletePlayer();
         return false;
     }
-    fluid_player_set_loop(state.player, -1);
+    fluid_player_set_loop(state.player, kLoadsPerBlock);
+    error_lines_left = kErrorLinesPerFile;
     fluid_player_set_tempo(state.player, FLUID_PLAYER_TEMPO_INTERNAL, state.tempo_factor);
     // A seek while playing is refused until the file is loaded by the first render, so the
     // start position is set before the play.

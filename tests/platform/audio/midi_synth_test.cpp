@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/audio/audio_mixer.h"
 #include "tools/lib/media_writers/smf_writer.h"
 #include "tools/lib/media_writers/sound_tones.h"
@@ -22,6 +25,25 @@ std::vector<std::uint8_t> Chords() {
         }
     }
     return tools::WriteSmf(0, kDivision, {track});
+}
+
+// A note on each quarter and the file's end after the fourth: 960 ticks, a second long.
+std::vector<std::uint8_t> OneSecond() {
+    tools::MidiTrack track{tools::ProgramChange(0, 0, 0)};
+    for (std::uint32_t beat = 0; beat < 2; ++beat) {
+        track.push_back(tools::NoteOn(beat * kDivision, 0, 60, 110));
+        track.push_back(tools::NoteOff(beat * kDivision + kDivision / 2, 0, 60));
+    }
+    track.push_back({2 * kDivision, {0xFF, 0x01, 0x00}});
+    return tools::WriteSmf(0, kDivision, {track});
+}
+
+// A file the synthesiser cannot read: its track states 6 bytes fewer than its events take, and
+// the file ends where the track says it does.
+std::vector<std::uint8_t> CutAtAShortLength() {
+    std::vector<std::uint8_t> file = tools::StateTrackShort(Chords(), 0, 6);
+    file.resize(file.size() - 6);
+    return file;
 }
 
 std::vector<std::int16_t> RenderSeconds(double seconds) {
@@ -75,6 +97,29 @@ TEST_F(MidiSynthTest, TheGainScalesTheVoice) {
     EXPECT_EQ(tools::PeakOf(RenderSeconds(0.3)), 0);
     platform::SetMidiGain(1.0f);
     EXPECT_GT(tools::PeakOf(RenderSeconds(0.3)), 1000);
+}
+
+TEST_F(MidiSynthTest, AFilePlaysAgainFromItsStartWhenItEnds) {
+    const std::vector<std::uint8_t> file = OneSecond();
+    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
+    RenderSeconds(0.9);
+    EXPECT_NEAR(platform::GetMidiFileTick(), 864, 30);
+    EXPECT_GT(tools::PeakOf(RenderSeconds(0.3)), 1000);
+    EXPECT_NEAR(platform::GetMidiFileTick(), 192, 30);
+}
+
+// Each render ends and the synthesiser's complaints about the file are a few lines, whatever it
+// makes of the file; a file it reads plays after it.
+TEST_F(MidiSynthTest, AFileItCannotReadEndsEachRenderWithAFewErrorLines) {
+    const std::vector<std::uint8_t> cut = CutAtAShortLength();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(platform::PlayMidiFile(cut.data(), cut.size(), 0));
+    RenderSeconds(1.0);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_LE(std::count(errors.begin(), errors.end(), '\n'), 3) << errors.substr(0, 500);
+    const std::vector<std::uint8_t> file = Chords();
+    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
+    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
 }
 
 TEST(MidiSynth, AMissingSoundFontCannotBeOpenedOrLoaded) {
