@@ -24,10 +24,14 @@ bool ReadChunkHeader(const BoundStream& stream, char* tag, std::uint32_t* size) 
 // The chunk size cut to the bytes left after `position`; -1 beyond 2^31 - 1.
 int ClampedSize(const BoundStream& stream, std::int64_t position, std::uint32_t size) {
     const std::int64_t left = StreamBytesFrom(stream, position);
-    if (size > INT_MAX || left < 0) {
-        return -1;
-    }
-    return static_cast<int>(std::min<std::int64_t>(size, left));
+    const std::int64_t clamped = std::min<std::int64_t>(size, left);
+    return left < 0 || clamped > INT_MAX ? -1 : static_cast<int>(clamped);
+}
+
+// The data's size: a size of 0 (a recorder that never came back to write it) or past the end
+// (a file written to a pipe states 0xFFFFFFFF) runs to the stream's end.
+int DataSize(const BoundStream& stream, std::int64_t position, std::uint32_t size) {
+    return ClampedSize(stream, position, size == 0 ? 0xFFFFFFFF : size);
 }
 
 }  // namespace
@@ -51,7 +55,7 @@ bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     while (StreamSeek(stream, next, 0) && ReadChunkHeader(stream, tag, &size)) {
         if (std::memcmp(tag, "data", 4) == 0) {
             const std::int64_t data_offset = StreamTell(stream);
-            chunks->data_size = ClampedSize(stream, data_offset, size);
+            chunks->data_size = DataSize(stream, data_offset, size);
             if (chunks->data_size < 0 || data_offset > INT_MAX) {
                 return false;
             }

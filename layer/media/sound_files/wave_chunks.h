@@ -12,13 +12,14 @@ struct WaveChunks {
     // The "fmt " chunk's size, cut to the bytes the stream holds.
     int format_size = 0;
     int data_offset = 0;
-    // The "data" chunk's size, cut to the bytes the stream holds.
+    // The "data" chunk's size, cut to the bytes the stream holds; a size of 0 or past them runs
+    // to the stream's end.
     int data_size = 0;
 };
 
 // From offset 0: "RIFF", "WAVE", then "fmt " as the first chunk, and the chunks after it up to
 // "data" (odd sizes skipped rounded up to even). The stream is left at the data. False when
-// the stream is no such file, a size exceeds 2^31 - 1, or it ends before "data".
+// the stream is no such file, a size that counts exceeds 2^31 - 1, or it ends before "data".
 bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks);
 
 }  // namespace layer

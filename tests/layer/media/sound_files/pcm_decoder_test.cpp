@@ -240,14 +240,18 @@ TEST(PcmDecoder, RefusesWhatNoBufferCanPlayOrNoReaderKnows) {
     EXPECT_EQ(DecodeWhole(moved).result, -1);
 }
 
-TEST(PcmDecoder, DataSizesBeyondTheFileAreCutToIt) {
+// The data that is there plays: a size past the file's end (a file written to a pipe states
+// 0xFFFFFFFF, for its RIFF size too) or of 0 (a recorder that never wrote it) runs to the end.
+TEST(PcmDecoder, DataSizesOfZeroOrBeyondTheFileRunToItsEnd) {
     const tools::PcmSound tone = tools::SineTone(2, 8000, 400, 0.1, 0.5);
-    SoundBytes file = tools::WriteWav(tone);
-    file[40] = file[41] = file[42] = 0xFF;
-    file[43] = 0x7F;
-    EXPECT_EQ(DecodeWhole(file).Samples(), tone.samples);
-    file[43] = 0xFF;
-    EXPECT_EQ(DecodeWhole(file).result, -1) << "a size over 2^31 - 1";
+    for (const std::uint32_t size : {0x7FFFFFFFu, 0xFFFFFFFFu, 0u}) {
+        SoundBytes file = tools::WriteWav(tone);
+        for (int i = 0; i < 4; ++i) {
+            file[40 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+            file[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(size >> (8 * i));
+        }
+        EXPECT_EQ(DecodeWhole(file).Samples(), tone.samples) << std::hex << size;
+    }
 }
 
 TEST(PcmDecoder, SeeksOfAFewBytesAreSkippedAndReadsStopAtTheEnd) {
