@@ -62,9 +62,9 @@ bool Begins(const std::uint8_t* bytes, std::size_t size, const Signature& signat
                0;
 }
 
-// An MPEG audio frame's eleven sync bits, as a file without a tag begins.
+// An MPEG audio frame's sync, as a file without a tag begins.
 bool BeginsWithMpegFrame(const std::uint8_t* bytes, std::size_t size) {
-    return size >= 2 && bytes[0] == 0xFF && (bytes[1] & 0xE0) == 0xE0;
+    return size >= 2 && IsMpegFrameSync(bytes);
 }
 
 template <std::size_t N>

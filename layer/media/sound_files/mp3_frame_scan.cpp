@@ -38,10 +38,6 @@ std::int64_t TailOf(ByteWindow& window, std::int64_t size) {
     return size;
 }
 
-bool IsSync(const std::uint8_t* bytes) {
-    return bytes[0] == 0xFF && (bytes[1] & 0xF0) == 0xF0;
-}
-
 bool HeaderAt(ByteWindow& window, std::int64_t at, MpegFrameHeader* header) {
     const std::uint8_t* bytes = window.At(at, kHeaderBytes);
     return bytes != nullptr && ParseMpegFrameHeader(bytes, header) == 0;
@@ -58,7 +54,7 @@ std::int64_t FindFirstFrame(ByteWindow& window, std::int64_t tail, MpegFrameHead
         }
         if (bytes[0] != 0xFF) {
             ++at;
-        } else if (!IsSync(bytes)) {
+        } else if (!IsMpegFrameSync(bytes)) {
             at += 2;
         } else {
             return HeaderAt(window, at, header) ? at : -1;
@@ -81,7 +77,7 @@ std::int64_t NextFrame(ByteWindow& window, std::int64_t from, std::int64_t tail,
             return -1;
         }
         MpegFrameHeader following;
-        if (IsSync(bytes) && HeaderAt(window, at, header) &&
+        if (IsMpegFrameSync(bytes) && HeaderAt(window, at, header) &&
             (at + header->frame_length >= tail ||
              HeaderAt(window, at + header->frame_length, &following))) {
             return at;

@@ -21,15 +21,23 @@ constexpr int kBitRates[2][3][15] = {
     {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
      {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
      {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}}};
-constexpr int kSamplingFrequencies[2][3] = {{22050, 24000, 16000}, {44100, 48000, 32000}};
+// Hertz by the version bits (MPEG-2.5, reserved, MPEG-2, MPEG-1) and the index.
+constexpr int kSamplingFrequencies[4][3] = {
+    {11025, 12000, 8000}, {0, 0, 0}, {22050, 24000, 16000}, {44100, 48000, 32000}};
+constexpr int kMpeg1 = 3;
 
 }  // namespace
 
+bool IsMpegFrameSync(const std::uint8_t* bytes) {
+    return bytes[0] == 0xFF && ((bytes[1] & 0xF0) == 0xF0 || (bytes[1] & 0xF8) == 0xE0);
+}
+
 int ParseMpegFrameHeader(const std::uint8_t* bytes, MpegFrameHeader* header) {
-    if (bytes[0] != 0xFF || (bytes[1] & 0xF0) != 0xF0) {
+    if (!IsMpegFrameSync(bytes)) {
         return -2;
     }
-    header->mpeg1 = (bytes[1] >> 3) & 1;
+    const int version = (bytes[1] >> 3) & 3;
+    header->mpeg1 = version == kMpeg1 ? 1 : 0;
     const int layer_bits = (bytes[1] >> 1) & 3;
     const int bit_rate_index = bytes[2] >> 4;
     const int frequency_index = (bytes[2] >> 2) & 3;
@@ -38,7 +46,7 @@ int ParseMpegFrameHeader(const std::uint8_t* bytes, MpegFrameHeader* header) {
     }
     header->layer = 4 - layer_bits;
     header->bit_rate = kBitRates[header->mpeg1][header->layer - 1][bit_rate_index] * 1000;
-    header->sampling_frequency = kSamplingFrequencies[header->mpeg1][frequency_index];
+    header->sampling_frequency = kSamplingFrequencies[version][frequency_index];
     header->padding = (bytes[2] >> 1) & 1;
     header->channels = (bytes[3] >> 6) == 3 ? 1 : 2;
     if (header->layer == 1) {

@@ -105,6 +105,7 @@ int GetOggPcmCapacity(PcmDecoder* decoder);
 
 // An MPEG audio frame header.
 struct MpegFrameHeader {
+    // 0 for MPEG-2 and MPEG-2.5, whose low rates take half the samples a frame.
     int mpeg1 = 0;
     int layer = 0;
     int bit_rate = 0;
@@ -114,6 +115,9 @@ struct MpegFrameHeader {
     int frame_length = 0;
     int samples_per_frame = 0;
 };
+// The frame sync of the two bytes: twelve set bits (MPEG-1 and MPEG-2), or eleven and the
+// version bits of MPEG-2.5.
+bool IsMpegFrameSync(const std::uint8_t* bytes);
 // 0; -2 without the frame sync; -1 for a reserved layer, a bit-rate index of 15 or 0 (free
 // format, whose frames have no length to scan by) or a sampling-frequency index of 3.
 int ParseMpegFrameHeader(const std::uint8_t* bytes, MpegFrameHeader* header);

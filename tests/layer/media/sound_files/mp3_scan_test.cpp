@@ -22,6 +22,8 @@ TEST(MpegFrameHeader, FieldsFollowTheStandardsTables) {
         {0xFFF380C0, 3, 64000, 22050, 1, 208, 576},    // MPEG-2, single channel
         {0xFFFD1400, 2, 32000, 48000, 2, 96, 1152},    // MPEG-1 Layer II
         {0xFFFF1000, 1, 32000, 44100, 2, 32, 384},     // Layer I: (12 × 32000 / 44100) × 4
+        {0xFFE318C0, 3, 8000, 8000, 1, 72, 576},       // MPEG-2.5, single channel
+        {0xFFE31000, 3, 8000, 11025, 2, 52, 576},      // MPEG-2.5 at 11,025 Hz
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> bytes = tools::MpegFrame(c.header, 4);
@@ -39,7 +41,7 @@ TEST(MpegFrameHeader, FieldsFollowTheStandardsTables) {
         {0xFFFBF000, -1},  // bit-rate index 15
         {0xFFFB9C00, -1},  // sampling-frequency index 3
         {0xFFFB0000, -1},  // free format: no length to scan by
-        {0xFFE39000, -2},  // MPEG-2.5 is no sync
+        {0xFFEB9000, -2},  // the reserved version is no sync
     };
     for (const auto& [value, result] : refused) {
         const std::vector<std::uint8_t> bytes = tools::MpegFrame(value, 4);
@@ -70,6 +72,21 @@ TEST(Mp3Scan, TheScanStartsAfterATagWithItsFooter) {
     EXPECT_EQ(open.decoder().data_offset, tag);
     EXPECT_EQ(open.decoder().total_samples, 3 * 1152);
     EXPECT_EQ(layer::GetPcmDecoderLength(&open.decoder()), 3 * 1152 * 4);
+}
+
+// MPEG-2.5 Layer III, 8 kbit/s, 8,000 Hz, single channel: 72-byte frames of 576 samples.
+TEST(Mp3Scan, LowRateMpegTwoPointFiveFramesPlayWhole) {
+    constexpr int kFrames = 14;
+    SoundBytes file;
+    for (int i = 0; i < kFrames; ++i) {
+        tools::Append(file, tools::MpegFrame(0xFFE318C0, 72));
+    }
+    OpenDecoder open(file);
+    ASSERT_EQ(open.result(), 0);
+    EXPECT_EQ(open.decoder().data_size, kFrames * 72);
+    EXPECT_EQ(open.decoder().total_samples, kFrames * 576);
+    EXPECT_EQ(open.decoder().output.samples_per_second, 8000u);
+    EXPECT_EQ(layer::GetPcmDecoderLength(&open.decoder()), kFrames * 576 * 2);
 }
 
 TEST(Mp3Scan, TheLastFrameEndsWhereATrailingTagBegins) {

@@ -178,20 +178,27 @@ TEST(PcmDecoder, AnOggVorbisFilePaddedWithZerosToAGigabyteReadsOnlyAFewMegabytes
 }
 
 TEST(PcmDecoder, Mp3FromLameDecodesToTheScannedLength) {
-    for (const int channels : {1, 2}) {
-        const tools::PcmSound tone = tools::SineTone(channels, 44100, 600, 1.0, 0.5);
-        const SoundBytes mp3 = EncodeWithLame(tone, 128);
+    struct Case {
+        int channels, rate, kilobits, samples_per_frame;
+    };
+    // 8,000 Hz is MPEG-2.5.
+    for (const Case c :
+         {Case{1, 44100, 128, 1152}, Case{2, 44100, 128, 1152}, Case{1, 8000, 16, 576}}) {
+        const tools::PcmSound tone = tools::SineTone(c.channels, c.rate, 600, 1.0, 0.5);
+        const SoundBytes mp3 = EncodeWithLame(tone, c.kilobits);
         ASSERT_FALSE(mp3.empty());
         OpenDecoder open(mp3);
-        ASSERT_EQ(open.result(), 0);
+        ASSERT_EQ(open.result(), 0) << c.rate;
         const int length = layer::GetPcmDecoderLength(&open.decoder());
-        EXPECT_EQ(length % (1152 * 2 * channels), 0) << "whole frames";
-        EXPECT_GE(length, static_cast<int>(tone.samples.size()) * 2);
+        EXPECT_EQ(length % (c.samples_per_frame * 2 * c.channels), 0) << "whole frames";
+        EXPECT_GE(length, static_cast<int>(tone.samples.size()) * 2) << c.rate;
         const DecodedSound decoded = DecodeWhole(mp3);
         ASSERT_EQ(decoded.result, 0);
         EXPECT_EQ(static_cast<int>(decoded.pcm.size()), length);
         const std::vector<std::int16_t> samples = decoded.Samples();
-        EXPECT_NEAR(tools::MeasurePitch(samples, channels, 44100, 44100 / 4, 44100 / 2), 600, 5);
+        EXPECT_NEAR(tools::MeasurePitch(samples, c.channels, c.rate, c.rate / 4, c.rate / 2), 600,
+                    5)
+            << c.rate;
     }
 }
 
