@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "layer/media/data_ends/block_search.h"
@@ -15,8 +14,6 @@ namespace {
 
 // Past this many units a walk takes the file's end for the data's.
 constexpr int kMostUnits = 1 << 20;
-
-// Any 64 KiB of Ogg pages holds the start of one.
 
 // Transport packets: 4 KiB holds a score of them.
 constexpr int kTransportStrides[] = {kTransportPacket, kTimedTransportPacket,
@@ -73,30 +70,6 @@ std::int64_t WalkUnits(const FileBytes& file, std::int64_t at, UnitLength unit_l
         at += length;
     }
     return std::min(at, file.size);
-}
-
-// The length of the Ogg page at `at`, and whether it is the last of its stream; the file's end
-// for a page cut short there.
-std::int64_t OggPageLength(const FileBytes& file, ByteWindow& window, std::int64_t at,
-                           bool* ends_stream) {
-    const std::optional<OggPage> page = OggPageAt(window, at);
-    if (!page) {
-        return 0;
-    }
-    *ends_stream = (page->flags & kOggEndsStream) != 0;
-    return page->bytes < 0 ? file.size - at : page->bytes;
-}
-
-// Where the pages that chain from the first one in the block at `full` end (each page begins
-// where the one before ends), and whether the last of them ends its stream.
-std::int64_t OggPagesEnd(const FileBytes& file, std::int64_t full, bool* ended) {
-    const std::int64_t first = Find(file.Read(full, kSearchBlock), kOggCapture, sizeof kOggCapture);
-    if (first < 0) {
-        return std::min(full + kSearchBlock, file.size);
-    }
-    return WalkUnits(file, full + first, [&](ByteWindow& window, std::int64_t at) {
-        return OggPageLength(file, window, at, ended);
-    });
 }
 
 // The stride of transport packets whose syncs run kSyncsInARow times from `at`, 0 for none.
@@ -313,20 +286,12 @@ std::int64_t FindPacketContainerEnd(ContainerKind kind, const FileBytes& file) {
     if (kind == ContainerKind::kFlashVideo) {
         return FlvEnd(file);
     }
+    if (kind == ContainerKind::kOgg) {
+        return FindOggPagesEnd(file);
+    }
     BlockTest holds_data;
     EndTest ends_there;
     switch (kind) {
-        case ContainerKind::kOgg:
-            holds_data = BlockHolding(file, kSearchBlock,
-                                      [](std::int64_t, const std::vector<std::uint8_t>& bytes) {
-                                          return Find(bytes, kOggCapture, sizeof kOggCapture) >= 0;
-                                      });
-            ends_there = [&file](const DataBlocks& blocks) {
-                bool ended = false;
-                OggPagesEnd(file, blocks.full, &ended);
-                return ended;
-            };
-            break;
         case ContainerKind::kMpegTransport:
             holds_data = BlockHolding(file, kTransportLook,
                                       [](std::int64_t, const std::vector<std::uint8_t>& bytes) {
@@ -357,8 +322,6 @@ std::int64_t FindPacketContainerEnd(ContainerKind kind, const FileBytes& file) {
     }
     bool ended = false;
     switch (kind) {
-        case ContainerKind::kOgg:
-            return OggPagesEnd(file, blocks.full, &ended);
         case ContainerKind::kMpegTransport:
             return TransportPacketsEnd(file, blocks);
         case ContainerKind::kMpegProgram:

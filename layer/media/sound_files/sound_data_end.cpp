@@ -4,6 +4,7 @@
 
 #include "layer/core/files/stream_functions.h"
 #include "layer/core/layer_api.h"
+#include "layer/media/data_ends/ogg_page.h"
 #include "layer/media/midi/whole_midi_file.h"
 #include "layer/media/sound_files/mp3_frame_scan.h"
 #include "layer/media/sound_files/stream_file_bytes.h"
@@ -31,6 +32,14 @@ std::int64_t FindSoundDataEnd(const BoundStream& stream) {
         return frames.data_end;
     }
     return size;
+}
+
+std::int64_t FindOggDataEnd(const BoundStream& stream) {
+    const FileBytes file = StreamFileBytes(stream);
+    if (file.size < 0 || FindOggPage(file, 0, kOggBeginsStream) < 0) {
+        return -1;
+    }
+    return FindOggPagesEnd(file);
 }
 
 int GetSoundDataSize(FileHandle file) {

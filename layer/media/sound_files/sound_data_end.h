@@ -17,11 +17,9 @@ namespace layer {
 // size. The position is left anywhere.
 std::int64_t FindSoundDataEnd(const BoundStream& stream);
 
-// The end of the last page of an Ogg stream whose first page (one that begins a logical stream)
-// lies within its first 64 KiB: pages are followed by their lengths until every logical stream
-// has ended and no new one begins (a chained file goes on), or until no page is found within
-// 64 KiB of where the next should stand (a damaged page is passed over). -1 when there is no
-// such first page or the stream cannot tell its size.
+// The end of an Ogg stream's data (FindOggPagesEnd), as a movie's is found, when a page that
+// begins a logical stream lies within its first 64 KiB; -1 when none does or the stream cannot
+// tell its size.
 std::int64_t FindOggDataEnd(const BoundStream& stream);
 
 }  // namespace layer
