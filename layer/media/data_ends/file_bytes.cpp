@@ -34,15 +34,23 @@ bool IsPrintableName(const std::uint8_t* name) {
 
 const std::uint8_t* ByteWindow::At(std::int64_t offset, int count) {
     constexpr std::int64_t kWindow = 64 * 1024;
-    const auto held = static_cast<std::int64_t>(bytes_.size());
-    if (offset < start_ || offset + count > start_ + held) {
+    if (offset < start_ || offset + count > start_ + held_) {
+        const std::int64_t length = std::clamp<std::int64_t>(
+            std::min(std::max<std::int64_t>(kWindow, count), file_.size - offset), 0, INT_MAX);
+        if (length > capacity_) {
+            buffer_ =
+                std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(length));
+            capacity_ = length;
+        }
         start_ = offset;
-        bytes_ = file_.Read(offset, std::max<std::int64_t>(kWindow, count));
+        const bool read = offset >= 0 && length > 0 &&
+                          file_.read_at(offset, buffer_.get(), static_cast<int>(length));
+        held_ = read ? length : 0;
     }
-    if (offset + count > start_ + static_cast<std::int64_t>(bytes_.size())) {
+    if (offset + count > start_ + held_) {
         return nullptr;
     }
-    return bytes_.data() + (offset - start_);
+    return buffer_.get() + (offset - start_);
 }
 
 }  // namespace layer

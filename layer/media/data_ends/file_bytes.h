@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace layer {
@@ -24,7 +25,8 @@ struct FileBytes {
 std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::int64_t count);
 
 // Reads a file in windows for a walk through its units: each unit's bytes are had from the
-// window that holds them, read anew only when a unit lies outside it.
+// window that holds them, read anew only when a unit lies outside it. The windows are read into
+// one buffer, kept from one to the next.
 class ByteWindow {
   public:
     explicit ByteWindow(const FileBytes& file) : file_(file) {}
@@ -35,7 +37,10 @@ class ByteWindow {
   private:
     const FileBytes& file_;
     std::int64_t start_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    // The bytes read from `start_`.
+    std::int64_t held_ = 0;
+    std::unique_ptr<std::uint8_t[]> buffer_;
+    std::int64_t capacity_ = 0;
 };
 
 // Four printable ASCII bytes, as a chunk's or a box's name is: zeros and junk are none.

@@ -1,0 +1,76 @@
+// Goal: opening MP3 music as the game does (the game reads the file as far as its sound goes,
+// the layer opens a decoder over the bytes) costs no more than reading the file whole and
+// opening the decoder over it did: within 5 % of 8ed81ce's instructions for 3.6 MB.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/core/data_files/data_file_loading.h"
+#include "layer/core/files/stream_functions.h"
+#include "layer/media/sound_files/pcm_decoder.h"
+#include "platform/files/game_path.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
+
+namespace {
+
+// MPEG-1 Layer III frames of 1152 samples at 44,100 Hz, 128 kbit/s: 3.6 MB, 3 min 45 s.
+constexpr int kFrames = 8633;
+
+class Mp3File {
+  public:
+    Mp3File()
+        : path_(std::filesystem::temp_directory_path() /
+                ("qvarn-bench-music-" + std::to_string(getpid()) + ".mp3")) {
+        std::vector<std::uint8_t> frames;
+        for (int frame = 0; frame < kFrames; ++frame)
+            tools::Append(frames, tools::MpegFrame(0xFFFB9000, 417));
+        std::ofstream(path_, std::ios::binary)
+            .write(reinterpret_cast<const char*>(frames.data()),
+                   static_cast<std::streamsize>(frames.size()));
+    }
+    ~Mp3File() { std::filesystem::remove(path_); }
+    Mp3File(const Mp3File&) = delete;
+    Mp3File& operator=(const Mp3File&) = delete;
+
+    std::string GamePath() const { return platform::DiskPathToGamePath(path_.string()); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+// One open: the game's read of the music, then the decoder the layer opens over its bytes. Not
+// inlined, so that an instruction count can be taken of it alone.
+[[gnu::noinline]] bool OpenMp3Music(const std::string& path) {
+    const auto image = game::ReadSoundDataFile(path);
+    if (!image)
+        return false;
+    const layer::StreamValue stream =
+        layer::OpenMemoryStream(image->data(), static_cast<std::int64_t>(image->size()));
+    layer::PcmDecoder decoder;
+    const bool opened =
+        layer::OpenPcmDecoder(layer::BoundStream{*layer::GetMemoryStreamFunctions(), stream},
+                              &decoder) == 0;
+    if (opened)
+        layer::ClosePcmDecoder(&decoder);
+    layer::CloseMemoryStream(stream);
+    return opened;
+}
+
+void OpenMp3MusicOf3Point6Megabytes(benchmark::State& state) {
+    const Mp3File file;
+    const std::string path = file.GamePath();
+    for (auto _ : state) {
+        if (!OpenMp3Music(path)) {
+            state.SkipWithError("the music did not open");
+            break;
+        }
+    }
+}
+BENCHMARK(OpenMp3MusicOf3Point6Megabytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
