@@ -43,8 +43,25 @@ bool HeaderAt(ByteWindow& window, std::int64_t at, MpegFrameHeader* header) {
     return bytes != nullptr && ParseMpegFrameHeader(bytes, header) == 0;
 }
 
+// A frame whose header parses at `at` and after which another frame's header stands, or the
+// tail.
+bool ChainedFrameAt(ByteWindow& window, std::int64_t at, std::int64_t tail,
+                    MpegFrameHeader* header) {
+    MpegFrameHeader following;
+    return HeaderAt(window, at, header) &&
+           (at + header->frame_length >= tail ||
+            HeaderAt(window, at + header->frame_length, &following));
+}
+
+// The sync of MPEG-2.5, eleven bits rather than twelve.
+bool IsLowRateSync(const std::uint8_t* bytes) {
+    return (bytes[1] & 0xF0) != 0xF0;
+}
+
 // The first frame: bytes that are no frame sync are passed over, a sync whose header does not
-// parse refuses. -1 when there is none or it is refused.
+// parse refuses. An MPEG-2.5 sync, as likely in the bytes before the first frame, begins the
+// frames only where another frame follows it, and is passed over where none does. -1 when there
+// is no frame or it is refused.
 std::int64_t FindFirstFrame(ByteWindow& window, std::int64_t tail, MpegFrameHeader* header) {
     std::int64_t at = Id3TagBytes(window, 0);
     while (at + 1 < tail) {
@@ -54,7 +71,8 @@ std::int64_t FindFirstFrame(ByteWindow& window, std::int64_t tail, MpegFrameHead
         }
         if (bytes[0] != 0xFF) {
             ++at;
-        } else if (!IsMpegFrameSync(bytes)) {
+        } else if (!IsMpegFrameSync(bytes) ||
+                   (IsLowRateSync(bytes) && !ChainedFrameAt(window, at, tail, header))) {
             at += 2;
         } else {
             return HeaderAt(window, at, header) ? at : -1;
@@ -76,10 +94,7 @@ std::int64_t NextFrame(ByteWindow& window, std::int64_t from, std::int64_t tail,
         if (bytes == nullptr) {
             return -1;
         }
-        MpegFrameHeader following;
-        if (IsMpegFrameSync(bytes) && HeaderAt(window, at, header) &&
-            (at + header->frame_length >= tail ||
-             HeaderAt(window, at + header->frame_length, &following))) {
+        if (IsMpegFrameSync(bytes) && ChainedFrameAt(window, at, tail, header)) {
             return at;
         }
     }

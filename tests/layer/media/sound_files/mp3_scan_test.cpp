@@ -102,10 +102,24 @@ TEST(Mp3Scan, TheLastFrameEndsWhereATrailingTagBegins) {
     EXPECT_EQ(open.decoder().total_samples, 3 * 1152);
 }
 
+// Tags that taggers put after the frames are no frames.
+TEST(Mp3Scan, TheFramesEndBeforeApeLyricsAndId3v1Tags) {
+    SoundBytes file = Frames(3);
+    tools::Append(file, tools::Apev2Tag());
+    tools::Append(file, tools::Lyrics3Tag());
+    tools::Append(file, tools::Id3v1Tag());
+    OpenDecoder open(file);
+    ASSERT_EQ(open.result(), 0);
+    EXPECT_EQ(open.decoder().data_size, 3 * kLayer3Length);
+    EXPECT_EQ(open.decoder().total_samples, 3 * 1152);
+}
+
 TEST(Mp3Scan, JunkBeforeTheFirstFrameIsPassedOverButAStrayHeaderRefuses) {
     SoundBytes junk(50, 0x11);
     junk[10] = 0xFF;
     junk[11] = 0x12;  // no sync: both bytes are passed over
+    junk[20] = 0xFF;
+    junk[21] = 0xE2;  // an MPEG-2.5 header that parses, but no frame follows it
     tools::Append(junk, Frames(2));
     OpenDecoder open(junk);
     ASSERT_EQ(open.result(), 0);
