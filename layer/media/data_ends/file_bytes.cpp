@@ -34,6 +34,10 @@ bool IsPrintableName(const std::uint8_t* name) {
 
 const std::uint8_t* ByteWindow::At(std::int64_t offset, int count) {
     constexpr std::int64_t kWindow = 64 * 1024;
+    if (file_.memory != nullptr) {
+        return offset >= 0 && count >= 0 && offset + count <= file_.size ? file_.memory + offset
+                                                                         : nullptr;
+    }
     if (offset < start_ || offset + count > start_ + held_) {
         const std::int64_t length = std::clamp<std::int64_t>(
             std::min(std::max<std::int64_t>(kWindow, count), file_.size - offset), 0, INT_MAX);

@@ -14,6 +14,8 @@ struct FileBytes {
     std::int64_t size = 0;
     // Reads `count` bytes at `offset` into `out`: false when it cannot.
     std::function<bool(std::int64_t offset, std::uint8_t* out, int count)> read_at;
+    // The whole file when it lies in memory, for windows that point into it rather than copy.
+    const std::uint8_t* memory = nullptr;
 
     // The bytes from `offset` on, at most `count` of them and none past the size; empty when
     // they cannot be read.
@@ -26,7 +28,7 @@ std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::
 
 // Reads a file in windows for a walk through its units: each unit's bytes are had from the
 // window that holds them, read anew only when a unit lies outside it. The windows are read into
-// one buffer, kept from one to the next.
+// one buffer, kept from one to the next; a file in memory is its own window.
 class ByteWindow {
   public:
     explicit ByteWindow(const FileBytes& file) : file_(file) {}

@@ -23,6 +23,22 @@ bool IsWholePage(const std::optional<OggPage>& page) {
     return page && page->bytes >= 0;
 }
 
+// The first capture pattern from `begin` on, `end` when there is none; each "O" found by memchr.
+const std::uint8_t* FindCapture(const std::uint8_t* begin, const std::uint8_t* end) {
+    for (const std::uint8_t* at = begin; at < end; ++at) {
+        at = static_cast<const std::uint8_t*>(
+            std::memchr(at, kOggCapture[0], static_cast<std::size_t>(end - at)));
+        if (at == nullptr) {
+            return end;
+        }
+        if (end - at >= static_cast<std::ptrdiff_t>(sizeof kOggCapture) &&
+            std::memcmp(at, kOggCapture, sizeof kOggCapture) == 0) {
+            return at;
+        }
+    }
+    return end;
+}
+
 std::int64_t FindPage(ByteWindow& window, std::int64_t size, std::int64_t from,
                       std::uint8_t flags) {
     const auto length = static_cast<int>(
@@ -33,8 +49,7 @@ std::int64_t FindPage(ByteWindow& window, std::int64_t size, std::int64_t from,
         if (bytes == nullptr) {
             return -1;
         }
-        const std::uint8_t* found = std::search(bytes + offset, bytes + length,
-                                                std::begin(kOggCapture), std::end(kOggCapture));
+        const std::uint8_t* found = FindCapture(bytes + offset, bytes + length);
         if (found == bytes + length) {
             return -1;
         }
@@ -114,8 +129,8 @@ std::int64_t FindOggPagesEnd(const FileBytes& file) {
     const BlockTest holds_pages = [&file](std::int64_t offset, std::int64_t look) {
         const std::vector<std::uint8_t> bytes = file.Read(offset, look);
         // A block that cannot be read counts as data: nothing is cut for a failed read.
-        return bytes.empty() || std::search(bytes.begin(), bytes.end(), std::begin(kOggCapture),
-                                            std::end(kOggCapture)) != bytes.end();
+        return bytes.empty() || FindCapture(bytes.data(), bytes.data() + bytes.size()) !=
+                                    bytes.data() + bytes.size();
     };
     const EndTest ends_there = [&file](const DataBlocks& blocks) {
         return WalkPages(file, blocks.full, file.size).ended;

@@ -38,19 +38,46 @@ std::int64_t TailOf(ByteWindow& window, std::int64_t size) {
     return size;
 }
 
-bool HeaderAt(ByteWindow& window, std::int64_t at, MpegFrameHeader* header) {
-    const std::uint8_t* bytes = window.At(at, kHeaderBytes);
-    return bytes != nullptr && ParseMpegFrameHeader(bytes, header) == 0;
+// The frames' bytes, and the last header parsed: a file's frames mostly share one header but for
+// its padding bit, which is then not parsed again.
+struct Frames {
+    explicit Frames(const FileBytes& file) : window(file) {}
+
+    ByteWindow window;
+    std::uint32_t last_bytes = 0;
+    MpegFrameHeader last;
+};
+
+bool HeaderAt(Frames& frames, std::int64_t at, MpegFrameHeader* header) {
+    constexpr std::uint32_t kPaddingBit = 0x200;
+    const std::uint8_t* bytes = frames.window.At(at, kHeaderBytes);
+    if (bytes == nullptr) {
+        return false;
+    }
+    const std::uint32_t unpadded = ReadBe32(bytes) & ~kPaddingBit;
+    if (unpadded != frames.last_bytes || frames.last_bytes == 0) {
+        if (ParseMpegFrameHeader(bytes, header) != 0) {
+            return false;
+        }
+        frames.last_bytes = unpadded;
+        frames.last = *header;
+        frames.last.frame_length -= frames.last.padding * (frames.last.layer == 1 ? 4 : 1);
+        frames.last.padding = 0;
+        return true;
+    }
+    *header = frames.last;
+    header->padding = (bytes[2] >> 1) & 1;
+    header->frame_length += header->padding * (header->layer == 1 ? 4 : 1);
+    return true;
 }
 
 // A frame whose header parses at `at` and after which another frame's header stands, or the
 // tail.
-bool ChainedFrameAt(ByteWindow& window, std::int64_t at, std::int64_t tail,
-                    MpegFrameHeader* header) {
+bool ChainedFrameAt(Frames& frames, std::int64_t at, std::int64_t tail, MpegFrameHeader* header) {
     MpegFrameHeader following;
-    return HeaderAt(window, at, header) &&
+    return HeaderAt(frames, at, header) &&
            (at + header->frame_length >= tail ||
-            HeaderAt(window, at + header->frame_length, &following));
+            HeaderAt(frames, at + header->frame_length, &following));
 }
 
 // The sync of MPEG-2.5, eleven bits rather than twelve.
@@ -62,39 +89,39 @@ bool IsLowRateSync(const std::uint8_t* bytes) {
 // parse refuses. An MPEG-2.5 sync, as likely in the bytes before the first frame, begins the
 // frames only where another frame follows it, and is passed over where none does. -1 when there
 // is no frame or it is refused.
-std::int64_t FindFirstFrame(ByteWindow& window, std::int64_t tail, MpegFrameHeader* header) {
-    std::int64_t at = Id3TagBytes(window, 0);
+std::int64_t FindFirstFrame(Frames& frames, std::int64_t tail, MpegFrameHeader* header) {
+    std::int64_t at = Id3TagBytes(frames.window, 0);
     while (at + 1 < tail) {
-        const std::uint8_t* bytes = window.At(at, 2);
+        const std::uint8_t* bytes = frames.window.At(at, 2);
         if (bytes == nullptr) {
             return -1;
         }
         if (bytes[0] != 0xFF) {
             ++at;
         } else if (!IsMpegFrameSync(bytes) ||
-                   (IsLowRateSync(bytes) && !ChainedFrameAt(window, at, tail, header))) {
+                   (IsLowRateSync(bytes) && !ChainedFrameAt(frames, at, tail, header))) {
             at += 2;
         } else {
-            return HeaderAt(window, at, header) ? at : -1;
+            return HeaderAt(frames, at, header) ? at : -1;
         }
     }
     return -1;
 }
 
 // The frame that goes on from `from`; -1 when the frames have ended.
-std::int64_t NextFrame(ByteWindow& window, std::int64_t from, std::int64_t tail,
+std::int64_t NextFrame(Frames& frames, std::int64_t from, std::int64_t tail,
                        MpegFrameHeader* header) {
-    if (HeaderAt(window, from, header)) {
+    if (HeaderAt(frames, from, header)) {
         return from;
     }
-    from += Id3TagBytes(window, from);
+    from += Id3TagBytes(frames.window, from);
     const std::int64_t last = std::min(from + kFrameSearchBytes, tail);
     for (std::int64_t at = from; at + 1 < last; ++at) {
-        const std::uint8_t* bytes = window.At(at, 2);
+        const std::uint8_t* bytes = frames.window.At(at, 2);
         if (bytes == nullptr) {
             return -1;
         }
-        if (IsMpegFrameSync(bytes) && ChainedFrameAt(window, at, tail, header)) {
+        if (IsMpegFrameSync(bytes) && ChainedFrameAt(frames, at, tail, header)) {
             return at;
         }
     }
@@ -108,10 +135,10 @@ bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
     if (file.size < 0) {
         return false;
     }
-    ByteWindow window(file);
-    const std::int64_t tail = TailOf(window, file.size);
+    Frames frames(file);
+    const std::int64_t tail = TailOf(frames.window, file.size);
     MpegFrameHeader header;
-    std::int64_t at = FindFirstFrame(window, tail, &header);
+    std::int64_t at = FindFirstFrame(frames, tail, &header);
     if (at < 0) {
         return false;
     }
@@ -124,7 +151,7 @@ bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
         if (end >= tail) {
             break;
         }
-        at = NextFrame(window, end, tail, &header);
+        at = NextFrame(frames, end, tail, &header);
     }
     return true;
 }

@@ -1,6 +1,8 @@
 // Goal: opening MP3 music as the game does (the game reads the file as far as its sound goes,
 // the layer opens a decoder over the bytes) costs no more than reading the file whole and
-// opening the decoder over it did: within 5 % of 8ed81ce's instructions for 3.6 MB.
+// opening the decoder over it did: within 5 % of 8ed81ce's instructions for 3.6 MB. One open
+// counted by callgrind: 9.4 M instructions at 8ed81ce, 22.2 M at 6468a00 (each window of the
+// two frame scans zero-filled, then copied into), 5.6 M since the scans read memory in place.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
