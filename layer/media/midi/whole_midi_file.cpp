@@ -338,7 +338,8 @@ std::vector<std::uint8_t> MakeWholeMidiFile(const std::uint8_t* data, std::size_
                          [data](std::int64_t offset, std::uint8_t* out, int count) {
                              std::memcpy(out, data + offset, static_cast<std::size_t>(count));
                              return true;
-                         }};
+                         },
+                         data};
     return ReadMidiFile(file).whole;
 }
 
