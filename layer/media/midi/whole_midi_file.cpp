@@ -290,7 +290,7 @@ MidiFileReading ReadMidiFile(const FileBytes& file) {
     if (start < 0) {
         return reading;
     }
-    reading.end = start;
+    reading.end = std::min(start + kHeaderBytes, file.size);
     const std::uint8_t* header = window.At(start, kHeaderBytes);
     if (header == nullptr || std::memcmp(header, "MThd", 4) != 0) {
         return reading;
@@ -299,12 +299,12 @@ MidiFileReading ReadMidiFile(const FileBytes& file) {
     const std::uint32_t format = ReadBe16(header + 8);
     const std::uint32_t tracks = ReadBe16(header + 10);
     const std::uint32_t division = ReadBe16(header + 12);
-    std::int64_t at = start + kChunkHeaderBytes + length;
-    reading.end = std::min(at, file.size);
     if (length < kHeaderLength || format > kLastFormat || tracks == 0 || division == 0 ||
         division >= kTimeCodeDivision) {
         return reading;
     }
+    std::int64_t at = start + kChunkHeaderBytes + length;
+    reading.end = std::min(at, file.size);
     std::vector<std::uint8_t> whole(header, header + kHeaderBytes);
     whole[7] = static_cast<std::uint8_t>(kHeaderLength);
     whole[4] = whole[5] = whole[6] = 0;

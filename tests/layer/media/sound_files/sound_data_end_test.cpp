@@ -148,14 +148,25 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
             << name;
     }
     // A track that states fewer bytes than it holds goes on to its end-of-track event; an RMID
-    // file's MIDI data ends with its last track.
+    // file's MIDI data ends with its last track; a damaged header is read no further than itself.
     const SoundBytes short_last = tools::StateTrackShort(MidiSong(), 1, 6);
     const SoundBytes rmid = tools::WrapInRmid(MidiSong());
-    const std::pair<const SoundBytes&, std::size_t> midi_ends[] = {{short_last, short_last.size()},
-                                                                   {rmid, 20 + MidiSong().size()}};
-    for (const auto& [image, end] : midi_ends) {
-        TailedStream tailed(image, kGigabyte, Tail::kJunk);
-        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(end));
+    // A header that counts no track and states a gigabyte of itself.
+    SoundBytes damaged_header = MidiSong();
+    damaged_header[4] = 0x40;
+    damaged_header[11] = 0;
+    const SoundBytes cut_header = {'M', 'T', 'h', 'd'};
+    const struct {
+        const SoundBytes& image;
+        std::int64_t tail;
+        std::size_t end;
+    } midi_ends[] = {{short_last, kGigabyte, short_last.size()},
+                     {rmid, kGigabyte, 20 + MidiSong().size()},
+                     {damaged_header, kGigabyte, 14},
+                     {cut_header, 0, 4}};
+    for (const auto& c : midi_ends) {
+        TailedStream tailed(c.image, c.tail, Tail::kJunk);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(c.end));
     }
     for (const SoundBytes& image : {tagged, gap}) {
         TailedStream tailed(image, kGigabyte, Tail::kJunk);
