@@ -504,7 +504,7 @@ TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) 
             player, [&] { return withheld.DestroyBeforeShown(player, c.moment); }, status))
             << tree_.read("errors.txt");
         Await(
-            player, [] { return false; }, status, kOutsideEndPatience);
+            player, [] { return false; }, status);
         ASSERT_TRUE(WIFEXITED(status)) << "not ended by itself: " << tree_.read("errors.txt");
         EXPECT_EQ(WEXITSTATUS(status), 0);
         EXPECT_EQ(tree_.read("errors.txt"),
