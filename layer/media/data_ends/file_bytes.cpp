@@ -28,10 +28,6 @@ std::int64_t EndOfNonZeroBytes(const FileBytes& file, std::int64_t offset, std::
     return offset + static_cast<std::int64_t>(bytes.rend() - last);
 }
 
-bool IsPrintableName(const std::uint8_t* name) {
-    return std::all_of(name, name + 4, [](std::uint8_t c) { return c >= 0x20 && c < 0x7F; });
-}
-
 const std::uint8_t* ByteWindow::At(std::int64_t offset, int count) {
     constexpr std::int64_t kWindow = 64 * 1024;
     if (file_.memory != nullptr) {

@@ -45,9 +45,6 @@ class ByteWindow {
     std::int64_t capacity_ = 0;
 };
 
-// Four printable ASCII bytes, as a chunk's or a box's name is: zeros and junk are none.
-bool IsPrintableName(const std::uint8_t* name);
-
 inline std::uint32_t ReadBe16(const std::uint8_t* at) {
     return static_cast<std::uint32_t>(at[0]) << 8 | at[1];
 }

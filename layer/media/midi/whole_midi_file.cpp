@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "layer/media/data_ends/container_marks.h"
 #include "layer/media/little_endian.h"
 
 namespace layer {
@@ -214,7 +215,7 @@ EventRead ReadEvent(TrackBytes& bytes, std::uint8_t* running, TrackWriter& write
 // A chunk begins at `at`, or the file ends there.
 bool ChunkOrEndAt(ByteWindow& window, std::int64_t size, std::int64_t at) {
     const std::uint8_t* name = at < size ? window.At(at, 4) : nullptr;
-    return at >= size || (name != nullptr && IsPrintableName(name));
+    return at >= size || (name != nullptr && IsFourCharacterCode(name));
 }
 
 // Writes the track whose events begin at `start` and whose chunk states they end at `stated`;
@@ -310,7 +311,7 @@ MidiFileReading ReadMidiFile(const FileBytes& file) {
     whole[4] = whole[5] = whole[6] = 0;
     for (std::uint32_t counted = 0; counted < tracks;) {
         const std::uint8_t* chunk = window.At(at, kChunkHeaderBytes);
-        if (chunk == nullptr || !IsPrintableName(chunk)) {
+        if (chunk == nullptr || !IsFourCharacterCode(chunk)) {
             return reading;
         }
         const std::int64_t stated = at + kChunkHeaderBytes + ReadBe32(chunk + 4);

@@ -4,46 +4,19 @@
 // counted by callgrind: 9.4 M instructions at 8ed81ce, 22.2 M at 6468a00 (each window of the
 // two frame scans zero-filled, then copied into), 5.6 M since the scans read memory in place.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <vector>
 
+#include "bench/game/core/data_files/temporary_sound_file.h"
 #include "game/core/data_files/data_file_loading.h"
 #include "layer/core/files/stream_functions.h"
 #include "layer/media/sound_files/pcm_decoder.h"
-#include "platform/files/game_path.h"
-#include "tools/lib/media_writers/mpeg_frames.h"
 
 namespace {
 
-// MPEG-1 Layer III frames of 1152 samples at 44,100 Hz, 128 kbit/s: 3.6 MB, 3 min 45 s.
+// 3.6 MB of frames, 3 min 45 s.
 constexpr int kFrames = 8633;
-
-class Mp3File {
-  public:
-    Mp3File()
-        : path_(std::filesystem::temp_directory_path() /
-                ("qvarn-bench-music-" + std::to_string(getpid()) + ".mp3")) {
-        std::vector<std::uint8_t> frames;
-        for (int frame = 0; frame < kFrames; ++frame)
-            tools::Append(frames, tools::MpegFrame(0xFFFB9000, 417));
-        std::ofstream(path_, std::ios::binary)
-            .write(reinterpret_cast<const char*>(frames.data()),
-                   static_cast<std::streamsize>(frames.size()));
-    }
-    ~Mp3File() { std::filesystem::remove(path_); }
-    Mp3File(const Mp3File&) = delete;
-    Mp3File& operator=(const Mp3File&) = delete;
-
-    std::string GamePath() const { return platform::DiskPathToGamePath(path_.string()); }
-
-  private:
-    std::filesystem::path path_;
-};
 
 // One open: the game's read of the music, then the decoder the layer opens over its bytes. Not
 // inlined, so that an instruction count can be taken of it alone.
@@ -64,7 +37,7 @@ class Mp3File {
 }
 
 void OpenMp3MusicOf3Point6Megabytes(benchmark::State& state) {
-    const Mp3File file;
+    const bench::TemporarySoundFile file(bench::Mp3Frames(kFrames));
     const std::string path = file.GamePath();
     for (auto _ : state) {
         if (!OpenMp3Music(path)) {

@@ -3,8 +3,6 @@
 // milliseconds, and no more of it is held than the tune. Read whole, the file took 4.5 to 15.7 s
 // and 2 GB or more.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,9 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/game/core/data_files/temporary_sound_file.h"
 #include "game/core/data_files/data_file_loading.h"
-#include "platform/files/game_path.h"
-#include "tools/lib/media_writers/mpeg_frames.h"
 #include "tools/lib/media_writers/ogg_writer.h"
 #include "tools/lib/media_writers/sound_tones.h"
 #include "tools/lib/media_writers/wav_writer.h"
@@ -39,42 +36,30 @@ Bytes OggVorbis() {
     return tools::WriteOggVorbis(Tune());
 }
 
-// MPEG-1 Layer III frames of 1152 samples at 44,100 Hz, 128 kbit/s.
 Bytes Mp3() {
-    Bytes frames;
-    for (int frame = 0; frame < static_cast<int>(kSeconds * 44100 / 1152); ++frame)
-        tools::Append(frames, tools::MpegFrame(0xFFFB9000, 417));
-    return frames;
+    return bench::Mp3Frames(static_cast<int>(kSeconds * 44100 / 1152));
 }
 
-// The tune in a file of its own followed by the tail, removed with the object.
+// The tune in a file of its own followed by the tail.
 class TailedFile {
   public:
-    TailedFile(const Bytes& tune, bool junk)
-        : path_(std::filesystem::temp_directory_path() /
-                ("qvarn-bench-tune-" + std::to_string(getpid()))) {
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(tune.data()),
-                  static_cast<std::streamsize>(tune.size()));
-        if (junk) {
-            std::mt19937 random(7);
-            std::string bytes(kJunkBytes, '\0');
-            for (char& byte : bytes)
-                byte = static_cast<char>(random());
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    TailedFile(const Bytes& tune, bool junk) : file_(tune) {
+        if (!junk) {
+            std::filesystem::resize_file(file_.Path(), tune.size() + kGigabyte);
+            return;
         }
-        out.close();
-        if (!junk)
-            std::filesystem::resize_file(path_, tune.size() + kGigabyte);
+        std::mt19937 random(7);
+        std::string bytes(kJunkBytes, '\0');
+        for (char& byte : bytes)
+            byte = static_cast<char>(random());
+        std::ofstream(file_.Path(), std::ios::binary | std::ios::app)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
-    ~TailedFile() { std::filesystem::remove(path_); }
-    TailedFile(const TailedFile&) = delete;
-    TailedFile& operator=(const TailedFile&) = delete;
 
-    std::string GamePath() const { return platform::DiskPathToGamePath(path_.string()); }
+    std::string GamePath() const { return file_.GamePath(); }
 
   private:
-    std::filesystem::path path_;
+    bench::TemporarySoundFile file_;
 };
 
 void ReadTuneWithTail(benchmark::State& state, Bytes (*make)(), bool junk) {
