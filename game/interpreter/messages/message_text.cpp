@@ -36,27 +36,37 @@ void TakeAtLine(std::string& text) {
     text.erase(0, line_feed + 1);
 }
 
-std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
-                              const MessageTextOptions& options) {
-    return *ExpandMessageTextWithin(std::move(text), eventNumber, commonNumber, mapId, options,
-                                    std::numeric_limits<std::size_t>::max());
-}
+namespace {
 
-std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
-                                                   int commonNumber, int mapId,
-                                                   const MessageTextOptions& options,
-                                                   std::size_t room) {
+// The at-line, the wrap and the references of a text; false when a reference was left as it
+// stands because its text would pass the string bound or `room`.
+bool SubstituteWithin(std::string& text, int eventNumber, int commonNumber, int mapId,
+                      const MessageTextOptions& options, std::size_t room) {
     if (options.atLine)
         TakeAtLine(text);
     // A wrap that would pass the string bound is left out after its report.
     if (options.wrap &&
         FitsStringBound(options.prefix.size() + text.size() + options.suffix.size()))
         text = options.prefix + text + options.suffix;
-    if (!SubstituteReferences(text, eventNumber, commonNumber, mapId, room))
+    return SubstituteReferences(text, eventNumber, commonNumber, mapId, room);
+}
+
+}  // namespace
+
+std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
+                              const MessageTextOptions& options) {
+    SubstituteWithin(text, eventNumber, commonNumber, mapId, options,
+                     std::numeric_limits<std::size_t>::max());
+    return options.substitutionsOnly ? text : ConvertEscapes(text);
+}
+
+std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
+                                                   int commonNumber, int mapId,
+                                                   const MessageTextOptions& options,
+                                                   std::size_t room) {
+    if (!SubstituteWithin(text, eventNumber, commonNumber, mapId, options, room))
         return std::nullopt;
-    if (options.substitutionsOnly)
-        return text;
-    return ConvertEscapes(text);
+    return options.substitutionsOnly ? text : ConvertEscapes(text);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/core/data_files/string_bound.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/report_capture.h"
 
@@ -142,6 +143,18 @@ TEST_F(MessageText, SelfFeedingTextsAreCutOff) {
     store.StoreStringById(3000000, std::string(1000, 'x') + "\\s[0]");
     const std::string expanded = Codes("\\s[0]");
     EXPECT_LE(expanded.size(), (1u << 20) + 1005);
+    EXPECT_EQ(ReportCapture::errors().size(), 1u);
+}
+
+// A reference whose text would make the message pass the string bound is left as it stands,
+// after the bound's report; a text at the bound itself is put in whole.
+TEST_F(MessageText, AReferenceThatWouldPassTheStringBoundIsLeftAsItStands) {
+    store.StoreStringById(3000000, std::string(kMaxStringBytes, 'x'));
+    MessageTextOptions options;
+    options.substitutionsOnly = true;
+    EXPECT_EQ(ExpandMessageText("A\\s[0]", -1, -1, 0, options), "A\\s[0]");
+    EXPECT_EQ(ReportCapture::errors().size(), 1u);
+    EXPECT_EQ(ExpandMessageText("\\s[0]", -1, -1, 0, options).size(), kMaxStringBytes);
     EXPECT_EQ(ReportCapture::errors().size(), 1u);
 }
 
