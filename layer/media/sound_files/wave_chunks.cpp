@@ -28,10 +28,14 @@ int ClampedSize(const BoundStream& stream, std::int64_t position, std::uint32_t 
     return left < 0 || clamped > INT_MAX ? -1 : static_cast<int>(clamped);
 }
 
-// The data's size: a size of 0 (a recorder that never came back to write it) or past the end
-// (a file written to a pipe states 0xFFFFFFFF) runs to the stream's end.
-int DataSize(const BoundStream& stream, std::int64_t position, std::uint32_t size) {
-    return ClampedSize(stream, position, size == 0 ? 0xFFFFFFFF : size);
+// The data's size: one past the end (a file written to a pipe states 0xFFFFFFFF) runs to the
+// stream's end, and so does a size of 0 where the file's own size was not written either (a
+// recorder that never came back to write them); a file whose size was written holds an empty
+// data chunk, whatever chunks follow it.
+int DataSize(const BoundStream& stream, std::int64_t position, std::uint32_t size,
+             std::uint32_t riff_size) {
+    const bool unwritten = riff_size == 0 || riff_size > StreamBytesFrom(stream, kChunkHeaderBytes);
+    return ClampedSize(stream, position, size == 0 && unwritten ? 0xFFFFFFFF : size);
 }
 
 }  // namespace
@@ -40,7 +44,8 @@ bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     char tag[4];
     std::uint32_t size = 0;
     char wave[4];
-    if (!ReadChunkHeader(stream, tag, &size) || std::memcmp(tag, "RIFF", 4) != 0 ||
+    std::uint32_t riff_size = 0;
+    if (!ReadChunkHeader(stream, tag, &riff_size) || std::memcmp(tag, "RIFF", 4) != 0 ||
         !StreamReadBytes(stream, wave, 4) || std::memcmp(wave, "WAVE", 4) != 0 ||
         !ReadChunkHeader(stream, tag, &size) || std::memcmp(tag, "fmt ", 4) != 0) {
         return false;
@@ -55,7 +60,7 @@ bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     while (StreamSeek(stream, next, 0) && ReadChunkHeader(stream, tag, &size)) {
         if (std::memcmp(tag, "data", 4) == 0) {
             const std::int64_t data_offset = StreamTell(stream);
-            chunks->data_size = DataSize(stream, data_offset, size);
+            chunks->data_size = DataSize(stream, data_offset, size, riff_size);
             if (chunks->data_size < 0 || data_offset > INT_MAX) {
                 return false;
             }

@@ -259,6 +259,19 @@ TEST(PcmDecoder, DataSizesOfZeroOrBeyondTheFileRunToItsEnd) {
         }
         EXPECT_EQ(DecodeWhole(file).Samples(), tone.samples) << std::hex << size;
     }
+    // A file whose own size was written holds an empty data chunk: a chunk after it (here a
+    // "LIST" of the tone's bytes) is no sound.
+    SoundBytes listed = tools::WriteWav(tone);
+    const std::uint32_t bytes = static_cast<std::uint32_t>(listed.size() - 44);
+    listed.insert(listed.begin() + 44,
+                  {'L', 'I', 'S', 'T', static_cast<std::uint8_t>(bytes),
+                   static_cast<std::uint8_t>(bytes >> 8), static_cast<std::uint8_t>(bytes >> 16),
+                   static_cast<std::uint8_t>(bytes >> 24)});
+    std::fill(listed.begin() + 40, listed.begin() + 44, 0);
+    const std::uint32_t riff = static_cast<std::uint32_t>(listed.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        listed[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(riff >> (8 * i));
+    EXPECT_TRUE(DecodeWhole(listed).Samples().empty());
 }
 
 TEST(PcmDecoder, SeeksOfAFewBytesAreSkippedAndReadsStopAtTheEnd) {
