@@ -179,8 +179,8 @@ bool CommitReplacementFile(ReplacementFile& replacement) {
     // A FIFO, a device or a file with another name gives its name to the new file: said once
     // the rename is done, since the user may have meant it to be written through.
     struct stat status;
-    const bool replaces_other = lstat(replacement.target_disk_path.c_str(), &status) == 0 &&
-                                !S_ISDIR(status.st_mode) && !IsOwnPlainFile(status);
+    const bool replaces_other =
+        lstat(replacement.target_disk_path.c_str(), &status) == 0 && !IsOwnPlainFile(status);
     if (rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0)
         return false;
     // The new file is in place whatever this flush gives: a failure here loses nothing.

@@ -44,17 +44,15 @@ VideoStart StartVideo() {
     return VideoStart::kStarted;
 }
 
-std::string DescribeVideoFailure() {
+void ReportVideoFailure() {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
     const std::string reason = VisibleUtf8(SDL_GetError());
-    char line[1024];
     if (named != nullptr && *named != '\0') {
-        std::snprintf(line, sizeof line, Cp932ToUtf8(kNamedDriverFailedFormat).c_str(),
-                      VisibleUtf8(named).c_str(), reason.c_str());
+        std::fprintf(stderr, Cp932ToUtf8(kNamedDriverFailedFormat).c_str(),
+                     VisibleUtf8(named).c_str(), reason.c_str());
     } else {
-        std::snprintf(line, sizeof line, Cp932ToUtf8(kVideoFailedFormat).c_str(), reason.c_str());
+        std::fprintf(stderr, Cp932ToUtf8(kVideoFailedFormat).c_str(), reason.c_str());
     }
-    return line;
 }
 
 bool IsHeadlessVideoDriver(const char* driver) {

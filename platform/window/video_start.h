@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace platform {
 
 enum class VideoStart { kStarted, kNoDisplay, kFailed };
@@ -11,9 +9,9 @@ enum class VideoStart { kStarted, kNoDisplay, kFailed };
 // else the start is undone as one with no display.
 VideoStart StartVideo();
 
-// The line that says why the video could not start: the drivers SDL_VIDEODRIVER names, when it
-// names any, and SDL's reason. Right after StartVideo gave kFailed.
-std::string DescribeVideoFailure();
+// Says on stderr why the video could not start: the driver SDL_VIDEODRIVER names, when it names
+// one, and SDL's reason. Right after StartVideo gave kFailed.
+void ReportVideoFailure();
 
 // Whether `driver` (any letter case) is a video driver that shows nothing: offscreen or dummy.
 bool IsHeadlessVideoDriver(const char* driver);

@@ -99,7 +99,7 @@ Window* OpenWindow(const WindowRequest& request) {
     if (start == VideoStart::kNoDisplay) {
         std::fputs(Cp932ToUtf8(kNoDisplayText).c_str(), stderr);
     } else if (start == VideoStart::kFailed) {
-        std::fputs(DescribeVideoFailure().c_str(), stderr);
+        ReportVideoFailure();
     }
     if (start != VideoStart::kStarted) {
         return nullptr;

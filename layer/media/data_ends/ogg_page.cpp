@@ -2,12 +2,22 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "layer/media/data_ends/block_search.h"
 
 namespace layer {
 namespace {
+
+constexpr std::uint8_t kOggCapture[5] = {'O', 'g', 'g', 'S', 0};
+constexpr std::uint8_t kOggEndsStream = 0x04;
+
+struct OggPage {
+    std::uint8_t flags = 0;
+    // Header, segment table and body; -1 when the file ends inside the segment table.
+    std::int64_t bytes = -1;
+};
 
 constexpr int kHeaderBytes = 27;
 constexpr int kFlagsAt = 5;
@@ -18,6 +28,26 @@ constexpr std::int64_t kPageSearch = 64 * 1024;
 constexpr std::int64_t kForwardWalk = 1 << 20;
 // Past this many pages a walk takes the file's end for the data's.
 constexpr int kMostPages = 1 << 20;
+
+// The page at `at`; none when no capture pattern of version 0 stands there.
+std::optional<OggPage> OggPageAt(ByteWindow& window, std::int64_t at) {
+    const std::uint8_t* header = window.At(at, kHeaderBytes);
+    if (header == nullptr || std::memcmp(header, kOggCapture, sizeof kOggCapture) != 0) {
+        return std::nullopt;
+    }
+    OggPage page;
+    page.flags = header[kFlagsAt];
+    const int segments = header[kSegmentCountAt];
+    const std::uint8_t* table = window.At(at + kHeaderBytes, segments);
+    if (table == nullptr) {
+        return page;
+    }
+    page.bytes = kHeaderBytes + segments;
+    for (int i = 0; i < segments; ++i) {
+        page.bytes += table[i];
+    }
+    return page;
+}
 
 bool IsWholePage(const std::optional<OggPage>& page) {
     return page && page->bytes >= 0;
@@ -96,25 +126,6 @@ PagesEnd WalkPages(const FileBytes& file, std::int64_t from, std::int64_t limit)
 }
 
 }  // namespace
-
-std::optional<OggPage> OggPageAt(ByteWindow& window, std::int64_t at) {
-    const std::uint8_t* header = window.At(at, kHeaderBytes);
-    if (header == nullptr || std::memcmp(header, kOggCapture, sizeof kOggCapture) != 0) {
-        return std::nullopt;
-    }
-    OggPage page;
-    page.flags = header[kFlagsAt];
-    const int segments = header[kSegmentCountAt];
-    const std::uint8_t* table = window.At(at + kHeaderBytes, segments);
-    if (table == nullptr) {
-        return page;
-    }
-    page.bytes = kHeaderBytes + segments;
-    for (int i = 0; i < segments; ++i) {
-        page.bytes += table[i];
-    }
-    return page;
-}
 
 std::int64_t FindOggPage(const FileBytes& file, std::int64_t from, std::uint8_t flags) {
     ByteWindow window(file);

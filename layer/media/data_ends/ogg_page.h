@@ -4,28 +4,17 @@
 // bytes a segment table whose entries add up to the body's length.
 
 #include <cstdint>
-#include <optional>
 
 #include "layer/media/data_ends/file_bytes.h"
 
 namespace layer {
 
-inline constexpr std::uint8_t kOggCapture[5] = {'O', 'g', 'g', 'S', 0};
+// The flag of a page that begins its stream.
 inline constexpr std::uint8_t kOggBeginsStream = 0x02;
-inline constexpr std::uint8_t kOggEndsStream = 0x04;
-
-struct OggPage {
-    std::uint8_t flags = 0;
-    // Header, segment table and body; -1 when the file ends inside the segment table.
-    std::int64_t bytes = -1;
-};
-
-// The page at `at`; none when no capture pattern of version 0 stands there.
-std::optional<OggPage> OggPageAt(ByteWindow& window, std::int64_t at);
 
 // The first page at or after `from`, within 64 KiB (any 64 KiB of pages holds the start of one),
 // whose segment table the file holds and whose flags have all of `flags`; -1 for none.
-std::int64_t FindOggPage(const FileBytes& file, std::int64_t from, std::uint8_t flags = 0);
+std::int64_t FindOggPage(const FileBytes& file, std::int64_t from, std::uint8_t flags);
 
 // Where an Ogg file's data ends, whatever follows it (zeros, junk, another file). Pages are
 // followed by their lengths, a damaged one passed over to the next page within 64 KiB; after a
