@@ -134,44 +134,65 @@ Bytes Child(Bytes parent, const char* type) {
     return found;
 }
 
-// The first offset at or after `from` in a chunk offset table of `width`-byte entries, INT64_MAX
-// for none.
-std::int64_t FirstChunkFrom(Bytes table, int width, std::int64_t from) {
+// Appends the offsets from `from` to before `to` of a chunk offset table of `width`-byte entries.
+void AppendChunks(Bytes table, int width, std::int64_t from, std::int64_t to,
+                  std::vector<std::int64_t>* chunks) {
     constexpr int kEntriesAt = 8;
     if (table.size < kEntriesAt) {
-        return INT64_MAX;
+        return;
     }
     const std::int64_t count =
         std::min<std::int64_t>(ReadBe32(table.data + 4), (table.size - kEntriesAt) / width);
-    std::int64_t first = INT64_MAX;
     for (std::int64_t entry = 0; entry < count; ++entry) {
         const std::uint8_t* at = table.data + kEntriesAt + entry * width;
         const auto offset = static_cast<std::int64_t>(
             std::min<std::uint64_t>(width == 8 ? ReadBe64(at) : ReadBe32(at), INT64_MAX));
-        if (offset >= from) {
-            first = std::min(first, offset);
+        if (offset >= from && offset < to) {
+            chunks->push_back(offset);
         }
     }
-    return first;
 }
 
-// The first chunk at or after `from` of a track of the index whose samples zeros cannot code,
-// INT64_MAX for none.
-std::int64_t FirstChunkNotCodingZeros(Bytes index, std::int64_t from) {
+// The chunks from `from` to before `to` that the index lists of the tracks whose samples zeros
+// cannot code, in file order.
+std::vector<std::int64_t> ChunksNotCodingZeros(Bytes index, std::int64_t from, std::int64_t to) {
     // The sample description table: its count, then the first entry's size and format.
     constexpr int kFirstFormatAt = 12;
-    std::int64_t first = INT64_MAX;
+    std::vector<std::int64_t> chunks;
     ForEachChild(index, [&](const Box& box, Bytes body) {
         const Bytes tables = Child(Child(Child(body, "mdia"), "minf"), "stbl");
         const Bytes descriptions = Child(tables, "stsd");
         if (box.Is("trak") && descriptions.size >= kFirstFormatAt + 4 &&
             !IsOneOf(descriptions.data + kFirstFormatAt, kFormatsCodingZeros)) {
-            first = std::min({first, FirstChunkFrom(Child(tables, "stco"), 4, from),
-                              FirstChunkFrom(Child(tables, "co64"), 8, from)});
+            AppendChunks(Child(tables, "stco"), 4, from, to, &chunks);
+            AppendChunks(Child(tables, "co64"), 8, from, to, &chunks);
         }
         return true;
     });
-    return first;
+    std::sort(chunks.begin(), chunks.end());
+    return chunks;
+}
+
+// True when the first bytes of the chunk at `at` are other than zeros: no sample of these tracks
+// begins with as many zeros.
+bool ChunkHoldsData(const FileBytes& file, std::int64_t at) {
+    constexpr int kChunkLook = 64;
+    return EndOfNonZeroBytes(file, at, kChunkLook) > at;
+}
+
+// Where the zeros found at `zeros` end the data: at the first chunk of the index's tracks whose
+// samples zeros cannot code that lies in them (past it, a download's unfilled part). A chunk the
+// index lists that holds data shows the zeros before it to be data (a silence of the sound, read
+// by the search for the zeros that end the file as their start): the zeros that end the data
+// begin after the last such chunk. A download fills a file from its start, so the chunks that
+// hold data come before those that do not.
+std::int64_t IndexedDataEnd(const FileBytes& file, Bytes index, std::int64_t zeros,
+                            std::int64_t end) {
+    const std::vector<std::int64_t> chunks = ChunksNotCodingZeros(index, zeros, end);
+    const auto unfilled =
+        std::partition_point(chunks.begin(), chunks.end(),
+                             [&file](std::int64_t chunk) { return ChunkHoldsData(file, chunk); });
+    return unfilled == chunks.end() ? end : *unfilled;
 }
 
 }  // namespace
@@ -208,7 +229,7 @@ std::int64_t QuickTimeDataEnd(const FileBytes& file) {
     if (static_cast<std::int64_t>(body.size()) != index_body) {
         return zeros;
     }
-    return std::min(end, FirstChunkNotCodingZeros({body.data(), index_body}, zeros));
+    return IndexedDataEnd(file, {body.data(), index_body}, zeros, end);
 }
 
 }  // namespace layer

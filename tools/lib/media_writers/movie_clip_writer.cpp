@@ -133,8 +133,8 @@ CodecChoice KindsChoice(MovieClipKind kind) {
             AV_CODEC_ID_MP2, AV_SAMPLE_FMT_S16};
 }
 
-// The kind's codecs, with the sound's replaced by an ADPCM one when the options ask for it: IMA's
-// as QuickTime or as AVI codes it.
+// The kind's codecs, with the sound's replaced by PCM or an ADPCM one when the options ask for it:
+// IMA's as QuickTime or as AVI codes it.
 CodecChoice ChoiceFor(const MovieClipOptions& options) {
     CodecChoice choice = KindsChoice(options.kind);
     const bool quicktime = std::string_view(choice.muxer) == "mov";
@@ -145,6 +145,10 @@ CodecChoice ChoiceFor(const MovieClipOptions& options) {
             break;
         case MovieSoundCoding::kMicrosoftAdpcm:
             choice.audio = AV_CODEC_ID_ADPCM_MS;
+            choice.samples = AV_SAMPLE_FMT_S16;
+            break;
+        case MovieSoundCoding::kPcm:
+            choice.audio = AV_CODEC_ID_PCM_S16LE;
             choice.samples = AV_SAMPLE_FMT_S16;
             break;
         case MovieSoundCoding::kKindsOwn:
@@ -186,6 +190,8 @@ struct Track {
     // Pictures are black and sound silent from the first time to the second.
     std::int64_t quiet_pts = INT64_MAX;
     std::int64_t loud_again_pts = INT64_MAX;
+    // Sound: the tone sounds the first tenth of each second only.
+    bool beeping = false;
     // What the counting pattern of picture 0 shows.
     int first_number = 0;
     bool flushed = false;
@@ -278,6 +284,7 @@ bool OpenAudio(AVFormatContext* muxer, const MovieClipOptions& options, const Co
     if (options.quiet_until > 0) {
         track->loud_again_pts = sample_of(options.quiet_until);
     }
+    track->beeping = options.beeping;
     return OpenTrack(muxer, track);
 }
 
@@ -321,10 +328,15 @@ bool Quiet(const Track& track, std::int64_t pts) {
     return pts >= track.quiet_pts && pts < track.loud_again_pts;
 }
 
+// True where the tone sounds at the sample.
+bool Sounding(const Track& track, std::int64_t sample) {
+    return !Quiet(track, sample) && (!track.beeping || sample % kSampleRate < kSampleRate / 10);
+}
+
 void FillTone(AVFrame* frame, const Track& track, std::int64_t first_sample) {
     for (int i = 0; i < frame->nb_samples; ++i) {
         const double value =
-            Quiet(track, first_sample + i)
+            !Sounding(track, first_sample + i)
                 ? 0.0
                 : 0.25 * std::sin(kTwoPi * 440.0 * static_cast<double>(first_sample + i) /
                                   kSampleRate);
@@ -416,7 +428,7 @@ bool ChangeVideoSize(AVFormatContext* muxer, const MovieClipOptions& options,
     return true;
 }
 
-// Feeds the track that lies behind in time, until both are flushed.
+// Feeds the track that lies behind in time (the sound first when asked), until both are flushed.
 bool EncodeTracks(AVFormatContext* muxer, const MovieClipOptions& options,
                   const CodecChoice& choice, Track* video, Track* audio) {
     for (;;) {
@@ -429,8 +441,9 @@ bool EncodeTracks(AVFormatContext* muxer, const MovieClipOptions& options,
         }
         Track* track = video;
         if (audio->encoder != nullptr && !audio->flushed &&
-            (video->flushed || av_compare_ts(audio->next_pts, audio->encoder->time_base,
-                                             video->next_pts, video->encoder->time_base) < 0)) {
+            (video->flushed || options.sound_encoded_first ||
+             av_compare_ts(audio->next_pts, audio->encoder->time_base, video->next_pts,
+                           video->encoder->time_base) < 0)) {
             track = audio;
         }
         if (track->flushed) {

@@ -38,9 +38,12 @@ enum class MovieClipKind {
     kMovRaw,
 };
 
-// The sound's codec in an AVI or QuickTime movie: the kind's own (PCM), or an ADPCM one.
+// The sound's codec in an AVI or QuickTime movie: the kind's own, 16-bit PCM, or an ADPCM one.
 enum class MovieSoundCoding {
     kKindsOwn,
+    // 16-bit PCM, whose digital silence is zero bytes: with H.264 pictures, a QuickTime movie as
+    // its usual muxer writes uncompressed sound.
+    kPcm,
     // IMA's, whose digital silence is blocks of zero bytes.
     kImaAdpcm,
     // Microsoft's, whose blocks of silence still hold their coefficients.
@@ -91,6 +94,12 @@ struct MovieClipOptions {
     int quiet_from = 0;
     // From this frame's time on the pattern and the tone are back; 0 keeps them quiet to the end.
     int quiet_until = 0;
+    // The tone sounds the first tenth of each second only, as beeps with silences between them.
+    bool beeping = false;
+    // The sound is encoded whole before the pictures, as a slow picture encoder beside a fast
+    // sound source leaves it: the muxer writes the sound as far ahead of the pictures as it lets
+    // packets wait (ten seconds).
+    bool sound_encoded_first = false;
     // MP4 and QuickTime: the index before the data, as a movie that plays while it downloads
     // has it.
     bool index_first = false;

@@ -165,6 +165,36 @@ TEST_F(DataEnd, ZerosEndAnAviWhereNoChunkReachesOverThem) {
     EXPECT_EQ(Of(set_aside), static_cast<std::int64_t>(set_aside.size() - 600 * kKiB));
 }
 
+// An index-first QuickTime movie of 2 s of H.264 pictures and 20 s of PCM beeps that fall
+// silent after 3 s, its sound written ten seconds ahead of its pictures as the usual muxer writes
+// it: the silences between the beeps lie before the pictures' chunk. The chunk holds data, so the
+// zeros before it are data; set aside by a download that has filled 40 % of it, the data ends at
+// that chunk, in the unfilled part.
+TEST_F(DataEnd, ZerosEndAnIndexFirstMovieOnlyAfterTheChunksItsIndexListsThatHoldData) {
+    tools::MovieClipOptions options;
+    options.kind = MovieClipKind::kMovH264;
+    options.sound_coding = tools::MovieSoundCoding::kPcm;
+    options.width = 128;
+    options.height = 96;
+    options.frame_count = 50;
+    options.sound_frame_count = 500;
+    options.quiet_from = 75;
+    options.beeping = true;
+    options.sound_encoded_first = true;
+    options.index_first = true;
+    std::string movie = Text(tools::WriteMovieClip(options));
+    ASSERT_FALSE(movie.empty());
+    const auto size = static_cast<std::int64_t>(movie.size());
+    EXPECT_EQ(Of(movie), size);
+    EXPECT_EQ(Of(movie + Bytes(1024 * kKiB, 0)), size);
+
+    const auto cut = static_cast<std::int64_t>(movie.size() * 4 / 10);
+    std::fill(movie.begin() + cut, movie.end(), '\0');
+    const std::int64_t end = Of(movie);
+    EXPECT_GE(end, cut);
+    EXPECT_LT(end, size - 512 * kKiB);
+}
+
 // Each container that states its sizes, set aside at its full size by a download that has
 // filled 60 % of it: the data ends within a packet of where the zeros begin (an index-first MP4
 // or QuickTime movie at the first chunk its index places in them), the units' stated sizes
