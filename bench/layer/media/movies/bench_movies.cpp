@@ -2,7 +2,8 @@
 // 10 s with a draw every 16 ms finds its frame decoded in all but 1 % of the draws ("waits");
 // an open paused movie costs at most 1 % of a core ("core %"); a 100 MB file of noise named as
 // a movie is refused within 100 ms; a clip followed by a gigabyte of junk opens within a second;
-// an index-first movie whose raw pictures turn black early opens reading a few megabytes.
+// an index-first movie whose raw pictures turn black early opens reading its first second of
+// pictures and a look at its last, not the black between.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,8 +18,10 @@
 #include "layer/core/files/file_operation_table.h"
 #include "layer/media/media_services.h"
 #include "layer/media/movies/movie_handles.h"
+#include "layer/media/sound/sound_system.h"
 #include "layer/media/theora/theora_decoder.h"
 #include "layer/media/theora/theora_stock.h"
+#include "platform/audio/audio_output.h"
 #include "platform/files/game_path.h"
 #include "tools/lib/media_writers/movie_clip_writer.h"
 #include "tools/lib/media_writers/theora_clip_writer.h"
@@ -185,9 +188,49 @@ BENCHMARK(BM_OpenClipFollowedByAGigabyteOfJunk)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+// The sound system started on the manual output, which opens no device, while it stands: a
+// movie opened then opens its sound track and writes the sound's first second ahead, as in the
+// game.
+class StartedSound {
+  public:
+    StartedSound() {
+        platform::SelectManualAudioOutput(true);
+        layer::StartSoundSystem();
+    }
+    ~StartedSound() {
+        layer::EndSoundSystem();
+        platform::SelectManualAudioOutput(false);
+    }
+    StartedSound(const StartedSound&) = delete;
+    StartedSound& operator=(const StartedSound&) = delete;
+};
+
+// The bytes read through the layer's files to open the movie, and where it stops.
+struct MovieOpen {
+    double megabytes = 0;
+    double stop_seconds = -1;
+};
+
+MovieOpen CountMovieOpen(const std::string& path) {
+    MovieOpen open;
+    const CountedFileReads reads;
+    const int movie = layer::OpenMovie(path.c_str(), nullptr, nullptr, 0);
+    open.megabytes = CountedFileReads::Megabytes();
+    if (movie >= 0) {
+        open.stop_seconds =
+            static_cast<double>(layer::GetMovieRecord(movie)->Streams.stop_position) / 1e6;
+    }
+    layer::DisposeMovie(movie);
+    return open;
+}
+
 // An index-first QuickTime movie of six seconds of 640 x 480 raw pictures and PCM sound, black
-// and silent from its second second on: 138 MB, most of it zeros that are its data. Opening it
-// reads the index and the pictures its first and last seconds need ("MB read").
+// and silent from its second second on: 138 MB, most of it zeros that are its data. "MB read"
+// counts every byte the open reads through the layer's files with the sound system started, as
+// a game opens a movie: the search for where its data ends, the container's look at its index
+// and at its first and last pictures, and the first second of sound the open writes ahead, which
+// lies between the pictures of that second. "MB read without sound" leaves the sound system off:
+// the search and the container's look alone.
 void BM_OpenIndexFirstRawMovieBlackFromItsSecondSecond(benchmark::State& state) {
     tools::MovieClipOptions options;
     options.kind = tools::MovieClipKind::kMovRaw;
@@ -199,15 +242,14 @@ void BM_OpenIndexFirstRawMovieBlackFromItsSecondSecond(benchmark::State& state) 
     const std::vector<std::uint8_t> bytes = tools::WriteMovieClip(options);
     const TemporaryMovieFile clip(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), ".mov");
+    const std::string path = clip.GamePath();
     for (auto _ : state) {
-        const CountedFileReads reads;
-        const int movie = layer::OpenMovie(clip.GamePath().c_str(), nullptr, nullptr, 0);
-        state.counters["MB read"] = CountedFileReads::Megabytes();
-        state.counters["stop s"] =
-            movie < 0
-                ? -1.0
-                : static_cast<double>(layer::GetMovieRecord(movie)->Streams.stop_position) / 1e6;
-        layer::DisposeMovie(movie);
+        const MovieOpen silent = CountMovieOpen(path);
+        const StartedSound sound;
+        const MovieOpen open = CountMovieOpen(path);
+        state.counters["MB read"] = open.megabytes;
+        state.counters["MB read without sound"] = silent.megabytes;
+        state.counters["stop s"] = open.stop_seconds;
     }
 }
 BENCHMARK(BM_OpenIndexFirstRawMovieBlackFromItsSecondSecond)
