@@ -119,13 +119,12 @@ struct Operation {
     }
     // Reports every negative field; false when there was one.
     bool FieldsAreValid() const {
-        const std::string point = GetProcessingPointText();
         if (type < 0)
-            Report(kNegativeType, point, "");
+            Report(kNegativeType, GetProcessingPointText(), "");
         if (data < 0)
-            Report(kNegativeData, point, "");
+            Report(kNegativeData, GetProcessingPointText(), "");
         if (content < 0)
-            Report(kNegativeContent, point, "");
+            Report(kNegativeContent, GetProcessingPointText(), "");
         return type >= 0 && data >= 0 && content >= 0;
     }
 };
@@ -150,11 +149,10 @@ bool ResolveNames(Operation& operation) {
         const auto found = map->find(name);
         return found != map->end() ? std::optional<int>(found->second) : std::nullopt;
     };
-    const std::string point = GetProcessingPointText();
     if ((options & 0x10000) != 0) {
         const std::optional<int> type = lookUp(nullptr, &DBTypeNameMaps[d], line.strings[1]);
         if (!type) {
-            Report(kTypeNameMissing, line.strings[1], point);
+            Report(kTypeNameMissing, line.strings[1], GetProcessingPointText());
             return false;
         }
         operation.type = *type;
@@ -162,7 +160,8 @@ bool ResolveNames(Operation& operation) {
     if ((options & 0x20000) != 0) {
         const std::optional<int> data = lookUp(&DBDataNameMaps[d], nullptr, line.strings[2]);
         if (!data) {
-            Report(FormatText(kDataNameMissing, operation.type), line.strings[2], point);
+            Report(FormatText(kDataNameMissing, operation.type), line.strings[2],
+                   GetProcessingPointText());
             return false;
         }
         operation.data = *data;
@@ -171,7 +170,7 @@ bool ResolveNames(Operation& operation) {
         const std::optional<int> content = lookUp(&DBContentNameMaps[d], nullptr, line.strings[3]);
         if (!content) {
             Report(FormatText(kContentNameMissing, operation.type, operation.data), line.strings[3],
-                   point);
+                   GetProcessingPointText());
             return false;
         }
         operation.content = *content;
@@ -225,13 +224,12 @@ void Write(Operation& operation) {
     else
         operation.Text(id);
     const std::int32_t operand = Arg(line, 5);
-    const std::string point = GetProcessingPointText();
     switch (operation.mode) {
         case kDirect:
             if (numberContent && !IsNumberVariableId(operand))
-                Report(kWriteError1, point, "");
+                Report(kWriteError1, GetProcessingPointText(), "");
             else if (!numberContent && IsNumberVariableId(operand))
-                Report(kWriteError2, point, IntToRingString(id));
+                Report(kWriteError2, GetProcessingPointText(), IntToRingString(id));
             else if (numberContent)
                 operation.StoreNumber(id, operation.Value(operand));
             else
@@ -240,9 +238,9 @@ void Write(Operation& operation) {
         case kIndirect: {
             const std::int32_t held = operation.Value(operand);
             if (numberContent && !IsNumberVariableId(held))
-                Report(kWriteError35, FormatText(kWriteTarget, id), point);
+                Report(kWriteError35, FormatText(kWriteTarget, id), GetProcessingPointText());
             else if (!numberContent && IsNumberVariableId(held))
-                Report(kWriteError4, point, "");
+                Report(kWriteError4, GetProcessingPointText(), "");
             else if (numberContent)
                 operation.StoreNumber(id, operation.Value(held));
             else
@@ -251,7 +249,7 @@ void Write(Operation& operation) {
         }
         case kText:
             if (numberContent) {
-                Report(kWriteError5, point, "");
+                Report(kWriteError5, GetProcessingPointText(), "");
                 return;
             }
             if (const std::optional<std::string> operand =
