@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/data_files/data_file_loading.h"
+#include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/system_message_box.h"
 #include "game/core/settings/game_ini_texts.h"
@@ -22,6 +23,8 @@ constexpr const char* kKeys[] = {
     "Start=",     "SoftModeFlag=", "WindowModeFlag=", "SEandBGM=",
     "FrameSkip=", "Proxy=",        "ProxyPort=",      "ScreenShotFlag="};
 // Line 4 carries its comment: "SEandBGM=%d  # 0:SE･BGMなし 1:SEのみ 2:BGMのみ 3:SE+BGMあり"
+// The most bytes of a proxy setting's line: the longest host name; a port needs far fewer.
+constexpr std::size_t kMaxProxySettingBytes = 255;
 
 // The text behind a key, or nothing when the key is absent.
 bool FindValue(std::string_view text, std::string_view key, std::string_view& value) {
@@ -89,6 +92,16 @@ int IsSettingsFile(const char* path) {
 
 constexpr layer::LinkedFileKind kSettingsKind = {&IsSettingsFile, nullptr};
 
+// What a proxy string the game holds puts on its line: its text up to its first line break, at
+// most kMaxProxySettingBytes and never half a double-byte character. A line break would start
+// a setting of its own, and a game may hold far longer texts than a setting needs.
+std::string ProxySettingLine(const std::string& text) {
+    std::size_t length = std::min({text.find_first_of("\r\n"), text.size(), kMaxProxySettingBytes});
+    if (length < text.size() && length > 0 && GetShiftJisByteKind(text, length - 1) == kLeadByte)
+        --length;
+    return text.substr(0, length);
+}
+
 }  // namespace
 
 int SoftModeFlag = 0;
@@ -138,8 +151,9 @@ int ReadGameIni(int& start, int& soft, int& window, int& sound, int& frameSkip) 
 }
 
 std::string FormatGameIni(int start, int soft, int frameSkip) {
-    return FormatText(kTemplate, start, soft, WindowModeFlag, SEandBGM, frameSkip, Proxy.c_str(),
-                      ProxyPort.c_str(), ScreenShotFlag);
+    return FormatText(kTemplate, start, soft, WindowModeFlag, SEandBGM, frameSkip,
+                      ProxySettingLine(Proxy).c_str(), ProxySettingLine(ProxyPort).c_str(),
+                      ScreenShotFlag);
 }
 
 bool WriteGameIni(int start, int soft, int frameSkip) {

@@ -24,7 +24,8 @@ void ParseGameIniText(std::string text, int& start, int& soft, int& window, int&
 // defaults, the globals untouched) when it cannot be opened.
 int ReadGameIni(int& start, int& soft, int& window, int& sound, int& frameSkip);
 
-// The whole file from its template, CR LF between lines and none after the last.
+// The whole file from its template, CR LF between lines and none after the last. Proxy and
+// ProxyPort each put their first line there, at most 255 bytes of it.
 std::string FormatGameIni(int start, int soft, int frameSkip);
 
 // Writes "Game.ini" in the current folder; false after the message box when it cannot.

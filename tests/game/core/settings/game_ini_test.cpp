@@ -115,6 +115,42 @@ TEST_F(GameIniFile, WrittenFilesReadBackAndRewriteByteExact) {
     EXPECT_EQ(tree_.read("Game.ini"), written);
 }
 
+// A proxy string the game set puts its first line on its setting's line, at most 255 bytes and
+// no half character of it: no line of another setting, and no settings file of the size of the
+// text; the line reads back as written.
+TEST_F(GameIniFile, AProxyStringPutsOnlyASettingsWorthOnItsLine) {
+    const std::string host(255, 'h');
+    const struct {
+        const char* name;
+        std::string proxy;
+        std::string line;
+    } cases[] = {
+        {"a long text", std::string(1 << 20, 'p'), std::string(255, 'p')},
+        {"a line break", "host\r\nScreenShotFlag=0", "host"},
+        {"a line feed", "host\nStart=1", "host"},
+        {"a double-byte character across the cut", std::string(254, 'h') + "\x95\x5C",
+         std::string(254, 'h')},
+        {"a host name as long as they come", host, host},
+    };
+    for (const auto& [name, proxy, line] : cases) {
+        SCOPED_TRACE(name);
+        Proxy = proxy;
+        ProxyPort = proxy;
+        ASSERT_TRUE(WriteGameIni(0, 0, 1));
+        const std::string written = tree_.read("Game.ini");
+        EXPECT_NE(
+            written.find("\r\nProxy=" + line + "\r\nProxyPort=" + line + "\r\nScreenShotFlag=1"),
+            std::string::npos);
+        EXPECT_LT(written.size(), 1000u);
+        Values v{};
+        ASSERT_EQ(ReadGameIni(v.start, v.soft, v.window, v.sound, v.frameSkip), 1);
+        EXPECT_EQ(v.start, 0);
+        EXPECT_EQ(Proxy, line);
+        EXPECT_EQ(ProxyPort, line);
+        EXPECT_EQ(ScreenShotFlag, 1);
+    }
+}
+
 TEST_F(GameIniFile, AnUnwritableFileShowsTheWriteError) {
     std::filesystem::create_directory(tree_.path("Game.ini"));
     ReportCapture capture;
