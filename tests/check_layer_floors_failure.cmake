@@ -1,9 +1,10 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs the floor check on a tree with an include up each boundary, written plainly and in every
 # other way the compiler takes (through "..", "./", "//", behind a comment, by a macro, in a file
-# that only an include reaches): it must fail and name every one by the file it reaches, and pass
-# the same tree with only its includes down, however they are written. An include the compiler
-# cannot find fails the check too.
+# that only an include reaches, behind a condition on a system header's macro): it must fail and
+# name every one by the file it reaches, and pass the same tree with only its includes down,
+# however they are written, a system header's macro choosing them or a system header reached only
+# through a macro among them. An include the compiler cannot find fails the check too.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(text_input layer/run/text_input/text_input.h)
@@ -14,7 +15,12 @@ set(down_includes
   "layer/run/runs.cpp" "#include \"./layer/graphics/draws.h\"" "layer/graphics/draws.h"
   "layer/media/fonts/glyphs.h" "#include \"font.h\"" "layer/media/fonts/font.h"
   "platform/fonts/faces.cpp" "#include \"../../platform/fonts/faces.h\"" "platform/fonts/faces.h"
-  "layer/media/fonts/fragments.cpp" "#include \"fragment.inc\"" "layer/media/fonts/fragment.inc")
+  "layer/media/fonts/fragments.cpp" "#include \"fragment.inc\"" "layer/media/fonts/fragment.inc"
+  "layer/media/fonts/by_limits.cpp"
+  "#include <climits>\n#ifdef CHAR_BIT\n#include \"font.h\"\n#else\n#include \"${text_input}\"\n#endif"
+  "layer/media/fonts/font.h"
+  "layer/media/fonts/picked.cpp" "#include \"picking.h\"" "layer/media/fonts/picking.h")
+file(WRITE ${WORK}/layer/media/fonts/picking.h "#pragma once\n#define PICKED <climits>\n#include PICKED\n")
 qvarn_write_includes(downs ${down_includes})
 qvarn_expect_check_pass("includes that all point down")
 
@@ -37,6 +43,8 @@ set(up_includes
   ${text_input}
   "layer/media/fonts/comment.cpp" "#include/**/\"${text_input}\"" ${text_input}
   "layer/media/fonts/macro.cpp" "#define HIGHER \"${text_input}\"\n#include HIGHER" ${text_input}
+  "layer/media/fonts/on_limits.cpp" "#include <climits>\n#if CHAR_BIT == 8\n#include \"${text_input}\"\n#endif"
+  ${text_input}
   "layer/media/fonts/test_helper.cpp" "#include \"tests/support/helper.h\""
   "tests/support/helper.h"
   "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input})
