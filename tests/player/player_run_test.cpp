@@ -444,9 +444,10 @@ TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnThe
     EndFromOutsideOnRoute(tree_, game_, "SoftModeFlag=1");
 }
 
+#ifdef QVARN_X_REQUEST_COUNT
 // While the game plays on the GL route every other client of the X server is served as if the
 // player were not there: from the map's first message to the end of the run the player never
-// holds the server for itself (a grab).
+// holds the server for itself (a grab). Built where libXtst is there to count requests.
 TEST_F(PlayerRunTest, OnTheGlRouteTheXServerIsNeverHeldWhileTheGamePlays) {
     const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
@@ -468,6 +469,7 @@ TEST_F(PlayerRunTest, OnTheGlRouteTheXServerIsNeverHeldWhileTheGamePlays) {
     EXPECT_TRUE(FileHolds(errors, "Direct3D 関連の初期化は正常に終了しました"))
         << tree_.read("errors.txt");
 }
+#endif
 
 // A window destroyed by another program before it is ever shown, while the player still makes it
 // or once the player asks for it to be shown, ends the start as a close on both routes: the
