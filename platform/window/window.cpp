@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
+#include "platform/window/full_screen_cover.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
@@ -112,6 +113,7 @@ Window* OpenWindow(const WindowRequest& request) {
         return nullptr;
     }
     ShowHiddenWindow(open_window.sdl);
+    CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
     SetWindowIcon(&open_window, request.icon_id);
     return &open_window;
@@ -181,6 +183,7 @@ void SetFullScreen(Window* window, bool full_screen) {
         return;
     }
     SDL_SetWindowFullscreen(window->sdl, full_screen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    CoverDisplayWithoutWindowManager(window->sdl);
 }
 
 void SetAlwaysOnTop(Window* window, bool on_top) {

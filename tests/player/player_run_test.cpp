@@ -571,6 +571,81 @@ TEST_F(PlayerRunTest, ACloseWhileTheStartWaitsIsAnsweredAtOnce) {
     }
 }
 
+// The 640 x 480 picture a 1280 x 1024 screen shows full screen: doubled, between bars of 32
+// rows, every other pixel of it.
+test::RgbaImage PictureOfFullScreen(const test::RgbaImage& screen) {
+    test::RgbaImage picture{640, 480, std::vector<std::uint8_t>(640 * 480 * 4)};
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const std::size_t from =
+                (static_cast<std::size_t>(32 + 2 * y) * screen.width + 2 * x) * 4;
+            std::copy_n(screen.pixels.begin() + static_cast<std::ptrdiff_t>(from), 4,
+                        picture.pixels.begin() + (static_cast<std::ptrdiff_t>(y) * 640 + x) * 4);
+        }
+    }
+    return picture;
+}
+
+// A game that asks for full screen covers the whole screen with its picture, on both routes,
+// with no window manager as under one: the window lies over the screen and shows the demo's
+// start doubled.
+TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowManager) {
+    using Desktop = test::VirtualScreen::Desktop;
+    const struct {
+        const char* name;
+        Desktop desktop;
+        const char* route;
+        const char* golden;
+        int tolerance;
+    } cases[] = {
+        {"no window manager, GL", Desktop::kBare, "SoftModeFlag=0", "demo-start-gl", 2},
+        {"no window manager, software", Desktop::kBare, "SoftModeFlag=1", "demo-start", 0},
+        {"a window manager, GL", Desktop::kWithWindowManager, "SoftModeFlag=0", "demo-start-gl", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::VirtualScreen screen(c.desktop);
+        ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+        tree_.write("demo/Game.ini",
+                    std::string("Start=0\r\n") + c.route + "\r\nWindowModeFlag=0\r\n");
+        const pid_t player = StartPlayer(
+            game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0"},
+            tree_.path("errors.txt"));
+        const PlayerReaper reaper(player);
+        test::RouteRule whole;
+        whole.tolerance = c.tolerance;
+        const std::vector<test::RouteRule> rules{
+            whole, ChoiceCursor(255, "the blinking cursor, grabbed at any point")};
+        std::optional<test::WindowPlace> place;
+        std::optional<test::RgbaImage> shown;
+        int status = 0;
+        const bool filled = Await(
+            player,
+            [&] {
+                place = test::PlaceOfWindowOfProcess(screen.Display(), player);
+                if (!place.has_value() || place->width != 1280 || place->height != 1024)
+                    return false;
+                const std::optional<test::RgbaImage> grabbed =
+                    screen.Grab(0, 0, 1280, 1024, tree_.path("screen.png"));
+                if (!grabbed.has_value())
+                    return false;
+                shown = PictureOfFullScreen(*grabbed);
+                return test::PassesRouteRules(*shown, c.golden, rules);
+            },
+            status);
+        ASSERT_TRUE(place.has_value()) << "no window shown: " << tree_.read("errors.txt");
+        EXPECT_EQ(place->x, 0);
+        EXPECT_EQ(place->y, 0);
+        EXPECT_EQ(place->width, 1280);
+        EXPECT_EQ(place->height, 1024);
+        ASSERT_TRUE(shown.has_value()) << "nothing grabbed from " << screen.Display();
+        EXPECT_TRUE(filled);
+        EXPECT_TRUE(test::MatchesGoldenOnOtherRoute(*shown, c.golden, rules));
+        kill(player, SIGTERM);
+        EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+    }
+}
+
 // Starts the player on an X server, its stderr into `errors`, and waits until the game greets
 // the player on its map: its process id, or -1 when it ended (or was ended) before.
 pid_t StartOnTheMap(const std::filesystem::path& game, const test::VirtualScreen& screen,
