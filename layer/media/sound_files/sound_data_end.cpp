@@ -9,6 +9,7 @@
 #include "layer/media/sound_files/mp3_frame_scan.h"
 #include "layer/media/sound_files/stream_file_bytes.h"
 #include "layer/media/sound_files/wave_chunks.h"
+#include "layer/media/sound_files/wave_data_end.h"
 
 namespace layer {
 
@@ -19,7 +20,7 @@ std::int64_t FindSoundDataEnd(const BoundStream& stream) {
     }
     WaveChunks chunks;
     if (WalkWaveChunks(stream, &chunks)) {
-        return static_cast<std::int64_t>(chunks.data_offset) + chunks.data_size;
+        return FindWaveDataEnd(stream, chunks);
     }
     if (const std::int64_t end = ReadMidiFile(StreamFileBytes(stream)).end; end >= 0) {
         return end;

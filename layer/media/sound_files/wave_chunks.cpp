@@ -28,14 +28,14 @@ int ClampedSize(const BoundStream& stream, std::int64_t position, std::uint32_t 
     return left < 0 || clamped > INT_MAX ? -1 : static_cast<int>(clamped);
 }
 
-// The data's size: one past the end (a file written to a pipe states 0xFFFFFFFF) runs to the
-// stream's end, and so does a size of 0 where the file's own size was not written either (a
-// recorder that never came back to write them); a file whose size was written holds an empty
-// data chunk, whatever chunks follow it.
-int DataSize(const BoundStream& stream, std::int64_t position, std::uint32_t size,
-             std::uint32_t riff_size) {
-    const bool unwritten = riff_size == 0 || riff_size > StreamBytesFrom(stream, kChunkHeaderBytes);
-    return ClampedSize(stream, position, size == 0 && unwritten ? 0xFFFFFFFF : size);
+// True when the data's size was never written: a file written to a pipe states 0xFFFFFFFF, a
+// recorder that never came back to write the sizes leaves 0 in the data's and the file's own; a
+// file whose size was written holds an empty data chunk, whatever chunks follow it.
+bool DataSizeUnwritten(const BoundStream& stream, std::uint32_t size, std::uint32_t riff_size) {
+    constexpr std::uint32_t kPipedSize = 0xFFFFFFFF;
+    const bool riff_unwritten =
+        riff_size == 0 || riff_size > StreamBytesFrom(stream, kChunkHeaderBytes);
+    return size == kPipedSize || (size == 0 && riff_unwritten);
 }
 
 }  // namespace
@@ -60,7 +60,10 @@ bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     while (StreamSeek(stream, next, 0) && ReadChunkHeader(stream, tag, &size)) {
         if (std::memcmp(tag, "data", 4) == 0) {
             const std::int64_t data_offset = StreamTell(stream);
-            chunks->data_size = DataSize(stream, data_offset, size, riff_size);
+            chunks->data_size_unwritten = DataSizeUnwritten(stream, size, riff_size);
+            // One past the stream's end, or unwritten, runs to its end.
+            chunks->data_size =
+                ClampedSize(stream, data_offset, chunks->data_size_unwritten ? 0xFFFFFFFF : size);
             if (chunks->data_size < 0 || data_offset > INT_MAX) {
                 return false;
             }

@@ -12,9 +12,12 @@ struct WaveChunks {
     // The "fmt " chunk's size, cut to the bytes the stream holds.
     int format_size = 0;
     int data_offset = 0;
-    // The "data" chunk's size, cut to the bytes the stream holds; a size of 0 or past them runs
-    // to the stream's end.
+    // The "data" chunk's size, cut to the bytes the stream holds; a size past them, or one never
+    // written, runs to the stream's end.
     int data_size = 0;
+    // The writer never came back to write the data's size: 0xFFFFFFFF (a file written to a
+    // pipe), or 0 where the file's own size was not written either.
+    bool data_size_unwritten = false;
 };
 
 // From offset 0: "RIFF", "WAVE", then "fmt " as the first chunk, and the chunks after it up to

@@ -346,6 +346,12 @@ std::vector<std::uint8_t> WriteWav(const PcmSound& sound, const WavOptions& opti
         const auto riff_size = static_cast<std::uint32_t>(file.size() - 8);
         std::memcpy(file.data() + 4, &riff_size, 4);
     }
+    if (options.sizes != WavSizes::kWritten) {
+        const std::uint32_t unwritten = options.sizes == WavSizes::kPiped ? 0xFFFFFFFF : 0;
+        std::memcpy(file.data() + 4, &unwritten, 4);
+        std::memcpy(file.data() + static_cast<std::ptrdiff_t>(file.size() - data.size() - 4),
+                    &unwritten, 4);
+    }
     return file;
 }
 

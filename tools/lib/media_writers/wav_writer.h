@@ -20,6 +20,14 @@ enum class WavCoding {
     kMuLaw,
 };
 
+// The RIFF's and the data chunk's sizes: written, or as a writer that never came back to write
+// them leaves them: 0xFFFFFFFF (a file written to a pipe) or 0.
+enum class WavSizes {
+    kWritten,
+    kPiped,
+    kZero,
+};
+
 struct WavOptions {
     WavCoding coding = WavCoding::kPcm16;
     // PCM: an 18-byte "fmt " chunk (with its extra size) in place of the 16-byte one.
@@ -28,6 +36,7 @@ struct WavOptions {
     int block_align = 1024;
     // A chunk of this odd size placed between "fmt " and "data" (0: none).
     int list_chunk_size = 0;
+    WavSizes sizes = WavSizes::kWritten;
 };
 
 std::vector<std::uint8_t> WriteWav(const PcmSound& sound, const WavOptions& options = {});

@@ -1,7 +1,8 @@
 // Goal: a four-second tune followed by a gigabyte of zeros (a sparse file, as a download sets one
 // aside before filling it) or by 64 MiB of junk is read in what its own data takes, a few
 // milliseconds, and no more of it is held than the tune. Read whole, the file took 4.5 to 15.7 s
-// and 2 GB or more.
+// and 2 GB or more. A WAV file written to a pipe, whose data runs to the file's end, is held
+// without the gigabyte of zeros after it: it was read whole at cc1bc62.
 #include <benchmark/benchmark.h>
 #include <cstdint>
 #include <filesystem>
@@ -30,6 +31,13 @@ tools::PcmSound Tune() {
 
 Bytes Wave() {
     return tools::WriteWav(Tune());
+}
+
+// As written to a pipe: its sizes never written, so that its data runs to the file's end.
+Bytes PipedWave() {
+    tools::WavOptions options;
+    options.sizes = tools::WavSizes::kPiped;
+    return tools::WriteWav(Tune(), options);
 }
 
 Bytes OggVorbis() {
@@ -82,6 +90,8 @@ void ReadTuneWithTail(benchmark::State& state, Bytes (*make)(), bool junk) {
 BENCHMARK_CAPTURE(ReadTuneWithTail, WavThenAGigabyteOfZeros, Wave, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadTuneWithTail, WavThenJunk, Wave, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadTuneWithTail, PipedWavThenAGigabyteOfZeros, PipedWave, false)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadTuneWithTail, OggVorbisThenAGigabyteOfZeros, OggVorbis, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadTuneWithTail, OggVorbisThenJunk, OggVorbis, true)

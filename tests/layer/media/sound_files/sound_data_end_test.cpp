@@ -176,6 +176,53 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
     }
 }
 
+// Stereo beeps at 44,100 Hz, the first tenth of each second sounding: the silences between them
+// are longer than a block of the search for the zeros that end a file.
+tools::PcmSound Beeps(double seconds) {
+    tools::PcmSound sound = tools::SineTone(2, 44100, 440, seconds, 0.5);
+    for (std::size_t i = 0; i < sound.samples.size(); ++i) {
+        if (i / 2 % 44100 >= 4410) {
+            sound.samples[i] = 0;
+        }
+    }
+    return sound;
+}
+
+// A WAV file whose sizes were never written ends where the zeros after its sound begin when they
+// last five seconds of it or more (a download's unfilled part, a recorder's room), its own
+// silences before them notwithstanding, and costs a few looks to find; fewer zeros are its own
+// silence.
+TEST(SoundDataEnd, AWaveFileOfUnwrittenSizesEndsWhereLongZerosAfterItsSoundBegin) {
+    constexpr std::int64_t kSecond = 44100 * 4;
+    for (const tools::WavSizes sizes : {tools::WavSizes::kPiped, tools::WavSizes::kZero}) {
+        tools::WavOptions options;
+        options.sizes = sizes;
+        // Four seconds, the last 0.9 s of them silent.
+        const SoundBytes wave = tools::WriteWav(Beeps(4.0), options);
+        const auto size = static_cast<std::int64_t>(wave.size());
+        const auto sound_end = static_cast<std::int64_t>(
+            std::find_if(wave.rbegin(), wave.rend(), [](std::uint8_t byte) { return byte != 0; })
+                .base() -
+            wave.begin());
+        ASSERT_LT(sound_end, size - kSecond * 8 / 10);
+        const struct {
+            std::int64_t tail;
+            std::int64_t end;
+        } cases[] = {
+            {0, size},
+            {4 * kSecond, size + 4 * kSecond},
+            {16 << 20, sound_end},
+            {kGigabyte, sound_end},
+        };
+        for (const auto& c : cases) {
+            TailedStream tailed(wave, c.tail, Tail::kZeros);
+            EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), c.end)
+                << static_cast<int>(sizes) << ", " << c.tail;
+            EXPECT_LE(tailed.bytes_read(), 32 << 20) << static_cast<int>(sizes) << ", " << c.tail;
+        }
+    }
+}
+
 TEST(SoundDataEnd, AWaveFileEndsWithItsDataChunkAndAnUnknownFileWithTheStream) {
     tools::WavOptions options;
     options.list_chunk_size = 7;
