@@ -188,9 +188,9 @@ int GetSoundHandleBaseFrequency(int sound);
 int SetSoundHandlePositionMs(int milliseconds, int sound);
 // The bytes from the start of an open data file that its sound or MIDI data fills: a WAV file
 // to the end of its data, Ogg to its last page, MPEG audio to its last frame, a MIDI file to
-// its last track, any other file whole. What follows (zeros a download set aside, junk) is read
-// no further than a bounded look past the end. -1 when the file cannot tell its size or the
-// count passes the int range; the file is left at its start.
+// its last track, any other file to the zeros that end it. What follows (zeros a download set
+// aside, junk) is read no further than a bounded look past the end. -1 when the file cannot
+// tell its size or the count passes the int range; the file is left at its start.
 int GetSoundDataSize(FileHandle file);
 
 // Files that exist but do not decode. Given the bytes of a file and the kind it was offered

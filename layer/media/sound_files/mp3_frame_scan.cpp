@@ -14,6 +14,10 @@ constexpr int kId3FooterFlag = 0x10;
 constexpr int kTrailingTagBytes = 128;
 // As far as a frame is looked for where the frames break off: a frame is at most a few KiB.
 constexpr std::int64_t kFrameSearchBytes = 64 * 1024;
+// As far as the first frame is looked for after the tag that begins the file: what stands
+// before the frames is a few KiB of junk at most, and a file of zeros or of another kind is
+// not walked through to its end.
+constexpr std::int64_t kFirstFrameSearchBytes = 1 << 20;
 
 // The bytes of an ID3v2 tag at `at` (with its footer); 0 when none begins there.
 std::int64_t Id3TagBytes(ByteWindow& window, std::int64_t at) {
@@ -85,13 +89,14 @@ bool IsLowRateSync(const std::uint8_t* bytes) {
     return (bytes[1] & 0xF0) != 0xF0;
 }
 
-// The first frame: bytes that are no frame sync are passed over, a sync whose header does not
-// parse refuses. An MPEG-2.5 sync, as likely in the bytes before the first frame, begins the
-// frames only where another frame follows it, and is passed over where none does. -1 when there
-// is no frame or it is refused.
+// The first frame, within kFirstFrameSearchBytes: bytes that are no frame sync are passed over,
+// a sync whose header does not parse refuses. An MPEG-2.5 sync, as likely in the bytes before the
+// first frame, begins the frames only where another frame follows it, and is passed over where
+// none does. -1 when there is no frame or it is refused.
 std::int64_t FindFirstFrame(Frames& frames, std::int64_t tail, MpegFrameHeader* header) {
     std::int64_t at = Id3TagBytes(frames.window, 0);
-    while (at + 1 < tail) {
+    const std::int64_t last = std::min(tail, at + kFirstFrameSearchBytes);
+    while (at + 1 < last) {
         const std::uint8_t* bytes = frames.window.At(at, 2);
         if (bytes == nullptr) {
             return -1;

@@ -4,6 +4,7 @@
 
 #include "layer/core/files/stream_functions.h"
 #include "layer/core/layer_api.h"
+#include "layer/media/data_ends/block_search.h"
 #include "layer/media/data_ends/ogg_page.h"
 #include "layer/media/midi/whole_midi_file.h"
 #include "layer/media/sound_files/mp3_frame_scan.h"
@@ -32,7 +33,7 @@ std::int64_t FindSoundDataEnd(const BoundStream& stream) {
     if (ScanMp3Frames(stream, &frames)) {
         return frames.data_end;
     }
-    return size;
+    return FindZeroPadding(StreamFileBytes(stream), size);
 }
 
 std::int64_t FindOggDataEnd(const BoundStream& stream) {

@@ -13,8 +13,8 @@ namespace layer {
 // From offset 0: a RIFF/WAVE file to the end of its "data" chunk, an Ogg file to the end of its
 // last page, a standard MIDI file (bare or in an RMID file) to the end of the last track its
 // header counts, each read to its end-of-track event, MPEG audio to the end of its last frame;
-// any other file to its end. The stream's end cuts each; -1 when the stream cannot tell its
-// size. The position is left anywhere.
+// any other file to where the zeros that end it begin, when they fill a block. The stream's end
+// cuts each; -1 when the stream cannot tell its size. The position is left anywhere.
 std::int64_t FindSoundDataEnd(const BoundStream& stream);
 
 // The end of an Ogg stream's data (FindOggPagesEnd), as a movie's is found, when a page that

@@ -210,6 +210,20 @@ TEST_F(SoundFiles, ASoundIsReadOnlyAsFarAsItsOwnDataGoes) {
     }
 }
 
+// A music file of nothing but zeros, as a download made at its full size before it is filled
+// leaves it: none of it is read as sound, and it is named without being walked through.
+TEST_F(SoundFiles, AFileOfZerosIsNamedWithoutBeingReadThrough) {
+    TheSoundLayerCalls.LoadSoundFromMemorySingle = [](const void*, int, int) { return -1; };
+    const auto path = folder_.tree().write("Data/tune.ogg", "");
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    const test::CountedReads reads;
+    testing::internal::CaptureStderr();
+    Register("tune.ogg", 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Data\\tune.ogg: not a WAV, Ogg Vorbis or MP3 sound\n");
+    EXPECT_LE(reads.bytes(), 4 << 20);
+}
+
 // Sounds in a resource archive are read as far as their own data goes as well.
 TEST_F(SoundFiles, AnArchivedSoundIsReadAsFarAsItsOwnDataGoes) {
     const std::vector<std::uint8_t> tone =

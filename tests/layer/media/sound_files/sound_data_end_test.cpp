@@ -223,6 +223,16 @@ TEST(SoundDataEnd, AWaveFileOfUnwrittenSizesEndsWhereLongZerosAfterItsSoundBegin
     }
 }
 
+// A file of zeros, as a download set aside at its full size leaves it, holds no sound: nothing
+// of it is read as one, and it is not walked through.
+TEST(SoundDataEnd, AFileOfZerosHoldsNoSound) {
+    for (const std::int64_t size : {std::int64_t{256} << 20, 4 * kGigabyte}) {
+        TailedStream zeros({}, size, Tail::kZeros);
+        EXPECT_EQ(layer::FindSoundDataEnd(zeros.stream()), 0) << size;
+        EXPECT_LE(zeros.bytes_read(), 4 * kBoundedRead) << size;
+    }
+}
+
 TEST(SoundDataEnd, AWaveFileEndsWithItsDataChunkAndAnUnknownFileWithTheStream) {
     tools::WavOptions options;
     options.list_chunk_size = 7;
