@@ -18,6 +18,9 @@ constexpr std::int64_t kFrameSearchBytes = 64 * 1024;
 // before the frames is a few KiB of junk at most, and a file of zeros or of another kind is
 // not walked through to its end.
 constexpr std::int64_t kFirstFrameSearchBytes = 1 << 20;
+// Fewer frames than this before a break are junk that happened to hold a frame sync or two (the
+// decoder passes over them too), where frames go on after it.
+constexpr std::int64_t kShortestRunFrames = 3;
 
 // The bytes of an ID3v2 tag at `at` (with its footer); 0 when none begins there.
 std::int64_t Id3TagBytes(ByteWindow& window, std::int64_t at) {
@@ -157,6 +160,11 @@ bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan) {
             break;
         }
         at = NextFrame(frames, end, tail, &header);
+        if (at > end && scan->total_samples < kShortestRunFrames * scan->first.samples_per_frame) {
+            scan->first_frame = at;
+            scan->first = header;
+            scan->total_samples = 0;
+        }
     }
     return true;
 }

@@ -22,7 +22,9 @@ struct Mp3FrameScan {
 // Where the next frame's header does not stand, an ID3v2 tag is passed over, and a frame is
 // looked for within the next 64 KiB: one whose header parses and that is followed by another
 // (or ends the stream). With none the frames have ended: what follows is not read further.
-// False when the stream holds no frame within the look or a stray header refuses it.
+// Fewer than three frames before such a break were junk that held a frame sync: the frames
+// begin after it. False when the stream holds no frame within the look or a stray header
+// refuses it.
 bool ScanMp3Frames(const BoundStream& stream, Mp3FrameScan* scan);
 
 }  // namespace layer

@@ -134,5 +134,33 @@ TEST(Mp3Scan, JunkBeforeTheFirstFrameIsPassedOverButAStrayHeaderRefuses) {
     EXPECT_EQ(OpenDecoder(SoundBytes(300, 0x20)).result(), -1) << "no frame at all";
 }
 
+// Junk that holds a frame header or two, a frame apart or not, before a tune's frames: they are
+// no frames of the tune, which has one length as music (its frames counted) and decoded whole.
+TEST(Mp3Scan, AFrameOrTwoInTheJunkBeforeTheFramesAreNoPartOfThem) {
+    constexpr int kJunk = 2000;
+    constexpr int kFrames = 10;
+    const std::pair<std::uint32_t, int> low_rate = {0xFFE318C0, 72};
+    const std::pair<std::uint32_t, int> layer3 = {kLayer3, kLayer3Length};
+    const std::vector<std::pair<std::uint32_t, int>> cases[] = {
+        {low_rate, low_rate}, {layer3}, {layer3, layer3}};
+    for (const auto& headers : cases) {
+        SoundBytes file(kJunk, 0x11);
+        std::size_t at = 400;
+        for (const auto& [header, length] : headers) {
+            const SoundBytes frame = tools::MpegFrame(header, 4);
+            std::copy(frame.begin(), frame.end(), file.begin() + static_cast<std::ptrdiff_t>(at));
+            at += static_cast<std::size_t>(length);
+        }
+        tools::Append(file, Frames(kFrames));
+        OpenDecoder open(file);
+        ASSERT_EQ(open.result(), 0) << headers.size();
+        EXPECT_EQ(open.decoder().data_offset, kJunk) << std::hex << headers[0].first;
+        EXPECT_EQ(open.decoder().total_samples, kFrames * 1152);
+        EXPECT_EQ(open.decoder().output.samples_per_second, 44100u);
+        EXPECT_EQ(static_cast<std::size_t>(layer::GetPcmDecoderLength(&open.decoder())),
+                  DecodeWhole(file).pcm.size());
+    }
+}
+
 }  // namespace
 }  // namespace test
