@@ -10,6 +10,7 @@
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/map/characters/party.h"
 #include "game/map/map_state/map_state.h"
+#include "game/presentation/sound/sound_entries.h"
 #include "game/presentation/sound/sound_layer_calls.h"
 #include "game/presentation/sound/sound_manager.h"
 #include "layer/core/layer_api.h"
@@ -109,20 +110,24 @@ void WriteBgsFrequency(std::int32_t value) {
     SetFrequencyPercent(TheSoundManager.BgsHandle, value);
 }
 
+// The playing music's volume follows at once: its entry's volume, 0 meaning full volume as at
+// its start, times the new master volume.
 void WriteMusicMasterVolume(SystemVariableContext& context, std::int32_t value) {
     if (context.linkedToLive) {
         TheSoundManager.MusicFadeLength = 1;
         TheSoundManager.MusicFadeLeft = 0;
-        TheSoundManager.MusicVolume = value * TheScreenState.soundSystemValues[0] / 100;
+        TheSoundManager.MusicVolume =
+            value * EntryPercent(TheScreenState.soundSystemValues[0]) / 100;
     }
     context.interpreter.MusicMasterVolume = std::max(value, 0);
 }
 
+// As the music's, for the background sound.
 void WriteBgsMasterVolume(SystemVariableContext& context, std::int32_t value) {
     if (context.linkedToLive) {
         TheSoundManager.BgsFadeLength = 1;
         TheSoundManager.BgsFadeLeft = 0;
-        TheSoundManager.BgsVolume = value * TheScreenState.soundSystemValues[1] / 100;
+        TheSoundManager.BgsVolume = value * EntryPercent(TheScreenState.soundSystemValues[1]) / 100;
     }
     context.interpreter.BgsMasterVolume = std::max(value, 0);
 }

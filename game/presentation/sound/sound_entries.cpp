@@ -43,6 +43,10 @@ void WriteSoundEntry(int kind, int number, const std::string& name, int volume, 
     SysDataBase.WriteDBValue(type, number, kEntryFourth, fourth);
 }
 
+int EntryPercent(int value) {
+    return value != 0 ? value : 100;
+}
+
 int SoundListSize(int kind) {
     return TheScreenState.loadedSoundListSizes[static_cast<std::size_t>(kind)];
 }

@@ -24,6 +24,8 @@ int SoundEntryValue(int kind, int number, int content);
 std::string SoundEntryName(int kind, int number);
 void WriteSoundEntry(int kind, int number, const std::string& name, int volume, int tempo,
                      int fourth);
+// An entry's volume (or speed) in percent: 0 stands for 100.
+int EntryPercent(int value);
 
 // The listed (not spare) entries of a kind.
 int SoundListSize(int kind);

@@ -17,10 +17,6 @@ constexpr int kMidiSilence = -10000;
 constexpr int kMidiTempoResendUpdates = 6;
 constexpr int kLoopPlay = 3;
 
-int Percent(int value) {
-    return value != 0 ? value : 100;
-}
-
 // A fade below 0 counts as 0: -1 would make a fade of no steps, which the update divides by.
 int FadeSteps(int fade) {
     return (fade > 0 ? fade : 0) + 1;
@@ -68,7 +64,7 @@ constexpr StreamSpeedRule kMusicTempo{
 };
 // The background sound keeps only 0 as 100 and sends the entry's value as it is.
 constexpr StreamSpeedRule kBgsFrequency{
-    Percent,
+    EntryPercent,
     [](int frequency) { return frequency; },
 };
 
@@ -82,7 +78,7 @@ void StartLoopingStream(const LoopingStream& stream, const StreamSpeedRule& spee
     const int volume = SoundEntryValue(stream.kind, number, kEntryVolume);
     const int speed = SoundEntryValue(stream.kind, number, kEntryTempo);
     const int loopMs = SoundEntryValue(stream.kind, number, kEntryFourth);
-    stream.volume = volume != 0 ? volume * stream.masterVolume / 100 : stream.masterVolume;
+    stream.volume = EntryPercent(volume) * stream.masterVolume / 100;
     stream.fadeFrom = 0;
     stream.fadeLeft = stream.fadeLength = FadeSteps(fade);
     TheSoundLayerCalls.SetSoundPositionMs(loopMs, handle);
@@ -177,11 +173,11 @@ void SoundManager::StartMidiMusic(int number, int fade, int startMs) {
     OutgoingMusicVolume = MusicVolume;
     TheSoundLayerCalls.GGSMasterVolume(kMidiSilence);
     const int tempo = SoundEntryValue(kMusicKind, number, kEntryTempo);
-    MusicTempo = Percent(tempo);
+    MusicTempo = EntryPercent(tempo);
     TheSoundLayerCalls.GGSTempoDepth(TempoDepth(MusicTempo));
     TempoResendCountdown = kMidiTempoResendUpdates;
     const int volume = SoundEntryValue(kMusicKind, number, kEntryVolume);
-    MusicVolume = Percent(volume) * interpreter.MusicMasterVolume / 100;
+    MusicVolume = EntryPercent(volume) * interpreter.MusicMasterVolume / 100;
     MusicFadeFrom = 0;
     MusicFadeLeft = MusicFadeLength = FadeSteps(fade);
     TheSoundLayerCalls.GGSPlay(1, number + 1, startMs);
@@ -282,9 +278,8 @@ void SoundManager::QueueSoundEffect(int number, int fade) {
     if (number < 0)
         return;
     const int volume = SoundEntryValue(kSoundEffectKind, number, kEntryVolume);
-    TheSoundLayerCalls.SetSoundHandleVolume(
-        volume != 0 ? volume * interpreter.SeMasterVolume / 100 : interpreter.SeMasterVolume,
-        handle);
+    TheSoundLayerCalls.SetSoundHandleVolume(EntryPercent(volume) * interpreter.SeMasterVolume / 100,
+                                            handle);
     SetFrequencyPercent(handle, SoundEntryValue(kSoundEffectKind, number, kEntryTempo));
 }
 

@@ -214,6 +214,15 @@ TEST_F(MidiMusic, TheTempoIsSentAgainSixUpdatesAfterTheStart) {
     EXPECT_EQ(Update({"GGSTempoDepth"}), Calls{"GGSTempoDepth(50)"});
 }
 
+// Entry 1 is of volume 0: full volume, at 80 percent here.
+TEST_F(MidiMusic, AnEntryOfVolumeZeroPlaysOnAtTheMasterVolumeWritten) {
+    TheSoundManager.PlaySoundByNumber(0, 1, 0, 0);
+    Update({});
+    TheVariableStore.StoreValueById(9000100, 80);
+    EXPECT_EQ(Update({"GGSPause", "GGSMasterVolume"}), Calls{"GGSMasterVolume(-38)"});
+    EXPECT_EQ(TheScreenState.soundFlag, 0);
+}
+
 TEST(TempoDepth, IsHalfTheRiseAboveAHundredAndTwiceTheFallBelow) {
     const std::pair<int, int> cases[] = {{100, 0}, {200, 50}, {101, 0}, {50, -100}, {99, -2}};
     for (const auto& [tempo, depth] : cases)
@@ -305,6 +314,31 @@ TEST_F(SoundManagerTest, SystemVariablesMoveTheLiveFields) {
     EXPECT_EQ(TheMainInterpreter.BgsMasterVolume, 0);
     EXPECT_EQ(TheSoundManager.BgsFadeLength, 1) << "a fade the update can divide by";
     EXPECT_EQ(TheSoundManager.BgsFadeLeft, 0);
+}
+
+// A master volume written sets the playing music's or background sound's volume at once: its
+// entry's volume times the master, an entry volume of 0 counting as full as it does at the start.
+TEST_F(SoundManagerTest, AMasterVolumeWriteScalesTheEntrysVolumeZeroCountingAsFull) {
+    struct Case {
+        int kind;
+        int entryVolume;
+        int master;
+        const char* volumeCall;
+    };
+    const Case cases[] = {
+        {0, 0, 80, "SetSoundHandleVolume(80,101)"}, {0, 50, 80, "SetSoundHandleVolume(40,101)"},
+        {1, 0, 80, "SetSoundHandleVolume(80,101)"}, {1, 50, 80, "SetSoundHandleVolume(40,101)"},
+        {0, 0, 0, "SetSoundHandleVolume(0,101)"},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        SetEntry(c.kind, 1, "a.ogg", c.entryVolume);
+        TheSoundManager.PlaySoundByNumber(c.kind, 1, 0, 0);
+        Update({});
+        TheVariableStore.StoreValueById(9000100 + c.kind, c.master);
+        EXPECT_EQ(Update({"SetSoundHandleVolume"}), Calls{c.volumeCall})
+            << c.kind << " " << c.entryVolume << " " << c.master;
+    }
 }
 
 }  // namespace
