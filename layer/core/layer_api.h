@@ -263,6 +263,9 @@ int EndsWithPathSeparator(const char* path);
 // trailing "\": the length written (NUL included), or -1 when the buffer is too small.
 int GetCurrentFolderPath(char* buffer, int capacity);
 int GetProgramFolderPath(char* buffer, int capacity);
+// A game path as this system writes paths, for a message to name: "/" for every separator
+// ("\" and "/"). The length written (NUL included), or -1 when the buffer is too small.
+int GetPathInSystemForm(const char* path, char* buffer, int capacity);
 // Adds the faces of a font file to the system's fonts for the rest of the run, or takes them
 // back: 0, or -1 when the file holds no face or was not added.
 int AddFontResourceFile(const char* path);

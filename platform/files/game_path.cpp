@@ -213,6 +213,15 @@ std::string DiskPathToGamePath(std::string_view disk_path) {
     return game_path.empty() ? "\\" : game_path;
 }
 
+std::string GamePathInSystemForm(std::string_view game_path) {
+    std::string written(game_path);
+    for (std::size_t i = 0; i < written.size(); i += Cp932CharLength(written, i)) {
+        if (IsSeparator(written[i]))
+            written[i] = '/';
+    }
+    return written;
+}
+
 std::string CurrentDiskFolder() {
     std::lock_guard lock(current_folder_mutex);
     if (!current_folder) {

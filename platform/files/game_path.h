@@ -25,6 +25,10 @@ std::optional<std::string> ResolveGamePathForCreate(std::string_view game_path);
 // The game form of an absolute disk path: "\" and the shown names (DisplayName) joined by "\".
 std::string DiskPathToGamePath(std::string_view disk_path);
 
+// A game path as this system writes paths, for messages that name it: every separator written
+// "/", the names as they stand (CP932).
+std::string GamePathInSystemForm(std::string_view game_path);
+
 // The folder relative game paths start from, as a disk path; initially the process's working
 // folder. Setting it does not change the process's working folder.
 std::string CurrentDiskFolder();

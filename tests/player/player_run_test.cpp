@@ -126,6 +126,33 @@ int ExitStatusAndPeakMemory(pid_t child, long& peak_kib) {
     return status;
 }
 
+// Runs a program (a path taken from the environment variable `program`) in `folder` with the
+// given arguments and extra environment entries, its stdout and stderr into `out` and `errors`;
+// the exit status, or -1.
+int RunProgramIn(const char* program, const std::filesystem::path& folder,
+                 const std::vector<std::string>& arguments,
+                 const std::vector<std::string>& environment, const std::filesystem::path& out,
+                 const std::filesystem::path& errors) {
+    const char* path = std::getenv(program);
+    if (path == nullptr)
+        return -1;
+    std::vector<char*> argv{const_cast<char*>(path)};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const std::string& entry : environment)
+            putenv(const_cast<char*>(entry.c_str()));
+        if (chdir(folder.c_str()) != 0 || std::freopen(out.c_str(), "w", stdout) == nullptr ||
+            std::freopen(errors.c_str(), "w", stderr) == nullptr)
+            _exit(127);
+        execv(path, argv.data());
+        _exit(127);
+    }
+    return WaitForPlayer(child);
+}
+
 bool FileHolds(const std::filesystem::path& file, const std::string& text) {
     std::ifstream in(file, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)),
@@ -777,8 +804,60 @@ TEST_F(PlayerRunTest, AFolderWithoutGameDatFailsToStartAndLeavesGameIniAlone) {
     const std::filesystem::path errors = tree_.path("errors.txt");
     EXPECT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}, errors), 1);
     EXPECT_EQ(tree_.read("demo/Game.ini"), "kept");
-    EXPECT_NE(tree_.read("errors.txt").find("Game.dat がありません"), std::string::npos)
+    // The path is written as this system writes paths.
+    EXPECT_NE(tree_.read("errors.txt")
+                  .find(std::filesystem::canonical(game_).string() + "/Game.dat がありません"),
+              std::string::npos)
         << tree_.read("errors.txt");
+}
+
+// The first word asks the player or the demo writer itself: its usage line or its version on
+// standard output, and nothing else done.
+TEST_F(PlayerRunTest, TheFirstWordAsksForTheUsageOrTheVersion) {
+    const std::filesystem::path empty = tree_.path("empty");
+    std::filesystem::create_directory(empty);
+    const struct {
+        const char* program;
+        const char* word;
+        const char* answer;
+    } cases[] = {
+        {"QVARN_PLAYER", "--help", "usage: qvarn-player [GAMEFOLDER] [WORD...]: "},
+        {"QVARN_PLAYER", "-h", "usage: qvarn-player [GAMEFOLDER] [WORD...]: "},
+        {"QVARN_PLAYER", "--version", "qvarn-player " QVARN_VERSION "\n"},
+        {"QVARN_MKDEMO", "--help", "usage: mkdemo [--string-doubling] OUTDIR\n"},
+        {"QVARN_MKDEMO", "-h", "usage: mkdemo [--string-doubling] OUTDIR\n"},
+        {"QVARN_MKDEMO", "--version", "mkdemo " QVARN_VERSION "\n"},
+    };
+    for (const auto& [program, word, answer] : cases) {
+        SCOPED_TRACE(std::string(program) + " " + word);
+        EXPECT_EQ(RunProgramIn(program, empty, {word, "more"}, {"QVARN_EXIT_AFTER_FRAMES=1"},
+                               tree_.path("out.txt"), tree_.path("errors.txt")),
+                  0);
+        const std::string printed = tree_.read("out.txt");
+        EXPECT_TRUE(printed.starts_with(answer)) << printed;
+        EXPECT_TRUE(printed.ends_with("\n")) << printed;
+        EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+        EXPECT_EQ(tree_.read("errors.txt"), "");
+        EXPECT_TRUE(std::filesystem::is_empty(empty));
+    }
+}
+
+// A folder named like the question is the game folder, or the folder the demo is written to.
+TEST_F(PlayerRunTest, AFolderNamedLikeAQuestionIsTheFolderItNames) {
+    const std::filesystem::path work = tree_.path("work");
+    std::filesystem::create_directory(work);
+    std::filesystem::rename(game_, work / "--help");
+    EXPECT_EQ(RunProgramIn("QVARN_PLAYER", work, {"--help"}, {"QVARN_EXIT_AFTER_FRAMES=1"},
+                           tree_.path("out.txt"), tree_.path("errors.txt")),
+              0)
+        << tree_.read("errors.txt");
+    EXPECT_TRUE(std::filesystem::exists(work / "--help" / "Game.ini"));
+    EXPECT_EQ(tree_.read("out.txt"), "");
+    std::filesystem::create_directory(work / "-h");
+    EXPECT_EQ(RunProgramIn("QVARN_MKDEMO", work, {"-h"}, {}, tree_.path("out.txt"),
+                           tree_.path("errors.txt")),
+              0);
+    EXPECT_TRUE(std::filesystem::exists(work / "-h" / "Game.dat"));
 }
 
 // A start map that cannot be read ends the game before its first frame: the map is named and

@@ -17,4 +17,12 @@ bool LeavesGameFolder(const std::string& name) {
            name.starts_with('\\') || name.starts_with('/');
 }
 
+std::string PathInSystemForm(const std::string& path) {
+    std::string written(path.size() + 1, '\0');
+    const int length =
+        layer::GetPathInSystemForm(path.c_str(), written.data(), static_cast<int>(written.size()));
+    written.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+    return written;
+}
+
 }  // namespace game

@@ -14,4 +14,7 @@ std::string GetExeDirectory();
 // absolute paths. An empty name stays inside.
 bool LeavesGameFolder(const std::string& name);
 
+// A game path as messages name it: written with this system's separator.
+std::string PathInSystemForm(const std::string& path);
+
 }  // namespace game

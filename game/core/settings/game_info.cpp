@@ -6,6 +6,7 @@
 #include "game/core/data_files/data_file_buffer.h"
 #include "game/core/data_files/data_file_loading.h"
 #include "game/core/data_files/data_file_scrambler.h"
+#include "game/core/data_files/game_folder.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/system_message_box.h"
@@ -112,8 +113,8 @@ bool ParseGameInfo(GameInfo& gameInfo, std::span<const std::uint8_t> file) {
 bool LoadGameInfo(GameInfo& gameInfo, const std::string& path) {
     const auto image = ReadWholeDataFile(path);
     if (!image) {
-        ShowSystemMessageBox(FormatText(kMissingFormat, path.c_str()), kLoadErrorCaption,
-                             MessageBoxButtons::kOkCancel);
+        ShowSystemMessageBox(FormatText(kMissingFormat, PathInSystemForm(path).c_str()),
+                             kLoadErrorCaption, MessageBoxButtons::kOkCancel);
         return false;
     }
     if (!ParseGameInfo(gameInfo, *image))

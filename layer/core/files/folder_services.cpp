@@ -7,30 +7,39 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "platform/files/program_folder.h"
 #include "platform/fonts/font_config.h"
 
 namespace layer {
 namespace {
 
-int CopyOut(std::string path, char* buffer, int capacity) {
+int CopyOut(const std::string& text, char* buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0 || text.size() + 1 > static_cast<std::size_t>(capacity))
+        return -1;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
+    return static_cast<int>(text.size() + 1);
+}
+
+int CopyFolderOut(std::string path, char* buffer, int capacity) {
     if (path.size() > 1 && EndsWithPathSeparator(path.c_str()) == 1)
         path.pop_back();
-    if (buffer == nullptr || capacity <= 0 || path.size() + 1 > static_cast<std::size_t>(capacity))
-        return -1;
-    std::memcpy(buffer, path.c_str(), path.size() + 1);
-    return static_cast<int>(path.size() + 1);
+    return CopyOut(path, buffer, capacity);
 }
 
 }  // namespace
 
 int GetCurrentFolderPath(char* buffer, int capacity) {
-    return CopyOut(platform::GetCurrentFolder(), buffer, capacity);
+    return CopyFolderOut(platform::GetCurrentFolder(), buffer, capacity);
 }
 
 int GetProgramFolderPath(char* buffer, int capacity) {
     const std::string folder = platform::ProgramFolder();
-    return folder.empty() ? -1 : CopyOut(folder, buffer, capacity);
+    return folder.empty() ? -1 : CopyFolderOut(folder, buffer, capacity);
+}
+
+int GetPathInSystemForm(const char* path, char* buffer, int capacity) {
+    return path == nullptr ? -1 : CopyOut(platform::GamePathInSystemForm(path), buffer, capacity);
 }
 
 int AddFontResourceFile(const char* path) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/files/display_name.h"
 #include "tests/platform/files/game_tree.h"
@@ -128,6 +129,18 @@ TEST(GamePath, DiskPathsInGameForm) {
     EXPECT_EQ(platform::DiskPathToGamePath("/"), "\\");
     EXPECT_EQ(platform::DiskPathToGamePath("/tmp/a"), "\\tmp\\a");
     EXPECT_EQ(platform::DiskPathToGamePath("/a/表"), "\\a\\" + Sjis(u8"表"));
+}
+
+// Both separators become "/"; the 5C second byte of "表" and "ソ" stays theirs.
+TEST(GamePath, GamePathsInTheSystemsForm) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"\\work\\game\\Game.dat", "/work/game/Game.dat"},
+        {"Data/BasicData\\a.dat", "Data/BasicData/a.dat"},
+        {"\\" + Sjis(u8"表") + "\\" + Sjis(u8"ソ"), "/" + Sjis(u8"表") + "/" + Sjis(u8"ソ")},
+        {"", ""},
+    };
+    for (const auto& [game_path, written] : cases)
+        EXPECT_EQ(platform::GamePathInSystemForm(game_path), written) << game_path;
 }
 
 }  // namespace
