@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,7 @@
 
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
+#include "platform/window/input_events.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
@@ -20,6 +22,11 @@ namespace platform {
 namespace {
 
 bool composing = false;
+// The keys HoldBackHeldKeys found down and that were not pressed anew since: their repeated
+// key-downs, and the text each gives, make no messages.
+std::bitset<SDL_NUM_SCANCODES> held_back;
+// The last event was a held-back key-down: a text that follows at once is that key's.
+bool text_held_back = false;
 // The window events a look for a close request reads; more are left for the pump.
 constexpr std::size_t kWindowEventsLookedAt = 64;
 
@@ -116,8 +123,25 @@ void PostCharacter(int byte) {
     PostWindowMessage(message);
 }
 
+// A new press of a held-back key ends its hold; a repeat of one is held back.
+bool IsHeldBack(const SDL_KeyboardEvent& event) {
+    const SDL_Scancode scancode = event.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES || !held_back[scancode]) {
+        return false;
+    }
+    if (event.repeat == 0) {
+        held_back[scancode] = false;
+        return false;
+    }
+    return true;
+}
+
 // While the input method composes, keys are its own.
 void OnKeyDown(const SDL_KeyboardEvent& event) {
+    if (IsHeldBack(event)) {
+        text_held_back = true;
+        return;
+    }
     if (composing) {
         return;
     }
@@ -248,6 +272,7 @@ void OnMouseMotion(const SDL_MouseMotionEvent& event) {
 }
 
 void Translate(const SDL_Event& event, SDL_Window* window) {
+    const bool text_of_held_back_key = std::exchange(text_held_back, false);
     switch (event.type) {
         case SDL_QUIT:
             PostWindowMessage(Make(MessageKind::kClose));
@@ -259,7 +284,9 @@ void Translate(const SDL_Event& event, SDL_Window* window) {
             OnKeyDown(event.key);
             break;
         case SDL_TEXTINPUT:
-            OnTextInput(event.text.text);
+            if (!text_of_held_back_key) {
+                OnTextInput(event.text.text);
+            }
             break;
         case SDL_TEXTEDITING:
             OnTextEditing(event.edit.text, event.edit.start, event.edit.length);
@@ -299,6 +326,19 @@ void ReceiveSystemEvents() {
     if (TakeQuitSignal() || TakeWindowLoss()) {
         PostWindowMessage(Make(MessageKind::kClose));
     }
+}
+
+void HoldBackHeldKeys() {
+    held_back.reset();
+    for (const int scancode : HeldScancodes()) {
+        held_back[static_cast<std::size_t>(scancode)] = true;
+    }
+}
+
+void EndEventTranslation() {
+    composing = false;
+    held_back.reset();
+    text_held_back = false;
 }
 
 bool IsCloseRequestWaiting() {

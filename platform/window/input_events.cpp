@@ -77,6 +77,12 @@ int Follow(void*, SDL_Event* event) {
     return 1;
 }
 
+// Down in SDL's own state (`count` keys in `device`) or in the followed events. Called with the
+// followed events' lock held.
+bool IsDown(const Uint8* device, int count, int scancode) {
+    return (scancode < count && device[scancode] != 0) || followed.keys[scancode];
+}
+
 }  // namespace
 
 void StartInputEvents() {
@@ -120,13 +126,25 @@ std::array<std::uint8_t, 256> ReadKeyboard() {
     std::array<std::uint8_t, 256> state{};
     std::lock_guard lock(followed.mutex);
     for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const bool down = (scancode < count && device[scancode] != 0) || followed.keys[scancode];
         const std::uint8_t code = KeyCodeFromScancode(static_cast<SDL_Scancode>(scancode));
-        if (down && code != 0) {
+        if (IsDown(device, count, scancode) && code != 0) {
             state[code] = 0x80;
         }
     }
     return state;
+}
+
+std::vector<int> HeldScancodes() {
+    int count = 0;
+    const Uint8* device = SDL_GetKeyboardState(&count);
+    std::vector<int> held;
+    std::lock_guard lock(followed.mutex);
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        if (IsDown(device, count, scancode)) {
+            held.push_back(scancode);
+        }
+    }
+    return held;
 }
 
 bool TakeKeyboardNotice() {

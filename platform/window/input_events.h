@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
@@ -16,6 +17,8 @@ void EndInputEvents();
 
 // The key state indexed by DirectInput-style key code (see key_codes.h): 0x80 = down.
 std::array<std::uint8_t, 256> ReadKeyboard();
+// The SDL scancodes of the keys down.
+std::vector<int> HeldScancodes();
 // True while either Shift key is down.
 bool IsShiftHeld();
 // True once after a key event arrived.

@@ -18,6 +18,15 @@ void DiscardWindowMessages();
 // only on the thread that created the window.
 void ReceiveSystemEvents();
 
+// The keys down now make no key-down or character messages by their repeats until each is
+// pressed anew, so that a key held from before a text entry opened types nothing there. Call
+// only on the thread that created the window.
+void HoldBackHeldKeys();
+
+// Forgets what the translation carries from one event to the next, a composition under way and
+// the held-back keys: a closed window's events are over.
+void EndEventTranslation();
+
 // True when a request to close waits for ReceiveSystemEvents: a close of the window or a quit
 // among the window-system events, or a caught quit signal or a lost window not yet taken. The
 // events are gathered from the window system and left waiting. Call only on the thread that

@@ -137,6 +137,7 @@ void CloseWindow(Window* window) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     DiscardWindowMessages();
+    EndEventTranslation();
 }
 
 void SetWindowTitle(Window* window, std::string_view title) {

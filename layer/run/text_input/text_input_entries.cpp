@@ -10,6 +10,7 @@
 #include "layer/run/text_input/text_input_drawing.h"
 #include "layer/run/text_input/text_input_records.h"
 #include "layer/run/text_input/typed_char_buffer.h"
+#include "platform/window/message_queue.h"
 
 namespace layer {
 namespace {
@@ -123,6 +124,8 @@ int ActivateTextInput(int handle) {
     if (editor != nullptr) {
         editor->ended = 0;
         editor->cancelled = 0;
+        // A key held from before, Enter say, types nothing until it is pressed anew.
+        platform::HoldBackHeldKeys();
     }
     return 0;
 }

@@ -2,14 +2,17 @@
 // the hero with the arrow keys; and its title's choice taken with the mouse.
 #include <gtest/gtest.h>
 
+#include "game/core/input/input_state.h"
 #include "game/core/settings/display_scale.h"
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_store.h"
+#include "game/interpreter/running/main_interpreter.h"
 #include "game/map/characters/map_character.h"
 #include "game/map/characters/party.h"
 #include "game/presentation/windows/choice_window.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
+#include "tests/support/input_events.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
 
@@ -24,17 +27,23 @@ class DemoKeys : public DemoRun {
     static MapCharacter& Hero() { return *GetPartyCharacter(TheParty, 0); }
 
     // Text as the desktop commits it, and keys pressed once.
-    static void Type(const char8_t* text) {
-        SDL_Event event{};
-        event.type = SDL_TEXTINPUT;
-        SDL_strlcpy(event.text.text, reinterpret_cast<const char*>(text), sizeof event.text.text);
-        SDL_PushEvent(&event);
-    }
+    static void Type(const char8_t* text) { test::PushText(reinterpret_cast<const char*>(text)); }
     static void Tap(SDL_Scancode key, int times) {
         for (int i = 0; i < times; ++i) {
             test::PushKey(key, true);
             test::PushKey(key, false);
         }
+    }
+    // A key already down kept down for some frames, the desktop repeating it each frame; the
+    // frames in which the game saw confirm newly pressed.
+    int KeepDown(SDL_Scancode key, int frames) {
+        int confirms = 0;
+        for (int frame = 0; frame < frames; ++frame) {
+            test::PushKeyRepeat(key);
+            Run(1);
+            confirms += TheInputState.confirmPressed != 0 ? 1 : 0;
+        }
+        return confirms;
     }
 
     const test::TypedTextConfirmScope typing_{false};
@@ -69,6 +78,29 @@ TEST_F(DemoKeys, ConfirmStartsTheGameAndTheArrowsWalk) {
     Press(SDL_SCANCODE_DOWN, 20, 30);
     EXPECT_EQ(Hero().x, rightX);
     EXPECT_GT(Hero().y, startY);
+}
+
+// Return pressed on the title's choice and held over the name entry's opening, the desktop
+// repeating it: the repeats are no new presses, and the entry takes nothing from them until
+// Return is pressed anew. The arrows pressed in the entry repeat there.
+TEST_F(DemoKeys, AKeyHeldFromBeforeTheNameEntryOpenedActsThereOnlyWhenPressedAnew) {
+    Start(1);
+    for (int frame = 0; frame < 600 && TheScreenState.lastChoiceResult < 0; ++frame)
+        Run(1);
+    ASSERT_EQ(TheScreenState.lastChoiceResult, 0) << "the title's choice is open";
+    test::PushKey(SDL_SCANCODE_RETURN, true);
+    EXPECT_EQ(KeepDown(SDL_SCANCODE_RETURN, 60), 1) << "one press, however long it repeats";
+    ASSERT_EQ(Variable(0), 1) << "the choice is taken";
+    EXPECT_EQ(TheMainInterpreter.TextInputState, 1) << "the name entry is still open";
+    test::PushKey(SDL_SCANCODE_RETURN, false);
+    test::PushKey(SDL_SCANCODE_LEFT, true);
+    test::PushKeyRepeat(SDL_SCANCODE_LEFT);
+    test::PushKeyRepeat(SDL_SCANCODE_LEFT);
+    test::PushKey(SDL_SCANCODE_LEFT, false);
+    Type(u8"x");
+    Run(5);
+    Press(SDL_SCANCODE_RETURN, 3, 30);
+    EXPECT_EQ(TheVariableStore.ReadStringById(3000002), test::Sjis(u8"ゆxうしゃ"));
 }
 
 // The demo turns mouse operation on: the title's choice follows the pointer and a left click

@@ -155,6 +155,72 @@ TEST_F(TextInput, OnlyTheActiveInputTakesTypedCharacters) {
     EXPECT_EQ(Text(second), "y");
 }
 
+// A key already down when the input opens, Enter from the title's choice say, does nothing
+// there through the desktop's key repeat, its typed text and editing code included; pressed
+// anew it acts.
+TEST_F(TextInput, AKeyHeldFromBeforeTheInputOpenedActsOnlyWhenPressedAnew) {
+    struct Case {
+        SDL_Scancode key;
+        const char* text;  // the text the key types, or null
+        // After the new press and a "c" typed.
+        std::string typed;
+        int state;
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_RETURN, nullptr, "ab", 1},
+        {SDL_SCANCODE_Z, "z", "abzc", 0},
+        {SDL_SCANCODE_BACKSPACE, nullptr, "ac", 0},
+        {SDL_SCANCODE_LEFT, nullptr, "acb", 0},
+    };
+    const auto press = [](const Case& c, bool repeat) {
+        if (repeat) {
+            test::PushKeyRepeat(c.key);
+        } else {
+            test::PushKey(c.key, true);
+        }
+        if (c.text != nullptr) {
+            test::PushText(c.text);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(c.key));
+        press(c, false);
+        layer::RunMessagePump();
+        const int handle = Active(16);
+        ASSERT_EQ(layer::SetTextInputString("ab", handle), 0);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            press(c, true);
+        }
+        layer::RunMessagePump();
+        EXPECT_EQ(Text(handle), "ab");
+        EXPECT_EQ(layer::GetTextInputState(handle), 0);
+        test::PushKey(c.key, false);
+        press(c, false);
+        test::PushText("c");
+        layer::RunMessagePump();
+        EXPECT_EQ(Text(handle), c.typed);
+        EXPECT_EQ(layer::GetTextInputState(handle), c.state);
+        test::PushKey(c.key, false);
+        layer::RunMessagePump();
+        ASSERT_EQ(layer::DeleteTextInput(handle), 0);
+    }
+}
+
+// The keys pressed once the input is open repeat there: Left moves two characters, Backspace
+// removes two.
+TEST_F(TextInput, AKeyPressedInTheInputRepeats) {
+    const int handle = Active(16);
+    ASSERT_EQ(layer::SetTextInputString("abcd", handle), 0);
+    for (const SDL_Scancode key : {SDL_SCANCODE_LEFT, SDL_SCANCODE_BACKSPACE}) {
+        test::PushKey(key, true);
+        test::PushKeyRepeat(key);
+        test::PushKey(key, false);
+    }
+    test::PushText("x");
+    layer::RunMessagePump();
+    EXPECT_EQ(Text(handle), "xcd");
+}
+
 TEST_F(TextInput, ShiftSelectsAndCopyPutsTheSelectionOnTheClipboard) {
     const int handle = Active(16);
     Push(Sjis(u8"日本") + "a");
