@@ -20,6 +20,7 @@ constexpr long long kNanosecondsPerSecond = 1'000'000'000;
 
 std::atomic<bool> installed{false};
 std::atomic<int> first_signal{0};
+std::atomic<bool> interrupted{false};
 std::atomic<bool> quit_pending{false};
 std::atomic<bool> grace_ended{false};
 std::atomic<unsigned> grace{0};
@@ -42,16 +43,17 @@ long long ProcessorNanoseconds() {
     return now.tv_sec * kNanosecondsPerSecond + now.tv_nsec;
 }
 
+// Another thread may run a handler at the same time: each step is one atomic operation, and
+// which signal comes first decides nothing but the exit status.
 void OnQuitSignal(int number) {
+    if (number == SIGINT && interrupted.exchange(true)) {
+        ExitAtOnce();
+    }
     int none = 0;
     if (first_signal.compare_exchange_strong(none, number)) {
         processor_at_first.store(ProcessorNanoseconds());
         quit_pending.store(true);
         alarm(1);
-        return;
-    }
-    if (number == SIGINT) {
-        ExitAtOnce();
     }
 }
 
@@ -69,10 +71,15 @@ void OnAlarm(int) {
     alarm(1);
 }
 
+// While one of the handlers runs in a thread, the signals of the others wait there: a handler
+// is never interrupted by another halfway through.
 void Install(int number, void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    for (const int held : {SIGINT, SIGTERM, SIGHUP, SIGALRM}) {
+        sigaddset(&action.sa_mask, held);
+    }
     action.sa_flags = SA_RESTART;
     sigaction(number, &action, nullptr);
 }

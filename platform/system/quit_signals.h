@@ -6,13 +6,13 @@ namespace platform {
 // its window does: the first signal is kept until the event pump takes it as a close request.
 // SIGHUP ignored when the program started (nohup) stays ignored. Quit signals after the first
 // belong to the same request (a closed terminal's hang-up comes from the kernel and again from
-// the shell; a logout sends SIGTERM and then SIGHUP), but for an interrupt: the user's own
-// Ctrl+C again exits at once with 128 + the first signal's number. So does a program still
-// running after `grace_seconds` of its own processor time since the first signal (a frame that
-// never ends), or after `wait_seconds` of its own run (a wait that never ends), counted in
-// seconds it sees: a time it spends stopped or held up counts as one second. SIGPIPE is
-// ignored: a write into a closed pipe or socket fails instead. Only the first call installs;
-// later ones do nothing.
+// the shell; a logout sends SIGTERM and then SIGHUP; signals sent together arrive in any order),
+// but for a second interrupt: the user's own Ctrl+C again exits at once with 128 + the first
+// signal's number. So does a program still running after `grace_seconds` of its own processor
+// time since the first signal (a frame that never ends), or after `wait_seconds` of its own run
+// (a wait that never ends), counted in seconds it sees: a time it spends stopped or held up
+// counts as one second. No handler interrupts another. SIGPIPE is ignored: a write into a
+// closed pipe or socket fails instead. Only the first call installs; later ones do nothing.
 void CatchQuitSignals(unsigned grace_seconds, unsigned wait_seconds);
 
 // True once for a caught quit signal not yet taken.
@@ -21,8 +21,8 @@ bool TakeQuitSignal();
 bool IsQuitSignalWaiting();
 
 // The program has finished its own end: a first signal's grace no longer ends it at once, so
-// that the runtime's exit work (a sanitizer's leak check) is not cut short. An interrupt
-// still does.
+// that the runtime's exit work (a sanitizer's leak check) is not cut short. A second
+// interrupt still does.
 void EndQuitGrace();
 
 }  // namespace platform

@@ -58,14 +58,14 @@ TEST(QuitSignalsDeathTest, AWriteIntoAClosedPipeFailsAndEndsNothing) {
 }
 
 // A closed terminal's hang-up comes from the kernel and again from the shell; a logout sends
-// SIGTERM and then SIGHUP: whatever comes after the first signal, but an interrupt, is the same
-// request, taken once and answered as the first.
+// SIGTERM and then SIGHUP: whatever comes after the first signal, but a second interrupt, is the
+// same request, taken once and answered as the first.
 TEST(QuitSignalsDeathTest, QuitSignalsThatComeTogetherAreOneRequest) {
     const struct {
         int first;
         int second;
-    } pairs[] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGHUP},  {SIGTERM, SIGTERM},
-                 {SIGHUP, SIGTERM}, {SIGINT, SIGTERM}, {SIGINT, SIGHUP}};
+    } pairs[] = {{SIGTERM, SIGHUP}, {SIGHUP, SIGHUP}, {SIGTERM, SIGTERM}, {SIGHUP, SIGTERM},
+                 {SIGINT, SIGTERM}, {SIGINT, SIGHUP}, {SIGTERM, SIGINT},  {SIGHUP, SIGINT}};
     for (const auto [first, second] : pairs) {
         EXPECT_EXIT(
             {
@@ -81,18 +81,53 @@ TEST(QuitSignalsDeathTest, QuitSignalsThatComeTogetherAreOneRequest) {
     }
 }
 
-// The user's own Ctrl+C again cuts the end short.
-TEST(QuitSignalsDeathTest, AnInterruptAfterTheFirstSignalEndsTheProgramAtOnce) {
-    for (const int first : {SIGINT, SIGTERM, SIGHUP}) {
+// Signals sent back to back can both wait for the program (here, held until both are there): the
+// one handled first is not interrupted by the other, which counts as the second, whatever the
+// two are.
+TEST(QuitSignalsDeathTest, QuitSignalsThatArriveTogetherAreOneRequest) {
+    const struct {
+        int first;
+        int second;
+    } pairs[] = {{SIGINT, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}, {SIGHUP, SIGTERM}};
+    for (const auto [first, second] : pairs) {
+        EXPECT_EXIT(
+            {
+                CatchQuitSignals(60, 60);
+                sigset_t both;
+                sigemptyset(&both);
+                sigaddset(&both, first);
+                sigaddset(&both, second);
+                sigprocmask(SIG_BLOCK, &both, nullptr);
+                raise(first);
+                raise(second);
+                sigprocmask(SIG_UNBLOCK, &both, nullptr);
+                const bool taken = TakeQuitSignal();
+                const bool again = TakeQuitSignal();
+                _exit(taken && !again ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << first << " with " << second;
+    }
+}
+
+// The user's own Ctrl+C again cuts the end short, whatever came between.
+TEST(QuitSignalsDeathTest, ASecondInterruptEndsTheProgramAtOnce) {
+    const struct {
+        int first;
+        int between;
+    } cases[] = {{SIGINT, 0}, {SIGINT, SIGTERM}, {SIGTERM, SIGINT}, {SIGHUP, SIGINT}};
+    for (const auto [first, between] : cases) {
         EXPECT_EXIT(
             {
                 CatchQuitSignals(60, 60);
                 raise(first);
+                if (between != 0)
+                    raise(between);
                 raise(SIGINT);
                 _exit(0);
             },
             testing::ExitedWithCode(128 + first), "Quit signal not answered")
-            << first;
+            << first << " then " << between;
     }
 }
 
