@@ -118,6 +118,10 @@ bool IsQuitSignalWaiting() {
     return quit_pending.load();
 }
 
+bool HasQuitSignalCome() {
+    return first_signal.load() != 0;
+}
+
 void EndQuitGrace() {
     grace_ended.store(true);
     alarm(0);

@@ -19,6 +19,8 @@ void CatchQuitSignals(unsigned grace_seconds, unsigned wait_seconds);
 bool TakeQuitSignal();
 // True while a caught quit signal waits to be taken; it stays waiting.
 bool IsQuitSignalWaiting();
+// True from the first caught quit signal on, taken or not: the program is ending.
+bool HasQuitSignalCome();
 
 // The program has finished its own end: a first signal's grace no longer ends it at once, so
 // that the runtime's exit work (a sanitizer's leak check) is not cut short. A second

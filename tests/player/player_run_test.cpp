@@ -34,6 +34,7 @@
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/withheld_showing.h"
+#include "tests/support/x_input.h"
 #include "tests/support/x_request_count.h"
 #include "tests/support/x_windows.h"
 #include "tools/lib/data_writers/command_codes.h"
@@ -672,6 +673,83 @@ TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowMa
         EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
     }
 }
+
+#ifdef QVARN_X_INPUT
+// How many times a text stands in a file.
+int CountInFile(const std::filesystem::path& file, const std::string& text) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int count = 0;
+    for (std::size_t at = held.find(text); at != std::string::npos; at = held.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+// A game folder whose "Game.ini" cannot be written (here a folder has its name) shows the write
+// failure's message box as it starts, on a bare X server and under a window manager alike: the
+// box takes the input focus, and Return answers it. A quit signal with the box up, or after it
+// was answered, ends the game as a close does, by itself with status 0 and no forced end, and
+// leaves no window and the instance lock free, so that a new start works at once. Built where
+// libXtst is there to press the key.
+TEST_F(PlayerRunTest, AMessageBoxAnswersReturnAndAQuitSignalWithABoxUpEndsTheGame) {
+    if (std::getenv("QVARN_WINDOW_MANAGER") == nullptr)
+        GTEST_SKIP() << "no window manager: QVARN_WINDOW_MANAGER names none";
+    std::filesystem::create_directory(game_ / "Game.ini");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const std::string shown_box = "[書き込みエラー] Game.iniに書き込めませんでした。";
+    using Desktop = test::VirtualScreen::Desktop;
+    const struct {
+        const char* name;
+        Desktop desktop;
+        bool return_first;
+    } cases[] = {
+        {"bare, the box answered", Desktop::kBare, true},
+        {"bare, the box up", Desktop::kBare, false},
+        {"under a window manager, the box up", Desktop::kWithWindowManager, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::VirtualScreen screen(c.desktop);
+        ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+        std::filesystem::remove(errors);
+        const pid_t player = StartPlayer(
+            game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0"},
+            errors);
+        const PlayerReaper reaper(player);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player,
+            [&] {
+                const std::optional<test::FocusedWindow> focus =
+                    test::WindowWithFocus(screen.Display());
+                return FileHolds(errors, shown_box) && focus && focus->process == player &&
+                       focus->name == "書き込みエラー";
+            },
+            status))
+            << tree_.read("errors.txt");
+        if (c.return_first) {
+            ASSERT_TRUE(test::StrikeKey(screen.Display(), XK_Return));
+            // Answered, the box goes; the start's next write may show the next.
+            ASSERT_TRUE(Await(
+                player,
+                [&] {
+                    return test::CountWindowsOfProcess(screen.Display(), player) == 1 ||
+                           CountInFile(errors, shown_box) > 1;
+                },
+                status))
+                << tree_.read("errors.txt");
+        }
+        ASSERT_EQ(kill(player, SIGTERM), 0);
+        Await(
+            player, [] { return false; }, status);
+        ASSERT_TRUE(WIFEXITED(status)) << "not ended by itself: " << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tree_.read("errors.txt");
+        EXPECT_FALSE(FileHolds(errors, "Quit signal not answered")) << tree_.read("errors.txt");
+        EXPECT_EQ(test::CountWindowsOfProcess(screen.Display(), player), 0);
+        EXPECT_TRUE(InstanceLockIsFree());
+    }
+}
+#endif
 
 // Starts the player on an X server, its stderr into `errors`, and waits until the game greets
 // the player on its map: its process id, or -1 when it ended (or was ended) before.

@@ -102,7 +102,9 @@ void VirtualScreen::StartWindowManager() {
         }
         usleep(10000);
     }
-    if (window_manager_ <= 0)
+    if (window_manager_ <= 0 ||
+        !FramesNewWindows(display_, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        deadline - std::chrono::steady_clock::now())))
         display_.clear();
 }
 

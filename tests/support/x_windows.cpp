@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -112,6 +113,30 @@ RRMode ModeOfSize(Display* display, XRRScreenResources* resources, RROutput outp
     if (mode != 0)
         XRRAddOutputMode(display, output, mode);
     return mode;
+}
+
+// Whether the window manager frames a window mapped now within `patience`.
+bool FramesProbe(Display* display, std::chrono::milliseconds patience) {
+    const ::Window root = DefaultRootWindow(display);
+    const ::Window probe = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(display, probe);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    bool framed = false;
+    while (!framed && std::chrono::steady_clock::now() < deadline) {
+        ::Window root_again = 0;
+        ::Window parent = 0;
+        ::Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, probe, &root_again, &parent, &children, &count) != 0) {
+            framed = parent != root;
+            if (children != nullptr)
+                XFree(children);
+        }
+        if (!framed)
+            usleep(10000);
+    }
+    XDestroyWindow(display, probe);
+    return framed;
 }
 
 }  // namespace
@@ -237,6 +262,41 @@ int KillClientOfProcess(const std::string& display_name, pid_t process) {
     return 1;
 }
 
+std::optional<FocusedWindow> WindowWithFocus(const std::string& display_name) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return std::nullopt;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    XWindowAttributes attributes{};
+    ::Window child = 0;
+    FocusedWindow focused;
+    if (focus == None || focus == PointerRoot ||
+        XGetWindowAttributes(display, focus, &attributes) == 0 ||
+        XTranslateCoordinates(display, focus, DefaultRootWindow(display), 0, 0, &focused.place.x,
+                              &focused.place.y, &child) == 0)
+        return std::nullopt;
+    focused.place.width = attributes.width;
+    focused.place.height = attributes.height;
+    focused.process = ProcessOfXWindow(display, focus);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, focus, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                           False, XInternAtom(display, "UTF8_STRING", False), &type, &format,
+                           &items, &after, &value) == Success &&
+        value != nullptr) {
+        if (format == 8)
+            focused.name.assign(reinterpret_cast<const char*>(value), items);
+        XFree(value);
+    }
+    return focused;
+}
+
 bool IsWindowManaged(const std::string& display_name) {
     const Connection connection(display_name);
     Display* display = connection.get();
@@ -245,6 +305,21 @@ bool IsWindowManaged(const std::string& display_name) {
     return OneItemProperty(display, DefaultRootWindow(display),
                            XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False), XA_WINDOW)
         .has_value();
+}
+
+bool FramesNewWindows(const std::string& display_name, std::chrono::milliseconds patience) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    // A window mapped while the manager starts may be passed over for good: each probe is given
+    // a second before a new one is tried.
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (FramesProbe(display, std::chrono::seconds(1)))
+            return true;
+    }
+    return false;
 }
 
 long ProcessOfXWindow(Display* display, ::Window window) {

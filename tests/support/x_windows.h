@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -51,8 +52,22 @@ bool ResizeScreen(const std::string& display_name, int width, int height);
 // (the server closes it). The number of clients killed: 0 or 1.
 int KillClientOfProcess(const std::string& display_name, pid_t process);
 
+// The window that has the input focus: its name (UTF-8), the process id its client set on it,
+// and its place and size on the screen. Nothing when the focus is on no window of a client.
+struct FocusedWindow {
+    std::string name;
+    long process = -1;
+    WindowPlace place;
+};
+std::optional<FocusedWindow> WindowWithFocus(const std::string& display_name);
+
 // True when a window manager manages the server's screen (it has named its check window).
 bool IsWindowManaged(const std::string& display_name);
+
+// True once a window manager puts a window mapped now into a frame of its own: it has ended its
+// start and manages new windows as it goes on to (a window that comes while it starts may be
+// given no focus). False when none does so within `patience`.
+bool FramesNewWindows(const std::string& display_name, std::chrono::milliseconds patience);
 
 // The process id a client set on an X window, or -1.
 long ProcessOfXWindow(_XDisplay* display, unsigned long window);

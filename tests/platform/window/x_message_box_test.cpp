@@ -1,0 +1,212 @@
+// A message box on an X server of the test's own, bare or under the window manager
+// QVARN_WINDOW_MANAGER names, answered as a user answers it: keys and clicks through the
+// server's test extension, its close button, another program destroying it, a quit signal.
+// Run where QVARN_XVFB names an X server; built where libXtst is there.
+// Google Test first: Xlib's macros (None) would break its templates.
+#include <gtest/gtest.h>
+
+#ifdef QVARN_X_INPUT
+#include <X11/keysym.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "platform/system/quit_signals.h"
+#include "platform/window/message_box_layout.h"
+#include "platform/window/message_box_picture.h"
+#include "platform/window/x_message_box.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/sjis.h"
+#include "tests/support/virtual_screen.h"
+#include "tests/support/x_input.h"
+#include "tests/support/x_windows.h"
+
+namespace platform {
+namespace {
+
+// Far more than a loaded machine needs for a box to come or go.
+constexpr std::chrono::seconds kPatience{60};
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+
+const std::string kText =
+    test::Sjis(u8"Game.iniに書き込めませんでした。\r\nアクセス権限などをご確認下さい。");
+const std::string kCaption = test::Sjis(u8"書き込みエラー");
+
+MessageBoxQuestion Question(bool with_cancel) {
+    MessageBoxQuestion question{kText, kCaption, {"OK"}, 0, 0};
+    if (with_cancel) {
+        question.labels.push_back("Cancel");
+        question.escape_button = 1;
+    }
+    return question;
+}
+
+// The box of this process once it is on the screen with the input focus.
+std::optional<test::FocusedWindow> ShownBox(const std::string& display) {
+    std::optional<test::FocusedWindow> box;
+    test::WaitUntil(
+        [&] {
+            box = test::WindowWithFocus(display);
+            return box && box->process == getpid() && box->name == "書き込みエラー";
+        },
+        kPatience);
+    if (box && box->process != getpid())
+        box.reset();
+    return box;
+}
+
+// Where a button of the box lies on the screen: the middle of where the box lays it out.
+std::pair<int, int> MiddleOfButton(const test::FocusedWindow& box,
+                                   const MessageBoxQuestion& question, int button) {
+    BoxFont font;
+    const MessageBoxLayout layout = LayOutMessageBox(
+        question.text, question.labels,
+        [&font](unsigned code) { return font.GlyphOf(code).metrics.cell_increment_x; },
+        font.line_height(), kScreenWidth, kScreenHeight);
+    const BoxArea& area = layout.buttons.at(static_cast<std::size_t>(button));
+    return {box.place.x + area.x + area.width / 2, box.place.y + area.y + area.height / 2};
+}
+
+// A box asked in a thread of its own. One still up when the test stops early is destroyed, as
+// another program can, so that its thread ends.
+class BoxInThread {
+  public:
+    BoxInThread(const std::string& display, const MessageBoxQuestion& question)
+        : display_(display), answer_(std::async(std::launch::async, [this, &question] {
+              return AskInXMessageBox(display_.c_str(), question);
+          })) {}
+    ~BoxInThread() {
+        test::WaitUntil(
+            [this] {
+                if (!answer_.valid() ||
+                    answer_.wait_for(std::chrono::milliseconds(0)) == std::future_status::ready)
+                    return true;
+                test::DestroyWindowsOfProcess(display_, getpid());
+                return false;
+            },
+            kPatience);
+    }
+    BoxInThread(const BoxInThread&) = delete;
+    BoxInThread& operator=(const BoxInThread&) = delete;
+
+    // The button answered; nothing when the box was not shown or not answered in time.
+    std::optional<int> Answer() {
+        if (answer_.wait_for(kPatience) != std::future_status::ready)
+            return std::nullopt;
+        return answer_.get();
+    }
+
+  private:
+    std::string display_;
+    std::future<std::optional<int>> answer_;
+};
+
+struct AnswerCase {
+    const char* name;
+    bool with_cancel;
+    // What the user does once the box shows; false when it could not be done.
+    std::function<bool(const std::string& display, const test::FocusedWindow& box,
+                       const MessageBoxQuestion& question)>
+        answer;
+    int expected;
+};
+
+bool Strike(const std::string& display, unsigned long key) {
+    return test::StrikeKey(display, key);
+}
+
+bool Click(const std::string& display, const test::FocusedWindow& box,
+           const MessageBoxQuestion& question, int button) {
+    const auto [x, y] = MiddleOfButton(box, question, button);
+    return test::ClickAt(display, x, y);
+}
+
+const AnswerCase kAnswers[] = {
+    {"Return, OK alone", false, [](auto& d, auto&, auto&) { return Strike(d, XK_Return); }, 0},
+    {"Return, OK and Cancel", true, [](auto& d, auto&, auto&) { return Strike(d, XK_Return); }, 0},
+    {"keypad Enter", true, [](auto& d, auto&, auto&) { return Strike(d, XK_KP_Enter); }, 0},
+    {"Esc, OK alone", false, [](auto& d, auto&, auto&) { return Strike(d, XK_Escape); }, 0},
+    {"Esc, OK and Cancel", true, [](auto& d, auto&, auto&) { return Strike(d, XK_Escape); }, 1},
+    {"a click on OK", true, [](auto& d, auto& b, auto& q) { return Click(d, b, q, 0); }, 0},
+    {"a click on Cancel", true, [](auto& d, auto& b, auto& q) { return Click(d, b, q, 1); }, 1},
+    {"its close button", true,
+     [](auto& d, auto&, auto&) { return test::AskWindowsOfProcessToClose(d, getpid()) == 1; }, 1},
+    {"destroyed by another program", true,
+     [](auto& d, auto&, auto&) { return test::DestroyWindowsOfProcess(d, getpid()) == 1; }, 1},
+};
+
+void AnswerEachWay(test::VirtualScreen::Desktop desktop) {
+    if (std::getenv("QVARN_XVFB") == nullptr)
+        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    const test::VirtualScreen screen(desktop);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+    for (const AnswerCase& c : kAnswers) {
+        SCOPED_TRACE(c.name);
+        const MessageBoxQuestion question = Question(c.with_cancel);
+        BoxInThread asked(screen.Display(), question);
+        const std::optional<test::FocusedWindow> box = ShownBox(screen.Display());
+        ASSERT_TRUE(box.has_value()) << "the box did not come with the focus";
+        EXPECT_TRUE(c.answer(screen.Display(), *box, question));
+        EXPECT_EQ(asked.Answer(), c.expected);
+        EXPECT_EQ(test::CountWindowsOfProcess(screen.Display(), getpid()), 0);
+    }
+}
+
+TEST(XMessageBox, ABoxIsAnsweredByItsKeysItsButtonsAndItsClose) {
+    AnswerEachWay(test::VirtualScreen::Desktop::kBare);
+}
+
+TEST(XMessageBox, UnderAWindowManagerABoxIsAnsweredByItsKeysItsButtonsAndItsClose) {
+    if (std::getenv("QVARN_WINDOW_MANAGER") == nullptr)
+        GTEST_SKIP() << "no window manager: QVARN_WINDOW_MANAGER names none";
+    AnswerEachWay(test::VirtualScreen::Desktop::kWithWindowManager);
+}
+
+// Return held down in the game when the box comes (the key that confirmed what failed) does not
+// answer it, nor does its release; a new key does.
+TEST(XMessageBox, AKeyHeldWhenTheBoxComesIsNotTaken) {
+    if (std::getenv("QVARN_XVFB") == nullptr)
+        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const MessageBoxQuestion question = Question(true);
+    ASSERT_TRUE(test::StrikeKey(screen.Display(), XK_Return, test::KeyStroke::kPress));
+    BoxInThread asked(screen.Display(), question);
+    ASSERT_TRUE(ShownBox(screen.Display()).has_value());
+    EXPECT_TRUE(test::StrikeKey(screen.Display(), XK_Return, test::KeyStroke::kRelease));
+    EXPECT_TRUE(test::StrikeKey(screen.Display(), XK_Escape));
+    EXPECT_EQ(asked.Answer(), 1);
+}
+
+// A quit signal with a box up answers it as Esc: the program goes on to end as a close does.
+TEST(XMessageBoxDeathTest, AQuitSignalAnswersTheBoxAsEsc) {
+    if (std::getenv("QVARN_XVFB") == nullptr)
+        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    EXPECT_EXIT(
+        {
+            CatchQuitSignals(60, 60);
+            std::thread quitter([&] {
+                if (ShownBox(screen.Display()))
+                    kill(getpid(), SIGTERM);
+            });
+            const std::optional<int> answer =
+                AskInXMessageBox(screen.Display().c_str(), Question(true));
+            quitter.join();
+            _exit(answer == 1 && TakeQuitSignal() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace platform
+#endif

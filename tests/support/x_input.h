@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace test {
+
+// Presses a key (an X key symbol), releases it, or both, as the keyboard does (through the
+// server's test extension): the window with the input focus takes it. False when the server
+// cannot be reached.
+enum class KeyStroke { kPress, kRelease, kPressAndRelease };
+bool StrikeKey(const std::string& display_name, unsigned long key_symbol,
+               KeyStroke stroke = KeyStroke::kPressAndRelease);
+
+// Clicks the first mouse button at a point of the screen, as the mouse does. False when the
+// server cannot be reached.
+bool ClickAt(const std::string& display_name, int x, int y);
+
+}  // namespace test
