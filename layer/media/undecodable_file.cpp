@@ -12,7 +12,7 @@
 #include "layer/core/routines/text_format.h"
 #include "layer/media/image_files/image_loaders.h"
 #include "layer/media/images/image_creation.h"
-#include "layer/media/midi/whole_midi_file.h"
+#include "layer/media/midi/kept_midi_file.h"
 #include "layer/media/movies/movie_handles.h"
 #include "layer/media/sound_files/pcm_decoder.h"
 #include "layer/media/tracked_block.h"
@@ -128,9 +128,8 @@ bool Decodes(int kind, const void* image, int size) {
         case kSoundFile:
             return DecodesAsSound(image, size);
         case kMidiFile:
-            return !MakeWholeMidiFile(static_cast<const std::uint8_t*>(image),
-                                      static_cast<std::size_t>(size))
-                        .empty();
+            return MakesWholeMidiFile(static_cast<const std::uint8_t*>(image),
+                                      static_cast<std::size_t>(size));
         default:
             return true;
     }

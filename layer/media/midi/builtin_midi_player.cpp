@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "layer/core/log/layer_log.h"
+#include "layer/media/midi/kept_midi_file.h"
 #include "layer/media/midi/midi_texts.h"
 #include "layer/media/midi/smf_tempo_map.h"
-#include "layer/media/midi/whole_midi_file.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/midi_synth.h"
 
@@ -92,7 +92,7 @@ std::int32_t GGSReadList(const void* image, std::int32_t size, std::int32_t, std
         return -1;
     }
     // The synthesiser is handed nothing but a well-formed file.
-    std::vector<std::uint8_t> whole = layer::MakeWholeMidiFile(
+    std::vector<std::uint8_t> whole = layer::TakeWholeMidiFile(
         static_cast<const std::uint8_t*>(image), static_cast<std::size_t>(size));
     if (whole.empty()) {
         player.lists.erase(list);

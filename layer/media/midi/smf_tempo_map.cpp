@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "layer/media/data_ends/file_bytes.h"
+#include "layer/media/midi/smf_events.h"
+
 namespace layer {
 namespace {
 
@@ -21,21 +24,6 @@ struct Cursor {
         }
         return value;
     }
-    // A variable-length number of at most 4 bytes; false past the end.
-    bool Variable(std::uint32_t* value) {
-        *value = 0;
-        for (int i = 0; i < 4; ++i) {
-            if (!Has(1)) {
-                return false;
-            }
-            const std::uint8_t byte = *at++;
-            *value = *value << 7 | (byte & 0x7F);
-            if ((byte & 0x80) == 0) {
-                return true;
-            }
-        }
-        return false;
-    }
     bool Skip(std::uint32_t bytes) {
         if (!Has(bytes)) {
             return false;
@@ -45,55 +33,16 @@ struct Cursor {
     }
 };
 
-// Data bytes of a channel message by its high nibble.
-int ChannelDataBytes(std::uint8_t status) {
-    const int kind = status >> 4;
-    return kind == 0xC || kind == 0xD ? 1 : 2;
-}
-
-void ReadTrack(Cursor track, std::vector<TempoChange>* changes) {
+void ReadTrack(const std::uint8_t* at, const std::uint8_t* end, std::vector<TempoChange>* changes) {
     std::uint32_t tick = 0;
     std::uint8_t running = 0;
-    std::uint32_t delta = 0;
-    while (track.Variable(&delta) && track.Has(1)) {
-        tick += delta;
-        std::uint8_t status = *track.at;
-        if (status & 0x80) {
-            ++track.at;
-        } else if (running == 0) {
-            return;
-        } else {
-            status = running;
-        }
-        std::uint32_t length = 0;
-        if (status == 0xFF) {
-            if (!track.Has(1)) {
-                return;
-            }
-            const std::uint8_t type = *track.at++;
-            if (!track.Variable(&length) || !track.Has(length)) {
-                return;
-            }
-            if (type == 0x51 && length == 3) {
-                const std::uint32_t microseconds = Cursor{track.at, track.end}.Big(3);
-                if (microseconds > 0) {
-                    changes->push_back({tick, microseconds});
-                }
-            }
-            if (type == 0x2F) {
-                return;
-            }
-            track.Skip(length);
-        } else if (status == 0xF0 || status == 0xF7) {
-            if (!track.Variable(&length) || !track.Skip(length)) {
-                return;
-            }
-        } else if (status >= 0xF0) {
-            return;
-        } else {
-            running = status;
-            if (!track.Skip(static_cast<std::uint32_t>(ChannelDataBytes(status)))) {
-                return;
+    SmfEvent event;
+    while (ReadSmfEvent(at, end, running, event) == SmfRead::kEvent) {
+        tick += event.delta;
+        if (event.status == kSmfMeta && event.type == kSmfTempo && event.length == 3) {
+            const std::uint32_t microseconds = ReadBe24(event.data);
+            if (microseconds > 0) {
+                changes->push_back({tick, microseconds});
             }
         }
     }
@@ -131,7 +80,7 @@ bool ParseSmfTempoMap(const std::uint8_t* data, std::size_t size, SmfTempoMap* m
         const std::uint32_t present =
             std::min<std::uint32_t>(length, static_cast<std::uint32_t>(file.end - file.at));
         if (is_track) {
-            ReadTrack(Cursor{file.at, file.at + present}, &map->changes);
+            ReadTrack(file.at, file.at + present, &map->changes);
         }
         file.at += present;
     }

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "layer/media/data_ends/container_marks.h"
+#include "layer/media/data_ends/file_bytes.h"
 #include "layer/media/little_endian.h"
+#include "layer/media/midi/smf_events.h"
 
 namespace layer {
 namespace {
@@ -22,15 +24,12 @@ constexpr int kFirstRiffChunk = 12;
 constexpr int kMostRiffChunks = 16;
 // How far past the length its chunk states a track's events are followed to its end.
 constexpr std::int64_t kTrackOverrun = 64 * 1024;
-
-constexpr std::uint8_t kMeta = 0xFF;
-constexpr std::uint8_t kSystemExclusive = 0xF0;
-constexpr std::uint8_t kEscape = 0xF7;
-constexpr std::uint8_t kEndOfTrack = 0x2F;
-constexpr std::uint8_t kTempo = 0x51;
-constexpr std::uint8_t kEndOfTrackEvent[] = {kMeta, kEndOfTrack, 0};
-// What four bytes of a variable-length number hold.
-constexpr std::uint64_t kLargestVariable = 0x0FFFFFFF;
+// A file whose events are kept as they are is made whole in no more bytes than it has: room for
+// that is reserved, up to 16 MiB, so that it is written without copies.
+constexpr std::int64_t kReservedWhole = 16 << 20;
+constexpr std::uint8_t kEndOfTrackEvent[] = {kSmfMeta, kSmfEndOfTrack, 0};
+// Room for the longest header read where no bytes are held.
+constexpr int kPeekBytes = 16;
 
 struct MetaLength {
     std::uint8_t type;
@@ -38,238 +37,203 @@ struct MetaLength {
 };
 
 // Meta events whose kind fixes their length: tempo, time-code offset, time and key signature.
-constexpr MetaLength kMetaLengths[] = {{kTempo, 3}, {0x54, 5}, {0x58, 4}, {0x59, 2}};
+constexpr MetaLength kMetaLengths[] = {{kSmfTempo, 3}, {0x54, 5}, {0x58, 4}, {0x59, 2}};
 
-bool IsReadableMeta(std::uint8_t type, const std::vector<std::uint8_t>& data) {
+// Escaped bytes, a meta event of another length than its kind's and a tempo of 0 are read by
+// no player.
+bool IsRead(const SmfEvent& event) {
+    if (event.status == kSmfEscape) {
+        return false;
+    }
+    if (event.status != kSmfMeta) {
+        return true;
+    }
     for (const MetaLength& meta : kMetaLengths) {
-        if (meta.type == type && meta.length != data.size()) {
+        if (meta.type == event.type && meta.length != event.length) {
             return false;
         }
     }
-    return type != kTempo || ReadBe24(data.data()) != 0;
+    return event.type != kSmfTempo || ReadBe24(event.data) != 0;
 }
 
-std::size_t ChannelDataBytes(std::uint8_t status) {
-    const int kind = status >> 4;
-    return kind == 0xC || kind == 0xD ? 1 : 2;
+bool ChunkAt(MidiBytes& bytes, std::int64_t at) {
+    std::uint8_t scratch[kPeekBytes];
+    const std::uint8_t* name = bytes.Peek(at, 4, scratch);
+    return name != nullptr && IsFourCharacterCode(name);
 }
 
-void PutVariable(std::vector<std::uint8_t>& out, std::uint64_t value) {
-    value = std::min(value, kLargestVariable);
-    for (int shift = 21; shift > 0; shift -= 7) {
-        if ((value >> shift) != 0) {
-            out.push_back(static_cast<std::uint8_t>(0x80 | ((value >> shift) & 0x7F)));
-        }
-    }
-    out.push_back(static_cast<std::uint8_t>(value & 0x7F));
+bool ChunkOrEndAt(MidiBytes& bytes, std::int64_t at) {
+    return at >= bytes.size() || ChunkAt(bytes, at);
 }
 
-void PutBig(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
-    for (int i = bytes - 1; i >= 0; --i) {
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+void PutBig(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
     }
 }
 
-// A track's bytes, read through the window up to a limit.
-class TrackBytes {
+struct TrackEnd {
+    bool whole = false;
+    // Where the track's events end; for a damaged track, how far they could be read.
+    std::int64_t at = 0;
+};
+
+// Reads the track whose events begin at `start` and whose chunk states they end at `stated`,
+// and writes its chunk. The runs of events kept as they are are copied from the bytes read; the
+// others are written anew, each event's time counted from the last one written.
+class TrackReading {
   public:
-    TrackBytes(ByteWindow& window, std::int64_t at, std::int64_t limit)
-        : window_(window), at_(at), limit_(limit) {}
-
-    std::int64_t at() const { return at_; }
-    void Rewind(std::int64_t at) { at_ = at; }
-
-    bool Byte(std::uint8_t* value) {
-        const std::uint8_t* byte = at_ < limit_ ? window_.At(at_, 1) : nullptr;
-        if (byte == nullptr) {
-            return false;
-        }
-        *value = *byte;
-        ++at_;
-        return true;
+    TrackReading(MidiBytes& bytes, std::int64_t start, std::int64_t stated,
+                 std::vector<std::uint8_t>& out)
+        : bytes_(bytes),
+          out_(out),
+          stated_(stated),
+          limit_(std::min(bytes.size(), stated + kTrackOverrun)),
+          chunk_(out.size()),
+          next_(start),
+          run_(start) {
+        out_.insert(out_.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
     }
-    // A variable-length number of at most 4 bytes.
-    bool Variable(std::uint32_t* value) {
-        *value = 0;
-        std::uint8_t byte = 0x80;
-        for (int i = 0; i < 4 && (byte & 0x80) != 0; ++i) {
-            if (!Byte(&byte)) {
-                return false;
+
+    TrackEnd Read() {
+        if (!bytes_.HoldTo(next_)) {
+            return {false, next_};
+        }
+        while (true) {
+            const Stop stop = WalkHeld();
+            if (stop == Stop::kEndOfTrack) {
+                return {true, next_};
             }
-            *value = *value << 7 | (byte & 0x7F);
-        }
-        return (byte & 0x80) == 0;
-    }
-    // The next `count` bytes, appended to `out`.
-    bool Append(std::uint32_t count, std::vector<std::uint8_t>& out) {
-        if (count > limit_ - at_) {
-            return false;
-        }
-        if (count > 0) {
-            const std::uint8_t* bytes = window_.At(at_, static_cast<int>(count));
-            if (bytes == nullptr) {
-                return false;
+            if (stop == Stop::kChunkAtStated) {
+                return {true, stated_};
             }
-            out.insert(out.end(), bytes, bytes + count);
+            if (stop == Stop::kCut && bytes_.held() < limit_ && bytes_.HoldMore(limit_)) {
+                continue;
+            }
+            if (!filled_) {
+                return {false, stop == Stop::kCut ? limit_ : next_};
+            }
+            out_.resize(filled_size_);
+            End(filled_wait_);
+            return {true, stated_};
         }
-        at_ += count;
-        return true;
     }
 
   private:
-    ByteWindow& window_;
-    std::int64_t at_;
-    std::int64_t limit_;
-};
+    enum class Stop { kEndOfTrack, kChunkAtStated, kCut, kDamaged };
 
-// A track's events as they are written out, each event's time counted from the last written.
-class TrackWriter {
-  public:
-    void Wait(std::uint32_t ticks) { delta_ += ticks; }
-    void Event(std::initializer_list<std::uint8_t> head, const std::vector<std::uint8_t>& data) {
-        PutVariable(body_, delta_);
-        delta_ = 0;
-        body_.insert(body_.end(), head.begin(), head.end());
-        body_.insert(body_.end(), data.begin(), data.end());
-    }
-    void EndTrack(std::vector<std::uint8_t>& out) {
-        PutVariable(body_, delta_);
-        body_.insert(body_.end(), std::begin(kEndOfTrackEvent), std::end(kEndOfTrackEvent));
-        out.insert(out.end(), {'M', 'T', 'r', 'k'});
-        PutBig(out, static_cast<std::uint32_t>(body_.size()), 4);
-        out.insert(out.end(), body_.begin(), body_.end());
-    }
-
-    struct Mark {
-        std::size_t size;
-        std::uint64_t delta;
-    };
-    Mark Here() const { return {body_.size(), delta_}; }
-    void BackTo(const Mark& mark) {
-        body_.resize(mark.size);
-        delta_ = mark.delta;
-    }
-
-  private:
-    std::vector<std::uint8_t> body_;
-    std::uint64_t delta_ = 0;
-};
-
-enum class EventRead { kEvent, kEndOfTrack, kDamaged };
-
-// One event: written out unless no player reads it; running status goes on from channel
-// messages only.
-EventRead ReadEvent(TrackBytes& bytes, std::uint8_t* running, TrackWriter& writer) {
-    std::uint32_t delta = 0;
-    std::uint8_t status = 0;
-    if (!bytes.Variable(&delta) || !bytes.Byte(&status)) {
-        return EventRead::kDamaged;
-    }
-    writer.Wait(delta);
-    std::vector<std::uint8_t> data;
-    if (status < 0x80) {
-        if (*running == 0) {
-            return EventRead::kDamaged;
-        }
-        data.push_back(status);
-        status = *running;
-    }
-    std::uint32_t length = 0;
-    if (status < kSystemExclusive) {
-        *running = status;
-        if (!bytes.Append(static_cast<std::uint32_t>(ChannelDataBytes(status) - data.size()),
-                          data)) {
-            return EventRead::kDamaged;
-        }
-        writer.Event({status}, data);
-    } else if (status == kMeta) {
-        std::uint8_t type = 0;
-        if (!bytes.Byte(&type) || !bytes.Variable(&length) || !bytes.Append(length, data)) {
-            return EventRead::kDamaged;
-        }
-        if (type == kEndOfTrack) {
-            return EventRead::kEndOfTrack;
-        }
-        if (IsReadableMeta(type, data)) {
-            std::vector<std::uint8_t> event;
-            PutVariable(event, length);
-            event.insert(event.end(), data.begin(), data.end());
-            writer.Event({kMeta, type}, event);
-        }
-    } else if (status == kSystemExclusive || status == kEscape) {
-        if (!bytes.Variable(&length) || !bytes.Append(length, data)) {
-            return EventRead::kDamaged;
-        }
-        if (status == kSystemExclusive) {
-            std::vector<std::uint8_t> event;
-            PutVariable(event, length);
-            event.insert(event.end(), data.begin(), data.end());
-            writer.Event({kSystemExclusive}, event);
-        }
-    } else {
-        return EventRead::kDamaged;
-    }
-    return EventRead::kEvent;
-}
-
-// A chunk begins at `at`, or the file ends there.
-bool ChunkOrEndAt(ByteWindow& window, std::int64_t size, std::int64_t at) {
-    const std::uint8_t* name = at < size ? window.At(at, 4) : nullptr;
-    return at >= size || (name != nullptr && IsFourCharacterCode(name));
-}
-
-// Writes the track whose events begin at `start` and whose chunk states they end at `stated`;
-// `*end` is where they end, or how far they were read when the track is damaged or cut short.
-bool ReadTrack(ByteWindow& window, std::int64_t size, std::int64_t start, std::int64_t stated,
-               std::vector<std::uint8_t>& out, std::int64_t* end) {
-    TrackBytes bytes(window, start, std::min(size, stated + kTrackOverrun));
-    TrackWriter writer;
-    std::uint8_t running = 0;
-    // Events that fill the stated length are a whole track when nothing readable follows them.
-    bool filled = false;
-    TrackWriter::Mark at_stated{};
-    while (true) {
-        if (bytes.at() == stated) {
-            if (ChunkOrEndAt(window, size, stated)) {
+    // Walks the events held from the next one, up to the limit, and ends the chunk at an
+    // end-of-track event or where a chunk follows the stated length. The event is the walk's own,
+    // so that what no event kept as it is needs is never stored.
+    Stop WalkHeld() {
+        const std::uint8_t* base = bytes_.data();
+        const std::uint8_t* at = base + next_;
+        const std::uint8_t* end = base + std::min(bytes_.held(), limit_);
+        const std::uint8_t* at_stated =
+            !filled_ && stated_ >= next_ && stated_ <= bytes_.held() ? base + stated_ : nullptr;
+        std::uint8_t running = running_;
+        SmfEvent event;
+        SmfRead read = SmfRead::kEvent;
+        while (true) {
+            if (at == at_stated) {
+                CopyRun(base, stated_);
+                if (ChunkOrEndAt(bytes_, stated_)) {
+                    End(waited_);
+                    return Stop::kChunkAtStated;
+                }
+                filled_ = true;
+                filled_size_ = out_.size();
+                filled_wait_ = waited_;
+                at_stated = nullptr;
+            }
+            read = ReadSmfEvent(at, end, running, event);
+            if (read != SmfRead::kEvent) {
                 break;
             }
-            filled = true;
-            at_stated = writer.Here();
-        }
-        const EventRead read = ReadEvent(bytes, &running, writer);
-        if (read == EventRead::kEndOfTrack) {
-            break;
-        }
-        if (read == EventRead::kDamaged) {
-            *end = bytes.at();
-            if (!filled) {
-                return false;
+            if (waited_ != 0 || *event.after_delta < 0x80 ||
+                (event.status >= kSmfSystemExclusive && !IsRead(event))) {
+                WriteAnew(base, event, at);
             }
-            writer.BackTo(at_stated);
-            bytes.Rewind(stated);
-            break;
         }
+        running_ = running;
+        next_ = at - base;
+        if (read == SmfRead::kEndOfTrack) {
+            CopyRun(base, event.start - base);
+            End(waited_ + event.delta);
+            return Stop::kEndOfTrack;
+        }
+        return read == SmfRead::kCut ? Stop::kCut : Stop::kDamaged;
     }
-    writer.EndTrack(out);
-    *end = bytes.at();
-    return true;
-}
+
+    void CopyRun(const std::uint8_t* base, std::int64_t to) {
+        out_.insert(out_.end(), base + run_, base + to);
+        run_ = to;
+    }
+
+    // The event read, which ends at `after`: left out, its time kept, or written with its own
+    // time and status.
+    void WriteAnew(const std::uint8_t* base, SmfEvent event, const std::uint8_t* after) {
+        CopyRun(base, event.start - base);
+        run_ = after - base;
+        if (!IsRead(event)) {
+            waited_ += event.delta;
+            return;
+        }
+        AppendSmfVariable(out_, waited_ + event.delta);
+        waited_ = 0;
+        if (*event.after_delta < 0x80) {
+            out_.push_back(event.status);
+        }
+        out_.insert(out_.end(), event.after_delta, after);
+    }
+
+    // The end-of-track event after `time`, and the chunk's length.
+    void End(std::uint64_t time) {
+        AppendSmfVariable(out_, time);
+        out_.insert(out_.end(), std::begin(kEndOfTrackEvent), std::end(kEndOfTrackEvent));
+        PutBig(out_.data() + chunk_ + 4,
+               static_cast<std::uint32_t>(out_.size() - chunk_ - kChunkHeaderBytes), 4);
+    }
+
+    MidiBytes& bytes_;
+    std::vector<std::uint8_t>& out_;
+    const std::int64_t stated_;
+    const std::int64_t limit_;
+    const std::size_t chunk_;
+    // The next event, and the first byte neither written out nor left out.
+    std::int64_t next_;
+    std::int64_t run_;
+    // The time of the events left out since the last one written.
+    std::uint64_t waited_ = 0;
+    std::uint8_t running_ = 0;
+    // Events that fill the stated length are a whole track when nothing readable follows them:
+    // what had been written when they did.
+    bool filled_ = false;
+    std::size_t filled_size_ = 0;
+    std::uint64_t filled_wait_ = 0;
+};
 
 // Where the standard MIDI file begins: at 0, or in an RMID file's "data" chunk; -1 when the
 // bytes begin neither.
-std::int64_t MidiStart(ByteWindow& window, std::int64_t size) {
-    const std::uint8_t* magic = window.At(0, 4);
-    if (magic != nullptr && std::memcmp(magic, "MThd", 4) == 0) {
+std::int64_t MidiStart(MidiBytes& bytes) {
+    std::uint8_t scratch[kPeekBytes];
+    const std::uint8_t* magic = bytes.Peek(0, 4, scratch);
+    if (magic == nullptr) {
+        return -1;
+    }
+    if (std::memcmp(magic, "MThd", 4) == 0) {
         return 0;
     }
-    const std::uint8_t* form = window.At(kRiffFormAt, 4);
-    if (magic == nullptr || std::memcmp(magic, "RIFF", 4) != 0 || form == nullptr ||
-        std::memcmp(form, "RMID", 4) != 0) {
+    if (std::memcmp(magic, "RIFF", 4) != 0) {
+        return -1;
+    }
+    const std::uint8_t* form = bytes.Peek(kRiffFormAt, 4, scratch);
+    if (form == nullptr || std::memcmp(form, "RMID", 4) != 0) {
         return -1;
     }
     std::int64_t at = kFirstRiffChunk;
-    for (int chunk = 0; chunk < kMostRiffChunks && at < size; ++chunk) {
-        const std::uint8_t* header = window.At(at, kChunkHeaderBytes);
+    for (int chunk = 0; chunk < kMostRiffChunks && at < bytes.size(); ++chunk) {
+        const std::uint8_t* header = bytes.Peek(at, kChunkHeaderBytes, scratch);
         if (header == nullptr) {
             break;
         }
@@ -279,20 +243,20 @@ std::int64_t MidiStart(ByteWindow& window, std::int64_t size) {
         const std::uint32_t length = ReadLe32(header + 4);
         at += kChunkHeaderBytes + std::int64_t{length} + (length & 1);
     }
-    return std::min(at, size);
+    return std::min(at, bytes.size());
 }
 
 }  // namespace
 
-MidiFileReading ReadMidiFile(const FileBytes& file) {
+MidiFileReading ReadMidiFile(MidiBytes& bytes) {
     MidiFileReading reading;
-    ByteWindow window(file);
-    const std::int64_t start = MidiStart(window, file.size);
+    const std::int64_t start = MidiStart(bytes);
     if (start < 0) {
         return reading;
     }
-    reading.end = std::min(start + kHeaderBytes, file.size);
-    const std::uint8_t* header = window.At(start, kHeaderBytes);
+    reading.end = std::min(start + kHeaderBytes, bytes.size());
+    std::uint8_t scratch[kPeekBytes];
+    const std::uint8_t* header = bytes.Peek(start, kHeaderBytes, scratch);
     if (header == nullptr || std::memcmp(header, "MThd", 4) != 0) {
         return reading;
     }
@@ -304,44 +268,39 @@ MidiFileReading ReadMidiFile(const FileBytes& file) {
         division >= kTimeCodeDivision) {
         return reading;
     }
+    std::vector<std::uint8_t> whole;
+    whole.reserve(static_cast<std::size_t>(std::min(bytes.size(), kReservedWhole)));
+    whole.assign(header, header + kHeaderBytes);
+    PutBig(whole.data() + 4, kHeaderLength, 4);
     std::int64_t at = start + kChunkHeaderBytes + length;
-    reading.end = std::min(at, file.size);
-    std::vector<std::uint8_t> whole(header, header + kHeaderBytes);
-    whole[7] = static_cast<std::uint8_t>(kHeaderLength);
-    whole[4] = whole[5] = whole[6] = 0;
+    reading.end = std::min(at, bytes.size());
     for (std::uint32_t counted = 0; counted < tracks;) {
-        const std::uint8_t* chunk = window.At(at, kChunkHeaderBytes);
+        const std::uint8_t* chunk = bytes.Peek(at, kChunkHeaderBytes, scratch);
         if (chunk == nullptr || !IsFourCharacterCode(chunk)) {
             return reading;
         }
         const std::int64_t stated = at + kChunkHeaderBytes + ReadBe32(chunk + 4);
         if (std::memcmp(chunk, "MTrk", 4) == 0) {
-            std::int64_t end = 0;
-            const bool whole_track =
-                ReadTrack(window, file.size, at + kChunkHeaderBytes, stated, whole, &end);
-            if (!whole_track) {
-                reading.end = end;
+            const TrackEnd track =
+                TrackReading(bytes, at + kChunkHeaderBytes, stated, whole).Read();
+            if (!track.whole) {
+                reading.end = track.at;
                 return reading;
             }
             ++counted;
-            at = std::max(stated, end);
+            at = std::max(stated, track.at);
         } else {
             at = stated;
         }
-        reading.end = std::min(at, file.size);
+        reading.end = std::min(at, bytes.size());
     }
     reading.whole = std::move(whole);
     return reading;
 }
 
 std::vector<std::uint8_t> MakeWholeMidiFile(const std::uint8_t* data, std::size_t size) {
-    const FileBytes file{static_cast<std::int64_t>(size),
-                         [data](std::int64_t offset, std::uint8_t* out, int count) {
-                             std::memcpy(out, data + offset, static_cast<std::size_t>(count));
-                             return true;
-                         },
-                         data};
-    return ReadMidiFile(file).whole;
+    MidiBytes bytes(data, static_cast<std::int64_t>(size));
+    return ReadMidiFile(bytes).whole;
 }
 
 }  // namespace layer

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "layer/media/data_ends/file_bytes.h"
+#include "layer/media/midi/midi_bytes.h"
 
 namespace layer {
 
@@ -21,15 +21,15 @@ struct MidiFileReading {
     std::vector<std::uint8_t> whole;
 };
 
-// Reads a standard MIDI file as a player does. A track is read to its end-of-track event, past
-// the length its chunk states if need be (up to 64 KiB past it), or to that length when its
-// events fill it and a chunk or the file's end follows. Chunks of other kinds and whatever
-// follows the last track are left out, and so are events no player reads (escaped bytes, a meta
-// event of another length than its kind's, a tempo of 0), their time kept; running status is
-// written out. It cannot be made whole without a header of format 0 to 2 that counts a track or
-// more and a division in ticks per quarter note, and every track whole with events of known
-// statuses.
-MidiFileReading ReadMidiFile(const FileBytes& file);
+// Reads a standard MIDI file as a player does, in one walk through its events. A track is read
+// to its end-of-track event, past the length its chunk states if need be (up to 64 KiB past
+// it), or to that length when its events fill it and a chunk or the file's end follows. Chunks
+// of other kinds and whatever follows the last track are left out, and so
+// are events no player reads (escaped bytes, a meta event of another length than its kind's, a
+// tempo of 0), their time kept; running status is written out. It cannot be made whole without
+// a header of format 0 to 2 that counts a track or more and a division in ticks per quarter
+// note, and every track whole with events of known statuses.
+MidiFileReading ReadMidiFile(MidiBytes& bytes);
 
 // A MIDI file in memory made whole; empty when it cannot be.
 std::vector<std::uint8_t> MakeWholeMidiFile(const std::uint8_t* data, std::size_t size);

@@ -6,7 +6,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/media/data_ends/block_search.h"
 #include "layer/media/data_ends/ogg_page.h"
-#include "layer/media/midi/whole_midi_file.h"
+#include "layer/media/midi/kept_midi_file.h"
 #include "layer/media/sound_files/mp3_frame_scan.h"
 #include "layer/media/sound_files/stream_file_bytes.h"
 #include "layer/media/sound_files/wave_chunks.h"
@@ -23,7 +23,7 @@ std::int64_t FindSoundDataEnd(const BoundStream& stream) {
     if (WalkWaveChunks(stream, &chunks)) {
         return FindWaveDataEnd(stream, chunks);
     }
-    if (const std::int64_t end = ReadMidiFile(StreamFileBytes(stream)).end; end >= 0) {
+    if (const std::int64_t end = FindMidiDataEnd(stream); end >= 0) {
         return end;
     }
     if (const std::int64_t end = FindOggDataEnd(stream); end >= 0) {

@@ -90,6 +90,11 @@ std::vector<std::uint8_t> StateTrackShort(std::vector<std::uint8_t> smf, int tra
     }
 }
 
+std::vector<std::uint8_t> StateTrackLong(const std::vector<std::uint8_t>& smf, int track,
+                                         int more) {
+    return StateTrackShort(smf, track, -more);
+}
+
 std::vector<std::uint8_t> WrapInRmid(const std::vector<std::uint8_t>& smf) {
     std::vector<std::uint8_t> file;
     PutTag(file, "RIFF");

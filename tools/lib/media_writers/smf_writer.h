@@ -27,6 +27,8 @@ std::vector<std::uint8_t> WriteSmf(int type, int division, const std::vector<Mid
 // The file with its `track`th track's chunk stating `fewer` bytes fewer than the track holds, as
 // some writers leave it.
 std::vector<std::uint8_t> StateTrackShort(std::vector<std::uint8_t> smf, int track, int fewer);
+// The file with its `track`th track's chunk stating `more` bytes more than the track holds.
+std::vector<std::uint8_t> StateTrackLong(const std::vector<std::uint8_t>& smf, int track, int more);
 
 // A standard MIDI file wrapped in a RIFF "RMID" file as its "data" chunk.
 std::vector<std::uint8_t> WrapInRmid(const std::vector<std::uint8_t>& smf);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "tests/layer/media/sound_files/sound_files.h"
 #include "tools/lib/media_writers/smf_writer.h"
 
 namespace test {
@@ -69,6 +70,10 @@ TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped)
         {"whole", song},
         {"the last track states 6 bytes fewer than it holds", tools::StateTrackShort(song, 2, 6)},
         {"the middle track states 4 bytes fewer", tools::StateTrackShort(song, 1, 4)},
+        {"the last track states 50 bytes more than the file holds",
+         tools::StateTrackLong(song, 2, 50)},
+        {"the last track states 5 bytes more, into junk",
+         Followed(tools::StateTrackLong(song, 2, 5), kJunk)},
         {"in an RMID file", tools::WrapInRmid(song)},
         {"a vendor chunk after the last track", Followed(song, kVendorChunk)},
         {"junk after the last track", Followed(song, kJunk)},
@@ -88,6 +93,8 @@ TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped)
     for (const auto& [what, bytes] : single_cases) {
         EXPECT_EQ(Whole(bytes), single) << what;
     }
+    const Bytes patterns = tools::WriteSmf(2, kDivision, {Notes(0, 60, 0), Notes(0, 64, 0)});
+    EXPECT_EQ(Whole(patterns), patterns) << "format 2";
 }
 
 TEST(WholeMidiFile, EventsNoPlayerReadsLeaveOnlyTheirTimeAndRunningStatusIsWrittenOut) {
@@ -98,10 +105,12 @@ TEST(WholeMidiFile, EventsNoPlayerReadsLeaveOnlyTheirTimeAndRunningStatusIsWritt
                           {0, {0xFF, 0x51, 0x03, 0, 0, 0}},     // a tempo of 0
                           {96, {0xFF, 0x58, 0x03, 4, 2, 24}},   // a time signature of three bytes
                           {96, {0xF7, 0x01, 0xF8}},             // escaped bytes
+                          {100, {0xF0, 0x02, 0x7E, 0xF7}},      // SysEx
                           {192, {0x3C, 0x00}},                  // running status past them
                           {192, {0xFF, 0x01, 0x02, 'h', 'i'}}}});
     const Bytes played = tools::WriteSmf(0, kDivision,
                                          {{tools::NoteOn(0, 0, 60, 100),
+                                           {100, {0xF0, 0x02, 0x7E, 0xF7}},
                                            {192, {0x90, 0x3C, 0x00}},
                                            {192, {0xFF, 0x01, 0x02, 'h', 'i'}}}});
     EXPECT_EQ(Whole(read), played);
@@ -128,6 +137,39 @@ TEST(WholeMidiFile, WhatCannotBeMadeWholeIsRefused) {
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_TRUE(Whole(bytes).empty()) << what;
+    }
+}
+
+// Three tracks of notes, each longer than the first bytes a stream's reading holds, with events
+// under running status and events left out among them.
+Bytes LongSong() {
+    std::vector<tools::MidiTrack> tracks(3);
+    for (int channel = 0; channel < 3; ++channel) {
+        tools::MidiTrack& track = tracks[static_cast<std::size_t>(channel)];
+        track.push_back(tools::ProgramChange(0, channel, 0));
+        for (std::uint32_t note = 0; note < 12000; ++note) {
+            const auto key = static_cast<std::uint8_t>(60 + note % 12);
+            track.push_back(tools::NoteOn(note * 10, channel, key, 100));
+            track.push_back({note * 10 + 5, {key, 0}});
+            if (note % 100 == 0) {
+                track.push_back({note * 10 + 5, {0xF7, 0x01, 0xF8}});
+            }
+        }
+    }
+    return tools::WriteSmf(1, kDivision, tracks);
+}
+
+TEST(WholeMidiFile, AStreamReadAsFarAsTheWalkGoesMakesWhatItsBytesMakeInMemory) {
+    constexpr std::int64_t kGigabyte = std::int64_t{1} << 30;
+    const Bytes song = LongSong();
+    for (const Bytes& file : {song, tools::StateTrackShort(song, 1, 6)}) {
+        TailedStream stream(file, kGigabyte, TailedStream::Tail::kJunk);
+        layer::MidiBytes bytes(stream.stream());
+        const layer::MidiFileReading reading = layer::ReadMidiFile(bytes);
+        EXPECT_EQ(reading.end, static_cast<std::int64_t>(file.size()));
+        EXPECT_FALSE(reading.whole.empty());
+        EXPECT_EQ(reading.whole, Whole(file));
+        EXPECT_LE(stream.bytes_read(), static_cast<std::int64_t>(2 * file.size()));
     }
 }
 
