@@ -172,6 +172,10 @@ std::vector<Seed> SoundSeeds() {
     Append(junk_tail_mp3, junk);
     Bytes junk_tail_mid = WriteSmf(1, 96, {tempo, notes});
     Append(junk_tail_mid, junk);
+    // The MIDI check's input: the kind's byte (2), then the file, whose middle track states 20
+    // bytes more than it holds.
+    Bytes middle_track_long = {2};
+    Append(middle_track_long, StateTrackLong(WriteSmf(1, 96, {tempo, notes, notes}), 1, 20));
     return {
         {"pcm_decoder", "pcm16_mono.wav", WriteWav(mono)},
         {"pcm_decoder", "pcm8_stereo.wav", WriteWav(stereo, pcm8)},
@@ -192,6 +196,7 @@ std::vector<Seed> SoundSeeds() {
         {"smf_tempo_map", "type0.mid", WriteSmf(0, 96, {notes})},
         {"smf_tempo_map", "type1_tempo.mid", WriteSmf(1, 96, {tempo, notes})},
         {"smf_tempo_map", "time_code.mid", WriteSmf(0, 0xE728, {notes})},
+        {"undecodable_file", "middle_track_long.mid", middle_track_long},
     };
 }
 

@@ -213,6 +213,15 @@ class TrackReading {
     std::uint64_t filled_wait_ = 0;
 };
 
+// Where the chunk after a track begins: where the track's chunk states, unless its events ended
+// before that, no chunk begins there and one (or the file's end) follows the events.
+std::int64_t NextChunk(MidiBytes& bytes, std::int64_t stated, std::int64_t end) {
+    if (end >= stated || ChunkAt(bytes, stated)) {
+        return std::max(stated, end);
+    }
+    return ChunkOrEndAt(bytes, end) ? end : stated;
+}
+
 // Where the standard MIDI file begins: at 0, or in an RMID file's "data" chunk; -1 when the
 // bytes begin neither.
 std::int64_t MidiStart(MidiBytes& bytes) {
@@ -288,7 +297,7 @@ MidiFileReading ReadMidiFile(MidiBytes& bytes) {
                 return reading;
             }
             ++counted;
-            at = std::max(stated, track.at);
+            at = NextChunk(bytes, stated, track.at);
         } else {
             at = stated;
         }

@@ -23,8 +23,10 @@ struct MidiFileReading {
 
 // Reads a standard MIDI file as a player does, in one walk through its events. A track is read
 // to its end-of-track event, past the length its chunk states if need be (up to 64 KiB past
-// it), or to that length when its events fill it and a chunk or the file's end follows. Chunks
-// of other kinds and whatever follows the last track are left out, and so
+// it), or to that length when its events fill it and a chunk or the file's end follows. A track
+// whose chunk states more than its events take goes on where the chunk states it ends when a
+// chunk begins there, else where its end-of-track event ends when a chunk or the file's end
+// follows that. Chunks of other kinds and whatever follows the last track are left out, and so
 // are events no player reads (escaped bytes, a meta event of another length than its kind's, a
 // tempo of 0), their time kept; running status is written out. It cannot be made whole without
 // a header of format 0 to 2 that counts a track or more and a division in ticks per quarter

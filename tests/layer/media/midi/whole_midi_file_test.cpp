@@ -63,6 +63,14 @@ Bytes Whole(const Bytes& file) {
     return layer::MakeWholeMidiFile(file.data(), file.size());
 }
 
+// The track's chunk holds `bytes` after its end-of-track event, and states them.
+Bytes PaddedAfterEndOfTrack(const Bytes& file, int track, const Bytes& bytes) {
+    Bytes padded = file;
+    padded.insert(padded.begin() + static_cast<std::ptrdiff_t>(ChunkAt(file, track + 1)),
+                  bytes.begin(), bytes.end());
+    return tools::StateTrackLong(padded, track, static_cast<int>(bytes.size()));
+}
+
 TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped) {
     const Bytes song = Song();
     const Bytes single = SingleTrack();
@@ -70,6 +78,12 @@ TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped)
         {"whole", song},
         {"the last track states 6 bytes fewer than it holds", tools::StateTrackShort(song, 2, 6)},
         {"the middle track states 4 bytes fewer", tools::StateTrackShort(song, 1, 4)},
+        {"the middle track states 20 bytes more, into the next track",
+         tools::StateTrackLong(song, 1, 20)},
+        {"the middle track states more bytes than the file holds",
+         tools::StateTrackLong(song, 1, 100000)},
+        {"the middle track holds bytes after its end-of-track event within its chunk",
+         PaddedAfterEndOfTrack(song, 1, {'p', 'a', 'd', '!'})},
         {"the last track states 50 bytes more than the file holds",
          tools::StateTrackLong(song, 2, 50)},
         {"the last track states 5 bytes more, into junk",
@@ -162,7 +176,8 @@ Bytes LongSong() {
 TEST(WholeMidiFile, AStreamReadAsFarAsTheWalkGoesMakesWhatItsBytesMakeInMemory) {
     constexpr std::int64_t kGigabyte = std::int64_t{1} << 30;
     const Bytes song = LongSong();
-    for (const Bytes& file : {song, tools::StateTrackShort(song, 1, 6)}) {
+    for (const Bytes& file :
+         {song, tools::StateTrackShort(song, 1, 6), tools::StateTrackLong(song, 0, 20)}) {
         TailedStream stream(file, kGigabyte, TailedStream::Tail::kJunk);
         layer::MidiBytes bytes(stream.stream());
         const layer::MidiFileReading reading = layer::ReadMidiFile(bytes);

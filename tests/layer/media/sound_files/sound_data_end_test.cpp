@@ -147,9 +147,11 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
         EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(image.size()))
             << name;
     }
-    // A track that states fewer bytes than it holds goes on to its end-of-track event; an RMID
-    // file's MIDI data ends with its last track; a damaged header is read no further than itself.
+    // A track that states fewer bytes than it holds goes on to its end-of-track event, one that
+    // states more into the next track goes on where its events end; an RMID file's MIDI data
+    // ends with its last track; a damaged header is read no further than itself.
     const SoundBytes short_last = tools::StateTrackShort(MidiSong(), 1, 6);
+    const SoundBytes long_first = tools::StateTrackLong(MidiSong(), 0, 20);
     const SoundBytes rmid = tools::WrapInRmid(MidiSong());
     // A header that counts no track and states a gigabyte of itself.
     SoundBytes damaged_header = MidiSong();
@@ -161,6 +163,7 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
         std::int64_t tail;
         std::size_t end;
     } midi_ends[] = {{short_last, kGigabyte, short_last.size()},
+                     {long_first, kGigabyte, long_first.size()},
                      {rmid, kGigabyte, 20 + MidiSong().size()},
                      {damaged_header, kGigabyte, 14},
                      {cut_header, 0, 4}};
