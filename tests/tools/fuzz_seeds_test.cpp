@@ -176,6 +176,12 @@ std::vector<Seed> SoundSeeds() {
     // bytes more than it holds.
     Bytes middle_track_long = {2};
     Append(middle_track_long, StateTrackLong(WriteSmf(1, 96, {tempo, notes, notes}), 1, 20));
+    // A file of more tracks than the synthesiser plays, its notes in the last.
+    std::vector<MidiTrack> many_tracks(130);
+    many_tracks.front() = tempo;
+    many_tracks.back() = notes;
+    Bytes tracks130 = {2};
+    Append(tracks130, WriteSmf(1, 96, many_tracks));
     return {
         {"pcm_decoder", "pcm16_mono.wav", WriteWav(mono)},
         {"pcm_decoder", "pcm8_stereo.wav", WriteWav(stereo, pcm8)},
@@ -197,6 +203,7 @@ std::vector<Seed> SoundSeeds() {
         {"smf_tempo_map", "type1_tempo.mid", WriteSmf(1, 96, {tempo, notes})},
         {"smf_tempo_map", "time_code.mid", WriteSmf(0, 0xE728, {notes})},
         {"undecodable_file", "middle_track_long.mid", middle_track_long},
+        {"undecodable_file", "tracks130.mid", tracks130},
     };
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The events of a standard MIDI file's track as a player reads them, one at a time: the one walk
-// through them that making a file whole and its tempo map share. Inline, as it
+// through them that making a file whole, merging its tracks and its tempo map share. Inline, as it
 // runs once an event.
 
 #include <algorithm>
@@ -126,6 +126,15 @@ inline SmfRead ReadSmfEvent(const std::uint8_t*& at, const std::uint8_t* end, st
     at = p + event.length;
     return status == kSmfMeta && event.type == kSmfEndOfTrack ? SmfRead::kEndOfTrack
                                                               : SmfRead::kEvent;
+}
+
+inline constexpr std::uint8_t kSmfEndOfTrackEvent[] = {kSmfMeta, kSmfEndOfTrack, 0};
+
+// Writes a number of `bytes` bytes, big-endian, as a file's header and chunks hold them.
+inline void PutSmfBig(std::uint8_t* at, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
+    }
 }
 
 // What four bytes of a variable-length number hold.

@@ -7,6 +7,7 @@
 #include "layer/media/data_ends/file_bytes.h"
 #include "layer/media/little_endian.h"
 #include "layer/media/midi/smf_events.h"
+#include "layer/media/midi/track_merge.h"
 
 namespace layer {
 namespace {
@@ -27,7 +28,6 @@ constexpr std::int64_t kTrackOverrun = 64 * 1024;
 // A file whose events are kept as they are is made whole in no more bytes than it has: room for
 // that is reserved, up to 16 MiB, so that it is written without copies.
 constexpr std::int64_t kReservedWhole = 16 << 20;
-constexpr std::uint8_t kEndOfTrackEvent[] = {kSmfMeta, kSmfEndOfTrack, 0};
 // Room for the longest header read where no bytes are held.
 constexpr int kPeekBytes = 16;
 
@@ -64,12 +64,6 @@ bool ChunkAt(MidiBytes& bytes, std::int64_t at) {
 
 bool ChunkOrEndAt(MidiBytes& bytes, std::int64_t at) {
     return at >= bytes.size() || ChunkAt(bytes, at);
-}
-
-void PutBig(std::uint8_t* at, std::uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        at[i] = static_cast<std::uint8_t>(value >> (8 * (bytes - 1 - i)));
-    }
 }
 
 struct TrackEnd {
@@ -190,9 +184,9 @@ class TrackReading {
     // The end-of-track event after `time`, and the chunk's length.
     void End(std::uint64_t time) {
         AppendSmfVariable(out_, time);
-        out_.insert(out_.end(), std::begin(kEndOfTrackEvent), std::end(kEndOfTrackEvent));
-        PutBig(out_.data() + chunk_ + 4,
-               static_cast<std::uint32_t>(out_.size() - chunk_ - kChunkHeaderBytes), 4);
+        out_.insert(out_.end(), std::begin(kSmfEndOfTrackEvent), std::end(kSmfEndOfTrackEvent));
+        PutSmfBig(out_.data() + chunk_ + 4,
+                  static_cast<std::uint32_t>(out_.size() - chunk_ - kChunkHeaderBytes), 4);
     }
 
     MidiBytes& bytes_;
@@ -280,28 +274,33 @@ MidiFileReading ReadMidiFile(MidiBytes& bytes) {
     std::vector<std::uint8_t> whole;
     whole.reserve(static_cast<std::size_t>(std::min(bytes.size(), kReservedWhole)));
     whole.assign(header, header + kHeaderBytes);
-    PutBig(whole.data() + 4, kHeaderLength, 4);
+    PutSmfBig(whole.data() + 4, kHeaderLength, 4);
     std::int64_t at = start + kChunkHeaderBytes + length;
     reading.end = std::min(at, bytes.size());
-    for (std::uint32_t counted = 0; counted < tracks;) {
+    // Where each track's chunk begins in the whole file.
+    std::vector<std::size_t> chunks;
+    while (chunks.size() < tracks) {
         const std::uint8_t* chunk = bytes.Peek(at, kChunkHeaderBytes, scratch);
         if (chunk == nullptr || !IsFourCharacterCode(chunk)) {
             return reading;
         }
         const std::int64_t stated = at + kChunkHeaderBytes + ReadBe32(chunk + 4);
         if (std::memcmp(chunk, "MTrk", 4) == 0) {
+            chunks.push_back(whole.size());
             const TrackEnd track =
                 TrackReading(bytes, at + kChunkHeaderBytes, stated, whole).Read();
             if (!track.whole) {
                 reading.end = track.at;
                 return reading;
             }
-            ++counted;
             at = NextChunk(bytes, stated, track.at);
         } else {
             at = stated;
         }
         reading.end = std::min(at, bytes.size());
+    }
+    if (chunks.size() > kMostPlayedTracks) {
+        MergeTracksFrom(whole, chunks, kMostPlayedTracks - 1);
     }
     reading.whole = std::move(whole);
     return reading;

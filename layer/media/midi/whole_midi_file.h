@@ -30,7 +30,8 @@ struct MidiFileReading {
 // are events no player reads (escaped bytes, a meta event of another length than its kind's, a
 // tempo of 0), their time kept; running status is written out. It cannot be made whole without
 // a header of format 0 to 2 that counts a track or more and a division in ticks per quarter
-// note, and every track whole with events of known statuses.
+// note, and every track whole with events of known statuses. Tracks past the most the
+// synthesiser plays are merged into its last (MergeTracksFrom).
 MidiFileReading ReadMidiFile(MidiBytes& bytes);
 
 // A MIDI file in memory made whole; empty when it cannot be.

@@ -14,7 +14,7 @@ constexpr int kDivision = 480;
 
 // A chord every quarter note; 500,000 µs a quarter (960 ticks a second) until tick 960, then
 // 250,000 µs (1,920 ticks a second), in a tempo track beside the notes.
-std::vector<std::uint8_t> TwoTempoSong() {
+std::vector<tools::MidiTrack> TwoTempoTracks() {
     tools::MidiTrack tempo{tools::TempoChange(0, 500000), tools::TempoChange(960, 250000)};
     tools::MidiTrack notes{tools::ProgramChange(0, 0, 0)};
     for (std::uint32_t beat = 0; beat < 64; ++beat) {
@@ -23,7 +23,19 @@ std::vector<std::uint8_t> TwoTempoSong() {
             notes.push_back(tools::NoteOff(beat * kDivision + kDivision / 2, 0, key));
         }
     }
-    return tools::WriteSmf(1, kDivision, {tempo, notes});
+    return {tempo, notes};
+}
+
+std::vector<std::uint8_t> TwoTempoSong() {
+    return tools::WriteSmf(1, kDivision, TwoTempoTracks());
+}
+
+// The song with 128 empty tracks between its tempo and its notes: more than the synthesiser
+// plays, the notes in a track past them.
+std::vector<std::uint8_t> TwoTempoSongOf130Tracks() {
+    std::vector<tools::MidiTrack> tracks = TwoTempoTracks();
+    tracks.insert(tracks.begin() + 1, 128, tools::MidiTrack{});
+    return tools::WriteSmf(1, kDivision, tracks);
 }
 
 TEST(SmfTempoMap, TurnsMillisecondsIntoTicksAcrossTempoChanges) {
@@ -117,10 +129,11 @@ TEST_F(BuiltInMidiPlayer, StartsPastATempoChangeAtItsTickAndDepthFiftyDoublesThe
 }
 
 // The synthesiser is handed the file made whole: a track that states fewer bytes than its events
-// take and a file wrapped in RMID play; a file that cannot be made whole leaves no list.
+// take, a file wrapped in RMID and one of more tracks than it plays play; a file that cannot be
+// made whole leaves no list.
 TEST_F(BuiltInMidiPlayer, ListsAreMadeWholeOrRefused) {
     const std::vector<std::uint8_t> forms[] = {tools::StateTrackShort(song_, 0, 4),
-                                               tools::WrapInRmid(song_)};
+                                               tools::WrapInRmid(song_), TwoTempoSongOf130Tracks()};
     for (const std::vector<std::uint8_t>& form : forms) {
         ASSERT_EQ(GGSReadList(form.data(), static_cast<int>(form.size()), 1, 4), 0);
         ASSERT_EQ(GGSPlay(1, 4, 0), 0);

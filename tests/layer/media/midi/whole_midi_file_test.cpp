@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/layer/media/sound_files/sound_files.h"
@@ -185,6 +186,33 @@ TEST(WholeMidiFile, AStreamReadAsFarAsTheWalkGoesMakesWhatItsBytesMakeInMemory) 
         EXPECT_FALSE(reading.whole.empty());
         EXPECT_EQ(reading.whole, Whole(file));
         EXPECT_LE(stream.bytes_read(), static_cast<std::int64_t>(2 * file.size()));
+    }
+}
+
+// Notes in every track at times of its own and at times shared with others, so that the merge's
+// order shows.
+std::vector<tools::MidiTrack> ManyTracks(int count) {
+    std::vector<tools::MidiTrack> tracks;
+    for (int track = 0; track < count; ++track) {
+        tracks.push_back(
+            Notes(track % 16, 40 + track % 50, static_cast<std::uint32_t>(track % 7) * 5));
+    }
+    return tracks;
+}
+
+TEST(WholeMidiFile, TracksPastTheMostTheSynthesiserPlaysAreMergedIntoItsLast) {
+    for (const int count : {127, 128, 200}) {
+        const std::vector<tools::MidiTrack> tracks = ManyTracks(count);
+        std::vector<tools::MidiTrack> played(tracks.begin(), tracks.begin() + 126);
+        // The writer orders a track's events by time, keeping the order of those at one time.
+        tools::MidiTrack merged;
+        for (auto track = tracks.begin() + 126; track != tracks.end(); ++track) {
+            merged.insert(merged.end(), track->begin(), track->end());
+        }
+        played.push_back(merged);
+        EXPECT_EQ(Whole(tools::WriteSmf(1, kDivision, tracks)),
+                  tools::WriteSmf(1, kDivision, played))
+            << count << " tracks";
     }
 }
 
