@@ -30,6 +30,8 @@ constexpr std::int64_t kTrackOverrun = 64 * 1024;
 constexpr std::int64_t kReservedWhole = 16 << 20;
 // Room for the longest header read where no bytes are held.
 constexpr int kPeekBytes = 16;
+// As many zero bytes as some writers leave between one chunk and the next, passed over.
+constexpr int kMostPaddingBytes = 16;
 
 struct MetaLength {
     std::uint8_t type;
@@ -216,6 +218,19 @@ std::int64_t NextChunk(MidiBytes& bytes, std::int64_t stated, std::int64_t end) 
     return ChunkOrEndAt(bytes, end) ? end : stated;
 }
 
+// Where the chunk at `at` begins once the few zero bytes a writer padded it with are passed
+// over: at `at` itself when no chunk follows them.
+std::int64_t PastPadding(MidiBytes& bytes, std::int64_t at) {
+    std::uint8_t scratch[kPeekBytes];
+    std::int64_t past = at;
+    for (const std::uint8_t* byte = bytes.Peek(past, 1, scratch);
+         byte != nullptr && *byte == 0 && past - at < kMostPaddingBytes;
+         byte = bytes.Peek(past, 1, scratch)) {
+        ++past;
+    }
+    return past > at && ChunkAt(bytes, past) ? past : at;
+}
+
 // Where the standard MIDI file begins: at 0, or in an RMID file's "data" chunk; -1 when the
 // bytes begin neither.
 std::int64_t MidiStart(MidiBytes& bytes) {
@@ -280,6 +295,7 @@ MidiFileReading ReadMidiFile(MidiBytes& bytes) {
     // Where each track's chunk begins in the whole file.
     std::vector<std::size_t> chunks;
     while (chunks.size() < tracks) {
+        at = PastPadding(bytes, at);
         const std::uint8_t* chunk = bytes.Peek(at, kChunkHeaderBytes, scratch);
         if (chunk == nullptr || !IsFourCharacterCode(chunk)) {
             return reading;

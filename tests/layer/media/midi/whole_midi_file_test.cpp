@@ -64,6 +64,14 @@ Bytes Whole(const Bytes& file) {
     return layer::MakeWholeMidiFile(file.data(), file.size());
 }
 
+// `bytes` between the track's chunk and the next, stated by neither.
+Bytes BetweenChunks(const Bytes& file, int track, const Bytes& bytes) {
+    Bytes padded = file;
+    padded.insert(padded.begin() + static_cast<std::ptrdiff_t>(ChunkAt(file, track + 1)),
+                  bytes.begin(), bytes.end());
+    return padded;
+}
+
 // The track's chunk holds `bytes` after its end-of-track event, and states them.
 Bytes PaddedAfterEndOfTrack(const Bytes& file, int track, const Bytes& bytes) {
     Bytes padded = file;
@@ -94,6 +102,8 @@ TEST(WholeMidiFile, TracksAreReadToTheirEndOfTrackEventAndAnRmidFileIsUnwrapped)
         {"junk after the last track", Followed(song, kJunk)},
         {"a middle track's events fill its chunk without an end-of-track event",
          WithoutEndOfTrack(song, 1)},
+        {"four zero bytes between two tracks", BetweenChunks(song, 0, Bytes(4, 0))},
+        {"a zero byte after each track", BetweenChunks(BetweenChunks(song, 1, {0}), 0, {0})},
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_EQ(Whole(bytes), song) << what;
@@ -149,6 +159,9 @@ TEST(WholeMidiFile, WhatCannotBeMadeWholeIsRefused) {
         {"no track counted", no_tracks},
         {"an event of unknown status", unknown_status},
         {"an RMID file without its data", Bytes(rmid.begin(), rmid.begin() + 12)},
+        {"zeros between two tracks past the few a writer pads with",
+         BetweenChunks(song, 0, Bytes(17, 0))},
+        {"a byte not zero between two tracks", BetweenChunks(song, 0, {0, 0, 1, 0})},
     };
     for (const auto& [what, bytes] : cases) {
         EXPECT_TRUE(Whole(bytes).empty()) << what;
