@@ -63,11 +63,13 @@ void HandleFunctionKeys() {
     if (input.f4Pressed != 0) {
         ChangeWindowScale();
     }
-    // The player's choice is kept at once, so that no end of the program can lose it.
+    // The player's choice is kept at once, so that no end of the program can lose it; the disk's
+    // flushes are left to the layer's writing thread, so that presses cost no frames.
     if (input.f5Pressed != 0) {
         SetFrameSkip((TheMainInterpreter.FrameSkipLevel + 1) % 3);
-        WriteRunningSettings();
+        WriteRunningSettingsInBackground();
     }
+    ReportFailedGameIniWrites();
     if (input.f8Pressed != 0) {
         TheScreenState.overlayMode = (TheScreenState.overlayMode + 1) % 2;
     }

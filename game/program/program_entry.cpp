@@ -156,6 +156,11 @@ void WriteRunningSettings() {
     WriteGameIni(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
 }
 
+void WriteRunningSettingsInBackground() {
+    layer::ChangeCurrentFolder(GameFolder.c_str());
+    WriteGameIniInBackground(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
+}
+
 void BuildGameGlobals() {
     TheReplayRecorder = ReplayRecorder();
     TheVariableStore = VariableStore(VariableStore::Contents::kEmpty);
@@ -175,6 +180,7 @@ void BuildGameGlobals() {
     TheInternetState = InternetState();
     TheSaveCache = SaveCache();
     TheImageCache = ImageCache();
+    GameIniWriteErrorShown = false;
 }
 
 int StartGame(const std::string& commandLine) {

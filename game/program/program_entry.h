@@ -38,9 +38,13 @@ int StartGame(const std::string& commandLine);
 int WinMain(const std::string& commandLine);
 
 // Writes "Game.ini" in the game folder as the running game leaves it: the start over, the
-// drawing and the frame-skip level in force. The shutdown writes it, F5 as soon as it chooses
-// a level, and the display's loss, with no window call.
+// drawing and the frame-skip level in force. The shutdown writes it, after every write handed
+// over, and the display's loss, with no window call.
 void WriteRunningSettings();
+
+// The same handed over to be written in the background, as F5 does as soon as it chooses a
+// level: the frame goes on without waiting for the disk.
+void WriteRunningSettingsInBackground();
 
 // Shuts the layer down, writes "Game.ini", takes the added fonts back and ends the process
 // with exit code 0, or kFailedStart when a map file could not be read.

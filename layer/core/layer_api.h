@@ -233,6 +233,18 @@ struct LinkedFileKind {
 // (kWriteRefused when refused) with the old file unchanged and nothing left behind.
 int WriteWholeFile(const char* path, const void* data, int size,
                    const LinkedFileKind* kind = nullptr);
+// Replaces a file whole as WriteWholeFile does, the disk's work (the writing, the flushes and the
+// rename) left to a thread of the layer's, so that the caller never waits for the disk: where
+// the write lands is judged at the call, the bytes are copied, and it returns. 0 once handed
+// over; kWriteRefused when refused, -1 when the file's folder is missing, nothing handed over.
+// Writes handed over land one at a time in the order given, and one not yet begun gives way to
+// a later one of the same file. WriteWholeFile waits for them before it writes, and so does a
+// normal end of the program, so that no write is overtaken by an older one or cut short.
+int WriteWholeFileInBackground(const char* path, const void* data, int size,
+                               const LinkedFileKind* kind = nullptr);
+// The number of writes handed over that failed (each after its log line) since the last call;
+// with `wait` 1, counted once every write handed over has landed or failed.
+int TakeBackgroundWriteFailures(int wait);
 // Removes from a folder what WriteWholeFile calls cut short by a crash left there: its files of
 // unique names, nothing else. The number removed, or -1 when the folder is missing.
 int RemoveLeftoverWriteFiles(const char* folder);

@@ -85,6 +85,8 @@ std::int64_t File::Size() const {
 }
 
 bool File::Flush() {
+    if (const int delay = FlushDelayMilliseconds(); delay > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
     return IsOpen() && !TakeFlushFailure() && fsync(descriptor_) == 0;
 }
 

@@ -10,6 +10,7 @@ std::atomic<int> pending_write_failures{0};
 std::atomic<int> pending_flush_failures{0};
 std::atomic<int> pending_rename_failures{0};
 std::atomic<int> read_delay_milliseconds{0};
+std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 
@@ -52,6 +53,10 @@ void SetReadDelayMilliseconds(int milliseconds) {
     read_delay_milliseconds.store(milliseconds > 0 ? milliseconds : 0);
 }
 
+void SetFlushDelayMilliseconds(int milliseconds) {
+    flush_delay_milliseconds.store(milliseconds > 0 ? milliseconds : 0);
+}
+
 void DenyReads(bool denied) {
     reads_denied.store(denied);
 }
@@ -82,6 +87,10 @@ long long FreeBytesForTests() {
 
 int ReadDelayMilliseconds() {
     return read_delay_milliseconds.load();
+}
+
+int FlushDelayMilliseconds() {
+    return flush_delay_milliseconds.load();
 }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ void SetFreeBytesForTests(long long bytes);
 
 // Delays every File::Read by `milliseconds` of real time; 0 turns the delay off.
 void SetReadDelayMilliseconds(int milliseconds);
+// Delays every File::Flush by `milliseconds` of real time, as a busy disk does; 0 turns the
+// delay off.
+void SetFlushDelayMilliseconds(int milliseconds);
 
 // For the file layer: true when a pending failure was taken and this open must fail.
 bool TakeOpenFailure();
@@ -37,5 +40,8 @@ long long FreeBytesForTests();
 
 // For the file layer: the read delay in force.
 int ReadDelayMilliseconds();
+
+// For the file layer: the flush delay in force.
+int FlushDelayMilliseconds();
 
 }  // namespace platform

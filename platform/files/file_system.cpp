@@ -159,15 +159,22 @@ std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
     WriteTarget target = ResolveWriteTarget(game_path, WriteReach::kThroughLinks, allowance);
     if (refused != nullptr)
         *refused = target.refused;
-    if (TakeOpenFailure() || !target.disk_path)
+    if (!target.disk_path)
         return std::nullopt;
-    const std::string folder = DiskFolderOf(*target.disk_path);
+    return CreateReplacementFileFor(std::move(*target.disk_path), game_path);
+}
+
+std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_path,
+                                                        std::string_view game_path) {
+    if (TakeOpenFailure())
+        return std::nullopt;
+    const std::string folder = DiskFolderOf(target_disk_path);
     std::string name = JoinDiskPath(
         folder, std::string(kReplacementPrefix) + std::string(kReplacementUniqueLength, 'X'));
     const int descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    ReplacementFile replacement{File(descriptor), std::move(name), std::move(*target.disk_path),
+    ReplacementFile replacement{File(descriptor), std::move(name), std::move(target_disk_path),
                                 std::string(game_path)};
     fchmod(descriptor, ReplacementMode(replacement.target_disk_path));
     return replacement;

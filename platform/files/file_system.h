@@ -67,6 +67,11 @@ std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
                                                      const WriteAllowance* allowance = nullptr,
                                                      bool* refused = nullptr);
 
+// The same for a target ResolveWriteTarget (WriteReach::kThroughLinks) has already judged: its
+// disk path, and the game path that named it; it is not judged again.
+std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_path,
+                                                        std::string_view game_path);
+
 // Closes the replacement and renames it over its target, then flushes the folder so that the
 // new name survives a crash. False when the close or the rename failed; the replacement is
 // then still there for DiscardReplacementFile.

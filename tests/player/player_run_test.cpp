@@ -938,6 +938,19 @@ TEST_F(PlayerRunTest, AFolderNamedLikeAQuestionIsTheFolderItNames) {
     EXPECT_TRUE(std::filesystem::exists(work / "-h" / "Game.dat"));
 }
 
+// Where "Game.ini" cannot be written, every write of it fails, at the start, on F5 and at the
+// end: the write error is shown once, and the game plays and ends as any other.
+TEST_F(PlayerRunTest, WhereGameIniCannotBeWrittenTheWriteErrorIsShownOnce) {
+    std::filesystem::create_directory(game_ / "Game.ini");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    EXPECT_EQ(RunPlayer(game_, {"QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=60"}, errors), 0);
+    const std::string printed = tree_.read("errors.txt");
+    const std::string box = "Game.iniに書き込めませんでした。";
+    const std::size_t shown = printed.find(box);
+    EXPECT_NE(shown, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(box, shown + 1), std::string::npos) << printed;
+}
+
 // A start map that cannot be read ends the game before its first frame: the map is named and
 // the exit status says the start failed.
 TEST_F(PlayerRunTest, AnUnreadableStartMapNamesItAndFailsTheStart) {

@@ -92,6 +92,14 @@ int IsSettingsFile(const char* path) {
 
 constexpr layer::LinkedFileKind kSettingsKind = {&IsSettingsFile, nullptr};
 
+// One box a session: a folder that cannot be written fails every write of the settings alike.
+void ShowWriteErrorOnce() {
+    if (GameIniWriteErrorShown)
+        return;
+    GameIniWriteErrorShown = true;
+    ShowSystemMessageBox(kWriteErrorText, kWriteErrorCaption);
+}
+
 // What a proxy string the game holds puts on its line: its text up to its first line break, at
 // most kMaxProxySettingBytes and never half a double-byte character. A line break would start
 // a setting of its own, and a game may hold far longer texts than a setting needs.
@@ -156,6 +164,8 @@ std::string FormatGameIni(int start, int soft, int frameSkip) {
                       ScreenShotFlag);
 }
 
+bool GameIniWriteErrorShown = false;
+
 bool WriteGameIni(int start, int soft, int frameSkip) {
     const std::string text = FormatGameIni(start, soft, frameSkip);
     const int written = layer::WriteWholeFile(kFileName, text.data(), static_cast<int>(text.size()),
@@ -164,10 +174,23 @@ bool WriteGameIni(int start, int soft, int frameSkip) {
     if (written == layer::kWriteRefused)
         return false;
     if (written != 0) {
-        ShowSystemMessageBox(kWriteErrorText, kWriteErrorCaption);
+        ShowWriteErrorOnce();
         return false;
     }
     return true;
+}
+
+void WriteGameIniInBackground(int start, int soft, int frameSkip) {
+    const std::string text = FormatGameIni(start, soft, frameSkip);
+    const int handedOver = layer::WriteWholeFileInBackground(
+        kFileName, text.data(), static_cast<int>(text.size()), &kSettingsKind);
+    if (handedOver != 0 && handedOver != layer::kWriteRefused)
+        ShowWriteErrorOnce();
+}
+
+void ReportFailedGameIniWrites() {
+    if (layer::TakeBackgroundWriteFailures(0) > 0)
+        ShowWriteErrorOnce();
 }
 
 }  // namespace game

@@ -28,7 +28,19 @@ int ReadGameIni(int& start, int& soft, int& window, int& sound, int& frameSkip);
 // ProxyPort each put their first line there, at most 255 bytes of it.
 std::string FormatGameIni(int start, int soft, int frameSkip);
 
-// Writes "Game.ini" in the current folder; false after the message box when it cannot.
+// Whether the write error of "Game.ini" has been shown in this session (since the game's globals
+// were built): it is shown once, however many writes fail.
+extern bool GameIniWriteErrorShown;
+
+// Writes "Game.ini" in the current folder, after the writes handed over before; false when it
+// cannot (after the write error) or the write is refused (named on stderr).
 bool WriteGameIni(int start, int soft, int frameSkip);
+
+// Hands the write of "Game.ini" in the current folder over to the layer's writing thread and
+// returns without waiting for the disk; a write that cannot be handed over shows the write error.
+void WriteGameIniInBackground(int start, int soft, int frameSkip);
+
+// Shows the write error when a write handed over has failed since the last call.
+void ReportFailedGameIniWrites();
 
 }  // namespace game

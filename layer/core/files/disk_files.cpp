@@ -1,10 +1,12 @@
-// The game's file operations on disk paths: whole-file writes that replace a file at once,
-// appends, removals, renames, folders and what a path is.
+// The game's file operations on disk paths: whole-file writes that replace a file at once, at
+// the call or in the background, appends, removals, renames, folders and what a path is.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "layer/core/files/background_writes.h"
+#include "layer/core/files/whole_file_replacement.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
 #include "platform/files/file_system.h"
@@ -20,38 +22,33 @@ bool WriteAll(platform::File& file, const void* data, int size) {
     return size == 0 || file.Write(data, static_cast<std::size_t>(size)) == size;
 }
 
-platform::WriteAllowance AllowanceOf(const LinkedFileKind& kind) {
-    platform::WriteAllowance allowance;
-    if (kind.accepts != nullptr) {
-        allowance.is_same_kind = [accepts = kind.accepts](const std::string& path) {
-            return accepts(path.c_str()) == 1;
-        };
-    }
-    if (kind.linked_folder != nullptr)
-        allowance.linked_folder = kind.linked_folder;
-    return allowance;
-}
-
 }  // namespace
 
 int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind) {
     if (path == nullptr || !IsValidBlock(data, size))
         return -1;
-    std::optional<platform::WriteAllowance> allowance;
-    if (kind != nullptr)
-        allowance = AllowanceOf(*kind);
+    // A write handed over before, of this file or another, lands first.
+    FinishBackgroundWrites();
     bool refused = false;
-    std::optional<platform::ReplacementFile> replacement =
-        platform::CreateReplacementFile(path, allowance ? &*allowance : nullptr, &refused);
+    std::optional<std::string> target = FindWholeFileTarget(path, kind, refused);
     if (refused)
         return kWriteRefused;
-    if (!replacement)
-        return WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path);
-    if (!WriteAll(replacement->file, data, size) || !replacement->file.Flush() ||
-        !platform::CommitReplacementFile(*replacement)) {
-        platform::DiscardReplacementFile(*replacement);
-        return WriteLogFormat("WriteWholeFile: %s cannot be written\n", path);
-    }
+    if (!target)
+        return -1;
+    return ReplaceWholeFile(std::move(*target), path, data, size);
+}
+
+int WriteWholeFileInBackground(const char* path, const void* data, int size,
+                               const LinkedFileKind* kind) {
+    if (path == nullptr || !IsValidBlock(data, size))
+        return -1;
+    bool refused = false;
+    std::optional<std::string> target = FindWholeFileTarget(path, kind, refused);
+    if (refused)
+        return kWriteRefused;
+    if (!target)
+        return -1;
+    QueueBackgroundWrite(std::move(*target), path, data, size);
     return 0;
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,8 +13,11 @@
 #include "game/core/state/screen_state.h"
 #include "game/interpreter/running/frame_skip.h"
 #include "game/interpreter/running/main_interpreter.h"
+#include "game/program/program_entry.h"
 #include "game/program/screenshot.h"
+#include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
+#include "tests/game/core/report_capture.h"
 
 namespace {
 
@@ -57,7 +62,10 @@ class FunctionKeys : public testing::Test {
         Reset();
         folder_.UseAsGameFolder();
     }
-    void TearDown() override { Reset(); }
+    void TearDown() override {
+        layer::TakeBackgroundWriteFailures(1);
+        Reset();
+    }
     static void Reset() {
         game::TheInputState = game::InputState{};
         game::TheMainInterpreter.FrameSkipLevel = 0;
@@ -66,6 +74,13 @@ class FunctionKeys : public testing::Test {
         game::ScreenShotFlag = 1;
         game::TheScreenState.overlayMode = 0;
         game::TheScreenState.SceneNumber = 0;
+        game::GameIniWriteErrorShown = false;
+    }
+
+    static void PressF5() {
+        game::TheInputState.f5Pressed = 1;
+        game::HandleFunctionKeys();
+        game::TheInputState.f5Pressed = 0;
     }
 
     // Where F5 keeps the level it chooses.
@@ -84,9 +99,29 @@ TEST_F(FunctionKeys, F5CyclesTheFrameSkipLevel) {
     }
     EXPECT_EQ(levels, (std::vector<int>{1, 2, 0, 1}));
     EXPECT_EQ(steps, (std::vector<float>{0.5f, 0.25f, 1.0f, 0.5f}));
+    EXPECT_EQ(layer::TakeBackgroundWriteFailures(1), 0);
     const std::string ini = folder_.tree().read("Game.ini");
     EXPECT_EQ(ini.rfind("Start=0\r\n", 0), 0u) << ini;
     EXPECT_NE(ini.find("FrameSkip=1\r\n"), std::string::npos) << ini;
+}
+
+// In a folder that cannot be written each F5 press fails to keep its level, and the write error
+// is shown once, at a frame after the first failure: not at every press, nor again for the
+// writes at the start or the end.
+TEST_F(FunctionKeys, F5InAFolderThatCannotBeWrittenShowsTheWriteErrorOnce) {
+    std::filesystem::create_directory(folder_.tree().path("Game.ini"));
+    game::ReportCapture capture;
+    for (int press = 0; press < 3; ++press)
+        PressF5();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (capture.boxes().empty() && std::chrono::steady_clock::now() < deadline)
+        game::HandleFunctionKeys();
+    EXPECT_EQ(capture.boxes().size(), 1u);
+    for (int press = 0; press < 3; ++press)
+        PressF5();
+    game::WriteRunningSettings();
+    game::HandleFunctionKeys();
+    EXPECT_EQ(capture.boxes().size(), 1u);
 }
 
 TEST_F(FunctionKeys, FrameSkipLevelsAreClamped) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "layer/core/layer_api.h"
+#include "platform/files/file_hooks.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
@@ -60,8 +61,12 @@ class GameIniFile : public testing::Test {
   protected:
     GameIniFile() : previous_(std::filesystem::current_path()) {
         layer::ChangeCurrentFolder(tree_.root().c_str());
+        GameIniWriteErrorShown = false;
     }
     ~GameIniFile() override {
+        layer::TakeBackgroundWriteFailures(1);
+        platform::FailNextFlushes(0);
+        GameIniWriteErrorShown = false;
         layer::ChangeCurrentFolder(previous_.c_str());
         WindowModeFlag = 1;
         SEandBGM = 3;
@@ -158,6 +163,35 @@ TEST_F(GameIniFile, AnUnwritableFileShowsTheWriteError) {
     ASSERT_EQ(capture.boxes().size(), 1u);
     // "書き込みエラー"
     EXPECT_EQ(capture.boxes()[0].caption, "\x8F\x91\x82\xAB\x8D\x9E\x82\xDD\x83G\x83\x89\x81[");
+}
+
+// A folder that cannot be written fails every write of the settings alike: the box says so
+// once a session, whichever way the writes were made.
+TEST_F(GameIniFile, TheWriteErrorIsShownOnceASession) {
+    std::filesystem::create_directory(tree_.path("Game.ini"));
+    ReportCapture capture;
+    EXPECT_FALSE(WriteGameIni(1, 0, 0));
+    for (int press = 0; press < 3; ++press)
+        WriteGameIniInBackground(0, 0, press);
+    EXPECT_FALSE(WriteGameIni(0, 0, 0));
+    ReportFailedGameIniWrites();
+    EXPECT_EQ(capture.boxes().size(), 1u);
+}
+
+// A write in the background that fails is shown at the next look, once every write handed over
+// has been made; the writes after it land.
+TEST_F(GameIniFile, AFailedWriteInTheBackgroundIsShownAtTheNextLook) {
+    ReportCapture capture;
+    platform::FailNextFlushes(1);
+    WriteGameIniInBackground(0, 0, 1);
+    EXPECT_TRUE(WriteGameIni(0, 0, 2));
+    EXPECT_TRUE(capture.boxes().empty());
+    ReportFailedGameIniWrites();
+    EXPECT_EQ(capture.boxes().size(), 1u);
+    EXPECT_NE(tree_.read("Game.ini").find("FrameSkip=2"), std::string::npos);
+    WriteGameIniInBackground(0, 0, 1);
+    EXPECT_EQ(layer::TakeBackgroundWriteFailures(1), 0);
+    EXPECT_NE(tree_.read("Game.ini").find("FrameSkip=1"), std::string::npos);
 }
 
 // "Game.ini" kept elsewhere through a link is written there when the file linked to holds this
