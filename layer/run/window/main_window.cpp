@@ -1,5 +1,6 @@
 #include "layer/run/window/main_window.h"
 
+#include "layer/core/files/background_writes.h"
 #include "layer/core/log/layer_log.h"
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/core/routines/elapsed_time.h"
@@ -167,6 +168,9 @@ int CreateMainWindow() {
 
 void DestroyMainWindow() {
     platform::CloseWindow(window_state.window);
+    // A copy that starts once the lock is free finds every write handed over landed: none can
+    // then overwrite what that copy writes, nor lose its new file to the leftovers it clears.
+    FinishBackgroundWrites();
     instance_lock.Release();
     platform::Message destroy;
     destroy.kind = platform::MessageKind::kDestroy;

@@ -12,7 +12,7 @@ int CreateMainWindow();
 // Closes the window through its own close message and waits until it is gone. Returns 0.
 int CloseMainWindow();
 // Destroys the window at once and delivers its destroy notice; the other copies of the game
-// may start from now on.
+// may start from now on, once the writes handed over to the background have landed.
 void DestroyMainWindow();
 void BringWindowToFront(platform::Window* window, int topmost);
 

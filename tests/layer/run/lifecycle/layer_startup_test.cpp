@@ -15,6 +15,7 @@
 #include "layer/graphics/screen/direct_draw_context.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "platform/display/presenter.h"
+#include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
 #include "platform/system/instance_lock.h"
@@ -184,6 +185,20 @@ TEST_F(LayerStartup, SecondCopyIsRefusedAndALaterStartWorks) {
 
     other_copy.Release();
     EXPECT_EQ(layer::InitializeLayer(), 0);
+}
+
+// A copy started as soon as the lock is free finds the writes handed over landed, none of them
+// still on its way to overwrite its own.
+TEST_F(LayerStartup, TheLockIsFreedOnceTheWritesHandedOverHaveLanded) {
+    ASSERT_EQ(layer::InitializeLayer(), 0);
+    tree.write("Game.ini", "FrameSkip=0");
+    platform::SetFlushDelayMilliseconds(300);
+    ASSERT_EQ(layer::WriteWholeFileInBackground("Game.ini", "FrameSkip=1", 11), 0);
+    EXPECT_EQ(layer::ShutdownLayer(), 0);
+    platform::SetFlushDelayMilliseconds(0);
+    platform::InstanceLock other_copy;
+    EXPECT_TRUE(other_copy.Acquire("D123987X"));
+    EXPECT_EQ(tree.read("Game.ini"), "FrameSkip=1");
 }
 
 TEST_F(LayerStartup, TwentyFourBitScreenIsRefusedWithoutLeavingAStartBehind) {
