@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
-#include <thread>
 
 #include "platform/audio/audio_mixer.h"
 
@@ -15,21 +14,12 @@ namespace platform {
 namespace {
 
 struct SynthState {
-    std::thread worker;
-    bool loading = false;
+    bool load_failed = false;
     bool ready = false;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     double tempo_factor = 1.0;
-
-    // A program that ends without freeing the synthesiser (an error exit) still waits for a
-    // loading worker, which a joinable thread's destruction would otherwise abort.
-    ~SynthState() {
-        if (worker.joinable()) {
-            worker.join();
-        }
-    }
 };
 
 SynthState state;
@@ -93,22 +83,21 @@ void FreeSynth() {
     state.settings = nullptr;
 }
 
-// The worker: everything here is the worker's until WaitForMidiSynth joins it.
-void LoadSynth(std::string soundfont_path) {
+bool MakeSynth(const char* soundfont_path) {
     QuietLogs();
     state.settings = new_fluid_settings();
     if (state.settings == nullptr) {
-        return;
+        return false;
     }
     fluid_settings_setnum(state.settings, "synth.sample-rate", kMixRate);
     fluid_settings_setstr(state.settings, "player.timing-source", "sample");
     state.synth = new_fluid_synth(state.settings);
     if (state.synth == nullptr ||
-        fluid_synth_sfload(state.synth, soundfont_path.c_str(), 1) == FLUID_FAILED) {
+        fluid_synth_sfload(state.synth, soundfont_path, 1) == FLUID_FAILED) {
         FreeSynth();
-        return;
+        return false;
     }
-    state.ready = true;
+    return true;
 }
 
 void DeletePlayer() {
@@ -131,42 +120,37 @@ bool CanOpenSoundFont(const char* path) {
     return true;
 }
 
-void StartMidiSynthLoading(const char* soundfont_path) {
-    if (state.loading || state.ready) {
-        return;
+bool LoadMidiSynth(const char* soundfont_path) {
+    if (state.ready || state.load_failed) {
+        return state.ready;
     }
-    state.loading = true;
-    state.worker = std::thread(LoadSynth, std::string(soundfont_path));
+    if (!MakeSynth(soundfont_path)) {
+        state.load_failed = true;
+        return false;
+    }
+    state.ready = true;
+    TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
+    return true;
 }
 
-bool WaitForMidiSynth() {
-    if (state.worker.joinable()) {
-        state.worker.join();
-        state.loading = false;
-        if (state.ready) {
-            TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
-        }
-    }
+bool IsMidiSynthLoaded() {
     return state.ready;
 }
 
 void EndMidiSynth() {
-    WaitForMidiSynth();
-    if (!state.ready) {
-        return;
+    if (state.ready) {
+        {
+            const std::lock_guard lock(TheAudioMixer().Mutex());
+            DeletePlayer();
+            TheAudioMixer().SetExtraVoice(nullptr, nullptr);
+        }
+        FreeSynth();
     }
-    {
-        const std::lock_guard lock(TheAudioMixer().Mutex());
-        DeletePlayer();
-        TheAudioMixer().SetExtraVoice(nullptr, nullptr);
-    }
-    FreeSynth();
-    state.ready = false;
-    state.tempo_factor = 1.0;
+    state = SynthState{};
 }
 
 bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
-    if (!WaitForMidiSynth()) {
+    if (!state.ready) {
         return false;
     }
     const std::lock_guard lock(TheAudioMixer().Mutex());

@@ -3,7 +3,7 @@
 // The MIDI synthesiser: a software synthesiser with a General MIDI soundfont that plays
 // standard MIDI files as the extra voice of TheAudioMixer(). Its clock is the samples it
 // renders, so MIDI time follows the audio output (and the manual output in tests). One file
-// plays at a time. Main thread, except the loading worker.
+// plays at a time. Main thread.
 
 #include <cstddef>
 
@@ -12,11 +12,11 @@ namespace platform {
 // True when the soundfont file can be opened for reading.
 bool CanOpenSoundFont(const char* path);
 
-// Starts loading the synthesiser and the soundfont on a worker thread; does nothing when
-// loading has started already.
-void StartMidiSynthLoading(const char* soundfont_path);
-// Waits for the worker: true when the synthesiser is ready.
-bool WaitForMidiSynth();
+// Makes the synthesiser and loads the soundfont into it, once: true when it is ready. A load
+// that failed is not tried again until EndMidiSynth.
+bool LoadMidiSynth(const char* soundfont_path);
+// True once a load made the synthesiser ready, until EndMidiSynth.
+bool IsMidiSynthLoaded();
 // Stops playing, takes the voice out of the mixer and frees the synthesiser.
 void EndMidiSynth();
 

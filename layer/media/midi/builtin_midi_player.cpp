@@ -83,7 +83,6 @@ std::int32_t GGSSetDevice(std::int32_t device, std::int32_t) {
         return -1;
     }
     player.device = device;
-    platform::StartMidiSynthLoading(layer::kGeneralMidiSoundFont);
     return 0;
 }
 
@@ -119,7 +118,9 @@ std::int32_t GGSPlay(std::int32_t, std::int32_t list, std::int32_t start_millise
         tick = layer::SmfTickAtMilliseconds(map, start_milliseconds);
     }
     player.paused = false;
-    player.playing = platform::PlayMidiFile(file.data(), file.size(), tick);
+    // The synthesiser and its soundfont are loaded by the first play, not at the start.
+    player.playing = platform::LoadMidiSynth(layer::kGeneralMidiSoundFont) &&
+                     platform::PlayMidiFile(file.data(), file.size(), tick);
     if (!player.playing) {
         layer::WriteLogFormat(layer::kMidiPlayFailedText, list);
         return -1;

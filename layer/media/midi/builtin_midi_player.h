@@ -8,8 +8,8 @@
 #include <cstdint>
 
 extern "C" {
-// Device -1 or -1000 (the volume scale); 0 once the soundfont opens, else -1. The synthesiser
-// loads on a worker that the first play waits for.
+// Device -1 or -1000 (the volume scale); 0 when the soundfont opens, else -1. The synthesiser
+// and the soundfont load at the first play.
 std::int32_t GGSSetDevice(std::int32_t device, std::int32_t flags);
 // Keeps a MIDI file under a list number, made whole (bare or from an RMID file); -1 for one that
 // cannot be, which leaves the number without a list.

@@ -9,7 +9,6 @@
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound/stream_sound.h"
 #include "platform/audio/audio_output.h"
-#include "platform/audio/midi_synth.h"
 
 namespace layer {
 namespace {
@@ -111,9 +110,6 @@ int EndSoundSystem() {
     DeleteAllSoundHandles(0);
     DeleteAllMidiHandles();
     StopSilentBuffer();
-    // The synthesiser's loading worker asks the audio subsystem for its devices, so it ends
-    // before the output quits that subsystem.
-    platform::WaitForMidiSynth();
     platform::StopAudioOutput();
     sound_system.started = 0;
     WriteLog(kSoundEndedText);

@@ -13,6 +13,7 @@
 #include "game/presentation/sound/sound_manager.h"
 #include "layer/core/layer_api.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/midi_synth.h"
 #include "tests/game/program/demo_run_fixture.h"
 #include "tools/lib/demo/demo_sounds.h"
 
@@ -103,9 +104,11 @@ TEST_F(DemoSound, ThePatrolWalkersRoutePlaysAStepEachLap) {
     EXPECT_EQ(std::count(startedHandles.begin(), startedHandles.end(), step), 5);
 }
 
-// Moving to the looping map fades the Ogg tune out into its MIDI tune and ends the rain.
+// Moving to the looping map fades the Ogg tune out into its MIDI tune and ends the rain. The
+// MIDI synthesiser and its soundfont wait for that tune: the start and the first map load none.
 TEST_F(DemoSound, AMoveToTheLoopingMapCrossesToItsMidiTune) {
     Start(30);
+    EXPECT_FALSE(platform::IsMidiSynthLoaded());
     TheScreenState.transferMap = 1;
     TheScreenState.transferX = 2;
     TheScreenState.transferY = 2;
@@ -113,6 +116,7 @@ TEST_F(DemoSound, AMoveToTheLoopingMapCrossesToItsMidiTune) {
     Run(2);
     EXPECT_EQ(TheMainInterpreter.CurrentMusicNumber, tools::kDemoLoopMusic);
     EXPECT_TRUE(TheSoundManager.MusicIsMidi);
+    EXPECT_TRUE(platform::IsMidiSynthLoaded());
     EXPECT_NE(TheSoundManager.OutgoingMusicHandle, 0);
     EXPECT_EQ(TheMainInterpreter.CurrentBgsNumber, -1);
     EXPECT_EQ(TheSoundManager.BgsHandle, 0);

@@ -56,8 +56,7 @@ class MidiSynthTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(platform::CanOpenSoundFont(kSoundFont));
-        platform::StartMidiSynthLoading(kSoundFont);
-        ASSERT_TRUE(platform::WaitForMidiSynth());
+        ASSERT_TRUE(platform::LoadMidiSynth(kSoundFont));
     }
     void TearDown() override { platform::EndMidiSynth(); }
 };
@@ -122,13 +121,19 @@ TEST_F(MidiSynthTest, AFileItCannotReadEndsEachRenderWithAFewErrorLines) {
     EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
 }
 
-TEST(MidiSynth, AMissingSoundFontCannotBeOpenedOrLoaded) {
+// A load that failed is not tried again at every play, only after the synthesiser's end.
+TEST(MidiSynth, AMissingSoundFontCannotBeOpenedOrLoadedAndIsNotTriedAgainUntilTheEnd) {
     EXPECT_FALSE(platform::CanOpenSoundFont("/nonexistent/none.sf2"));
-    platform::StartMidiSynthLoading("/nonexistent/none.sf2");
-    EXPECT_FALSE(platform::WaitForMidiSynth());
+    EXPECT_FALSE(platform::LoadMidiSynth("/nonexistent/none.sf2"));
     const std::uint8_t file[4] = {};
     EXPECT_FALSE(platform::PlayMidiFile(file, sizeof file, 0));
+    EXPECT_FALSE(platform::LoadMidiSynth(kSoundFont));
+    EXPECT_FALSE(platform::IsMidiSynthLoaded());
     platform::EndMidiSynth();
+    EXPECT_TRUE(platform::LoadMidiSynth(kSoundFont));
+    EXPECT_TRUE(platform::IsMidiSynthLoaded());
+    platform::EndMidiSynth();
+    EXPECT_FALSE(platform::IsMidiSynthLoaded());
 }
 
 }  // namespace

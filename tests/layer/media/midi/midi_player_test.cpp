@@ -147,6 +147,21 @@ TEST_F(BuiltInMidiPlayer, ListsAreMadeWholeOrRefused) {
     EXPECT_EQ(GGSPlay(1, 4, 0), -1) << "the list read before is gone";
 }
 
+// The device, the lists and the tempo are set up without the synthesiser; the first play loads
+// it and its soundfont and plays at the tempo set before, and the free lets it go.
+TEST_F(BuiltInMidiPlayer, TheFirstPlayLoadsTheSoundFont) {
+    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+    GGSTempoDepth(10);
+    EXPECT_EQ(GGSPlay(1, 4, 0), -1);
+    EXPECT_FALSE(platform::IsMidiSynthLoaded()) << "no list, nothing to load for";
+    ASSERT_EQ(GGSPlay(1, 3, 0), 0);
+    EXPECT_TRUE(platform::IsMidiSynthLoaded());
+    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
+    EXPECT_NEAR(platform::GetMidiFileTick(), 576, 30) << "480 ticks at 1.2 times the tempo";
+    GGSFree();
+    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+}
+
 TEST_F(BuiltInMidiPlayer, UnknownOrDeletedListsDoNotPlay) {
     EXPECT_EQ(GGSPlay(1, 4, 0), -1);
     GGSDeleteList(3);
