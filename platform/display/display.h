@@ -62,6 +62,9 @@ int GetVerticalBlankStatus(const DisplayObject* object, int* in_blank);
 int GetScanLine(const DisplayObject* object, int* line);
 // Sleeps until the next blank starts.
 int WaitForVerticalBlank(DisplayObject* object);
+// Sleeps until the blank next begins or ends: the only moments its status changes or the scan
+// line wraps, so a poll of the two between them learns nothing new.
+int WaitForBlankChange(DisplayObject* object);
 
 // Surfaces. Without a pixel format a surface takes the display's; without a memory bit the
 // primary, 3D-device and texture surfaces are in video memory and others in system memory.

@@ -31,4 +31,10 @@ int WaitForVerticalBlank(DisplayObject*) {
     return kDisplayOk;
 }
 
+int WaitForBlankChange(DisplayObject*) {
+    const std::uint64_t phase = ReadDisplayClock() % kPeriod;
+    SleepOnDisplayClock(phase < kBlankStart ? kBlankStart - phase : kPeriod - phase);
+    return kDisplayOk;
+}
+
 }  // namespace platform

@@ -37,11 +37,13 @@ void LogOperatingSystem() {
 }
 
 // The counter's ticks over a tenth of a second give its frequency and the processor's speed.
+// The tenth is slept through: the counter runs on while the thread waits, and a wait that spun
+// would cost the start a tenth of a second of processor time.
 void MeasureCounterSpeed() {
     const std::uint64_t first = ReadCpuCounter();
     const int start = ReadMillisecondClock();
-    while (MillisecondsSince(start) < kSpeedWatchMilliseconds) {
-        platform::SleepMilliseconds(0);
+    for (int passed = 0; (passed = MillisecondsSince(start)) < kSpeedWatchMilliseconds;) {
+        platform::SleepMilliseconds(kSpeedWatchMilliseconds - passed);
     }
     const std::uint64_t ticks = ReadCpuCounter() - first;
     system_info.cpu_counter_frequency = ticks * 10;

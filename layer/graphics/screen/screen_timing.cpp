@@ -34,6 +34,12 @@ int ScanLine() {
     return line;
 }
 
+// Between polls the thread sleeps until the blank next begins or ends, when the answers can
+// change: a yield there would spin for the frames the measurement takes.
+void PauseBetweenPolls() {
+    platform::WaitForBlankChange(Display());
+}
+
 // Polls until the scan line wraps or the blank begins.
 void WaitForBlankOrWrap() {
     int last = ScanLine();
@@ -44,13 +50,13 @@ void WaitForBlankOrWrap() {
             return;
         }
         last = line;
-        platform::SleepMilliseconds(0);
+        PauseBetweenPolls();
     }
 }
 
 void WaitWhileInBlank() {
     while (InBlank()) {
-        platform::SleepMilliseconds(0);
+        PauseBetweenPolls();
     }
 }
 

@@ -328,6 +328,20 @@ TEST_F(DisplayTest, ScanLineAndBlankFollowTheClock) {
     EXPECT_EQ(ReadDisplayClock() % period, period - period / 20);
 }
 
+// A wait for a change of the blank ends where the blank begins, or, from inside it, where it
+// ends with the period.
+TEST_F(DisplayTest, AWaitForABlankChangeEndsWhereTheBlankBeginsOrEnds) {
+    const std::uint64_t period = 1'000'000'000 / 60;
+    const std::uint64_t blank_start = period - period / 20;
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {0, blank_start}, {period / 2, blank_start}, {blank_start, period}, {period - 1, period}};
+    for (const auto& [from, to] : cases) {
+        InstallSteppingDisplayClock(from, 0);
+        WaitForBlankChange(object);
+        EXPECT_EQ(ReadDisplayClock(), to) << from;
+    }
+}
+
 TEST_F(DisplayTest, DrawContextCopyIsASameFormatCopy) {
     DisplaySurface* source = Plain(2, 2);
     DisplaySurface* target = Plain(2, 2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "layer/graphics/screen/display_side.h"
 #include "platform/system/clock.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/support/fake_clock_scope.h"
@@ -85,6 +86,18 @@ TEST_F(ScreenModes, EveryChangeSoonAfterTheLastWaitsForTheMonitor) {
         EXPECT_GE(between, c.least) << c.window_mode << " " << c.gap;
         EXPECT_LE(between, c.most) << c.window_mode << " " << c.gap;
     }
+}
+
+// The frame period is measured on blanks slept through, not polled for: on a clock that moves
+// only when the layer sleeps, the measurement ends, with a frame of the 60 Hz blank.
+TEST_F(ScreenModes, TheFramePeriodIsMeasuredOnBlanksSleptThrough) {
+    test::FakeClockScope clock(5'000'000'000);
+    layer::direct_draw.display_refresh_rate = -1;
+    ASSERT_EQ(layer::MeasureFramePeriod(), 0);
+    const int period = layer::direct_draw.frame_period;
+    EXPECT_TRUE(period == 16 || period == 17) << period;
+    EXPECT_EQ(layer::direct_draw.vertical_blank_sleep_threshold, (2 * period - 4) / 3);
+    EXPECT_EQ(layer::direct_draw.display_refresh_rate, 60);
 }
 
 }  // namespace
