@@ -1,10 +1,30 @@
 # Every outside library the player links, gathered in one interface target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVARN_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123 fluidsynth gl egl
-  libavformat libavcodec libswscale libswresample libavutil)
+  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123 gl egl)
 find_package(Threads REQUIRED)
 
 add_library(qvarn_deps INTERFACE)
 target_link_libraries(qvarn_deps INTERFACE PkgConfig::QVARN_PKGS Threads::Threads ${CMAKE_DL_LIBS})
 add_library(qvarn::deps ALIAS qvarn_deps)
+
+# The libraries the player loads by file name at their first use instead of linking them: the
+# MIDI synthesiser's at the first MIDI play, the movies' at the first movie. The platform takes
+# their headers, and each one's file name (its soname) as QVARN_<NAME>_FILE.
+pkg_check_modules(QVARN_LOADED_PKGS REQUIRED
+  fluidsynth libavformat libavcodec libswscale libswresample libavutil)
+add_library(qvarn_loaded_libraries INTERFACE)
+target_include_directories(qvarn_loaded_libraries SYSTEM INTERFACE ${QVARN_LOADED_PKGS_INCLUDE_DIRS})
+target_compile_options(qvarn_loaded_libraries INTERFACE ${QVARN_LOADED_PKGS_CFLAGS_OTHER})
+foreach(library IN LISTS QVARN_LOADED_PKGS_LINK_LIBRARIES)
+  get_filename_component(file ${library} NAME)
+  string(REGEX REPLACE "^lib([A-Za-z0-9_]+)\\..*$" "\\1" name ${file})
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME +([^\n]+)" soname "${dump}")
+  if(failed OR NOT soname)
+    message(FATAL_ERROR "No soname read from ${library}")
+  endif()
+  string(TOUPPER ${name} upper)
+  target_compile_definitions(qvarn_loaded_libraries INTERFACE
+    QVARN_${upper}_FILE="${CMAKE_MATCH_1}")
+endforeach()

@@ -12,3 +12,7 @@ add_custom_command(OUTPUT ${aliases_header}
   VERBATIM)
 target_sources(${QVARN_FOLDER_TARGET} PRIVATE ${aliases_header})
 target_include_directories(${QVARN_FOLDER_TARGET} PRIVATE ${PROJECT_BINARY_DIR}/generated)
+
+# The MIDI synthesiser's and the movies' libraries are loaded at their first use: their headers
+# and file names, no link.
+target_link_libraries(${QVARN_FOLDER_TARGET} PRIVATE qvarn_loaded_libraries)

@@ -1,7 +1,5 @@
 #include "platform/audio/midi_synth.h"
 
-#include <fluidsynth.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -9,6 +7,7 @@
 #include <string>
 
 #include "platform/audio/audio_mixer.h"
+#include "platform/audio/synth_library.h"
 
 namespace platform {
 namespace {
@@ -36,11 +35,11 @@ constexpr int kErrorLinesPerFile = 3;
 void RenderSynth(void* context, float* left, float* right, int frames) {
     for (int done = 0; done < frames; done += kSynthBlock) {
         if (state.player != nullptr) {
-            fluid_player_set_loop(state.player, kLoadsPerBlock);
+            Fluid().fluid_player_set_loop(state.player, kLoadsPerBlock);
         }
-        fluid_synth_write_float(static_cast<fluid_synth_t*>(context),
-                                std::min(kSynthBlock, frames - done), left + done, 0, 1,
-                                right + done, 0, 1);
+        Fluid().fluid_synth_write_float(static_cast<fluid_synth_t*>(context),
+                                        std::min(kSynthBlock, frames - done), left + done, 0, 1,
+                                        right + done, 0, 1);
     }
 }
 
@@ -64,36 +63,42 @@ void WriteLimitedError(int, const char* message, void*) {
 
 void QuietLogs() {
     for (const int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-        fluid_set_log_function(level, nullptr, nullptr);
+        Fluid().fluid_set_log_function(level, nullptr, nullptr);
     }
     for (const int level : {FLUID_PANIC, FLUID_ERR}) {
-        fluid_set_log_function(level, WriteLimitedError, nullptr);
+        Fluid().fluid_set_log_function(level, WriteLimitedError, nullptr);
     }
     error_lines_left = kErrorLinesPerFile;
 }
 
 void FreeSynth() {
     if (state.synth != nullptr) {
-        delete_fluid_synth(state.synth);
+        Fluid().delete_fluid_synth(state.synth);
     }
     if (state.settings != nullptr) {
-        delete_fluid_settings(state.settings);
+        Fluid().delete_fluid_settings(state.settings);
     }
     state.synth = nullptr;
     state.settings = nullptr;
 }
 
 bool MakeSynth(const char* soundfont_path) {
+    error_lines_left = kErrorLinesPerFile;
+    std::string error;
+    if (!LoadSynthLibrary(&error)) {
+        WriteLimitedError(FLUID_ERR, error.c_str(), nullptr);
+        return false;
+    }
     QuietLogs();
-    state.settings = new_fluid_settings();
+    state.settings = Fluid().new_fluid_settings();
     if (state.settings == nullptr) {
         return false;
     }
-    fluid_settings_setnum(state.settings, "synth.sample-rate", kMixRate);
-    fluid_settings_setstr(state.settings, "player.timing-source", "sample");
-    state.synth = new_fluid_synth(state.settings);
+    Fluid().fluid_settings_setnum(state.settings, "synth.sample-rate", kMixRate);
+    Fluid().fluid_settings_setstr(state.settings, "player.timing-source", "sample");
+    state.synth = Fluid().new_fluid_synth(state.settings);
     if (state.synth == nullptr ||
-        fluid_synth_sfload(state.synth, soundfont_path, 1) == FLUID_FAILED) {
+        Fluid().fluid_synth_sfload(state.synth, soundfont_path, 1) == FLUID_FAILED) {
         FreeSynth();
         return false;
     }
@@ -102,10 +107,10 @@ bool MakeSynth(const char* soundfont_path) {
 
 void DeletePlayer() {
     if (state.player != nullptr) {
-        fluid_player_stop(state.player);
-        delete_fluid_player(state.player);
+        Fluid().fluid_player_stop(state.player);
+        Fluid().delete_fluid_player(state.player);
         state.player = nullptr;
-        fluid_synth_all_notes_off(state.synth, -1);
+        Fluid().fluid_synth_all_notes_off(state.synth, -1);
     }
 }
 
@@ -155,31 +160,31 @@ bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
     }
     const std::lock_guard lock(TheAudioMixer().Mutex());
     DeletePlayer();
-    state.player = new_fluid_player(state.synth);
+    state.player = Fluid().new_fluid_player(state.synth);
     if (state.player == nullptr) {
         return false;
     }
-    if (fluid_player_add_mem(state.player, data, size) != FLUID_OK) {
+    if (Fluid().fluid_player_add_mem(state.player, data, size) != FLUID_OK) {
         DeletePlayer();
         return false;
     }
-    fluid_player_set_loop(state.player, kLoadsPerBlock);
+    Fluid().fluid_player_set_loop(state.player, kLoadsPerBlock);
     error_lines_left = kErrorLinesPerFile;
-    fluid_player_set_tempo(state.player, FLUID_PLAYER_TEMPO_INTERNAL, state.tempo_factor);
+    Fluid().fluid_player_set_tempo(state.player, FLUID_PLAYER_TEMPO_INTERNAL, state.tempo_factor);
     // A seek while playing is refused until the file is loaded by the first render, so the
     // start position is set before the play.
     if (start_tick > 0) {
-        fluid_player_seek(state.player, start_tick);
+        Fluid().fluid_player_seek(state.player, start_tick);
     }
-    fluid_player_play(state.player);
+    Fluid().fluid_player_play(state.player);
     return true;
 }
 
 void PauseMidiFile() {
     const std::lock_guard lock(TheAudioMixer().Mutex());
     if (state.player != nullptr) {
-        fluid_player_stop(state.player);
-        fluid_synth_all_notes_off(state.synth, -1);
+        Fluid().fluid_player_stop(state.player);
+        Fluid().fluid_synth_all_notes_off(state.synth, -1);
     }
 }
 
@@ -188,8 +193,8 @@ bool ResumeMidiFile(int tick) {
     if (state.player == nullptr) {
         return false;
     }
-    fluid_player_play(state.player);
-    fluid_player_seek(state.player, tick);
+    Fluid().fluid_player_play(state.player);
+    Fluid().fluid_player_seek(state.player, tick);
     return true;
 }
 
@@ -203,14 +208,14 @@ void StopMidiFile() {
 
 int GetMidiFileTick() {
     const std::lock_guard lock(TheAudioMixer().Mutex());
-    return state.player == nullptr ? -1 : fluid_player_get_current_tick(state.player);
+    return state.player == nullptr ? -1 : Fluid().fluid_player_get_current_tick(state.player);
 }
 
 void SetMidiTempoFactor(double factor) {
     const std::lock_guard lock(TheAudioMixer().Mutex());
     state.tempo_factor = factor;
     if (state.player != nullptr) {
-        fluid_player_set_tempo(state.player, FLUID_PLAYER_TEMPO_INTERNAL, factor);
+        Fluid().fluid_player_set_tempo(state.player, FLUID_PLAYER_TEMPO_INTERNAL, factor);
     }
 }
 

@@ -1,16 +1,10 @@
 #include "platform/media_streams/media_stream_graph.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/log.h>
-#include <libswscale/swscale.h>
-}
-
 #include <algorithm>
 #include <deque>
 #include <utility>
+
+#include "platform/media_streams/movie_libraries.h"
 
 namespace platform {
 namespace {
@@ -43,9 +37,9 @@ AVPixelFormat PixelFormatOf(const SampleFormat& format) {
 // Opens the decoder, which refuses pictures of more than `max_pixels`.
 int OpenDecoder(AVCodecContext* decoder, const AVCodec* codec, std::int64_t max_pixels) {
     AVDictionary* options = nullptr;
-    av_dict_set_int(&options, "max_pixels", max_pixels, 0);
-    const int opened = avcodec_open2(decoder, codec, &options);
-    av_dict_free(&options);
+    Av().av_dict_set_int(&options, "max_pixels", max_pixels, 0);
+    const int opened = Av().avcodec_open2(decoder, codec, &options);
+    Av().av_dict_free(&options);
     return opened;
 }
 
@@ -82,15 +76,15 @@ struct MediaStreamGraph::Decoding {
 
     ~Decoding() {
         ClearFrames();
-        sws_freeContext(converter);
-        av_frame_free(&converted);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
+        Av().sws_freeContext(converter);
+        Av().av_frame_free(&converted);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&decoder);
     }
 
     void ClearFrames() {
         for (auto& [frame, time] : frames) {
-            av_frame_free(&frame);
+            Av().av_frame_free(&frame);
         }
         frames.clear();
     }
@@ -102,16 +96,16 @@ struct MediaStreamGraph::Decoding {
             converted->format == format) {
             return converted;
         }
-        av_frame_free(&converted);
-        converted = av_frame_alloc();
+        Av().av_frame_free(&converted);
+        converted = Av().av_frame_alloc();
         if (converted == nullptr) {
             return nullptr;
         }
         converted->width = width;
         converted->height = height;
         converted->format = format;
-        if (av_frame_get_buffer(converted, 0) < 0) {
-            av_frame_free(&converted);
+        if (Av().av_frame_get_buffer(converted, 0) < 0) {
+            Av().av_frame_free(&converted);
         }
         return converted;
     }
@@ -121,26 +115,26 @@ struct MediaStreamGraph::Decoding {
         if (pts == AV_NOPTS_VALUE) {
             return last_time < 0 ? 0 : last_time + time_per_frame;
         }
-        return av_rescale_q(pts - first_pts, demuxer->streams[video_index]->time_base,
-                            kMicroseconds);
+        return Av().av_rescale_q(pts - first_pts, demuxer->streams[video_index]->time_base,
+                                 kMicroseconds);
     }
 
     // Decodes until one more frame is queued; false at the end of the stream.
     bool DecodeOne() {
-        AVFrame* frame = av_frame_alloc();
+        AVFrame* frame = Av().av_frame_alloc();
         for (;;) {
-            const int received = avcodec_receive_frame(decoder, frame);
+            const int received = Av().avcodec_receive_frame(decoder, frame);
             if (received == 0 && !budget.fits(frame->width, frame->height)) {
                 past_budget.too_large_width = frame->width;
                 past_budget.too_large_height = frame->height;
-                av_frame_free(&frame);
+                Av().av_frame_free(&frame);
                 return false;
             }
             if (received == 0) {
                 const std::int64_t time = FrameTime(*frame);
                 last_time = time;
                 if (time + time_per_frame <= skip_before) {
-                    av_frame_unref(frame);
+                    Av().av_frame_unref(frame);
                     continue;
                 }
                 frames.emplace_back(frame, time);
@@ -148,7 +142,7 @@ struct MediaStreamGraph::Decoding {
             }
             if (received != AVERROR(EAGAIN) || !FeedPacket()) {
                 NoteRefusedSize();
-                av_frame_free(&frame);
+                Av().av_frame_free(&frame);
                 return false;
             }
         }
@@ -166,7 +160,7 @@ struct MediaStreamGraph::Decoding {
     bool ScanPictures(std::int64_t time, std::int64_t* first, std::int64_t* end, bool to_end,
                       std::int64_t* sound_end) {
         if (time != AV_NOPTS_VALUE &&
-            avformat_seek_file(demuxer, video_index, INT64_MIN, time, time, 0) < 0) {
+            Av().avformat_seek_file(demuxer, video_index, INT64_MIN, time, time, 0) < 0) {
             return false;
         }
         *first = AV_NOPTS_VALUE;
@@ -174,10 +168,10 @@ struct MediaStreamGraph::Decoding {
             const std::int64_t packet_time = PacketTime(*packet);
             if (sound_end != nullptr && packet->stream_index == sound_index &&
                 packet->pts != AV_NOPTS_VALUE) {
-                *sound_end =
-                    std::max(*sound_end,
-                             av_rescale_q(packet->pts + std::max<std::int64_t>(packet->duration, 0),
-                                          demuxer->streams[sound_index]->time_base, kMicroseconds));
+                *sound_end = std::max(
+                    *sound_end,
+                    Av().av_rescale_q(packet->pts + std::max<std::int64_t>(packet->duration, 0),
+                                      demuxer->streams[sound_index]->time_base, kMicroseconds));
             }
             if (packet->stream_index == video_index && packet_time != AV_NOPTS_VALUE) {
                 const std::int64_t packet_end =
@@ -187,7 +181,7 @@ struct MediaStreamGraph::Decoding {
                     *first = packet_time;
                 }
             }
-            av_packet_unref(packet);
+            Av().av_packet_unref(packet);
             if (!to_end && *first != AV_NOPTS_VALUE) {
                 break;
             }
@@ -200,7 +194,7 @@ struct MediaStreamGraph::Decoding {
     // data, found by halving the time from the first picture to the length the container states.
     bool ScanLastPictures(std::int64_t first, std::int64_t* last, std::int64_t* end,
                           std::int64_t* sound_end) {
-        if (avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MAX, INT64_MAX, 0) < 0) {
+        if (Av().avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MAX, INT64_MAX, 0) < 0) {
             return false;
         }
         if (ScanPictures(AV_NOPTS_VALUE, last, end, true, sound_end) ||
@@ -209,9 +203,9 @@ struct MediaStreamGraph::Decoding {
         }
         const AVRational time_base = demuxer->streams[video_index]->time_base;
         const std::int64_t frame =
-            std::max<std::int64_t>(av_rescale_q(time_per_frame, kMicroseconds, time_base), 1);
+            std::max<std::int64_t>(Av().av_rescale_q(time_per_frame, kMicroseconds, time_base), 1);
         std::int64_t present = first;
-        std::int64_t past = first + av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, time_base);
+        std::int64_t past = first + Av().av_rescale_q(demuxer->duration, AV_TIME_BASE_Q, time_base);
         while (past - present > frame) {
             const std::int64_t middle = present + (past - present) / 2;
             std::int64_t key = 0;
@@ -226,11 +220,11 @@ struct MediaStreamGraph::Decoding {
     // is not enough: some readers (MP4 and QuickTime) take it without moving.
     bool Rewind() {
         if (first_packet == AV_NOPTS_VALUE) {
-            return avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MIN, INT64_MIN, 0) >=
-                   0;
+            return Av().avformat_seek_file(demuxer, video_index, INT64_MIN, INT64_MIN, INT64_MIN,
+                                           0) >= 0;
         }
-        return avformat_seek_file(demuxer, video_index, INT64_MIN, first_packet, first_packet, 0) >=
-               0;
+        return Av().avformat_seek_file(demuxer, video_index, INT64_MIN, first_packet, first_packet,
+                                       0) >= 0;
     }
 
     // Microseconds of the sound stream's first time stamp: the sound plays from there at stream
@@ -239,7 +233,7 @@ struct MediaStreamGraph::Decoding {
         const AVStream* sound = demuxer->streams[sound_index];
         return sound->start_time == AV_NOPTS_VALUE
                    ? 0
-                   : av_rescale_q(sound->start_time, sound->time_base, kMicroseconds);
+                   : Av().av_rescale_q(sound->start_time, sound->time_base, kMicroseconds);
     }
 
     // The span of the picture from its first packet to the end of its last one, or the sound's
@@ -261,7 +255,7 @@ struct MediaStreamGraph::Decoding {
         const bool ended = found && ScanLastPictures(first, &last, &end, &sound_end);
         Rewind();
         if (ended && end > first) {
-            return std::max(av_rescale_q(end - first, stream->time_base, kMicroseconds),
+            return std::max(Av().av_rescale_q(end - first, stream->time_base, kMicroseconds),
                             sound_end == INT64_MIN ? 0 : sound_end - SoundStart());
         }
         return demuxer->duration == AV_NOPTS_VALUE ? 0
@@ -292,8 +286,8 @@ struct MediaStreamGraph::Decoding {
         }
         while (owner->ReadPacket(packet) >= 0) {
             const bool picture = packet->stream_index == video_index;
-            const int sent = picture ? avcodec_send_packet(decoder, packet) : 0;
-            av_packet_unref(packet);
+            const int sent = picture ? Av().avcodec_send_packet(decoder, packet) : 0;
+            Av().av_packet_unref(packet);
             if (picture && sent >= 0) {
                 return true;
             }
@@ -302,7 +296,7 @@ struct MediaStreamGraph::Decoding {
             }
         }
         draining = true;
-        return avcodec_send_packet(decoder, nullptr) >= 0;
+        return Av().avcodec_send_packet(decoder, nullptr) >= 0;
     }
 };
 
@@ -353,22 +347,24 @@ MediaStreamGraph::MediaStreamGraph(StreamClock clock) : clock_(std::move(clock))
 MediaStreamGraph::~MediaStreamGraph() = default;
 
 std::unique_ptr<MediaStreamGraph> MediaStreamGraph::Create(StreamClock clock) {
-    // The libraries' own complaints about damaged files would reach the player's console.
-    av_log_set_level(AV_LOG_QUIET);
     return std::unique_ptr<MediaStreamGraph>(new MediaStreamGraph(std::move(clock)));
 }
 
 bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudget& budget,
                                 MovieOpenFailure* failure) {
+    if (!LoadMovieLibraries(&failure->error)) {
+        return false;
+    }
     auto decoding = std::make_unique<Decoding>();
     decoding->owner = MovieDemuxer::Open(opener, budget, failure);
     if (decoding->owner == nullptr) {
         return false;
     }
     decoding->demuxer = decoding->owner->get();
-    decoding->packet = av_packet_alloc();
+    decoding->packet = Av().av_packet_alloc();
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    const int index =
+        Av().av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (index >= 0 && codec != nullptr) {
         AVStream* stream = decoding->demuxer->streams[index];
         const AVCodecParameters& parameters = *stream->codecpar;
@@ -378,9 +374,9 @@ bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudg
             failure->too_large_height = parameters.height;
             return false;
         }
-        AVCodecContext* decoder = avcodec_alloc_context3(codec);
+        AVCodecContext* decoder = Av().avcodec_alloc_context3(codec);
         const int opened = decoder == nullptr ? AVERROR(ENOMEM)
-                           : avcodec_parameters_to_context(decoder, stream->codecpar) < 0
+                           : Av().avcodec_parameters_to_context(decoder, stream->codecpar) < 0
                                ? AVERROR(EINVAL)
                                : OpenDecoder(decoder, codec, budget.max_pixels);
         if (opened < 0) {
@@ -390,7 +386,7 @@ bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudg
             !budget.fits(decoder->width, decoder->height)) {
             failure->too_large_width = decoder->width;
             failure->too_large_height = decoder->height;
-            avcodec_free_context(&decoder);
+            Av().avcodec_free_context(&decoder);
             return false;
         }
         if (opened >= 0 && decoder->width > 0 && decoder->height > 0) {
@@ -399,14 +395,14 @@ bool MediaStreamGraph::OpenFile(const MovieSourceOpener& opener, const FrameBudg
             decoding->video_index = index;
             decoding->first_pts = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
             decoding->sound_index =
-                av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
-            const AVRational rate = av_guess_frame_rate(decoding->demuxer, stream, nullptr);
+                Av().av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+            const AVRational rate = Av().av_guess_frame_rate(decoding->demuxer, stream, nullptr);
             if (rate.num > 0 && rate.den > 0) {
-                decoding->time_per_frame = av_rescale_q(1, av_inv_q(rate), kMicroseconds);
+                decoding->time_per_frame = Av().av_rescale_q(1, av_inv_q(rate), kMicroseconds);
             }
             decoding->stop_position = decoding->FindStopPosition();
         } else {
-            avcodec_free_context(&decoder);
+            Av().avcodec_free_context(&decoder);
         }
     }
     decoding_ = std::move(decoding);
@@ -483,12 +479,12 @@ bool MediaStreamGraph::Seek(std::int64_t time) {
     Decoding& decoding = *decoding_;
     const AVStream* stream = decoding.demuxer->streams[decoding.video_index];
     const std::int64_t target =
-        decoding.first_pts + av_rescale_q(time, kMicroseconds, stream->time_base);
-    if (avformat_seek_file(decoding.demuxer, decoding.video_index, INT64_MIN, target, target, 0) <
-        0) {
+        decoding.first_pts + Av().av_rescale_q(time, kMicroseconds, stream->time_base);
+    if (Av().avformat_seek_file(decoding.demuxer, decoding.video_index, INT64_MIN, target, target,
+                                0) < 0) {
         return false;
     }
-    avcodec_flush_buffers(decoding.decoder);
+    Av().avcodec_flush_buffers(decoding.decoder);
     decoding.ClearFrames();
     decoding.draining = false;
     decoding.last_time = -1;
@@ -535,7 +531,7 @@ bool MediaStreamGraph::FrameInHandIsDue() {
         if (frames[1].second > now) {
             return true;
         }
-        av_frame_free(&frames.front().first);
+        Av().av_frame_free(&frames.front().first);
         frames.pop_front();
     }
     return false;
@@ -547,7 +543,7 @@ bool MediaStreamGraph::FrameInHandIsDue() {
 void MediaStreamGraph::ConvertFrame(StreamSample* sample) {
     Decoding& decoding = *decoding_;
     const AVFrame* frame = decoding.frames.front().first;
-    decoding.converter = sws_getCachedContext(
+    decoding.converter = Av().sws_getCachedContext(
         decoding.converter, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
         sample->width_, sample->height_, static_cast<AVPixelFormat>(sample->pixel_format_),
         SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -556,16 +552,16 @@ void MediaStreamGraph::ConvertFrame(StreamSample* sample) {
     if (decoding.converter == nullptr || converted == nullptr) {
         return;
     }
-    sws_scale(decoding.converter, frame->data, frame->linesize, 0, frame->height, converted->data,
-              converted->linesize);
-    av_image_copy_plane(sample->pixels_.get(), sample->pitch_, converted->data[0],
-                        converted->linesize[0], sample->format_.bits_per_pixel / 8 * sample->width_,
-                        sample->height_);
+    Av().sws_scale(decoding.converter, frame->data, frame->linesize, 0, frame->height,
+                   converted->data, converted->linesize);
+    Av().av_image_copy_plane(sample->pixels_.get(), sample->pitch_, converted->data[0],
+                             converted->linesize[0],
+                             sample->format_.bits_per_pixel / 8 * sample->width_, sample->height_);
 }
 
 void MediaStreamGraph::DeliverFrame(StreamSample* sample) {
     ConvertFrame(sample);
-    av_frame_free(&decoding_->frames.front().first);
+    Av().av_frame_free(&decoding_->frames.front().first);
     decoding_->frames.pop_front();
 }
 

@@ -1,15 +1,10 @@
 #include "platform/media_streams/movie_demuxer.h"
 
-extern "C" {
-#include <libavformat/avformat.h>
-#include <libavutil/avstring.h>
-#include <libavutil/error.h>
-#include <libavutil/mem.h>
-}
-
 #include <cstdio>
 #include <utility>
 #include <vector>
+
+#include "platform/media_streams/movie_libraries.h"
 
 namespace platform {
 namespace {
@@ -77,7 +72,7 @@ bool PastBudget(const AVFormatContext& context, const FrameBudget& budget,
 
 std::string DescribeMediaError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
+    Av().av_strerror(code, text, sizeof(text));
     return text;
 }
 
@@ -99,33 +94,36 @@ void NoteMediaError(int code, MovieOpenFailure* failure) {
 std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener,
                                                  const FrameBudget& budget,
                                                  MovieOpenFailure* failure) {
+    if (!LoadMovieLibraries(&failure->error)) {
+        return nullptr;
+    }
     std::unique_ptr<MovieDemuxer> demuxer(new MovieDemuxer());
     demuxer->source_ = opener();
     if (demuxer->source_ == nullptr) {
         failure->error = DescribeMediaError(AVERROR(ENOENT));
         return nullptr;
     }
-    auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
+    auto* buffer = static_cast<std::uint8_t*>(Av().av_malloc(kIoBufferSize));
     demuxer->io_ = buffer == nullptr
                        ? nullptr
-                       : avio_alloc_context(buffer, kIoBufferSize, 0, demuxer->source_.get(),
-                                            ReadSource, nullptr, SeekSource);
+                       : Av().avio_alloc_context(buffer, kIoBufferSize, 0, demuxer->source_.get(),
+                                                 ReadSource, nullptr, SeekSource);
     if (demuxer->io_ == nullptr) {
-        av_free(buffer);
+        Av().av_free(buffer);
         failure->error = DescribeMediaError(AVERROR(ENOMEM));
         return nullptr;
     }
     const AVInputFormat* format = nullptr;
-    int result = av_probe_input_buffer2(demuxer->io_, &format, "", nullptr, 0, kMaxProbeBytes);
+    int result = Av().av_probe_input_buffer2(demuxer->io_, &format, "", nullptr, 0, kMaxProbeBytes);
     if (result < 0 || format == nullptr) {
         NoteMediaError(result < 0 ? result : AVERROR_INVALIDDATA, failure);
         return nullptr;
     }
-    if (av_match_list(format->name, kMovieContainers, ',') <= 0) {
+    if (Av().av_match_list(format->name, kMovieContainers, ',') <= 0) {
         failure->container = format->long_name != nullptr ? format->long_name : format->name;
         return nullptr;
     }
-    AVFormatContext* context = avformat_alloc_context();
+    AVFormatContext* context = Av().avformat_alloc_context();
     if (context == nullptr) {
         failure->error = DescribeMediaError(AVERROR(ENOMEM));
         return nullptr;
@@ -134,10 +132,10 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
     context->flags |= AVFMT_FLAG_CUSTOM_IO;
     context->io_open = RefuseOpen;
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "format_whitelist", kMovieContainers, 0);
-    av_dict_set(&options, "protocol_whitelist", "", 0);
-    result = avformat_open_input(&context, "", format, &options);
-    av_dict_free(&options);
+    Av().av_dict_set(&options, "format_whitelist", kMovieContainers, 0);
+    Av().av_dict_set(&options, "protocol_whitelist", "", 0);
+    result = Av().avformat_open_input(&context, "", format, &options);
+    Av().av_dict_free(&options);
     if (result < 0) {
         NoteMediaError(result, failure);
         return nullptr;
@@ -148,11 +146,11 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
     }
     std::vector<AVDictionary*> stream_options(context->nb_streams, nullptr);
     for (AVDictionary*& stream : stream_options) {
-        av_dict_set_int(&stream, "max_pixels", budget.max_pixels, 0);
+        Av().av_dict_set_int(&stream, "max_pixels", budget.max_pixels, 0);
     }
-    result = avformat_find_stream_info(context, stream_options.data());
+    result = Av().avformat_find_stream_info(context, stream_options.data());
     for (AVDictionary*& stream : stream_options) {
-        av_dict_free(&stream);
+        Av().av_dict_free(&stream);
     }
     if (result < 0) {
         NoteMediaError(result, failure);
@@ -162,14 +160,14 @@ std::unique_ptr<MovieDemuxer> MovieDemuxer::Open(const MovieSourceOpener& opener
 }
 
 int MovieDemuxer::ReadPacket(AVPacket* packet) {
-    return av_read_frame(demuxer_, packet);
+    return Av().av_read_frame(demuxer_, packet);
 }
 
 MovieDemuxer::~MovieDemuxer() {
-    avformat_close_input(&demuxer_);
+    Av().avformat_close_input(&demuxer_);
     if (io_ != nullptr) {
-        av_freep(&io_->buffer);
-        avio_context_free(&io_);
+        Av().av_freep(&io_->buffer);
+        Av().avio_context_free(&io_);
     }
 }
 

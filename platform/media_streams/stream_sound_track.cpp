@@ -1,15 +1,10 @@
 #include "platform/media_streams/stream_sound_track.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libswresample/swresample.h>
-}
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#include "platform/media_streams/movie_libraries.h"
 
 namespace platform {
 namespace {
@@ -47,32 +42,32 @@ struct StreamSoundTrack::Decoding {
     std::size_t pending_read = 0;
 
     ~Decoding() {
-        swr_free(&resampler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&decoder);
+        Av().swr_free(&resampler);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&decoder);
     }
 
     bool OpenResampler() {
-        swr_free(&resampler);
+        Av().swr_free(&resampler);
         AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
         AVChannelLayout source{};
         if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-            av_channel_layout_default(&source, decoder->ch_layout.nb_channels);
+            Av().av_channel_layout_default(&source, decoder->ch_layout.nb_channels);
         } else {
-            av_channel_layout_copy(&source, &decoder->ch_layout);
+            Av().av_channel_layout_copy(&source, &decoder->ch_layout);
         }
         // A mono track plays at its full level on both sides, as the mixer plays mono.
         static constexpr double kMonoOnBothSides[2] = {1.0, 1.0};
         const bool made =
-            swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kRate, &source,
-                                decoder->sample_fmt, decoder->sample_rate, 0, nullptr) >= 0 &&
-            (source.nb_channels != 1 || swr_set_matrix(resampler, kMonoOnBothSides, 1) >= 0) &&
-            swr_init(resampler) >= 0;
+            Av().swr_alloc_set_opts2(&resampler, &stereo, AV_SAMPLE_FMT_S16, kRate, &source,
+                                     decoder->sample_fmt, decoder->sample_rate, 0, nullptr) >= 0 &&
+            (source.nb_channels != 1 || Av().swr_set_matrix(resampler, kMonoOnBothSides, 1) >= 0) &&
+            Av().swr_init(resampler) >= 0;
         source_rate = made ? decoder->sample_rate : 0;
         source_channels = made ? source.nb_channels : 0;
         source_format = made ? decoder->sample_fmt : AV_SAMPLE_FMT_NONE;
-        av_channel_layout_uninit(&source);
+        Av().av_channel_layout_uninit(&source);
         return made;
     }
 
@@ -83,14 +78,14 @@ struct StreamSoundTrack::Decoding {
         }
         while (owner->ReadPacket(packet) >= 0) {
             const bool sound = packet->stream_index == index;
-            const int sent = sound ? avcodec_send_packet(decoder, packet) : -1;
-            av_packet_unref(packet);
+            const int sent = sound ? Av().avcodec_send_packet(decoder, packet) : -1;
+            Av().av_packet_unref(packet);
             if (sent >= 0) {
                 return true;
             }
         }
         draining = true;
-        return avcodec_send_packet(decoder, nullptr) >= 0;
+        return Av().avcodec_send_packet(decoder, nullptr) >= 0;
     }
 
     // The output frame a decoded frame starts at: after the last one, or by its time stamp
@@ -104,7 +99,7 @@ struct StreamSoundTrack::Decoding {
             return std::max<std::int64_t>(skip_before, 0);
         }
         const std::int64_t stamp =
-            av_rescale_q(pts, demuxer->streams[index]->time_base, {1, kRate});
+            Av().av_rescale_q(pts, demuxer->streams[index]->time_base, {1, kRate});
         if (origin < 0) {
             origin = stamp;
         }
@@ -118,15 +113,15 @@ struct StreamSoundTrack::Decoding {
             return;
         }
         const std::int64_t start = StartFrame();
-        const int room = swr_get_out_samples(resampler, frame->nb_samples);
+        const int room = Av().swr_get_out_samples(resampler, frame->nb_samples);
         if (room <= 0) {
             return;
         }
         std::vector<std::int16_t> out(static_cast<std::size_t>(room) * kChannels);
         std::uint8_t* planes[1] = {reinterpret_cast<std::uint8_t*>(out.data())};
-        const int made =
-            swr_convert(resampler, planes, room,
-                        const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
+        const int made = Av().swr_convert(resampler, planes, room,
+                                          const_cast<const std::uint8_t**>(frame->extended_data),
+                                          frame->nb_samples);
         if (made <= 0) {
             return;
         }
@@ -139,10 +134,10 @@ struct StreamSoundTrack::Decoding {
     // Decodes until more frames are pending; false at the end of the sound.
     bool DecodeMore() {
         while (!ended) {
-            const int received = avcodec_receive_frame(decoder, frame);
+            const int received = Av().avcodec_receive_frame(decoder, frame);
             if (received == 0) {
                 Resample();
-                av_frame_unref(frame);
+                Av().av_frame_unref(frame);
                 if (pending.size() > pending_read) {
                     return true;
                 }
@@ -170,30 +165,34 @@ StreamSoundTrack::~StreamSoundTrack() = default;
 
 std::unique_ptr<StreamSoundTrack> StreamSoundTrack::Open(const MovieSourceOpener& opener,
                                                          const FrameBudget& budget) {
-    auto decoding = std::make_unique<Decoding>();
     MovieOpenFailure failure;
+    if (!LoadMovieLibraries(&failure.error)) {
+        return nullptr;
+    }
+    auto decoding = std::make_unique<Decoding>();
     decoding->owner = MovieDemuxer::Open(opener, budget, &failure);
     if (decoding->owner == nullptr) {
         return nullptr;
     }
     decoding->demuxer = decoding->owner->get();
     const AVCodec* codec = nullptr;
-    const int index = av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
+    const int index =
+        Av().av_find_best_stream(decoding->demuxer, AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || codec == nullptr) {
         return nullptr;
     }
     AVStream* stream = decoding->demuxer->streams[index];
-    decoding->decoder = avcodec_alloc_context3(codec);
+    decoding->decoder = Av().avcodec_alloc_context3(codec);
     if (decoding->decoder == nullptr ||
-        avcodec_parameters_to_context(decoding->decoder, stream->codecpar) < 0 ||
-        avcodec_open2(decoding->decoder, codec, nullptr) < 0 ||
+        Av().avcodec_parameters_to_context(decoding->decoder, stream->codecpar) < 0 ||
+        Av().avcodec_open2(decoding->decoder, codec, nullptr) < 0 ||
         decoding->decoder->sample_rate <= 0 || decoding->decoder->ch_layout.nb_channels <= 0 ||
         !decoding->OpenResampler()) {
         return nullptr;
     }
     decoding->index = index;
-    decoding->packet = av_packet_alloc();
-    decoding->frame = av_frame_alloc();
+    decoding->packet = Av().av_packet_alloc();
+    decoding->frame = Av().av_frame_alloc();
     // A track whose first frame does not decode is no sound at all.
     if (decoding->packet == nullptr || decoding->frame == nullptr || !decoding->DecodeMore()) {
         return nullptr;
@@ -228,19 +227,21 @@ bool StreamSoundTrack::Seek(std::int64_t time) {
     Decoding& decoding = *decoding_;
     const AVStream* stream = decoding.demuxer->streams[decoding.index];
     const std::int64_t target =
-        av_rescale_q(decoding.origin, {1, kRate}, stream->time_base) +
-        av_rescale_q(std::max<std::int64_t>(time, 0), kMicroseconds, stream->time_base);
-    if (avformat_seek_file(decoding.demuxer, decoding.index, INT64_MIN, target, target, 0) < 0) {
+        Av().av_rescale_q(decoding.origin, {1, kRate}, stream->time_base) +
+        Av().av_rescale_q(std::max<std::int64_t>(time, 0), kMicroseconds, stream->time_base);
+    if (Av().avformat_seek_file(decoding.demuxer, decoding.index, INT64_MIN, target, target, 0) <
+        0) {
         return false;
     }
-    avcodec_flush_buffers(decoding.decoder);
+    Av().avcodec_flush_buffers(decoding.decoder);
     decoding.OpenResampler();
     decoding.pending.clear();
     decoding.pending_read = 0;
     decoding.draining = false;
     decoding.ended = false;
     decoding.next_frame = -1;
-    decoding.skip_before = av_rescale_q(std::max<std::int64_t>(time, 0), kMicroseconds, {1, kRate});
+    decoding.skip_before =
+        Av().av_rescale_q(std::max<std::int64_t>(time, 0), kMicroseconds, {1, kRate});
     return true;
 }
 

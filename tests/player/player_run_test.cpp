@@ -1681,4 +1681,17 @@ TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolde
     }
 }
 
+// The start and a frame load neither the MIDI synthesiser's library nor the movies': they wait
+// for the first MIDI play and the first movie. The loader's own list of the files it loads
+// tells, and names the libraries the start does load.
+TEST_F(PlayerRunTest, TheStartLoadsNeitherTheMidiSynthesiserNorTheMovieLibraries) {
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    ASSERT_EQ(RunPlayer(game_, {"LD_DEBUG=files", "QVARN_EXIT_AFTER_FRAMES=1"}, errors), 0);
+    const std::string loaded = tree_.read("errors.txt");
+    EXPECT_NE(loaded.find("file=libSDL2"), std::string::npos) << loaded.substr(0, 2000);
+    for (const char* library :
+         {"libfluidsynth", "libavformat", "libavcodec", "libswscale", "libswresample", "libavutil"})
+        EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library;
+}
+
 }  // namespace
