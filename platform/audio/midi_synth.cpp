@@ -83,10 +83,7 @@ void FreeSynth() {
 }
 
 bool MakeSynth(const char* soundfont_path) {
-    error_lines_left = kErrorLinesPerFile;
-    std::string error;
-    if (!LoadSynthLibrary(&error)) {
-        WriteLimitedError(FLUID_ERR, error.c_str(), nullptr);
+    if (!LoadSynthLibrary()) {
         return false;
     }
     QuietLogs();

@@ -1,6 +1,9 @@
 #include "platform/audio/synth_library.h"
 
+#include <cstdio>
+
 #include "platform/system/outside_library.h"
+#include "platform/text/visible_text.h"
 
 namespace platform {
 namespace {
@@ -11,7 +14,7 @@ struct Loaded {
     std::string error;
 };
 
-Loaded Load() {
+Loaded Find() {
     Loaded loaded;
     void* library = OpenSharedLibrary(QVARN_FLUIDSYNTH_FILE, &loaded.error);
     if (library == nullptr) {
@@ -47,6 +50,19 @@ Loaded Load() {
     return loaded;
 }
 
+// The library's entries, or one line on standard error: a player without the library plays no
+// MIDI music and goes on.
+Loaded Load() {
+    Loaded loaded = Find();
+    if (!loaded.complete) {
+        std::fprintf(
+            stderr,
+            "MIDI synthesiser: its library %s cannot be loaded (%s): MIDI music is silent\n",
+            QVARN_FLUIDSYNTH_FILE, VisibleUtf8(loaded.error).c_str());
+    }
+    return loaded;
+}
+
 const Loaded& TheLibrary() {
     static const Loaded loaded = Load();
     return loaded;
@@ -54,12 +70,8 @@ const Loaded& TheLibrary() {
 
 }  // namespace
 
-bool LoadSynthLibrary(std::string* error) {
-    const Loaded& loaded = TheLibrary();
-    if (!loaded.complete) {
-        *error = loaded.error;
-    }
-    return loaded.complete;
+bool LoadSynthLibrary() {
+    return TheLibrary().complete;
 }
 
 const SynthLibrary& Fluid() {

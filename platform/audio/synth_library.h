@@ -6,8 +6,6 @@
 
 #include <fluidsynth.h>
 
-#include <string>
-
 namespace platform {
 
 struct SynthLibrary {
@@ -32,9 +30,9 @@ struct SynthLibrary {
     decltype(&::new_fluid_synth) new_fluid_synth;
 };
 
-// Loads the library at the first call and tells whether it is loaded; when it cannot be,
-// `error` holds the loader's words, at this call and every later one.
-bool LoadSynthLibrary(std::string* error);
+// Loads the library at the first call and tells whether it is loaded. When it cannot be, the
+// first call says so on standard error, with the loader's words; later calls say nothing.
+bool LoadSynthLibrary();
 // The loaded library's entries; only after LoadSynthLibrary said it is loaded.
 const SynthLibrary& Fluid();
 

@@ -1,9 +1,11 @@
 #include "platform/media_streams/movie_libraries.h"
 
 #include <array>
+#include <cstdio>
 #include <string>
 
 #include "platform/system/outside_library.h"
+#include "platform/text/visible_text.h"
 
 namespace platform {
 namespace {
@@ -28,7 +30,7 @@ struct Loaded {
     std::string error;
 };
 
-Loaded Load() {
+Loaded FindAll() {
     Loaded loaded;
     Handles libraries{};
     const std::array<const char*, 5> files = {QVARN_AVFORMAT_FILE, QVARN_AVCODEC_FILE,
@@ -86,6 +88,17 @@ Loaded Load() {
     }
     // The libraries' own complaints about damaged files would reach the player's console.
     e.av_log_set_level(AV_LOG_QUIET);
+    return loaded;
+}
+
+// The libraries' entries, or one line on standard error: a player without them shows no movie
+// and goes on, each movie refused with the loader's words.
+Loaded Load() {
+    Loaded loaded = FindAll();
+    if (!loaded.complete) {
+        std::fprintf(stderr, "Movies: their libraries cannot be loaded (%s): no movie is shown\n",
+                     VisibleUtf8(loaded.error).c_str());
+    }
     return loaded;
 }
 

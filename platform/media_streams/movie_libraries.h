@@ -74,7 +74,8 @@ struct MovieLibraries {
 };
 
 // Loads the libraries at the first call and tells whether they are loaded; when they cannot
-// be, `error` holds the loader's words, at this call and every later one.
+// be, `error` holds the loader's words, at this call and every later one, and the first call
+// says so on standard error.
 bool LoadMovieLibraries(std::string* error);
 // The loaded libraries' entries; only after LoadMovieLibraries said they are loaded.
 const MovieLibraries& Av();

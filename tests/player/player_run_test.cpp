@@ -1694,4 +1694,51 @@ TEST_F(PlayerRunTest, TheStartLoadsNeitherTheMidiSynthesiserNorTheMovieLibraries
         EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library;
 }
 
+// Without the MIDI synthesiser's library or the movies' (a file of their names that is no
+// library, first on the loader's search path), each is named once on standard error when the
+// game first asks for it: MIDI music, played twice, is silent, the title's transition rule that
+// is a movie is not shown, and the game goes on.
+TEST_F(PlayerRunTest, WithoutTheMidiOrMovieLibrariesEachIsNamedOnceAndTheGameGoesOn) {
+    using namespace tools::command_codes;
+    constexpr std::int32_t kPlayMusicOne = 1 << 8;
+    constexpr std::int32_t kPlayMusicZero = 0;
+    tools::CommandListBuilder music;
+    music.Add(140, {kPlayMusicOne, 0, 0, 0, 100, 100})
+        .Add(kWait, {5})
+        .Add(140, {kPlayMusicZero, 0, 0, 0, 100, 100})
+        .Add(kWait, {5})
+        .Add(140, {kPlayMusicOne, 0, 0, 0, 100, 100})
+        .Add(kEndlessLoop)
+        .Add(kWait, {60}, {}, 1)
+        .Add(kLoopEnd);
+    game::CommonEvent playing;
+    playing.trigger = kParallelAlways;
+    playing.commands = music.Build();
+    ASSERT_TRUE(tools::WriteDemoGame(game_, {playing}));
+    tree_.write("demo/Data/Picture/Rule.png", tree_.read("demo/Data/Movie/demo.mpg"));
+    tree_.write("libraries/" QVARN_FLUIDSYNTH_FILE, "");
+    tree_.write("libraries/" QVARN_AVFORMAT_FILE, "");
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    EXPECT_EQ(RunPlayer(game_,
+                        {"LD_LIBRARY_PATH=" + tree_.path("libraries").string(),
+                         "QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=120"},
+                        errors),
+              0);
+    const std::string printed = tree_.read("errors.txt");
+    const auto count = [&](const std::string& text) {
+        std::size_t found = 0;
+        for (std::size_t at = printed.find(text); at != std::string::npos;
+             at = printed.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("MIDI synthesiser: its library " QVARN_FLUIDSYNTH_FILE " cannot be loaded ("),
+              1u)
+        << printed;
+    EXPECT_EQ(count("file too short): MIDI music is silent\n"), 1u) << printed;
+    EXPECT_EQ(count("Movies: their libraries cannot be loaded ("), 1u) << printed;
+    EXPECT_EQ(count(QVARN_AVFORMAT_FILE ": file too short): no movie is shown\n"), 1u) << printed;
+    EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=0\r\n", 0), 0u) << "a whole start and end";
+}
+
 }  // namespace
