@@ -20,6 +20,7 @@
 #include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
+#include "platform/xlib/connection_loss_faults.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_loss.h"
 
@@ -125,12 +126,12 @@ void KeepGlDriverLoaded() {
 #endif
 }
 
-// SDL reads the window's visual to make a context and uses whatever a failed read leaves: a
-// window destroyed by another client meanwhile would crash it. The X server is held for this
-// call alone, once the window is known to be there. Null when the window is lost.
-SDL_GLContext CreateContextHeld(SDL_Window* window) {
-    const WindowHold hold;
-    return hold.there() ? SDL_GL_CreateContext(window) : nullptr;
+// No context is made for a window known lost. SDL reads the window's visual to make one: for a
+// window another client destroys meanwhile the read gives the screen's default visual
+// (platform/xlib/x_attributes_read.cpp), and making the context current on the destroyed
+// window fails. Null when the window is lost.
+SDL_GLContext CreateContextIfThere(SDL_Window* window) {
+    return ConfirmWindowThere() ? SDL_GL_CreateContext(window) : nullptr;
 }
 
 std::string Text(GLenum name) {
@@ -163,7 +164,8 @@ bool AcquireGlContext() {
     if (!GlCapableWindow(window)) {
         return false;
     }
-    context = CreateContextHeld(window);
+    const ConnectionLossFaults faults;
+    context = CreateContextIfThere(window);
     if (context == nullptr) {
         return false;
     }
@@ -212,7 +214,8 @@ GlDescription DescribeGl() {
     if (!GlCapableWindow(window)) {
         return {};
     }
-    SDL_GLContext probe = CreateContextHeld(window);
+    const ConnectionLossFaults faults;
+    SDL_GLContext probe = CreateContextIfThere(window);
     if (probe == nullptr) {
         return {};
     }

@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
+#include "platform/xlib/connection_loss_faults.h"
 #include "platform/window/full_screen_cover.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
@@ -48,7 +49,8 @@ void ApplyScreenSaverSetting() {
 // The window is GL-capable where the window system offers GL, so that a GL presenter can
 // take it over; without GL it is a plain window. The GL attributes go first: some window
 // systems choose the window's visual when it is made. It is made hidden, and shown once the
-// watch of its loss has it.
+// watch of its loss has it. The GL library starts on the X server here, and may fault if the
+// server goes meanwhile: that ends the process as the server's loss does.
 SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& title) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -59,6 +61,7 @@ SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& tit
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    const ConnectionLossFaults faults;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (request.full_screen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;

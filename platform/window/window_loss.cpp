@@ -1,5 +1,6 @@
 #include "platform/window/window_loss.h"
 
+#include <X11/Xproto.h>
 #include <unistd.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "platform/window/x_window.h"
+#include "platform/xlib/x_geometry_read.h"
 
 namespace platform {
 namespace {
@@ -43,6 +45,9 @@ void (*connection_loss_end)(const char*) = nullptr;
 int connection_loss_status = 1;
 std::atomic<bool> connection_lost{false};
 
+void (*read_past_end)() = nullptr;
+int read_past_status = 0;
+
 int GlxFirstError(Display* display) {
     int opcode = 0;
     int first_event = 0;
@@ -74,7 +79,20 @@ bool SaysDrawableGone(const XErrorEvent& error) {
     return false;
 }
 
+// A failed size read of the watched window that did not come through the program's own read:
+// its caller takes the size from outputs nothing set.
+bool IsWindowReadPastTheProgram(const XErrorEvent& error) {
+    return error.request_code == X_GetGeometry && !IsOwnGeometryReadAsking() &&
+           error.resourceid != 0 &&
+           (error.resourceid == watch.window || error.resourceid == lost_window);
+}
+
 int OnXError(Display* display, XErrorEvent* error) {
+    if (read_past_end != nullptr && IsWindowReadPastTheProgram(*error)) {
+        read_past_end();
+        std::fflush(nullptr);
+        _exit(read_past_status);
+    }
     if (window_being_made && SaysDrawableGone(*error)) {
         held_errors.push_back(*error);
         return 0;
@@ -95,18 +113,9 @@ int OnXError(Display* display, XErrorEvent* error) {
 }
 
 // Xlib calls this from inside the request that met the broken connection, and ends the process
-// itself if it returns: it never returns. No X call is made from here on.
+// itself if it returns: it never returns.
 int OnConnectionLoss(Display* display) {
-    if (connection_lost.exchange(true)) {
-        for (;;) {
-            pause();
-        }
-    }
-    if (connection_loss_end != nullptr) {
-        connection_loss_end(DisplayString(display));
-    }
-    std::fflush(nullptr);
-    _exit(connection_loss_status);
+    EndForConnectionLoss(DisplayString(display));
 }
 
 // Runs as SDL takes each X event in, before it acts on the event: so the loss is known
@@ -196,22 +205,6 @@ bool ConfirmWindowThere() {
     return !watch.lost;
 }
 
-WindowHold::WindowHold() {
-    FollowWatchedWindow();
-    if (watch.display != nullptr && watch.window != 0 && !watch.lost) {
-        held_ = watch.display;
-        XGrabServer(held_);
-    }
-    there_ = ConfirmWindowThere();
-}
-
-WindowHold::~WindowHold() {
-    if (held_ != nullptr) {
-        XUngrabServer(held_);
-        XFlush(held_);
-    }
-}
-
 void EndWindowLossWatch() {
     if (watch.display == nullptr) {
         return;
@@ -222,6 +215,20 @@ void EndWindowLossWatch() {
     watch = {};
 }
 
+// No X call is made from here on.
+void EndForConnectionLoss(const char* display_name) {
+    if (connection_lost.exchange(true)) {
+        for (;;) {
+            pause();
+        }
+    }
+    if (connection_loss_end != nullptr) {
+        connection_loss_end(display_name);
+    }
+    std::fflush(nullptr);
+    _exit(connection_loss_status);
+}
+
 void EndOnConnectionLoss(void (*before_end)(const char* display_name), int exit_status) {
     connection_loss_end = before_end;
     connection_loss_status = exit_status;
@@ -230,6 +237,11 @@ void EndOnConnectionLoss(void (*before_end)(const char* display_name), int exit_
 
 bool IsConnectionLost() {
     return connection_lost.load();
+}
+
+void EndOnWindowReadPastTheProgram(void (*before_end)(), int exit_status) {
+    read_past_end = before_end;
+    read_past_status = exit_status;
 }
 
 }  // namespace platform

@@ -41,26 +41,6 @@ bool IsWindowLost();
 // cannot be survived. True off X.
 bool ConfirmWindowThere();
 
-// While a hold lives no other client's request reaches the X server, so the watched window
-// cannot be destroyed meanwhile. A call that reads the window and uses whatever a failed read
-// leaves runs inside one, once `there()` said the window is there: SDL's making of a GL context
-// reads the window's visual, its showing of a window whether the window is mapped. Every other
-// client waits while it lives: it is kept to that one call. Off X nothing is held and `there()`
-// says what the watch knows.
-class WindowHold {
-  public:
-    WindowHold();
-    ~WindowHold();
-    WindowHold(const WindowHold&) = delete;
-    WindowHold& operator=(const WindowHold&) = delete;
-
-    bool there() const { return there_; }
-
-  private:
-    _XDisplay* held_ = nullptr;
-    bool there_ = false;
-};
-
 // Before the window system shuts down: the errors still on their way are taken while the watch
 // holds them, then the watch ends. Errors naming a window that was lost are still ignored.
 void EndWindowLossWatch();
@@ -71,7 +51,18 @@ void EndWindowLossWatch();
 // with `exit_status`. A second thread that meets the broken connection waits for that end.
 void EndOnConnectionLoss(void (*before_end)(const char* display_name), int exit_status);
 
+// Ends the process as a broken connection ends it (EndOnConnectionLoss), for code that met the
+// broken connection of the display named outside Xlib.
+[[noreturn]] void EndForConnectionLoss(const char* display_name);
+
 // True once the connection to the X server broke: nothing can be shown again.
 bool IsConnectionLost();
+
+// The program's own XGetGeometry gives a lost window no size; a library that reads the
+// window's size past it (one loaded with RTLD_DEEPBIND finds Xlib's first) keeps whatever its
+// outputs held, and goes on with it. When such a read of the watched window fails, the window
+// is gone: the process ends there as at the window's close, `before_end` first (it may make no
+// call to the window system), with `exit_status`.
+void EndOnWindowReadPastTheProgram(void (*before_end)(), int exit_status);
 
 }  // namespace platform

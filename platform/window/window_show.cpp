@@ -33,13 +33,12 @@ Bool TakesMapNotice(Display*, XEvent* event, XPointer argument) {
     return event->type == MapNotify && event->xmap.window == notices->window ? True : False;
 }
 
-MapWait MapAndAwaitNotice(Display* display, ::Window window) {
+MapWait MapAndAwaitNotice(Display* display, ::Window window, XEvent* notice) {
     XMapRaised(display, window);
     XFlush(display);
     AwaitedNotices notices{window, false};
     for (;;) {
-        XEvent event;
-        if (XCheckIfEvent(display, &event, TakesMapNotice, reinterpret_cast<XPointer>(&notices))) {
+        if (XCheckIfEvent(display, notice, TakesMapNotice, reinterpret_cast<XPointer>(&notices))) {
             return MapWait::kMapped;
         }
         if (notices.destroyed) {
@@ -56,17 +55,10 @@ MapWait MapAndAwaitNotice(Display* display, ::Window window) {
     }
 }
 
-bool IsMapped(Display* display, ::Window window) {
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) != 0 &&
-           attributes.map_state != IsUnmapped;
-}
-
 }  // namespace
 
 bool ShowHiddenWindow(SDL_Window* window) {
-    // First: SDL takes a window destroyed while it was made as shown or not by what its failed
-    // read of the window's attributes left.
+    // A window destroyed while it was made is not shown.
     if (IsWindowLost()) {
         std::fputs(Cp932ToUtf8(kWindowLostBeforeShownText).c_str(), stderr);
         return false;
@@ -80,25 +72,22 @@ bool ShowHiddenWindow(SDL_Window* window) {
         SDL_ShowWindow(window);
         return true;
     }
-    while (!IsWindowLost()) {
-        const MapWait wait = MapAndAwaitNotice(display, x_window);
-        if (wait == MapWait::kQuit) {
-            return false;
-        }
-        if (wait == MapWait::kLost) {
-            break;
-        }
-        // SDL asks whether the window is mapped, and maps it and waits for the notice again when
-        // it is not or when the question fails (its answer is then left unset): it asks under
-        // a hold, with the window there and mapped.
-        const WindowHold hold;
-        if (hold.there() && IsMapped(display, x_window)) {
-            SDL_ShowWindow(window);
-            return true;
-        }
+    XEvent notice;
+    const MapWait wait = MapAndAwaitNotice(display, x_window, &notice);
+    if (wait == MapWait::kQuit) {
+        return false;
     }
-    std::fputs(Cp932ToUtf8(kWindowLostBeforeShownText).c_str(), stderr);
-    return false;
+    if (wait == MapWait::kLost) {
+        std::fputs(Cp932ToUtf8(kWindowLostBeforeShownText).c_str(), stderr);
+        return false;
+    }
+    // SDL asks whether the window is mapped and, when it finds it not (another client unmapped
+    // or destroyed it meanwhile), maps it and waits for the notice that it is mapped, which
+    // such a window never sends. The notice taken goes back to the head of the queue, where
+    // that wait finds it at once; else SDL's event pump takes it as a shown window's notice.
+    XPutBackEvent(display, &notice);
+    SDL_ShowWindow(window);
+    return true;
 }
 
 }  // namespace platform

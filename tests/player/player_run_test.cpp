@@ -473,29 +473,36 @@ TEST_F(PlayerRunTest, AWindowEndedFromOutsideUnderAWindowManagerEndsTheGameOnThe
 }
 
 #ifdef QVARN_X_REQUEST_COUNT
-// While the game plays on the GL route every other client of the X server is served as if the
-// player were not there: from the map's first message to the end of the run the player never
-// holds the server for itself (a grab). Built where libXtst is there to count requests.
-TEST_F(PlayerRunTest, OnTheGlRouteTheXServerIsNeverHeldWhileTheGamePlays) {
+// From its start on, every other client of the X server is served as if the player were not
+// there, on both routes: while the player makes its window and GL context, shows the window and
+// plays, to the end of the run, it never holds the server for itself (a grab). Built where
+// libXtst is there to count requests.
+TEST_F(PlayerRunTest, TheXServerIsNeverHeldFromTheStartOn) {
     const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    tree_.write("demo/Game.ini", "Start=0\r\nSoftModeFlag=0\r\n");
     const std::filesystem::path errors = tree_.path("errors.txt");
-    const pid_t player =
-        StartPlayer(game_,
-                    {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_DEBUG_OUTPUT=1",
-                     "QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=240"},
-                    errors, "Test_Of_Main");
-    const PlayerReaper reaper(player);
-    int status = 0;
-    ASSERT_TRUE(Await(
-        player, [&] { return FileHolds(errors, "ようこそ、ゆうしゃさん！\n"); }, status));
-    test::XRequestCount grabs(screen.Display(), X_GrabServer);
-    ASSERT_TRUE(grabs.Recording()) << "the server records no requests";
-    EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
-    EXPECT_EQ(grabs.Stop(), 0);
-    EXPECT_TRUE(FileHolds(errors, "Direct3D 関連の初期化は正常に終了しました"))
-        << tree_.read("errors.txt");
+    const struct {
+        const char* route;
+        const char* start_line;
+    } routes[] = {
+        {"SoftModeFlag=0", "Direct3D 関連の初期化は正常に終了しました"},
+        {"SoftModeFlag=1", "ようこそ、ゆうしゃさん！\n"},
+    };
+    for (const auto& [route, start_line] : routes) {
+        SCOPED_TRACE(route);
+        tree_.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\n");
+        test::XRequestCount grabs(screen.Display(), X_GrabServer);
+        ASSERT_TRUE(grabs.Recording()) << "the server records no requests";
+        const pid_t player = StartPlayer(
+            game_,
+            {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_DEBUG_OUTPUT=1",
+             "QVARN_AUTO_CONFIRM=1", "QVARN_EXIT_AFTER_FRAMES=240"},
+            errors, "Test_Of_Main");
+        const PlayerReaper reaper(player);
+        EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+        EXPECT_TRUE(FileHolds(errors, start_line)) << tree_.read("errors.txt");
+        EXPECT_EQ(grabs.Stop(), 0);
+    }
 }
 #endif
 
@@ -531,7 +538,7 @@ TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) 
         const PlayerReaper reaper(player);
         int status = 0;
         ASSERT_TRUE(Await(
-            player, [&] { return withheld.DestroyBeforeShown(player, c.moment); }, status))
+            player, [&] { return withheld.Destroy(player, c.moment); }, status))
             << tree_.read("errors.txt");
         Await(
             player, [] { return false; }, status);
@@ -543,6 +550,75 @@ TEST_F(PlayerRunTest, AWindowDestroyedBeforeItIsFirstShownEndsTheStartAsAClose) 
         const std::string ini = tree_.read("demo/Game.ini");
         EXPECT_EQ(ini.rfind(std::string("Start=0\r\n") + c.route + "\r\nWindowModeFlag=", 0), 0u)
             << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
+    }
+}
+
+// A window destroyed by another program the moment it is shown, before the player has taken the
+// notice that it is mapped in, ends the game as a close on both routes, however far the start
+// came: the player ends by itself with status 0 and "Game.ini" is written as a close writes it.
+// The test takes the window manager's part: it shows the window and destroys it at once.
+TEST_F(PlayerRunTest, AWindowDestroyedAsItIsShownEndsTheGameAsAClose) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const char* route : {"SoftModeFlag=0", "SoftModeFlag=1"}) {
+        SCOPED_TRACE(route);
+        tree_.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\nFrameSkip=2\r\n");
+        test::WithheldShowing withheld(screen.Display());
+        ASSERT_TRUE(withheld.Taken());
+        const pid_t player = StartPlayer(
+            game_, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0"},
+            errors);
+        const PlayerReaper reaper(player);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player,
+            [&] { return withheld.Destroy(player, test::WithheldShowing::Moment::kAsItIsShown); },
+            status))
+            << tree_.read("errors.txt");
+        Await(
+            player, [] { return false; }, status);
+        ASSERT_TRUE(WIFEXITED(status)) << "not ended by itself: " << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tree_.read("errors.txt");
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind(std::string("Start=0\r\n") + route + "\r\nWindowModeFlag=", 0), 0u)
+            << ini;
+        EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
+    }
+}
+
+// The X server ending while the game starts ends the game as a lost connection does at any other
+// time, at the layer's first reading of the desktop (the first atom SDL's video start asks for)
+// as when the GL library starts on the new window (it asks whether the server shares memory):
+// status 255, the lost display named, "Game.ini" written; neither Xlib's own end (status 1) nor a
+// fault in the GL library.
+TEST_F(PlayerRunTest, AnXServerGoneDuringTheStartEndsTheGameAsALostDisplay) {
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const char* moment : {"first atom", "MIT-SHM"}) {
+        SCOPED_TRACE(moment);
+        const test::VirtualScreen screen;
+        ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+        tree_.write("demo/Game.ini", "Start=0\r\nSoftModeFlag=0\r\nFrameSkip=2\r\n");
+        const pid_t player = StartPlayer(
+            game_,
+            {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(), "QVARN_AUTO_CONFIRM=0",
+             std::string("LD_PRELOAD=") + QVARN_TEST_X_SERVER_KILLER,
+             "QVARN_TEST_X_SERVER_PID=" + std::to_string(screen.Server()),
+             std::string("QVARN_TEST_X_SERVER_KILLED_AT=") + moment},
+            errors);
+        const PlayerReaper reaper(player);
+        int status = 0;
+        Await(
+            player, [] { return false; }, status);
+        ASSERT_TRUE(WIFEXITED(status))
+            << "ended by signal " << WTERMSIG(status) << ": " << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 255) << tree_.read("errors.txt");
+        EXPECT_TRUE(FileHolds(errors, "The connection to the display " + screen.Display() +
+                                          " was lost: the game ends\n"))
+            << tree_.read("errors.txt");
+        const std::string ini = tree_.read("demo/Game.ini");
+        EXPECT_EQ(ini.rfind("Start=0\r\nSoftModeFlag=0\r\nWindowModeFlag=", 0), 0u) << ini;
         EXPECT_NE(ini.find("FrameSkip=2\r\n"), std::string::npos) << ini;
     }
 }

@@ -26,6 +26,8 @@ class VirtualScreen {
 
     // ":N", or empty when the server did not start.
     const std::string& Display() const { return display_; }
+    // The server's process.
+    pid_t Server() const { return server_; }
 
     // What the screen shows in the rectangle, through the screen grabber QVARN_IMPORT names.
     std::optional<RgbaImage> Grab(int left, int top, int width, int height,

@@ -46,7 +46,7 @@ void WithheldShowing::DestroyIfOfProcess(unsigned long window, pid_t process) {
     destroyed_ = true;
 }
 
-bool WithheldShowing::DestroyBeforeShown(pid_t process, Moment moment) {
+bool WithheldShowing::Destroy(pid_t process, Moment moment) {
     const bool when_made = moment == Moment::kWhenMade;
     while (taken_ && XPending(display_) > 0) {
         XEvent event;
@@ -57,6 +57,9 @@ bool WithheldShowing::DestroyBeforeShown(pid_t process, Moment moment) {
             DestroyIfOfProcess(event.xcreatewindow.window, process);
         } else if (event.type == PropertyNotify && when_made) {
             DestroyIfOfProcess(event.xproperty.window, process);
+        } else if (event.type == MapRequest && moment == Moment::kAsItIsShown) {
+            XMapWindow(display_, event.xmaprequest.window);
+            DestroyIfOfProcess(event.xmaprequest.window, process);
         } else if (event.type == MapRequest) {
             if (!when_made)
                 DestroyIfOfProcess(event.xmaprequest.window, process);

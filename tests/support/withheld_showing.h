@@ -10,12 +10,13 @@ struct _XDisplay;
 namespace test {
 
 // Takes a window manager's part on an X server that has none: the windows' requests to be shown
-// come to this client instead of being carried out. A process's window is destroyed before it is
-// ever shown, at a chosen moment: as soon as it carries the process's id (while its client still
-// makes it), or when its client asks for it to be shown. Other windows are shown as asked.
+// come to this client instead of being carried out. A process's window is destroyed at a chosen
+// moment: as soon as it carries the process's id (while its client still makes it), when its
+// client asks for it to be shown, or as it is shown, in the same breath. Other windows are shown
+// as asked.
 class WithheldShowing {
   public:
-    enum class Moment { kWhenMade, kWhenShowingIsAsked };
+    enum class Moment { kWhenMade, kWhenShowingIsAsked, kAsItIsShown };
 
     explicit WithheldShowing(const std::string& display_name);
     ~WithheldShowing();
@@ -27,7 +28,7 @@ class WithheldShowing {
 
     // Takes in what the server told since the last call, without waiting; true once the first
     // window of `process` was destroyed at `moment`.
-    bool DestroyBeforeShown(pid_t process, Moment moment);
+    bool Destroy(pid_t process, Moment moment);
 
   private:
     void DestroyIfOfProcess(unsigned long window, pid_t process);

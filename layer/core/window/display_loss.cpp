@@ -26,6 +26,16 @@ void EndWithoutDisplay(const char* display_name) {
     }
 }
 
+// A window that another program destroyed ends the game as a close would, status 0; a library
+// that read the window's size past the program's read goes on with whatever it read, so the
+// game cannot run to its close.
+void EndAsAClose() {
+    PrintConsoleText(kWindowReadPastTheProgramText);
+    if (display_loss_handler != nullptr) {
+        display_loss_handler();
+    }
+}
+
 }  // namespace
 
 // The status is the layer's fatal one, as at every stop the layer cannot go on from: not 0, so
@@ -34,6 +44,7 @@ void EndWithoutDisplay(const char* display_name) {
 // player gives a start that failed.
 void EndProgramOnDisplayLoss() {
     platform::EndOnConnectionLoss(&EndWithoutDisplay, kFatalExitCode);
+    platform::EndOnWindowReadPastTheProgram(&EndAsAClose, 0);
 }
 
 int InstallDisplayLossHandler(DisplayLossHandler handler) {

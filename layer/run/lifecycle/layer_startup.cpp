@@ -13,6 +13,7 @@
 #include "layer/core/network/network.h"
 #include "layer/core/system/system_info.h"
 #include "layer/core/system/system_report.h"
+#include "layer/core/window/display_loss.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/core/window/window_state.h"
@@ -63,8 +64,10 @@ int StartLayer() {
     core_settings.starting = 1;
     InstallWindowDrivers();
     SetFatalStopShutdown(EndLayer);
-    // Before any window-system start, which would otherwise put in handlers of its own.
+    // Before any window-system start, which would otherwise put in handlers of its own; the
+    // desktop's first reading below connects to the display.
     platform::CatchQuitSignals(kQuitGraceSeconds, kQuitWaitSeconds);
+    EndProgramOnDisplayLoss();
     if (IsDirect3DDisabled() != 0) {
         SetSoftwareRendering(0);
     }

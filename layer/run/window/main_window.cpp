@@ -7,7 +7,6 @@
 #include "layer/core/routines/mersenne_twister.h"
 #include "layer/core/system/system_info.h"
 #include "layer/core/system/timer_choice.h"
-#include "layer/core/window/display_loss.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_menu.h"
 #include "layer/core/window/window_routines.h"
@@ -104,7 +103,6 @@ void Settle() {
 }  // namespace
 
 int CreateMainWindow() {
-    EndProgramOnDisplayLoss();
     ResetWindowState();
     window_state.class_name =
         window_state.window_text.empty() ? kDefaultClassName : window_state.window_text;

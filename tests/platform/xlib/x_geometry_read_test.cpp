@@ -7,6 +7,8 @@
 
 #include <X11/Xlib.h>
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -75,6 +77,26 @@ TEST(XGeometryRead, AWindowDestroyedByAnotherClientIsReadAsAWindowOfNoSize) {
     XSetErrorHandler(earlier);
     XCloseDisplay(other);
     XCloseDisplay(player);
+}
+
+// A library that loaded libX11 for itself alone, in a program that does not link it, reads an
+// existing window's size through the program's read, which finds that libX11's own.
+TEST(XGeometryRead, ALibraryThatBroughtLibX11ForItselfAloneReadsTheSizeOfAWindow) {
+    if (std::getenv("QVARN_XVFB") == nullptr)
+        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const pid_t host = fork();
+    if (host == 0) {
+        setenv("DISPLAY", screen.Display().c_str(), 1);
+        execl(QVARN_TEST_PRIVATE_XLIB_HOST, QVARN_TEST_PRIVATE_XLIB_HOST, QVARN_TEST_X_SIZE_READER,
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(host, &status, 0), host);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

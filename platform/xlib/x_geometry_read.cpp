@@ -5,27 +5,40 @@
 // calls from the libraries it loads reach before Xlib's: it asks Xlib's and, when the read
 // fails, gives a window of no size at no place. The failure's error reaches the window watch's
 // handler as any other does, which takes the window as lost.
+#include "platform/xlib/x_geometry_read.h"
+
 #include <X11/Xlib.h>
-#include <dlfcn.h>
+
+#include <atomic>
+
+#include "platform/xlib/xlib_own_function.h"
 
 namespace {
+
+thread_local bool asking = false;
 
 using GeometryRead = Status (*)(Display*, Drawable, ::Window*, int*, int*, unsigned*, unsigned*,
                                 unsigned*, unsigned*);
 
-GeometryRead XlibGeometryRead() {
-    static const auto read = reinterpret_cast<GeometryRead>(dlsym(RTLD_NEXT, "XGetGeometry"));
-    return read;
+}  // namespace
+
+namespace platform {
+
+bool IsOwnGeometryReadAsking() {
+    return asking;
 }
 
-}  // namespace
+}  // namespace platform
 
 extern "C" Status XGetGeometry(Display* display, Drawable drawable, ::Window* root, int* x, int* y,
                                unsigned* width, unsigned* height, unsigned* border,
                                unsigned* depth) {
-    const GeometryRead read = XlibGeometryRead();
+    static std::atomic<GeometryRead> found{nullptr};
+    const GeometryRead read = platform::FoundXlibFunction(found, "XGetGeometry");
+    asking = true;
     const Status status =
         read != nullptr ? read(display, drawable, root, x, y, width, height, border, depth) : 0;
+    asking = false;
     if (status == 0) {
         *root = None;
         *x = 0;
