@@ -47,15 +47,14 @@ void ReleaseRunningGame() {
 
 }  // namespace
 
-void WriteSaveBody(SaveBuffer& save, SaveState& state) {
-    WriteMapState(save, state.mapState);
-    WriteSystemState(save, state.mainInterpreter);
-    state.variableStore.SaveVariableStore(save);
-    WriteParty(save, state.party);
-    WritePictureList(save, state.pictureList);
-    WriteSaveDataBase(save, state.changeableDataBase);
+void WriteSaveBody(SaveBuffer& save, const SaveParts& parts) {
+    WriteMapState(save, parts.mapState);
+    WriteSystemState(save, parts.mainInterpreter);
+    parts.variableStore.SaveVariableStore(save);
+    WriteParty(save, parts.party);
+    WritePictureList(save, parts.pictureList);
+    WriteSaveDataBase(save, parts.changeableDataBase);
     TheReplayRecorder.WriteReplayPart(save);
-    state.mainInterpreter.SaveDataFlag = 1;
 }
 
 void ReadSaveBody(SaveBuffer& save, SaveState& state) {

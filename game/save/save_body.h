@@ -4,11 +4,11 @@ namespace game {
 
 class SaveBuffer;
 class SaveState;
+struct SaveParts;
 
 // The body of a save in order: map, system state, variables, party, pictures, changeable
-// database and the replay part (of the running game's recorder). The state's database is
-// marked as written; SaveDataFlag becomes 1.
-void WriteSaveBody(SaveBuffer& save, SaveState& state);
+// database and the replay part (of the running game's recorder).
+void WriteSaveBody(SaveBuffer& save, const SaveParts& parts);
 
 // Reads a body into a state that ResetSaveStateForRead renewed; damage shows in the buffer's
 // read-past-end flag.

@@ -1,21 +1,32 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "game/save/save_state.h"
 
 namespace game {
 
-// The save slots the save commands act on, kept whole by the full path of their files:
-// Loaded says an entry holds what its file holds, Missing that the file could not be opened.
-// Looking a path up in Loaded or Missing adds it as false.
+// The save slots the save commands act on, by the full path of their files. States holds the
+// saves read from their files; Written the bytes of the saves written in this run and not read
+// since. Loaded says a file was read and accepted, or written, in this run, Missing that it
+// could not be opened; looking a path up in them adds it as false. The saves kept count in the
+// one total of the texts (held_texts.h): past it they are let go of, and a read takes them from
+// their files again.
 class SaveCache {
   public:
     std::map<std::string, SaveState> States;
+    std::map<std::string, std::vector<std::uint8_t>> Written;
     std::map<std::string, bool> Loaded;
     std::map<std::string, bool> Missing;
+    // The paths of the saves the slot commands are using, which are not let go of.
+    std::vector<std::string> InUse;
+    // The bytes of the texts of the saves kept, as last counted: a written save counts whole.
+    std::size_t KeptTextBytes = 0;
 };
 
 extern SaveCache TheSaveCache;
@@ -25,6 +36,19 @@ void ClearSaveCache();
 
 // The cached state of a path, added as a fresh state when absent.
 SaveState& CachedSaveState(const std::string& path);
+
+// Counts the texts of the saves kept, then lets go of those not in use while the total passes
+// its bound.
+void CountKeptSaves();
+
+// Keeps the save at a path from being let go of while a slot command uses it.
+class SaveInUse {
+  public:
+    explicit SaveInUse(const std::string& path);
+    ~SaveInUse();
+    SaveInUse(const SaveInUse&) = delete;
+    SaveInUse& operator=(const SaveInUse&) = delete;
+};
 
 inline constexpr char kDefaultSavePrefix[] = "Save\\SaveData";
 

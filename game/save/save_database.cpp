@@ -34,9 +34,9 @@ void WriteSaveDBRecord(SaveBuffer& save, const DataBaseRecord& record, std::size
         save.WriteString(i < record.strings.size() ? record.strings[i] : std::string());
 }
 
-void WriteSaveDBType(SaveBuffer& save, DataBaseType& type) {
-    type.layoutCode = kSavedLayoutCode;
-    save.WriteInt(type.layoutCode);
+// A saved type carries the saved layout code, whatever the type was read with.
+void WriteSaveDBType(SaveBuffer& save, const DataBaseType& type) {
+    save.WriteInt(kSavedLayoutCode);
     save.WriteInt(type.nameSource);
     save.WriteInt(static_cast<std::int32_t>(type.contentCodes.size()));
     std::size_t numbers = 0;
@@ -67,13 +67,13 @@ void WidenToDefinition(DataBase& database) {
 
 }  // namespace
 
-bool WriteSaveDataBase(SaveBuffer& save, DataBase& database) {
+bool WriteSaveDataBase(SaveBuffer& save, const DataBase& database) {
     const FromSaveBuffer fromSave;
     const std::uint16_t version = save.version();
     save.set_version(kLongStringVersion);
     save.WriteByte(kPartMarker);
     save.WriteInt(static_cast<std::int32_t>(database.types.size()));
-    for (DataBaseType& type : database.types)
+    for (const DataBaseType& type : database.types)
         WriteSaveDBType(save, type);
     save.set_version(version);
     return true;

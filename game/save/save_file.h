@@ -4,9 +4,9 @@
 
 namespace game {
 
-// Saves a slot: with copy the running game is first copied into the slot's cached state;
-// the file is then written whole from that state, never half (the old file stays on any
-// failure). A file there that was neither read and accepted nor written in this run is
+// Saves a slot: with copy the running game, else the slot's cached state; the file is written
+// whole, never half (the old file stays on any failure), and the cache then keeps what the file
+// holds. A file there that was neither read and accepted nor written in this run is
 // replaced only when the loader would accept it; otherwise it is kept aside first
 // (KeepRefusedSave). True when written, and while a replay plays (nothing is written then);
 // false with one log line when the file cannot be written or a refused file cannot be kept,
@@ -16,7 +16,8 @@ bool WriteSaveFile(int slot, bool copy, const std::string& prefix);
 // Reads a slot into its cached state, checking the whole file first: a missing, damaged or
 // foreign file gives false (with its report) and leaves the running game as it was; a file
 // larger than any save is damaged, told by its size before any of it is read. A plain
-// read answers from the cache when it can. With replay a good file starts its replay from
+// read answers from the cache when it can, and reads a save written in this run from the bytes
+// the cache keeps of it. With replay a good file starts its replay from
 // the title. With apply a good file waits for ApplyPendingLoad to replace the running game.
 bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix);
 

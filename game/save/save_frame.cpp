@@ -21,7 +21,7 @@ const std::string& GameTitle() {
 
 }  // namespace
 
-std::vector<std::uint8_t> BuildSaveFile(SaveState& state, std::int16_t version,
+std::vector<std::uint8_t> BuildSaveFile(const SaveParts& parts, std::int16_t version,
                                         const ScrambleHeader& header) {
     const DataFileFrame& frame = kSaveFileFrame;
     SaveBuffer save;
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> BuildSaveFile(SaveState& state, std::int16_t version,
                     static_cast<std::size_t>(frame.headerLength));
     save.WriteByte(kSaveSentinel);
     WriteSaveTitle(save, version);
-    WriteSaveBody(save, state);
+    WriteSaveBody(save, parts);
     save.WriteByte(kSaveSentinel);
     std::vector<std::uint8_t> file(save.block().begin(),
                                    save.block().begin() + static_cast<long>(save.end()));

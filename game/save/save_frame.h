@@ -9,7 +9,7 @@
 namespace game {
 
 class SaveBuffer;
-class SaveState;
+struct SaveParts;
 
 // A save file: a 20-byte header with the seeds and the check byte, then, scrambled, the
 // sentinel, the game title, the format version, the body and a closing sentinel.
@@ -20,10 +20,9 @@ inline constexpr std::int16_t kSaveFormatVersion = 111;
 // size alone, before reading any of it.
 inline constexpr std::size_t kLargestSaveBytes = 31'200'000;
 
-// The bytes of a save of the state in the layout of `version` (the game writes 111; test
-// fixtures older ones), sealed with the header's seeds and a filler drawn after them; marks the
-// state as written.
-std::vector<std::uint8_t> BuildSaveFile(SaveState& state, std::int16_t version,
+// The bytes of a save of the parts in the layout of `version` (the game writes 111; test
+// fixtures older ones), sealed with the header's seeds and a filler drawn after them.
+std::vector<std::uint8_t> BuildSaveFile(const SaveParts& parts, std::int16_t version,
                                         const ScrambleHeader& header);
 
 // Appends the title of the running game and the version, which the buffer takes.

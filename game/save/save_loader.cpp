@@ -99,30 +99,30 @@ CheckedSave CheckSaveFile(const std::vector<std::uint8_t>& file, SaveState& entr
     return checked;
 }
 
-}  // namespace
+// The file of a save: for a plain read, the bytes the cache keeps of a save written in this run
+// when it has them; else the file on disk.
+BoundedDataFile SaveFileBytes(const std::string& path, bool plain) {
+    const auto written = TheSaveCache.Written.find(path);
+    if (!plain || written == TheSaveCache.Written.end())
+        return ReadDataFileUpTo(path, kLargestSaveBytes);
+    BoundedDataFile file{std::move(written->second)};
+    TheSaveCache.Written.erase(written);
+    return file;
+}
 
-bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) {
-    if (slot < 0)
-        return false;
-    const std::optional<std::string> path = SavePath(slot, prefix);
-    if (!path)
-        return false;
-    const bool plain = !apply && !replay;
-    if (plain && TheSaveCache.Loaded[*path])
-        return true;
-    if (plain && TheSaveCache.Missing[*path])
-        return false;
-    const BoundedDataFile file = ReadDataFileUpTo(*path, kLargestSaveBytes);
+// ReadSaveFile past its answers from the cache.
+bool ReadIntoCache(int slot, const std::string& path, bool apply, bool replay) {
+    const BoundedDataFile file = SaveFileBytes(path, !apply && !replay);
     if (!file.bytes && !file.tooLarge) {
-        TheSaveCache.Missing[*path] = true;
+        TheSaveCache.Missing[path] = true;
         return false;
     }
-    TheSaveCache.Missing[*path] = false;
-    SaveState& entry = CachedSaveState(*path);
+    TheSaveCache.Missing[path] = false;
+    SaveState& entry = CachedSaveState(path);
     if (file.tooLarge)
-        return Damaged(entry, slot,
-                       FormatText(kTooLargeSaveFormat, SaveNameInGameFolder(*path).c_str(),
-                                  kLargestSaveBytes));
+        return Damaged(
+            entry, slot,
+            FormatText(kTooLargeSaveFormat, SaveNameInGameFolder(path).c_str(), kLargestSaveBytes));
     ResetSaveStateForRead(entry);
     LinkSaveState(entry);
 
@@ -130,12 +130,12 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
     if (checked.check == FileCheck::kShort || checked.check == FileCheck::kRefused)
         return false;
     if (checked.check == FileCheck::kUnsealed)
-        ReportDamagedDataFile(*path);
+        ReportDamagedDataFile(path);
     if (checked.check != FileCheck::kGood)
         return Damaged(entry, slot);
     LinkSaveState(entry);
     entry.mainInterpreter.SaveDataFlag = 1;
-    TheSaveCache.Loaded[*path] = true;
+    TheSaveCache.Loaded[path] = true;
 
     if (replay) {
         TheScreenState.SceneNumber = 0;
@@ -153,6 +153,25 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
             PendingLoad{slot, checked.save.block(), checked.bodyStart, checked.save.version()};
     }
     return true;
+}
+
+}  // namespace
+
+bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) {
+    if (slot < 0)
+        return false;
+    const std::optional<std::string> path = SavePath(slot, prefix);
+    if (!path)
+        return false;
+    const bool plain = !apply && !replay;
+    if (plain && TheSaveCache.Loaded[*path] && TheSaveCache.States.contains(*path))
+        return true;
+    if (plain && TheSaveCache.Missing[*path])
+        return false;
+    const SaveInUse inUse(*path);
+    const bool read = ReadIntoCache(slot, *path, apply, replay);
+    CountKeptSaves();
+    return read;
 }
 
 bool SaveFileAcceptable(const std::string& path) {

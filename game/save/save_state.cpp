@@ -14,14 +14,13 @@ void LinkSaveState(SaveState& state) {
     state.variableStore.link = &state.mainInterpreter;
 }
 
-void SnapshotRunningGame(SaveState& state) {
-    state.variableStore = TheVariableStore;
-    state.mainInterpreter = TheMainInterpreter;
-    state.mapState = TheMapState;
-    state.party = TheParty;
-    state.pictureList = ThePictureList;
-    state.changeableDataBase = CDataBase;
-    LinkSaveState(state);
+SaveParts RunningGameParts() {
+    return {TheMapState, TheMainInterpreter, TheVariableStore, TheParty, ThePictureList, CDataBase};
+}
+
+SaveParts PartsOf(const SaveState& state) {
+    return {state.mapState, state.mainInterpreter, state.variableStore,
+            state.party,    state.pictureList,     state.changeableDataBase};
 }
 
 void ResetSaveStateForRead(SaveState& state) {

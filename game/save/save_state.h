@@ -11,7 +11,7 @@
 namespace game {
 
 // The seven parts of a running game gathered in one value: what a save file holds and what
-// the save-slot cache keeps per slot. Built in this order and destroyed in reverse. Copies
+// the save-slot cache keeps of a slot it read. Built in this order and destroyed in reverse. Copies
 // carry the variables' link unchanged: whoever copies into a SaveState links it again.
 class SaveState {
   public:
@@ -30,9 +30,17 @@ class SaveState {
 // Points the state's variables at its own main interpreter.
 void LinkSaveState(SaveState& state);
 
-// Copies the running game (variables, main interpreter, map, party, pictures, changeable
-// database) into the state and links it; the state's recorder stays.
-void SnapshotRunningGame(SaveState& state);
+// The parts a save holds, read where they lie: in the running game or in a state.
+struct SaveParts {
+    const MapState& mapState;
+    const MainInterpreter& mainInterpreter;
+    const VariableStore& variableStore;
+    const Party& party;
+    const PictureList& pictureList;
+    const DataBase& changeableDataBase;
+};
+SaveParts RunningGameParts();
+SaveParts PartsOf(const SaveState& state);
 
 // Fresh parts before a file is read into the state: the map reset, the pictures emptied
 // without releasing images, the rest renewed, SaveDataFlag 0; the recorder stays.

@@ -1,5 +1,7 @@
 #include <cstdint>
 #include <ctime>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/data_files/game_folder.h"
@@ -12,6 +14,7 @@
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "game/save/save_frame.h"
+#include "game/save/save_state.h"
 #include "game/save/save_writer_texts.h"
 #include "layer/core/layer_api.h"
 
@@ -34,6 +37,53 @@ int IsAcceptedSave(const char* path) {
     return SaveFileAcceptable(path) ? 1 : 0;
 }
 
+// Writes the bytes of a save to its file, as WriteSaveFile says.
+bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path,
+                    const std::vector<std::uint8_t>& file) {
+    // A larger file would be refused by every load: the slot keeps the file it has.
+    if (file.size() > kLargestSaveBytes) {
+        WriteConsoleLine(
+            FormatText(kTooLargeToWriteFormat, SaveNameInGameFolder(path).c_str(), file.size()));
+        return false;
+    }
+    const std::string saveFolder = GameFolder + "\\Save";
+    layer::MakeFolderAtPath(saveFolder.c_str());
+    if (!DiskHasRoom(path, file.size()))
+        return false;
+    // A file this game never accepted may be the user's only copy of a save: it is kept.
+    if (!TheSaveCache.Loaded[path] && !KeepRefusedSave(path))
+        return false;
+    // A save kept elsewhere through a link is written there when it is a save of this game; a
+    // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
+    const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
+    const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
+    const int written =
+        layer::WriteWholeFile(path.c_str(), file.data(), static_cast<int>(file.size()), &kind);
+    if (written == layer::kWriteRefused)
+        return false;
+    if (written != 0) {
+        WriteConsoleLine(FormatText(kWriteFailedFormat, path.c_str()));
+        return false;
+    }
+    TheMainInterpreter.LastSaveSlot = slot;
+    TheSaveCache.Loaded[path] = true;
+    TheSaveCache.Missing[path] = false;
+    return true;
+}
+
+// The cache keeps what the slot's file holds: a save written is kept as its bytes, read when the
+// slot is asked for, never as a copy of what it was written from (which may hold texts longer than
+// a save keeps). A save not written leaves the cache as it was, but for a slot's state changed for
+// it: that is let go of, so that the slot is read from its file again.
+void KeepWhatTheFileHolds(const std::string& path, bool copy, bool written,
+                          std::vector<std::uint8_t> file) {
+    if (written || !copy)
+        TheSaveCache.States.erase(path);
+    if (written)
+        TheSaveCache.Written[path] = std::move(file);
+    CountKeptSaves();
+}
+
 }  // namespace
 
 bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
@@ -42,41 +92,12 @@ bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
     const std::optional<std::string> path = SavePath(slot, prefix);
     if (!path)
         return false;
-    SaveState& state = CachedSaveState(*path);
-    if (copy)
-        SnapshotRunningGame(state);
-    const std::vector<std::uint8_t> file =
-        BuildSaveFile(state, kSaveFormatVersion,
-                      ChooseScrambleHeader(static_cast<std::uint32_t>(std::time(nullptr))));
-    // A larger file would be refused by every load: the slot keeps the file it has.
-    if (file.size() > kLargestSaveBytes) {
-        WriteConsoleLine(
-            FormatText(kTooLargeToWriteFormat, SaveNameInGameFolder(*path).c_str(), file.size()));
-        return false;
-    }
-    const std::string saveFolder = GameFolder + "\\Save";
-    layer::MakeFolderAtPath(saveFolder.c_str());
-    if (!DiskHasRoom(*path, file.size()))
-        return false;
-    // A file this game never accepted may be the user's only copy of a save: it is kept.
-    if (!TheSaveCache.Loaded[*path] && !KeepRefusedSave(*path))
-        return false;
-    // A save kept elsewhere through a link is written there when it is a save of this game; a
-    // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
-    const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
-    const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
-    const int written =
-        layer::WriteWholeFile(path->c_str(), file.data(), static_cast<int>(file.size()), &kind);
-    if (written == layer::kWriteRefused)
-        return false;
-    if (written != 0) {
-        WriteConsoleLine(FormatText(kWriteFailedFormat, path->c_str()));
-        return false;
-    }
-    TheMainInterpreter.LastSaveSlot = slot;
-    TheSaveCache.Loaded[*path] = true;
-    TheSaveCache.Missing[*path] = false;
-    return true;
+    std::vector<std::uint8_t> file = BuildSaveFile(
+        copy ? RunningGameParts() : PartsOf(CachedSaveState(*path)), kSaveFormatVersion,
+        ChooseScrambleHeader(static_cast<std::uint32_t>(std::time(nullptr))));
+    const bool written = WriteBuiltSave(slot, prefix, *path, file);
+    KeepWhatTheFileHolds(*path, copy, written, std::move(file));
+    return written;
 }
 
 }  // namespace game

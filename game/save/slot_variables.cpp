@@ -1,5 +1,8 @@
 #include "game/save/slot_variables.h"
 
+#include <optional>
+#include <string>
+
 #include "game/map/map_state/map_change.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
@@ -43,9 +46,21 @@ SaveState* SlotToWrite(int slot, const std::string& prefix) {
     return &state;
 }
 
-// Numbered slots are written under the default prefix, as their callers give them.
-void SaveSlot(int slot, const std::string& prefix) {
-    WriteSaveFile(slot, false, slot == 0 ? prefix : kDefaultSavePrefix);
+// Changes the slot's state, in use the while, and saves it at once. Numbered slots are written
+// under the default prefix, as their callers give them.
+template <typename Change>
+void WriteSlot(int slot, const std::string& prefix, Change change) {
+    const std::optional<std::string> path = SavePath(slot, prefix);
+    if (!path)
+        return;
+    {
+        const SaveInUse inUse(*path);
+        if (SaveState* state = SlotToWrite(slot, prefix)) {
+            change(*state);
+            WriteSaveFile(slot, false, slot == 0 ? prefix : kDefaultSavePrefix);
+        }
+    }
+    CountKeptSaves();
 }
 
 }  // namespace
@@ -54,7 +69,10 @@ std::int32_t GetSlotVariable(int slot, std::int32_t id, const std::string& prefi
     if (slot < 0 || IsRunningEventSelfId(id) || IsRunningCommonSelfId(id))
         return 0;
     SaveState* state = ReadSlot(slot, prefix);
-    return state ? state->variableStore.ReadValueById(id, &state->changeableDataBase) : 0;
+    const std::int32_t value =
+        state ? state->variableStore.ReadValueById(id, &state->changeableDataBase) : 0;
+    CountKeptSaves();
+    return value;
 }
 
 std::string GetSlotString(int slot, std::int32_t id, const std::string& prefix) {
@@ -63,26 +81,27 @@ std::string GetSlotString(int slot, std::int32_t id, const std::string& prefix) 
     if (IsRunningCommonSelfId(id))
         return std::string();
     SaveState* state = ReadSlot(slot, prefix);
-    return state ? state->variableStore.ReadStringById(id, &state->changeableDataBase)
-                 : std::string();
+    std::string text =
+        state ? state->variableStore.ReadStringById(id, &state->changeableDataBase) : std::string();
+    CountKeptSaves();
+    return text;
 }
 
 void SetSlotVariable(int slot, std::int32_t id, std::int32_t value, const std::string& prefix) {
     if (IsRunningEventSelfId(id) || IsRunningCommonSelfId(id) || slot < 0)
         return;
-    if (SaveState* state = SlotToWrite(slot, prefix)) {
-        state->variableStore.StoreValueById(id, value, &state->changeableDataBase);
-        SaveSlot(slot, prefix);
-    }
+    WriteSlot(slot, prefix, [&](SaveState& state) {
+        state.variableStore.StoreValueById(id, value, &state.changeableDataBase);
+    });
 }
 
+// The slot's texts count beside the running game's: a text past the room they leave is refused.
 void SetSlotString(int slot, std::int32_t id, const std::string& value, const std::string& prefix) {
     if (IsRunningCommonSelfId(id) || slot < 0)
         return;
-    if (SaveState* state = SlotToWrite(slot, prefix)) {
-        state->variableStore.StoreStringById(id, value, &state->changeableDataBase);
-        SaveSlot(slot, prefix);
-    }
+    WriteSlot(slot, prefix, [&](SaveState& state) {
+        state.variableStore.StoreStringById(id, value, &state.changeableDataBase);
+    });
 }
 
 }  // namespace game

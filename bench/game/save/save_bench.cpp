@@ -1,4 +1,4 @@
-// Goals: a busy game saved to bytes (snapshot, body and sealing, disk excluded) in 10 ms or
+// Goals: a busy game saved to bytes (body and sealing, disk excluded) in 10 ms or
 // less; the check of its file before a load (phase 1) in 10 ms or less; recording one frame's
 // keys in 20 ns or less.
 #include <benchmark/benchmark.h>
@@ -75,12 +75,10 @@ void BM_SaveBusyGameToBytes(benchmark::State& state) {
     if (!session.started())
         return;
     MakeBusyGame();
-    game::SaveState save;
     std::size_t bytes = 0;
     for (auto _ : state) {
-        game::SnapshotRunningGame(save);
-        const std::vector<std::uint8_t> file =
-            game::BuildSaveFile(save, game::kSaveFormatVersion, game::ChooseScrambleHeader(12345));
+        const std::vector<std::uint8_t> file = game::BuildSaveFile(
+            game::RunningGameParts(), game::kSaveFormatVersion, game::ChooseScrambleHeader(12345));
         bytes = file.size();
         benchmark::DoNotOptimize(file.data());
     }

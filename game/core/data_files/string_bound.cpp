@@ -6,25 +6,34 @@
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/processing_point.h"
+#include "game/core/state/held_texts.h"
 
 namespace game {
+
+std::size_t HeldTextBound = kMaxHeldTextBytes;
 
 bool FitsStringBound(std::size_t bytes, std::size_t room) {
     if (bytes <= std::min(room, kMaxStringBytes))
         return true;
-    ReportStringBound();
+    ReportStringBound(bytes);
     return false;
 }
 
-void ReportStringBound() {
-    ShowErrorBox(FormatText(kStringBoundReport, static_cast<int>(kMaxStringBytes >> 20)),
-                 GetProcessingPointText(), "");
+// A text within the bound of one string is refused by the total when the total leaves less
+// than that bound: then no text of the bound's size would fit anywhere.
+void ReportStringBound(std::size_t bytes) {
+    const bool byTotal =
+        bytes <= kMaxStringBytes && RoomInTextTotal(RunningGameTextBytes(), 0) < kMaxStringBytes;
+    const std::string line =
+        byTotal ? FormatText(kTextTotalReport, static_cast<int>(HeldTextBound >> 20))
+                : FormatText(kStringBoundReport, static_cast<int>(kMaxStringBytes >> 20));
+    ShowErrorBox(line, GetProcessingPointText(), "");
 }
 
 // A total over its bound, as a save or the game's files may leave it, leaves no room.
 std::size_t RoomInTextTotal(std::size_t heldBytes, std::size_t presentBytes) {
     const std::size_t others = heldBytes - std::min(heldBytes, presentBytes);
-    return std::min(kMaxStringBytes, kMaxHeldTextBytes - std::min(kMaxHeldTextBytes, others));
+    return std::min(kMaxStringBytes, HeldTextBound - std::min(HeldTextBound, others));
 }
 
 void PutFittedText(std::string& slot, const std::string& text) {

@@ -61,14 +61,6 @@ struct DataBaseRead {
     DataBaseAddress address;
 };
 
-// The texts of the databases a store into `target` reaches: the system and the user database,
-// and the changeable one it is or the live one.
-std::size_t ReachedTextBytes(const DataBase& target) {
-    const bool shared = &target == &SysDataBase || &target == &UserDataBase;
-    return SysDataBase.TextBytes() + UserDataBase.TextBytes() +
-           (shared ? CDataBase : target).TextBytes();
-}
-
 DataBaseRead PrepareRead(VariableIdKind kind, std::int32_t id, DataBase* database) {
     DataBaseRead read{DataBaseForId(kind, database), DecodeDataBaseId(id)};
     if (&read.source == &CDataBase)
@@ -107,14 +99,15 @@ std::optional<std::string_view> HeldDataBaseText(VariableIdKind kind, std::int32
     return DataBaseForId(kind, database).HeldDBText(address.type, address.data, address.content);
 }
 
-std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database) {
+std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database,
+                             std::size_t heldBytes) {
     const DataBase& target = DataBaseForId(kind, database);
     const DataBaseAddress address = DecodeDataBaseId(id);
     if (target.GetDBContentKind(address.type, address.content) != kDataBaseText)
         return kMaxStringBytes;
     const std::optional<std::string_view> present =
         target.HeldDBText(address.type, address.data, address.content);
-    return RoomInTextTotal(ReachedTextBytes(target), present ? present->size() : 0);
+    return RoomInTextTotal(heldBytes, present ? present->size() : 0);
 }
 
 void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,

@@ -34,10 +34,11 @@ std::string ReadTextFromDataBase(VariableIdKind kind, std::int32_t id, DataBase*
 std::optional<std::string_view> HeldDataBaseText(VariableIdKind kind, std::int32_t id,
                                                  DataBase* database);
 
-// The most bytes a text stored by database ID may hold. The texts of the system and the user
-// database and of the changeable database stored into count in one total, the text it
-// replaces given back; a number content is held to the bound of one string alone.
-std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database);
+// The most bytes a text stored by database ID may hold among texts that hold `heldBytes`
+// together, the text it replaces given back; a number content is held to the bound of one
+// string alone.
+std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* database,
+                             std::size_t heldBytes);
 
 // Stores a number or a text by database ID into the database it names, whose type's records
 // grow first. A content of the other kind is left and reported; a content the type does not

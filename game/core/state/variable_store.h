@@ -51,14 +51,15 @@ class VariableStore {
     std::int32_t ReadValueById(std::int32_t id, DataBase* database = nullptr);
     std::string ReadStringById(std::int32_t id, DataBase* database = nullptr);
 
-    // The text of a string variable, a common event's text slot or a database content, read
-    // in place: empty for a slot not made yet; nothing for any other ID, a database address
-    // outside its lists and a number content.
+    // The text of a string variable, a common event's text slot, a database content or a
+    // system string the game writes, read in place: empty for a slot not made yet; nothing for
+    // any other ID, a database address outside its lists, a number content and a system string
+    // without its holder.
     std::optional<std::string_view> HeldText(std::int32_t id, DataBase* database = nullptr) const;
-    // The most bytes a text stored into `id` may hold: kMaxStringBytes, or less where the total
-    // its target counts in leaves less room, the target's present text given back. The string
-    // variables and the text slots count together, and the databases' texts in a total of
-    // their own.
+    // The most bytes a text stored into `id` may hold: kMaxStringBytes, or less where the one
+    // total of the texts (held_texts.h) leaves less room, the target's present text given back.
+    // A store into another store than the running game's, or into another database than the
+    // running game's, counts their texts beside the running game's.
     std::size_t TextRoom(std::int32_t id, DataBase* database = nullptr) const;
     // The bytes the string variables and the text slots hold together.
     std::size_t HeldTextTotal() const { return heldTextBytes_; }
@@ -83,6 +84,11 @@ class VariableStore {
     std::int32_t GetSystemVariable(int index) const;
     void SetSystemString(int index, const std::string& text);
     std::string GetSystemString(int index) const;
+    // The text of a system string the game writes, read in place; nothing for the others and
+    // for a party member's graphic while there is no such member.
+    std::optional<std::string_view> HeldSystemString(int index) const;
+    // The bytes of the system strings the game writes, together.
+    static std::size_t HeldSystemStringBytes();
 
     MainInterpreter* link;
     // Map of the next numeric access below 1000000000; -1 when unset.
@@ -107,6 +113,12 @@ class VariableStore {
     int TakeAccessMap();
     bool LinkedToLiveInterpreter() const;
     bool ReadVariableStoreBlock(SaveBuffer& buffer, bool restoreSeed);
+    // HeldText and TextRoom for an ID of a known kind.
+    std::optional<std::string_view> HeldTextOfKind(VariableIdKind kind, std::int32_t id,
+                                                   DataBase* database) const;
+    std::size_t TextRoomOfKind(VariableIdKind kind, std::int32_t id, DataBase* database) const;
+    // The texts that count in the total for a store into this store and `database`.
+    std::size_t CountedTextBytes(const DataBase* database) const;
     // Puts a text into a string variable or a text slot, keeping heldTextBytes_ in step.
     void PutHeldText(std::string& slot, const std::string& text);
     // Counts heldTextBytes_ anew once the lists were filled as a whole.

@@ -2,8 +2,10 @@
 #include <algorithm>
 
 #include "game/core/data_files/string_bound.h"
+#include "game/core/databases/database.h"
 #include "game/core/databases/variable_data_bases.h"
 #include "game/core/messages/variable_reports.h"
+#include "game/core/state/held_texts.h"
 #include "game/core/state/variable_ids.h"
 #include "game/core/state/variable_store.h"
 
@@ -23,12 +25,12 @@ CommonTextAddress DecodeCommonId(std::int32_t id) {
 }  // namespace
 
 // A text past the room of its target is refused whatever it would go into: the target keeps
-// its text.
+// its text. A text that went in may leave the saves the save cache keeps past the total.
 void VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
     mapOverride = -1;
-    if (!FitsStringBound(text.size(), TextRoom(id, database)))
-        return;
     const VariableIdKind kind = ClassifyVariableId(id);
+    if (!FitsStringBound(text.size(), TextRoomOfKind(kind, id, database)))
+        return;
     switch (kind) {
         case VariableIdKind::kRetiredCommonSelf:
             ShowVariableReport(VariableReport::kStringIntoRetiredCommonSelf, id);
@@ -47,31 +49,36 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
             if (texts.size() <= index)
                 texts.resize(index + 1);
             PutHeldText(texts[index], text);
-            return;
+            break;
         }
         case VariableIdKind::kStringVariable: {
             const auto index = static_cast<std::size_t>(id % 1000000);
             if (stringVariables.size() <= index)
                 stringVariables.resize(index + 1);
             PutHeldText(stringVariables[index], text);
-            return;
+            break;
         }
         case VariableIdKind::kSystemString:
             SetSystemString(id % 100000, text);
-            return;
+            break;
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
             StoreIntoDataBase(kind, id, text, database);
-            return;
+            break;
         default:
             ShowVariableReport(VariableReport::kTextIntoNumberId, id, 0, text);
             return;
     }
+    LetGoOfSavesPastTheBound();
 }
 
 std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBase* database) const {
-    const VariableIdKind kind = ClassifyVariableId(id);
+    return HeldTextOfKind(ClassifyVariableId(id), id, database);
+}
+
+std::optional<std::string_view> VariableStore::HeldTextOfKind(VariableIdKind kind, std::int32_t id,
+                                                              DataBase* database) const {
     switch (kind) {
         case VariableIdKind::kCommonSelf: {
             const CommonTextAddress at = DecodeCommonId(id);
@@ -87,6 +94,8 @@ std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBas
             return index < stringVariables.size() ? std::string_view(stringVariables[index])
                                                   : std::string_view();
         }
+        case VariableIdKind::kSystemString:
+            return HeldSystemString(id % 100000);
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
@@ -97,20 +106,36 @@ std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBas
 }
 
 std::size_t VariableStore::TextRoom(std::int32_t id, DataBase* database) const {
-    const VariableIdKind kind = ClassifyVariableId(id);
+    return TextRoomOfKind(ClassifyVariableId(id), id, database);
+}
+
+std::size_t VariableStore::TextRoomOfKind(VariableIdKind kind, std::int32_t id,
+                                          DataBase* database) const {
     switch (kind) {
         case VariableIdKind::kCommonSelf:
         case VariableIdKind::kStringVariable:
-            if (const std::optional<std::string_view> present = HeldText(id))
-                return RoomInTextTotal(heldTextBytes_, present->size());
+        case VariableIdKind::kSystemString:
+            if (const std::optional<std::string_view> present = HeldTextOfKind(kind, id, database))
+                return RoomInTextTotal(CountedTextBytes(database), present->size());
             return kMaxStringBytes;
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
-            return DataBaseTextRoom(kind, id, database);
+            return DataBaseTextRoom(kind, id, database, CountedTextBytes(database));
         default:
             return kMaxStringBytes;
     }
+}
+
+// A slot's store and changeable database, read from its save, count beside the running game's.
+std::size_t VariableStore::CountedTextBytes(const DataBase* database) const {
+    std::size_t bytes = RunningGameTextBytes();
+    if (this != &TheVariableStore)
+        bytes += heldTextBytes_;
+    if (database != nullptr && database != &CDataBase && database != &SysDataBase &&
+        database != &UserDataBase)
+        bytes += database->TextBytes();
+    return bytes;
 }
 
 // The count stays at zero or above whatever was put into the lists past the store.

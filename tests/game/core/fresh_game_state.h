@@ -5,6 +5,7 @@
 #include "game/core/input/input_state.h"
 #include "game/core/messages/processing_point.h"
 #include "game/core/settings/display_scale.h"
+#include "game/core/settings/game_ini.h"
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_store.h"
 #include "game/interpreter/running/main_interpreter.h"
@@ -13,11 +14,13 @@
 #include "game/map/map_state/map_state.h"
 #include "game/presentation/pictures/picture_list.h"
 #include "game/presentation/sound/sound_manager.h"
+#include "game/save/save_cache.h"
 
 namespace game {
 
 // Gives the game's global state fresh values for a test, as the reset loop does, with ten
-// empty common events, empty databases, no map and 32-pixel tiles.
+// empty common events, empty databases, no map, 32-pixel tiles, no proxy strings and an empty
+// save cache.
 inline void FreshGameState() {
     TileSize = 32;
     ZoomFactor = 1;
@@ -35,6 +38,9 @@ inline void FreshGameState() {
     TheMainInterpreter = MainInterpreter();
     TheVariableStore = VariableStore();
     TheProcessingPoint = {};
+    Proxy.clear();
+    ProxyPort.clear();
+    ClearSaveCache();
 }
 
 }  // namespace game

@@ -112,6 +112,7 @@ class SaveStoneRun : public SaveLoadRun {
         const int savedSeconds = TheMainInterpreter.PlaySeconds;
         const int savedMusic = TheMainInterpreter.CurrentMusicNumber;
         // The picture as the slot holds it: it has moved on since the save.
+        ASSERT_TRUE(ReadSaveFile(1, false, false, kDefaultSavePrefix));
         const int savedRemaining = TheSaveCache.States.at(SavePath(1, kDefaultSavePrefix).value())
                                        .pictureList.FindPicture(2)
                                        ->Remaining;

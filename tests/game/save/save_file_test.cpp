@@ -221,14 +221,17 @@ TEST_F(SaveFileTest, SavingDuringAReplayWritesNothing) {
     EXPECT_FALSE(Exists("Save/SaveData01.sav"));
 }
 
-TEST_F(SaveFileTest, ASnapshotKeepsTheSlotsRecorderAndLinksItsOwnInterpreter) {
-    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
-    SaveState& slot = TheSaveCache.States.at(SlotPath(1));
-    slot.replayRecorder.PushReplaySeed(99);
-    const auto entries = slot.replayRecorder.Entries;
+// A save keeps no copy of the running game: the slot reads what its file holds, from the bytes
+// written, with the state's variables linked to its own interpreter.
+TEST_F(SaveFileTest, AWrittenSlotReadsWhatItsFileHoldsLinkedToItsOwnInterpreter) {
     TheMainInterpreter.SystemValue0 = 5;
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
-    EXPECT_EQ(slot.replayRecorder.Entries, entries);
+    EXPECT_FALSE(TheSaveCache.States.contains(SlotPath(1))) << "a copy of the running game";
+    EXPECT_EQ(TheSaveCache.KeptTextBytes, SlotBytes(1).size());
+    TheMainInterpreter.SystemValue0 = 6;
+    ASSERT_TRUE(ReadSaveFile(1, false, false, kDefaultSavePrefix));
+    SaveState& slot = TheSaveCache.States.at(SlotPath(1));
+    EXPECT_TRUE(TheSaveCache.Written.empty());
     EXPECT_EQ(slot.variableStore.link, &slot.mainInterpreter);
     EXPECT_EQ(slot.variableStore.GetSystemVariable(0), 5);
     EXPECT_EQ(slot.variableStore.GetSystemVariable(24), 1);
@@ -389,7 +392,7 @@ TEST_F(SaveFileTest, AStateLargerThanAnySaveIsNotWritten) {
 // the saves found with the map width 0x7FFFFFFF or 0x1000000 and height 0).
 TEST_F(SaveFileTest, AMapSizeNoMapCanHaveIsRefusedAsDamage) {
     SaveState state;
-    SnapshotRunningGame(state);
+    CopyRunningGame(state);
     state.mapState.scrollX = 0x5A5A0001;
     state.mapState.scrollY = 0x5A5A0002;
     const std::vector<std::uint8_t> plain = tools::WriteSaveFileImage(state, {111, {0, 0, 0}});
@@ -468,7 +471,7 @@ TEST_F(SaveFileTest, ALoadWithoutChangeableDataBaseTypesIsRefusedButCached) {
 
 TEST_F(SaveFileTest, AReplayStartHandsTheSlotsRecorderOverAndGoesBackToTheTitle) {
     SaveState state;
-    SnapshotRunningGame(state);
+    CopyRunningGame(state);
     const ReplayRecorder recorder = tools::RecorderFromKeyScript("30 16\n250 0\n", 1234);
     PutSlotBytes(2, tools::PutReplayIntoSave(tools::WriteSaveFileImage(state), recorder));
     TheScreenState.SceneNumber = 1;
@@ -483,7 +486,7 @@ TEST_F(SaveFileTest, AReplayStartHandsTheSlotsRecorderOverAndGoesBackToTheTitle)
 
 TEST_F(SaveFileTest, OlderVersionsReadWithTheirGates) {
     SaveState state;
-    SnapshotRunningGame(state);
+    CopyRunningGame(state);
     state.pictureList.Pictures[1].EffectZoom = 150;
     for (const std::int16_t version : {96, 99, 104, 105, 106, 107, 111}) {
         PutSlotBytes(1, tools::WriteSaveFileImage(state, {version, {}}));

@@ -87,6 +87,17 @@ class SaveTest : public testing::Test {
         }
     }
 
+    // Copies the running game into a state and links it, for a save file written with changes.
+    static void CopyRunningGame(SaveState& state) {
+        state.variableStore = TheVariableStore;
+        state.mainInterpreter = TheMainInterpreter;
+        state.mapState = TheMapState;
+        state.party = TheParty;
+        state.pictureList = ThePictureList;
+        state.changeableDataBase = CDataBase;
+        LinkSaveState(state);
+    }
+
     static std::int32_t& V(int index) {
         return TheVariableStore.variableSets[0][static_cast<std::size_t>(index)];
     }

@@ -6,13 +6,14 @@
 
 #include "game/core/data_files/save_buffer.h"
 #include "game/save/save_frame.h"
+#include "game/save/save_state.h"
 
 namespace tools {
 
-std::vector<std::uint8_t> WriteSaveFileImage(game::SaveState& state,
+std::vector<std::uint8_t> WriteSaveFileImage(const game::SaveState& state,
                                              const SaveFileOptions& options) {
     game::ScrambleHeader header{options.seeds, 0};
-    return game::BuildSaveFile(state, options.version, header);
+    return game::BuildSaveFile(game::PartsOf(state), options.version, header);
 }
 
 std::vector<std::uint8_t> PutReplayIntoSave(const std::vector<std::uint8_t>& save,

@@ -19,7 +19,7 @@ struct SaveFileOptions {
 
 // A save file of the state with the running game's title, as the game writes it but in the
 // layout of the options' version and with fixed seeds.
-std::vector<std::uint8_t> WriteSaveFileImage(game::SaveState& state,
+std::vector<std::uint8_t> WriteSaveFileImage(const game::SaveState& state,
                                              const SaveFileOptions& options = {});
 
 // Puts a recorder into the replay part of a save that WriteSaveFileImage or the game wrote:

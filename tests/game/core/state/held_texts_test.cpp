@@ -1,13 +1,17 @@
-// The bound of the texts that the string variables and the common events' text slots hold
-// together, counted as the store puts them.
+// The one total of the texts a game grows, counted as the store puts them.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "game/core/data_files/save_buffer.h"
 #include "game/core/data_files/string_bound.h"
+#include "game/core/state/held_texts.h"
 #include "tests/game/core/fresh_game_state.h"
+#include "tests/game/core/held_text_bound_scope.h"
 #include "tests/game/core/report_capture.h"
 #include "tests/support/sjis.h"
 
@@ -17,6 +21,11 @@ namespace {
 constexpr std::int32_t kString = 3000000;
 // Text slot 5 of common event 2.
 constexpr std::int32_t kCommonText = 15000205;
+// Content 0 of data 0 of type 0 of the changeable database.
+constexpr std::int32_t kDataBaseText = 1100000000;
+constexpr std::int32_t kSystemString = 9900000;
+constexpr std::int32_t kProxy = kSystemString + 20;
+constexpr std::int32_t kMessagePrefix = kSystemString + 26;
 
 class HeldTexts : public ::testing::Test {
   protected:
@@ -53,23 +62,64 @@ TEST(TextTotal, TheRoomIsWhatTheOtherTextsLeave) {
         EXPECT_EQ(RoomInTextTotal(c.held, c.present), c.room) << c.held << " " << c.present;
 }
 
-// Near the bound of the string variables' total, a string variable and a text slot have the
-// room it leaves, and a refused store is reported; the databases' texts count apart.
-TEST_F(HeldTexts, TheRoomOfAnIdFollowsTheTotalItCountsIn) {
-    const std::string filler(kMaxStringBytes, 'f');
-    for (int i = 10; i <= 12; ++i)
-        store.StoreStringById(kString + i, filler);
-    store.StoreStringById(kString + 13, std::string(kMaxStringBytes - 60, 'g'));
+// The string variables, the text slots, the databases' texts and the system strings the game
+// writes count in one total: near its bound each of them has the room the others leave, a text
+// past it is refused with the total named, and the target keeps its text.
+TEST_F(HeldTexts, EveryTextTheGameGrowsCountsInTheOneTotal) {
+    const HeldTextBoundScope bound(std::size_t{1} << 20);
+    CDataBase.types.resize(1);
+    CDataBase.types[0].contentCodes = {2000};
+    CDataBase.ResizeDBDataList(0, 2);
+    store.StoreStringById(kString + 10, std::string(400000, 'f'));
+    store.StoreStringById(kDataBaseText, std::string(300000, 'd'));
+    store.StoreStringById(kProxy, std::string(300000, 'p'));
     store.StoreStringById(kString + 1, std::string(20, 'a'));
-    EXPECT_EQ(store.TextRoom(kString + 2), 40u);
-    EXPECT_EQ(store.TextRoom(kString + 1), 60u);
-    EXPECT_EQ(store.TextRoom(kCommonText), 40u);
-    EXPECT_EQ(store.TextRoom(1100000000), kMaxStringBytes);
-    store.StoreStringById(kCommonText, std::string(41, 'c'));
-    EXPECT_EQ(store.HeldText(kCommonText), "");
-    ASSERT_EQ(ReportCapture::errors().size(), 1u);
-    EXPECT_EQ(ReportCapture::errors()[0].line1,
-              test::Sjis(u8"エラー：文字列が上限の64MBを越えるため、この処理を行いませんでした"));
+    const std::size_t free = (std::size_t{1} << 20) - 1000020;
+    EXPECT_EQ(RunningGameTextBytes(), 1000020u);
+    struct Case {
+        const char* name;
+        std::int32_t id;
+        std::size_t room;
+    };
+    for (const Case& c : {Case{"a string variable", kString + 2, free},
+                          Case{"one holding a text", kString + 1, free + 20},
+                          Case{"a text slot", kCommonText, free},
+                          Case{"a database text", kDataBaseText + 100, free},
+                          Case{"a system string", kMessagePrefix, free},
+                          Case{"a number", 2000000, kMaxStringBytes}}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(store.TextRoom(c.id), c.room);
+        if (c.room == kMaxStringBytes)
+            continue;
+        ReportCapture::errors().clear();
+        const std::optional<std::string_view> before = store.HeldText(c.id);
+        const std::string kept = before ? std::string(*before) : std::string();
+        store.StoreStringById(c.id, std::string(c.room + 1, 'x'));
+        EXPECT_EQ(store.HeldText(c.id), kept);
+        ASSERT_EQ(ReportCapture::errors().size(), 1u);
+        EXPECT_EQ(ReportCapture::errors()[0].line1,
+                  test::Sjis(
+                      u8"エラー：文字列の合計が上限の1MBを越えるため、この処理を行いませんでした"));
+        store.StoreStringById(c.id, std::string(c.room, 'x'));
+        EXPECT_EQ(store.HeldText(c.id)->size(), c.room);
+        store.StoreStringById(c.id, kept);
+    }
+}
+
+// Each system string the game writes counts with its text, and only those: the party's graphics,
+// the proxy strings, the message's additions and the panorama's and fog's files.
+TEST_F(HeldTexts, TheSystemStringsTheGameWritesCount) {
+    TheParty.members.resize(5);
+    std::vector<int> counted;
+    for (int index = 0; index < 100; ++index) {
+        const std::size_t before = RunningGameTextBytes();
+        store.StoreStringById(kSystemString + index, "seven b");
+        if (RunningGameTextBytes() == before + 7)
+            counted.push_back(index);
+        else
+            EXPECT_EQ(RunningGameTextBytes(), before) << index;
+    }
+    EXPECT_EQ(counted, (std::vector<int>{10, 11, 12, 13, 14, 15, 20, 21, 26, 27, 30, 31}));
 }
 
 TEST_F(HeldTexts, AShorterTextGivesItsShareBackAndItsMemory) {

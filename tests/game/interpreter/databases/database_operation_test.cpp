@@ -2,6 +2,7 @@
 
 #include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
+#include "tests/game/core/held_text_bound_scope.h"
 #include "tests/game/interpreter/family_fixture.h"
 #include "tests/game/interpreter/strings/largest_allocation.h"
 #include "tests/support/sjis.h"
@@ -169,13 +170,16 @@ TEST_F(DatabaseOperationTest, PreparedCellsSurviveGrowth) {
     EXPECT_EQ(CDataBase.GetDBDataCount(3), 901);
 }
 
-// The texts of the system, user and changeable databases count in one total: copies of a long
-// text into records stop where they would pass its bound, each refusal reported before the text
-// is copied and its record keeping its text; a record given a shorter text gives its share back.
-TEST_F(DatabaseOperationTest, DatabaseTextsStopAtTheBoundOfTheirTotal) {
+// The texts of the databases count in the one total with the string variables: copies of a long
+// text into records stop where they would pass its bound, each refusal reported, naming the
+// total, before the text is copied and its record keeping its text; a record given a shorter
+// text gives its share back.
+TEST_F(DatabaseOperationTest, DatabaseTextsStopAtTheBoundOfTheTotal) {
+    constexpr std::size_t kBound = std::size_t{8} << 20;
+    const HeldTextBoundScope bound(kBound);
     // Eight texts of this length, "kept" and "short" fit the bound; a ninth does not.
-    const std::size_t length = kMaxHeldTextBytes / 8 - 2;
-    S(1) = std::string(length, 'a');
+    const std::size_t length = kBound / 8 - 2;
+    TheVariableStore.StoreStringById(Str(1), std::string(length, 'a'));
     SysDataBase.WriteDBString(3, 0, 1, std::string(length, 's'));
     UserDataBase.WriteDBString(3, 0, 1, std::string(length, 'u'));
     CDataBase.WriteDBString(3, 9, 1, "kept");
@@ -185,32 +189,31 @@ TEST_F(DatabaseOperationTest, DatabaseTextsStopAtTheBoundOfTheirTotal) {
             list.Add(250, {3, data, 1, Write(0), Str(1)});
         return list;
     };
-    Run(copies(0, 5));
+    Run(copies(0, 4));
     EXPECT_TRUE(ReportCapture::errors().empty());
     {
         const test::LargestAllocation allocations;
-        Run(copies(6, 7).Add(250, {3, 9, 1, Write(1), Str(1)}));
-        EXPECT_LT(allocations.bytes(), std::size_t{1} << 20) << "the refused copies";
+        Run(copies(5, 6).Add(250, {3, 9, 1, Write(1), Str(1)}));
+        EXPECT_LT(allocations.bytes(), length / 2) << "the refused copies";
     }
-    for (int data = 0; data <= 5; ++data)
+    for (int data = 0; data <= 4; ++data)
         EXPECT_EQ(CDataBase.ReadDBString(3, data, 1).size(), length) << data;
+    EXPECT_EQ(CDataBase.ReadDBString(3, 5, 1).size(), 0u);
     EXPECT_EQ(CDataBase.ReadDBString(3, 6, 1).size(), 0u);
-    EXPECT_EQ(CDataBase.ReadDBString(3, 7, 1).size(), 0u);
     EXPECT_TRUE(CDataBase.ReadDBString(3, 9, 1) == "kept");
     ASSERT_EQ(ReportCapture::errors().size(), 3u);
     for (const ReportCapture::ErrorLines& report : ReportCapture::errors()) {
-        EXPECT_EQ(
-            report.line1,
-            test::Sjis(u8"エラー：文字列が上限の64MBを越えるため、この処理を行いませんでした"));
+        EXPECT_EQ(report.line1, test::Sjis(u8"エラー：文字列の合計が上限の8MBを越えるため、"
+                                           u8"この処理を行いませんでした"));
         EXPECT_EQ(report.line2.rfind(test::Sjis(u8"処理地点:【"), 0), 0u);
     }
 
     ReportCapture::errors().clear();
     Run(tools::CommandListBuilder()
             .Add(250, {3, 0, 1, Write(0, 0, 2), 0}, {"short"})
-            .Add(250, {3, 6, 1, Write(0), Str(1)}));
+            .Add(250, {3, 5, 1, Write(0), Str(1)}));
     EXPECT_EQ(CDataBase.ReadDBString(3, 0, 1), "short");
-    EXPECT_EQ(CDataBase.ReadDBString(3, 6, 1).size(), length);
+    EXPECT_EQ(CDataBase.ReadDBString(3, 5, 1).size(), length);
     EXPECT_TRUE(ReportCapture::errors().empty());
 }
 

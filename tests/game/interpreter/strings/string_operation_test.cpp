@@ -7,6 +7,7 @@
 #include "game/core/settings/play_settings.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
+#include "tests/game/core/held_text_bound_scope.h"
 #include "tests/game/interpreter/family_fixture.h"
 #include "tests/game/interpreter/strings/largest_allocation.h"
 #include "tests/support/sjis.h"
@@ -89,16 +90,26 @@ bool IsBoundReport(const ReportCapture::ErrorLines& report) {
            report.line2.rfind(test::Sjis(u8"処理地点:【"), 0) == 0;
 }
 
+// The report of a refusal by the total, held to 256 MiB here.
+bool IsTotalReport(const ReportCapture::ErrorLines& report) {
+    return report.line1 == test::Sjis(
+                               u8"エラー：文字列の合計が上限の256MBを越えるため、"
+                               u8"この処理を行いませんでした") &&
+           report.line2.rfind(test::Sjis(u8"処理地点:【"), 0) == 0;
+}
+
 // A long text copied into many string variables: the copies stop where the texts held together
 // would pass their bound, each refusal reported and its target keeping its text; a variable
 // given a shorter text gives its share back.
 TEST_F(StringOperationTest, CopiesOfALongTextStopAtTheBoundOfAllStringsTogether) {
+    constexpr std::size_t kBound = std::size_t{256} << 20;
+    const HeldTextBoundScope bound(kBound);
     // Three variables of 64 MiB, "kept" and the source leave room for two copies, not three.
     const std::string filler(kMaxStringBytes, 'f');
     for (int i = 10; i <= 12; ++i)
         TheVariableStore.StoreStringById(Str(i), filler);
     TheVariableStore.StoreStringById(Str(5), "kept");
-    const std::size_t length = kMaxHeldTextBytes / 16 + 1;
+    const std::size_t length = kBound / 16 + 1;
     TheVariableStore.StoreStringById(Str(0), std::string(length, 'a'));
     const auto copies = [](int first, int last) {
         tools::CommandListBuilder list;
@@ -120,7 +131,7 @@ TEST_F(StringOperationTest, CopiesOfALongTextStopAtTheBoundOfAllStringsTogether)
     EXPECT_EQ(S(5), "kept");
     ASSERT_EQ(ReportCapture::errors().size(), 3u);
     for (const ReportCapture::ErrorLines& report : ReportCapture::errors())
-        EXPECT_TRUE(IsBoundReport(report)) << report.line1;
+        EXPECT_TRUE(IsTotalReport(report)) << report.line1;
 
     ReportCapture::errors().clear();
     Run(tools::CommandListBuilder()
@@ -135,6 +146,7 @@ TEST_F(StringOperationTest, CopiesOfALongTextStopAtTheBoundOfAllStringsTogether)
 // texts' total leaves are refused before the result is built, reported, the target keeping its
 // text; results that just fit the room are made.
 TEST_F(StringOperationTest, ResultsPastTheRoomOfTheTotalAreRefusedBeforeTheyAreBuilt) {
+    const HeldTextBoundScope bound(std::size_t{256} << 20);
     constexpr std::size_t kMiB = std::size_t{1} << 20;
     // The fillers, the referenced string 2 and the reference in string 6 leave 24 MiB for
     // string 3, 23 MiB beside it.
@@ -174,7 +186,7 @@ TEST_F(StringOperationTest, ResultsPastTheRoomOfTheTotalAreRefusedBeforeTheyAreB
         EXPECT_EQ(S(c.target).size(), before.size()) << c.name;
         EXPECT_TRUE(S(c.target) == before) << c.name;
         ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
-        EXPECT_TRUE(IsBoundReport(ReportCapture::errors()[0])) << c.name;
+        EXPECT_TRUE(IsTotalReport(ReportCapture::errors()[0])) << c.name;
     }
 
     ReportCapture::errors().clear();

@@ -1,0 +1,113 @@
+// The saves the save cache keeps hold what their files hold, count in the one total of the
+// texts beside the running game's, and give way to it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "game/core/state/held_texts.h"
+#include "game/save/save_file.h"
+#include "game/save/slot_variables.h"
+#include "platform/files/file_hooks.h"
+#include "tests/game/core/held_text_bound_scope.h"
+#include "tests/game/save/save_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr std::size_t kBound = std::size_t{1} << 20;
+constexpr std::int32_t kNumber = 2000003;
+constexpr std::int32_t kString = 3000000;
+// The text of data 0 and data 1 of type 0 of the changeable database, which a save keeps whole.
+constexpr std::int32_t kDataBaseText = 1100000002;
+constexpr std::int32_t kNextDataBaseText = 1100000102;
+
+class KeptSaves : public SaveTest {
+  protected:
+    void TearDown() override {
+        platform::FailNextWrites(0);
+        SaveTest::TearDown();
+    }
+    static std::size_t KeptBesideTheRunningGame() {
+        return RunningGameTextBytes() + TheSaveCache.KeptTextBytes;
+    }
+    static std::string SlotText(int slot, std::int32_t id) {
+        return GetSlotString(slot, id, kDefaultSavePrefix);
+    }
+};
+
+// A save that was not written leaves its slot reading what its file holds: a save of the running
+// game whose write failed, and a slot's own store whose write failed; a write that went through
+// is read.
+TEST_F(KeptSaves, ASaveNotWrittenLeavesTheSlotAsItsFileIs) {
+    V(3) = 42;
+    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    V(3) = 43;
+    platform::FailNextWrites(1);
+    EXPECT_FALSE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 42);
+    platform::FailNextWrites(1);
+    SetSlotVariable(1, kNumber, 44, kDefaultSavePrefix);
+    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 42);
+    SetSlotVariable(1, kNumber, 45, kDefaultSavePrefix);
+    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 45);
+}
+
+// Saves into twelve slots keep no more than the bound leaves beside the running game; the saves
+// let go of read from their files.
+TEST_F(KeptSaves, TheSavesKeptStayWithinTheBound) {
+    const HeldTextBoundScope bound(kBound);
+    const auto text = [](int slot) { return std::string(200000, static_cast<char>('a' + slot)); };
+    for (int slot = 1; slot <= 12; ++slot) {
+        TheVariableStore.StoreStringById(kDataBaseText, text(slot));
+        ASSERT_TRUE(WriteSaveFile(slot, true, kDefaultSavePrefix));
+        EXPECT_LE(KeptBesideTheRunningGame(), kBound) << slot;
+    }
+    for (int slot = 1; slot <= 12; ++slot) {
+        EXPECT_TRUE(SlotText(slot, kDataBaseText) == text(slot)) << slot;
+        EXPECT_LE(KeptBesideTheRunningGame(), kBound) << slot;
+    }
+    EXPECT_TRUE(reports.errors().empty());
+}
+
+// A text stored into another slot counts with that slot's texts beside the running game's: past
+// the room they leave it is refused, the total named, and the slot's file keeps what it held.
+TEST_F(KeptSaves, ASlotsStoreHasTheRoomTheSlotAndTheRunningGameLeave) {
+    const HeldTextBoundScope bound(kBound);
+    TheVariableStore.StoreStringById(kString + 2, std::string(500000, 'r'));
+    ASSERT_TRUE(WriteSaveFile(3, true, kDefaultSavePrefix));
+    SetSlotString(3, kDataBaseText, std::string(300000, 's'), kDefaultSavePrefix);
+    ASSERT_EQ(SlotText(3, kDataBaseText).size(), 300000u);
+    const std::string file = ReadFile("Save/SaveData03.sav");
+
+    SetSlotString(3, kNextDataBaseText, std::string(300000, 't'), kDefaultSavePrefix);
+    EXPECT_TRUE(ReadFile("Save/SaveData03.sav") == file);
+    ASSERT_EQ(reports.errors().size(), 1u);
+    EXPECT_EQ(
+        reports.errors()[0].line1,
+        test::Sjis(u8"エラー：文字列の合計が上限の1MBを越えるため、この処理を行いませんでした"));
+
+    SetSlotString(3, kNextDataBaseText, std::string(200000, 't'), kDefaultSavePrefix);
+    EXPECT_EQ(SlotText(3, kNextDataBaseText).size(), 200000u);
+    EXPECT_EQ(reports.errors().size(), 1u);
+}
+
+// A text the running game stores lets go of the saves kept rather than being refused by them;
+// the slot reads from its file again.
+TEST_F(KeptSaves, TheSavesKeptGiveWayToTheRunningGame) {
+    const HeldTextBoundScope bound(kBound);
+    TheVariableStore.StoreStringById(kDataBaseText, std::string(300000, 'a'));
+    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    ASSERT_EQ(SlotText(1, kDataBaseText).size(), 300000u);
+    ASSERT_TRUE(TheSaveCache.States.contains(SlotPath(1)));
+
+    TheVariableStore.StoreStringById(kString + 3, std::string(600000, 'b'));
+    EXPECT_EQ(TheVariableStore.HeldText(kString + 3)->size(), 600000u);
+    EXPECT_TRUE(TheSaveCache.States.empty());
+    EXPECT_LE(KeptBesideTheRunningGame(), kBound);
+    EXPECT_EQ(SlotText(1, kDataBaseText).size(), 300000u);
+    EXPECT_TRUE(reports.errors().empty());
+}
+
+}  // namespace
+}  // namespace game
