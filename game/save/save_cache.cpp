@@ -61,8 +61,9 @@ void CountKeptSaves() {
     TheSaveCache.KeptTextBytes = KeptBytes();
 }
 
-void LetGoOfSavesPastTheBound() {
-    if (TheSaveCache.KeptTextBytes != 0 && PastTheBound())
+void LetGoOfSavesPastTheBound(std::size_t runningTextBytes) {
+    if (TheSaveCache.KeptTextBytes != 0 &&
+        runningTextBytes + TheSaveCache.KeptTextBytes > HeldTextBound)
         CountKeptSaves();
 }
 

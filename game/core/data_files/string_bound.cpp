@@ -30,12 +30,6 @@ void ReportStringBound(std::size_t bytes) {
     ShowErrorBox(line, GetProcessingPointText(), "");
 }
 
-// A total over its bound, as a save or the game's files may leave it, leaves no room.
-std::size_t RoomInTextTotal(std::size_t heldBytes, std::size_t presentBytes) {
-    const std::size_t others = heldBytes - std::min(heldBytes, presentBytes);
-    return std::min(kMaxStringBytes, HeldTextBound - std::min(HeldTextBound, others));
-}
-
 void PutFittedText(std::string& slot, const std::string& text) {
     static const std::size_t inline_capacity = std::string().capacity();
     if (slot.capacity() > inline_capacity && text.size() < slot.capacity() / 2) {

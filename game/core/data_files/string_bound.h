@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -32,8 +33,14 @@ bool FitsStringBound(std::size_t bytes, std::size_t room = kMaxStringBytes);
 void ReportStringBound(std::size_t bytes);
 
 // The most bytes a text may hold that takes the place of a text of `presentBytes` among texts
-// that hold `heldBytes` together: within the bound of one string and the bound of the total.
-std::size_t RoomInTextTotal(std::size_t heldBytes, std::size_t presentBytes);
+// that hold `heldBytes` together: within the bound of one string and the bound of the total. A
+// total over its bound, as a save or the game's files may leave it, leaves no room but for a
+// text no longer than the present one, which cannot make the total larger.
+inline std::size_t RoomInTextTotal(std::size_t heldBytes, std::size_t presentBytes) {
+    const std::size_t others = heldBytes - std::min(heldBytes, presentBytes);
+    const std::size_t left = HeldTextBound - std::min(HeldTextBound, others);
+    return std::min(kMaxStringBytes, std::max(left, presentBytes));
+}
 
 // Puts a text into a slot a total counts. A text much shorter than the slot's buffer gets a
 // buffer of its own size, so that the bytes it gives back to the total are given back to the

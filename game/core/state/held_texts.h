@@ -14,7 +14,8 @@ namespace game {
 std::size_t RunningGameTextBytes();
 
 // Lets go of the saves the save cache keeps, but those a slot command is using, when they and
-// the running game's texts together pass the bound. Defined in game/save.
-void LetGoOfSavesPastTheBound();
+// the running game's texts, `runningTextBytes` as a store left them, together pass the bound.
+// Defined in game/save.
+void LetGoOfSavesPastTheBound(std::size_t runningTextBytes);
 
 }  // namespace game

@@ -19,7 +19,7 @@ constexpr std::array<IdRange, 13> kRanges{{
     {1000000, 1499999, VariableIdKind::kMapEventSelf},
     {1500000, 1599999, VariableIdKind::kRetiredCommonSelf},
     {kFirstPlainVariableId, kLastPlainVariableId, VariableIdKind::kVariable},
-    {3000000, 3999999, VariableIdKind::kStringVariable},
+    {kFirstStringVariableId, kLastStringVariableId, VariableIdKind::kStringVariable},
     {8000000, 8999999, VariableIdKind::kRandom},
     {9000000, 9099999, VariableIdKind::kSystemVariable},
     {9100000, 9179999, VariableIdKind::kMapEventData},
@@ -82,6 +82,9 @@ DataBaseAddress DecodeDataBaseId(std::int32_t id) {
 }
 
 bool IsNumberVariableId(std::int32_t id) {
+    // The string variables, asked about most, without the classification.
+    if (id >= kFirstStringVariableId && id <= kLastStringVariableId)
+        return false;
     if (id <= 16000000) {
         if (id >= 1600005 && id <= 1600009)
             return false;

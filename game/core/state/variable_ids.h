@@ -45,6 +45,10 @@ constexpr PlainVariableAddress DecodePlainVariableId(std::int32_t id) {
             static_cast<std::size_t>(id % kPlainVariableSetIds)};
 }
 
+// The string variables: index ID % 1000000.
+constexpr std::int32_t kFirstStringVariableId = 3000000;
+constexpr std::int32_t kLastStringVariableId = 3999999;
+
 // The database fields of a database ID: type, data and content.
 struct DataBaseAddress {
     int type = 0;

@@ -87,8 +87,6 @@ class VariableStore {
     // The text of a system string the game writes, read in place; nothing for the others and
     // for a party member's graphic while there is no such member.
     std::optional<std::string_view> HeldSystemString(int index) const;
-    // The bytes of the system strings the game writes, together.
-    static std::size_t HeldSystemStringBytes();
 
     MainInterpreter* link;
     // Map of the next numeric access below 1000000000; -1 when unset.
@@ -113,10 +111,20 @@ class VariableStore {
     int TakeAccessMap();
     bool LinkedToLiveInterpreter() const;
     bool ReadVariableStoreBlock(SaveBuffer& buffer, bool restoreSeed);
+    // The text of a string variable ID; empty for one past the list.
+    std::string_view StringVariableText(std::int32_t id) const {
+        const auto index = static_cast<std::size_t>(id % 1000000);
+        return index < stringVariables.size() ? std::string_view(stringVariables[index])
+                                              : std::string_view();
+    }
     // HeldText and TextRoom for an ID of a known kind.
     std::optional<std::string_view> HeldTextOfKind(VariableIdKind kind, std::int32_t id,
                                                    DataBase* database) const;
     std::size_t TextRoomOfKind(VariableIdKind kind, std::int32_t id, DataBase* database) const;
+    // TextRoom for an ID of a known kind whose present text was read, among texts that hold
+    // `heldBytes` together.
+    std::size_t TextRoomAmong(VariableIdKind kind, std::int32_t id, DataBase* database,
+                              std::optional<std::string_view> present, std::size_t heldBytes) const;
     // The texts that count in the total for a store into this store and `database`.
     std::size_t CountedTextBytes(const DataBase* database) const;
     // Puts a text into a string variable or a text slot, keeping heldTextBytes_ in step.

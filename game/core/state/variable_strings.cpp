@@ -25,11 +25,18 @@ CommonTextAddress DecodeCommonId(std::int32_t id) {
 }  // namespace
 
 // A text past the room of its target is refused whatever it would go into: the target keeps
-// its text. A text that went in may leave the saves the save cache keeps past the total.
+// its text. A text no longer than the one it replaces fits whatever the total holds, and cannot
+// make it larger; a longer one may leave the saves the save cache keeps past the total.
 void VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
     mapOverride = -1;
     const VariableIdKind kind = ClassifyVariableId(id);
-    if (!FitsStringBound(text.size(), TextRoomOfKind(kind, id, database)))
+    // The string variables, stored most, without the look-up of every kind.
+    const std::optional<std::string_view> present = kind == VariableIdKind::kStringVariable
+                                                        ? StringVariableText(id)
+                                                        : HeldTextOfKind(kind, id, database);
+    const bool grows = !present || text.size() > std::min(present->size(), kMaxStringBytes);
+    const std::size_t held = grows ? CountedTextBytes(database) : 0;
+    if (grows && !FitsStringBound(text.size(), TextRoomAmong(kind, id, database, present, held)))
         return;
     switch (kind) {
         case VariableIdKind::kRetiredCommonSelf:
@@ -70,10 +77,15 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
             ShowVariableReport(VariableReport::kTextIntoNumberId, id, 0, text);
             return;
     }
-    LetGoOfSavesPastTheBound();
+    if (grows)
+        LetGoOfSavesPastTheBound(held - std::min(held, present ? present->size() : 0) +
+                                 text.size());
 }
 
 std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBase* database) const {
+    // The string variables, the texts read most, without the classification.
+    if (id >= kFirstStringVariableId && id <= kLastStringVariableId)
+        return StringVariableText(id);
     return HeldTextOfKind(ClassifyVariableId(id), id, database);
 }
 
@@ -89,11 +101,8 @@ std::optional<std::string_view> VariableStore::HeldTextOfKind(VariableIdKind kin
                 return std::string_view();
             return commonStrings[at.event][index];
         }
-        case VariableIdKind::kStringVariable: {
-            const auto index = static_cast<std::size_t>(id % 1000000);
-            return index < stringVariables.size() ? std::string_view(stringVariables[index])
-                                                  : std::string_view();
-        }
+        case VariableIdKind::kStringVariable:
+            return StringVariableText(id);
         case VariableIdKind::kSystemString:
             return HeldSystemString(id % 100000);
         case VariableIdKind::kUserDataBase:
@@ -111,17 +120,22 @@ std::size_t VariableStore::TextRoom(std::int32_t id, DataBase* database) const {
 
 std::size_t VariableStore::TextRoomOfKind(VariableIdKind kind, std::int32_t id,
                                           DataBase* database) const {
+    return TextRoomAmong(kind, id, database, HeldTextOfKind(kind, id, database),
+                         CountedTextBytes(database));
+}
+
+// A database address outside its lists, which a store grows to, and a number content hold no
+// text yet: the database tells their room.
+std::size_t VariableStore::TextRoomAmong(VariableIdKind kind, std::int32_t id, DataBase* database,
+                                         std::optional<std::string_view> present,
+                                         std::size_t heldBytes) const {
+    if (present)
+        return RoomInTextTotal(heldBytes, present->size());
     switch (kind) {
-        case VariableIdKind::kCommonSelf:
-        case VariableIdKind::kStringVariable:
-        case VariableIdKind::kSystemString:
-            if (const std::optional<std::string_view> present = HeldTextOfKind(kind, id, database))
-                return RoomInTextTotal(CountedTextBytes(database), present->size());
-            return kMaxStringBytes;
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
-            return DataBaseTextRoom(kind, id, database, CountedTextBytes(database));
+            return DataBaseTextRoom(kind, id, database, heldBytes);
         default:
             return kMaxStringBytes;
     }
@@ -160,9 +174,10 @@ std::string VariableStore::ReadStringById(std::int32_t id, DataBase* database) {
         case VariableIdKind::kRetiredCommonSelf:
             ShowVariableReport(VariableReport::kReadRetiredCommonSelf, id);
             return kErrorText;
-        case VariableIdKind::kCommonSelf:
-        case VariableIdKind::kStringVariable: {
-            const std::optional<std::string_view> held = HeldText(id);
+        case VariableIdKind::kStringVariable:
+            return std::string(StringVariableText(id));
+        case VariableIdKind::kCommonSelf: {
+            const std::optional<std::string_view> held = HeldTextOfKind(kind, id, database);
             return held ? std::string(*held) : kErrorText;
         }
         case VariableIdKind::kSystemString:

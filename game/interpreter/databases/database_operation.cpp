@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/databases/database_name_maps.h"
 #include "game/core/messages/error_box.h"
@@ -92,17 +91,12 @@ struct Operation {
     }
     // A text past the target's room is refused before it is built.
     void Append(std::int32_t id, const std::string& operand) {
-        if (ResultPassesBound(interpreter, id, operand.size(), true))
+        TargetRoom room(interpreter, id);
+        if (ResultPassesBound(room, operand.size(), true))
             return;
         const std::string present = Text(id);
-        if (FitsStringBound(present.size() + operand.size(), interpreter.InterpreterTextRoom(id)))
+        if (!room.Passes(present.size() + operand.size()))
             interpreter.StoreInterpreterString(id, present + operand);
-    }
-    // The room a text put into `id` has: the target's own, less its present text when the
-    // operation appends.
-    std::size_t RoomFor(std::int32_t id) const {
-        const std::optional<std::string_view> present = interpreter.HeldInterpreterText(id);
-        return AddedTextRoom(interpreter, id, op == 1 && present ? present->size() : 0);
     }
     // 0 stores the operand, 1 appends it to the present text, others store nothing.
     void StoreText(std::int32_t id, const std::string& operand) {
@@ -113,7 +107,9 @@ struct Operation {
     }
     // The same with the text of `sourceId`, which is not copied for a result past the room.
     void StoreHeldText(std::int32_t id, std::int32_t sourceId) {
-        if ((op == 0 || op == 1) && ResultOfHeldTextPassesBound(interpreter, id, sourceId, op == 1))
+        TargetRoom room(interpreter, id);
+        if ((op == 0 || op == 1) &&
+            ResultOfHeldTextPassesBound(interpreter, room, sourceId, op == 1))
             return;
         StoreText(id, Text(sourceId));
     }
@@ -200,7 +196,7 @@ void ResetRecords(Operation& operation) {
 // The text operand of mode 2: string argument 0 fully expanded for the running interpreter
 // within `room`, a leading "@" line going to system variable 0.
 std::optional<std::string> ExpandedOperand(const EventInterpreter& interpreter,
-                                           const EventCommand& line, std::size_t room) {
+                                           const EventCommand& line, const ExpansionRoom& room) {
     MessageTextOptions options;
     options.atLine = true;
     return ExpandMessageTextWithin(Str(line, 0), interpreter.eventNumber, interpreter.commonNumber,
@@ -247,15 +243,18 @@ void Write(Operation& operation) {
                 operation.StoreHeldText(id, held);
             return;
         }
-        case kText:
+        case kText: {
             if (numberContent) {
                 Report(kWriteError5, GetProcessingPointText(), "");
                 return;
             }
+            TargetRoom room(operation.interpreter, id);
+            const std::size_t kept = operation.op == 1 ? room.PresentBytes() : 0;
             if (const std::optional<std::string> operand =
-                    ExpandedOperand(operation.interpreter, line, operation.RoomFor(id)))
+                    ExpandedOperand(operation.interpreter, line, room.ExpansionAfter(kept)))
                 operation.StoreText(id, *operand);
             return;
+        }
         default:
             return;
     }

@@ -224,16 +224,16 @@ bool MayHoldEscape(std::string_view text) {
 
 }  // namespace
 
-std::string ConvertEscapes(const std::string& text) {
+void ConvertEscapes(std::string& text) {
     if (!MayHoldEscape(text))
-        return text;
+        return;
     CodedText coded = PairBackslashes(text);
     for (const Escape& escape : kEscapes) {
         // A kind whose pattern is nowhere in the bytes cannot match.
         if (coded.bytes.find(escape.pattern) != std::string::npos)
             coded = ConvertKind(coded, escape);
     }
-    return std::move(coded.bytes);
+    text = std::move(coded.bytes);
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/core/state/variable_store.h"
 #include "game/interpreter/messages/expanding_text.h"
 #include "game/interpreter/messages/message_substitutions_texts.h"
+#include "game/interpreter/messages/message_text.h"
 #include "game/interpreter/messages/message_text_internal.h"
 
 namespace game {
@@ -151,8 +152,7 @@ bool SubstituteDataBase(std::string& text, std::string_view pattern, std::int32_
 
 bool SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId,
                           std::size_t room) {
-    // Every reference starts with a backslash.
-    if (text.find('\\') == std::string::npos)
+    if (!MayHoldReference(text))
         return true;
     VariableStore& store = TheVariableStore;
     const auto numberOf = [&](std::int32_t id) {

@@ -1,6 +1,5 @@
 #include "game/interpreter/messages/message_text.h"
 
-#include <limits>
 #include <utility>
 
 #include "game/core/data_files/string_bound.h"
@@ -41,32 +40,36 @@ namespace {
 // The at-line, the wrap and the references of a text; false when a reference was left as it
 // stands because its text would pass the string bound or `room`.
 bool SubstituteWithin(std::string& text, int eventNumber, int commonNumber, int mapId,
-                      const MessageTextOptions& options, std::size_t room) {
+                      const MessageTextOptions& options, const ExpansionRoom& room) {
     if (options.atLine)
         TakeAtLine(text);
     // A wrap that would pass the string bound is left out after its report.
     if (options.wrap &&
         FitsStringBound(options.prefix.size() + text.size() + options.suffix.size()))
         text = options.prefix + text + options.suffix;
-    return SubstituteReferences(text, eventNumber, commonNumber, mapId, room);
+    return !MayHoldReference(text) ||
+           SubstituteReferences(text, eventNumber, commonNumber, mapId, room.Bytes());
 }
 
 }  // namespace
 
 std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
                               const MessageTextOptions& options) {
-    SubstituteWithin(text, eventNumber, commonNumber, mapId, options,
-                     std::numeric_limits<std::size_t>::max());
-    return options.substitutionsOnly ? text : ConvertEscapes(text);
+    SubstituteWithin(text, eventNumber, commonNumber, mapId, options, UnlimitedRoom());
+    if (!options.substitutionsOnly)
+        ConvertEscapes(text);
+    return text;
 }
 
 std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
                                                    int commonNumber, int mapId,
                                                    const MessageTextOptions& options,
-                                                   std::size_t room) {
+                                                   const ExpansionRoom& room) {
     if (!SubstituteWithin(text, eventNumber, commonNumber, mapId, options, room))
         return std::nullopt;
-    return options.substitutionsOnly ? text : ConvertEscapes(text);
+    if (!options.substitutionsOnly)
+        ConvertEscapes(text);
+    return text;
 }
 
 }  // namespace game

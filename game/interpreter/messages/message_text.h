@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -25,13 +27,35 @@ struct MessageTextOptions {
 // the self variables, mapId the map of "\self[" (set as the store's map override).
 std::string ExpandMessageText(std::string text, int eventNumber, int commonNumber, int mapId,
                               const MessageTextOptions& options);
-// The same for a text that goes into a string with room for `room` bytes: nothing, after the
-// string bound's report, once its references would make it longer. A referenced text is
-// weighed before it is copied.
+// The room a text that goes into a string expands within, read only once a reference in it is
+// to be replaced.
+class ExpansionRoom {
+  public:
+    virtual std::size_t Bytes() const = 0;
+
+  protected:
+    ~ExpansionRoom() = default;
+};
+
+// No room but the string bound's.
+class UnlimitedRoom final : public ExpansionRoom {
+  public:
+    std::size_t Bytes() const override { return std::numeric_limits<std::size_t>::max(); }
+};
+
+// The same for a text that goes into a string with `room`: nothing, after the string bound's
+// report, once its references would make it longer. A referenced text is weighed before it is
+// copied.
 std::optional<std::string> ExpandMessageTextWithin(std::string text, int eventNumber,
                                                    int commonNumber, int mapId,
                                                    const MessageTextOptions& options,
-                                                   std::size_t room);
+                                                   const ExpansionRoom& room);
+
+// Whether a text may hold a reference: every reference starts with a backslash, so a text
+// without one expands within any room.
+inline bool MayHoldReference(std::string_view text) {
+    return text.find('\\') != std::string_view::npos;
+}
 
 // Turns the codes without a number back into their escapes, for file names and texts
 // written to files; codes with packed numbers stay.

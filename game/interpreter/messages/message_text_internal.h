@@ -19,8 +19,8 @@ void TakeAtLine(std::string& text);
 bool SubstituteReferences(std::string& text, int eventNumber, int commonNumber, int mapId,
                           std::size_t room);
 
-// Backslash pairs, carriage returns and escapes into control codes.
-std::string ConvertEscapes(const std::string& text);
+// Backslash pairs, carriage returns and escapes into control codes, in place.
+void ConvertEscapes(std::string& text);
 
 // A decimal number as the text reads it from position on: optional white space and sign,
 // then digits; 0 without digits. Saturates at the 32-bit range. `stop` tells bytes that end

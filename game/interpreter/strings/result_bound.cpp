@@ -1,33 +1,53 @@
 #include "game/interpreter/strings/result_bound.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
 
 #include "game/core/data_files/string_bound.h"
 #include "game/interpreter/running/event_interpreter.h"
 
 namespace game {
 
-bool ResultPassesBound(const EventInterpreter& interpreter, std::int32_t targetId,
-                       std::size_t addedBytes, bool appends) {
-    const std::optional<std::string_view> present = interpreter.HeldInterpreterText(targetId);
-    if (!present)
-        return false;
-    return !FitsStringBound((appends ? present->size() : 0) + addedBytes,
-                            interpreter.InterpreterTextRoom(targetId));
+TargetRoom::TargetRoom(const EventInterpreter& interpreter, std::int32_t targetId)
+    : interpreter_(interpreter), targetId_(targetId) {}
+
+std::size_t TargetRoom::PresentBytes() {
+    if (!presentBytes_) {
+        const std::optional<std::string_view> present = interpreter_.HeldInterpreterText(targetId_);
+        presentBytes_ = present ? present->size() : 0;
+    }
+    return *presentBytes_;
 }
 
-bool ResultOfHeldTextPassesBound(const EventInterpreter& interpreter, std::int32_t targetId,
+bool TargetRoom::Passes(std::size_t bytes) {
+    if (bytes <= kShortResultBytes || bytes <= std::min(PresentBytes(), kMaxStringBytes))
+        return false;
+    return !FitsStringBound(bytes, Room());
+}
+
+std::size_t TargetRoom::After(std::size_t keptBytes) {
+    const std::size_t room = Room();
+    return room - std::min(room, keptBytes);
+}
+
+void TargetRoom::Refresh() {
+    presentBytes_.reset();
+    room_.reset();
+}
+
+std::size_t TargetRoom::Room() {
+    if (!room_)
+        room_ = interpreter_.InterpreterTextRoom(targetId_);
+    return *room_;
+}
+
+bool ResultPassesBound(TargetRoom& room, std::size_t addedBytes, bool appends) {
+    return room.Passes((appends ? room.PresentBytes() : 0) + addedBytes);
+}
+
+bool ResultOfHeldTextPassesBound(const EventInterpreter& interpreter, TargetRoom& room,
                                  std::int32_t sourceId, bool appends) {
     const std::optional<std::string_view> source = interpreter.HeldInterpreterText(sourceId);
-    return source && ResultPassesBound(interpreter, targetId, source->size(), appends);
-}
-
-std::size_t AddedTextRoom(const EventInterpreter& interpreter, std::int32_t targetId,
-                          std::size_t keptBytes) {
-    const std::size_t room = interpreter.InterpreterTextRoom(targetId);
-    return room - std::min(room, keptBytes);
+    return source && ResultPassesBound(room, source->size(), appends);
 }
 
 }  // namespace game

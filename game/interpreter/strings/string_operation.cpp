@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,10 +64,11 @@ std::string Expand(const Command& command, const std::string& text, bool atLine)
 
 // The expansion of a text put into the target, within the room it has there.
 std::optional<std::string> ExpandWithin(const Command& command, const std::string& text,
-                                        std::size_t room) {
+                                        const ExpansionRoom& room) {
+    static const MessageTextOptions kPlain;
     return ExpandMessageTextWithin(text, command.interpreter.eventNumber,
                                    command.interpreter.commonNumber, command.interpreter.mapId,
-                                   MessageTextOptions(), room);
+                                   kPlain, room);
 }
 
 // The string variable of source kind 2: the one a numeric variable names, else int 3 itself.
@@ -202,13 +202,14 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
     // Named once: a variable that names the source may be a random draw.
     const std::int32_t sourceId =
         command.sourceKind == kVariableByNumber ? NamedStringId(command) : command.operand;
+    TargetRoom room(interpreter, command.target);
     if (operation == kAssign || operation == kAppend) {
         const bool appends = operation == kAppend;
         const bool passes =
             command.sourceKind == kLiteral
-                ? ResultPassesBound(interpreter, command.target, Str(line, 0).size(), appends)
+                ? ResultPassesBound(room, Str(line, 0).size(), appends)
                 : (command.sourceKind == kVariable || command.sourceKind == kVariableByNumber) &&
-                      ResultOfHeldTextPassesBound(interpreter, command.target, sourceId, appends);
+                      ResultOfHeldTextPassesBound(interpreter, room, sourceId, appends);
         if (passes)
             return 1;
     }
@@ -222,10 +223,9 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
         case kLiteral: {
             // A text that goes into the target whole is held to the room it has there.
             const std::optional<std::string> expanded =
-                ExpandWithin(command, Str(line, 0),
-                             operation == kAssign || operation == kAppend
-                                 ? AddedTextRoom(interpreter, command.target, targetText.size())
-                                 : std::numeric_limits<std::size_t>::max());
+                operation == kAssign || operation == kAppend
+                    ? ExpandWithin(command, Str(line, 0), room.ExpansionAfter(targetText.size()))
+                    : ExpandWithin(command, Str(line, 0), UnlimitedRoom());
             if (!expanded)
                 return 1;
             source = *expanded;
@@ -250,17 +250,19 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             break;
         case kCutFirstLine:
             WriteBack(command, AfterFirstLine(source), false);
+            room.Refresh();
             source = FirstLineOf(source);
             break;
         case kCutFirstCharacter: {
             const std::size_t length = FirstCharacterLength(source);
             WriteBack(command, source.substr(length), true);
+            room.Refresh();
             source.resize(length);
             break;
         }
         case kReadFile: {
-            std::optional<std::string> text = ReadTextFile(
-                RevertControlCodes(source), AddedTextRoom(interpreter, command.target, 0));
+            std::optional<std::string> text =
+                ReadTextFile(RevertControlCodes(source), room.After(0));
             if (!text)
                 return 1;
             source = std::move(*text);
@@ -278,8 +280,7 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
             break;
         case kReplace: {
             const std::string replacement = Expand(command, Str(line, 1), true);
-            if (!FitsStringBound(ReplacedLength(targetText, source, replacement),
-                                 interpreter.InterpreterTextRoom(command.target)))
+            if (room.Passes(ReplacedLength(targetText, source, replacement)))
                 return 1;
             targetText = ReplaceOccurrences(targetText, source, replacement);
             source.clear();
@@ -291,10 +292,9 @@ std::uint8_t StringOperation(EventInterpreter& interpreter) {
 
     // A result past the target's room is refused before it is built; the target keeps its
     // text.
-    const std::optional<std::string> expanded = ExpandWithin(
-        command, source, AddedTextRoom(interpreter, command.target, targetText.size()));
-    if (!expanded || !FitsStringBound(targetText.size() + expanded->size(),
-                                      interpreter.InterpreterTextRoom(command.target)))
+    const std::optional<std::string> expanded =
+        ExpandWithin(command, source, room.ExpansionAfter(targetText.size()));
+    if (!expanded || room.Passes(targetText.size() + expanded->size()))
         return 1;
     const std::string result = targetText + *expanded;
     if (IsNumberVariableId(command.target)) {

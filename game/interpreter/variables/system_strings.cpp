@@ -1,6 +1,5 @@
 // System strings (IDs 9900000 + index): texts of the running game.
 #include <algorithm>
-#include <array>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -97,21 +96,6 @@ constexpr SystemStringRow kRows[] = {
     {49, ChoiceItem<9>, nullptr, nullptr},
 };
 
-// The holders of the rows the game writes, gathered for the count of their texts.
-constexpr std::size_t kHeldRows =
-    std::count_if(std::begin(kRows), std::end(kRows),
-                  [](const SystemStringRow& row) { return row.held != nullptr; });
-constexpr std::array<Holder, kHeldRows> MakeHolders() {
-    std::array<Holder, kHeldRows> holders{};
-    std::size_t next = 0;
-    for (const SystemStringRow& row : kRows) {
-        if (row.held != nullptr)
-            holders[next++] = row.held;
-    }
-    return holders;
-}
-constexpr std::array<Holder, kHeldRows> kHolders = MakeHolders();
-
 const SystemStringRow* FindRow(int index) {
     const auto* row = std::lower_bound(
         std::begin(kRows), std::end(kRows), index,
@@ -140,15 +124,6 @@ std::optional<std::string_view> VariableStore::HeldSystemString(int index) const
         return std::nullopt;
     const std::string* text = row->held();
     return text != nullptr ? std::optional<std::string_view>(*text) : std::nullopt;
-}
-
-std::size_t VariableStore::HeldSystemStringBytes() {
-    std::size_t bytes = 0;
-    for (const Holder held : kHolders) {
-        if (const std::string* text = held())
-            bytes += text->size();
-    }
-    return bytes;
 }
 
 }  // namespace game

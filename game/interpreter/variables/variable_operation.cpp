@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "game/core/data_files/string_bound.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/processing_point.h"
@@ -85,8 +84,9 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
         ShowErrorBox(kStringTargetReport1, kStringTargetReport2, GetProcessingPointText());
         return;
     }
+    TargetRoom room(interpreter, destination);
     if (calculation == 0 && b != 0 &&
-        ResultOfHeldTextPassesBound(interpreter, destination, b, assignment == 1))
+        ResultOfHeldTextPassesBound(interpreter, room, b, assignment == 1))
         return;
     std::string result =
         assignment == 1 ? interpreter.ReadInterpreterString(destination) : std::string();
@@ -99,11 +99,10 @@ void StoreStringResult(EventInterpreter& interpreter, const EventCommand& line,
     MessageTextOptions expansion;
     expansion.atLine = true;
     // A text past the destination's room is refused before it is built.
-    const std::optional<std::string> expanded = ExpandMessageTextWithin(
-        source, interpreter.eventNumber, interpreter.commonNumber, interpreter.mapId, expansion,
-        AddedTextRoom(interpreter, destination, result.size()));
-    if (!expanded || !FitsStringBound(result.size() + expanded->size(),
-                                      interpreter.InterpreterTextRoom(destination)))
+    const std::optional<std::string> expanded =
+        ExpandMessageTextWithin(source, interpreter.eventNumber, interpreter.commonNumber,
+                                interpreter.mapId, expansion, room.ExpansionAfter(result.size()));
+    if (!expanded || room.Passes(result.size() + expanded->size()))
         return;
     interpreter.StoreInterpreterString(destination, result + *expanded);
 }
