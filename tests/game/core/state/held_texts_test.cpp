@@ -48,7 +48,8 @@ TEST_F(HeldTexts, StringVariablesAndTextSlotsCountTogether) {
 }
 
 // The room of a text is what the others in its total leave, within the bound of one string;
-// a total past its bound, as a save may hold, leaves none.
+// a total past its bound, as a save may hold, leaves none but for a text no longer than the
+// present one.
 TEST(TextTotal, TheRoomIsWhatTheOtherTextsLeave) {
     struct Case {
         std::size_t held;
@@ -58,7 +59,8 @@ TEST(TextTotal, TheRoomIsWhatTheOtherTextsLeave) {
     for (const Case& c : {Case{0, 0, kMaxStringBytes}, Case{kMaxHeldTextBytes - 60, 0, 60},
                           Case{kMaxHeldTextBytes - 60, 20, 80},
                           Case{kMaxHeldTextBytes, kMaxStringBytes, kMaxStringBytes},
-                          Case{kMaxHeldTextBytes + 5, 0, 0}, Case{10, 20, kMaxStringBytes}})
+                          Case{kMaxHeldTextBytes + 5, 0, 0}, Case{kMaxHeldTextBytes + 5, 20, 20},
+                          Case{10, 20, kMaxStringBytes}})
         EXPECT_EQ(RoomInTextTotal(c.held, c.present), c.room) << c.held << " " << c.present;
 }
 

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "game/core/data_files/string_bound.h"
+#include "game/core/databases/database.h"
 #include "game/core/settings/play_settings.h"
+#include "game/core/state/held_texts.h"
 #include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/held_text_bound_scope.h"
@@ -199,6 +201,50 @@ TEST_F(StringOperationTest, ResultsPastTheRoomOfTheTotalAreRefusedBeforeTheyAreB
     TheVariableStore.StoreStringById(Str(12), "");
     Run(tools::CommandListBuilder().Add(122, {Str(5), Op(0, 0), 0}, {reference}));
     EXPECT_TRUE(S(5) == S(2));
+    EXPECT_TRUE(ReportCapture::errors().empty());
+}
+
+// A short result past the room the total leaves is built and then refused as it is stored:
+// reported once, the total named, and the target keeps its text. A result that fits is stored.
+TEST_F(StringOperationTest, AShortResultPastTheTotalIsRefusedOnceAsItIsStored) {
+    constexpr std::size_t kBound = std::size_t{1} << 20;
+    const HeldTextBoundScope bound(kBound);
+    CDataBase.types.resize(1);
+    CDataBase.types[0].contentCodes = {2000};
+    CDataBase.ResizeDBDataList(0, 1);
+    TheVariableStore.StoreStringById(Str(1), "kept");
+    TheVariableStore.StoreStringById(Str(2), std::string(150, 's'));
+    // The filler leaves 100 bytes.
+    TheVariableStore.StoreStringById(Str(10),
+                                     std::string(kBound - RunningGameTextBytes() - 100, 'f'));
+    struct Case {
+        const char* name;
+        std::int32_t target;
+        tools::CommandListBuilder command;
+    };
+    const Case cases[] = {
+        {"append of a literal", Str(1),
+         tools::CommandListBuilder().Add(122, {Str(1), Op(1, 0), 0}, {std::string(101, 'a')})},
+        {"copy of a variable", Str(3),
+         tools::CommandListBuilder().Add(122, {Str(3), Op(0, 1), Str(2)})},
+        {"variable operation", Str(3),
+         tools::CommandListBuilder().Add(121, {Str(3), 0, Str(2), 0})},
+        {"database write", 1100000000, tools::CommandListBuilder().Add(250, {0, 0, 0, 0, Str(2)})},
+    };
+    for (const Case& c : cases) {
+        ReportCapture::errors().clear();
+        const std::string before = TheVariableStore.ReadStringById(c.target);
+        Run(c.command);
+        EXPECT_EQ(TheVariableStore.ReadStringById(c.target), before) << c.name;
+        ASSERT_EQ(ReportCapture::errors().size(), 1u) << c.name;
+        EXPECT_EQ(
+            ReportCapture::errors()[0].line1,
+            test::Sjis(u8"エラー：文字列の合計が上限の1MBを越えるため、この処理を行いませんでした"))
+            << c.name;
+    }
+    ReportCapture::errors().clear();
+    Run(tools::CommandListBuilder().Add(122, {Str(1), Op(1, 0), 0}, {std::string(100, 'a')}));
+    EXPECT_EQ(S(1), "kept" + std::string(100, 'a'));
     EXPECT_TRUE(ReportCapture::errors().empty());
 }
 
