@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/core/data_files/string_bound.h"
 #include "game/core/databases/database.h"
 #include "game/core/events/common_event.h"
 #include "game/core/messages/error_box.h"
@@ -67,14 +68,16 @@ void FreshState() {
     refusals = 0;
 }
 
-// Three strings of 64 MiB and string 2 of 40 MiB leave 24 MiB beside them; string 3 holds
-// 1 MiB of "a" and "big.txt" in the game folder holds 30 MiB.
+// Under a total of 256 MiB, three strings of 64 MiB and string 2 of 40 MiB leave 24 MiB beside
+// them; string 3 holds 1 MiB of "a" and "big.txt" in the game folder holds 30 MiB.
 class NearlyFullTotal {
   public:
     NearlyFullTotal()
         : folder_(std::filesystem::temp_directory_path() /
                   ("text-bound-" + std::to_string(getpid()))),
-          previous_(platform::CurrentDiskFolder()) {
+          previous_(platform::CurrentDiskFolder()),
+          previousBound_(game::HeldTextBound) {
+        game::HeldTextBound = 256 * kMiB;
         FreshState();
         for (int i = 10; i <= 12; ++i)
             game::TheVariableStore.StoreStringById(Str(i), std::string(64 * kMiB, 'f'));
@@ -87,6 +90,7 @@ class NearlyFullTotal {
     ~NearlyFullTotal() {
         platform::SetCurrentDiskFolder(previous_);
         std::filesystem::remove_all(folder_);
+        game::HeldTextBound = previousBound_;
     }
     NearlyFullTotal(const NearlyFullTotal&) = delete;
     NearlyFullTotal& operator=(const NearlyFullTotal&) = delete;
@@ -94,6 +98,7 @@ class NearlyFullTotal {
   private:
     std::filesystem::path folder_;
     std::string previous_;
+    std::size_t previousBound_;
 };
 
 // 100 copies of one command in one frame; the benchmark fails unless each was refused.
