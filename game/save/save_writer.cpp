@@ -71,16 +71,22 @@ bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path
     return true;
 }
 
-// The cache keeps what the slot's file holds: a save written is kept as its bytes, read when the
-// slot is asked for, never as a copy of what it was written from (which may hold texts longer than
-// a save keeps). A save not written leaves the cache as it was, but for a slot's state changed for
-// it: that is let go of, so that the slot is read from its file again.
+// The cache keeps what the slot's file holds: a slot's state written as it was, unless the save
+// cut a text of it; any other save written as its bytes, read when the slot is asked for, never as
+// a copy of the running game. A save not written leaves the cache as it was, but for a slot's
+// state changed for it: that is let go of, so that the slot is read from its file again.
 void KeepWhatTheFileHolds(const std::string& path, bool copy, bool written,
                           std::vector<std::uint8_t> file) {
-    if (written || !copy)
+    SaveState* state = copy ? nullptr : &CachedSaveState(path);
+    if (written && state != nullptr && state->variableStore.SavesItsTextsWhole()) {
+        state->mainInterpreter.SaveDataFlag = 1;
+        TheSaveCache.Written.erase(path);
+    } else if (written) {
         TheSaveCache.States.erase(path);
-    if (written)
         TheSaveCache.Written[path] = std::move(file);
+    } else if (!copy) {
+        TheSaveCache.States.erase(path);
+    }
     CountKeptSaves();
 }
 

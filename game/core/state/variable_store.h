@@ -37,6 +37,8 @@ class VariableStore {
 
     // Appends the save block at the buffer's position.
     void SaveVariableStore(SaveBuffer& buffer) const;
+    // Whether the save block keeps every text whole: a longer text is saved cut.
+    bool SavesItsTextsWhole() const;
     // Reads the save block back into this store. False for a short block (the buffer's
     // read-past-end flag then set) or a negative count. restoreSeed also sets the game's
     // random state from the block.

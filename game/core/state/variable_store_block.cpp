@@ -67,6 +67,14 @@ bool ReadTexts(SaveBuffer& buffer, std::vector<std::string>& texts) {
 
 }  // namespace
 
+bool VariableStore::SavesItsTextsWhole() const {
+    const auto whole = [](const std::string& text) { return text.size() <= kMaxSavedText; };
+    return std::all_of(stringVariables.begin(), stringVariables.end(), whole) &&
+           std::all_of(commonStrings.begin(), commonStrings.end(), [&](const auto& texts) {
+               return std::all_of(texts.begin(), texts.end(), whole);
+           });
+}
+
 void VariableStore::SaveVariableStore(SaveBuffer& buffer) const {
     buffer.WriteInt(
         static_cast<std::int32_t>(GameRandomControl(static_cast<int>(RandomMode::kRead))));

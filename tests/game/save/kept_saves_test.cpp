@@ -53,6 +53,22 @@ TEST_F(KeptSaves, ASaveNotWrittenLeavesTheSlotAsItsFileIs) {
     EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 45);
 }
 
+// A slot's store keeps the slot's state for the next read when its save holds every text whole;
+// a text longer than a save holds is read back as the file holds it, cut.
+TEST_F(KeptSaves, ASlotsStoreIsReadAsItsFileHoldsIt) {
+    ASSERT_TRUE(WriteSaveFile(2, true, kDefaultSavePrefix));
+    SetSlotString(2, kString, std::string(40000, 'c'), kDefaultSavePrefix);
+    EXPECT_FALSE(TheSaveCache.States.contains(SlotPath(2)));
+    EXPECT_EQ(SlotText(2, kString), std::string(32000, 'c'));
+
+    SetSlotString(2, kString + 1, "short", kDefaultSavePrefix);
+    EXPECT_TRUE(TheSaveCache.States.contains(SlotPath(2)));
+    EXPECT_FALSE(TheSaveCache.Written.contains(SlotPath(2)));
+    EXPECT_EQ(SlotText(2, kString + 1), "short");
+    EXPECT_EQ(SlotText(2, kString).size(), 32000u);
+    EXPECT_TRUE(reports.errors().empty());
+}
+
 // Saves into twelve slots keep no more than the bound leaves beside the running game; the saves
 // let go of read from their files.
 TEST_F(KeptSaves, TheSavesKeptStayWithinTheBound) {
