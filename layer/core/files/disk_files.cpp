@@ -22,32 +22,39 @@ bool WriteAll(platform::File& file, const void* data, int size) {
     return size == 0 || file.Write(data, static_cast<std::size_t>(size)) == size;
 }
 
+// The file a whole-file write of `size` bytes at `data` to `path` replaces; none, with
+// `failure` the write's answer, for a call that names no file or block, or a refused target.
+std::optional<std::string> WholeFileTarget(const char* path, const void* data, int size,
+                                           const LinkedFileKind* kind, int& failure) {
+    if (path == nullptr || !IsValidBlock(data, size))
+        return std::nullopt;
+    bool refused = false;
+    std::optional<std::string> target = FindWholeFileTarget(path, kind, refused);
+    if (refused) {
+        failure = kWriteRefused;
+        return std::nullopt;
+    }
+    return target;
+}
+
 }  // namespace
 
 int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind) {
-    if (path == nullptr || !IsValidBlock(data, size))
-        return -1;
     // A write handed over before, of this file or another, lands first.
     FinishBackgroundWrites();
-    bool refused = false;
-    std::optional<std::string> target = FindWholeFileTarget(path, kind, refused);
-    if (refused)
-        return kWriteRefused;
+    int failure = -1;
+    std::optional<std::string> target = WholeFileTarget(path, data, size, kind, failure);
     if (!target)
-        return -1;
+        return failure;
     return ReplaceWholeFile(std::move(*target), path, data, size);
 }
 
 int WriteWholeFileInBackground(const char* path, const void* data, int size,
                                const LinkedFileKind* kind) {
-    if (path == nullptr || !IsValidBlock(data, size))
-        return -1;
-    bool refused = false;
-    std::optional<std::string> target = FindWholeFileTarget(path, kind, refused);
-    if (refused)
-        return kWriteRefused;
+    int failure = -1;
+    std::optional<std::string> target = WholeFileTarget(path, data, size, kind, failure);
     if (!target)
-        return -1;
+        return failure;
     QueueBackgroundWrite(std::move(*target), path, data, size);
     return 0;
 }

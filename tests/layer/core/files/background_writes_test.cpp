@@ -8,6 +8,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
 
@@ -61,16 +62,8 @@ TEST_F(BackgroundWritesTest, EachFileEndsWithItsLastWriteWhateverWayItWasMade) {
 // A step that fails in the background leaves the old file and nothing beside it, and is
 // counted once; the next write lands.
 TEST_F(BackgroundWritesTest, AFailedStepIsCountedOnceAndLeavesTheOldFile) {
-    struct Case {
-        const char* step;
-        void (*fail)(int);
-    };
-    const Case cases[] = {{"create", platform::FailNextOpens},
-                          {"write", platform::FailNextWrites},
-                          {"flush", platform::FailNextFlushes},
-                          {"rename", platform::FailNextRenames}};
     tree.write("Game.ini", "old");
-    for (const Case& c : cases) {
+    for (const test::FailingWriteStep& c : test::kFailingWriteSteps) {
         c.fail(1);
         EXPECT_EQ(HandOver("Game.ini", "new"), 0) << c.step;
         EXPECT_EQ(layer::TakeBackgroundWriteFailures(1), 1) << c.step;

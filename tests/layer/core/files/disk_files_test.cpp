@@ -10,6 +10,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "tests/support/failing_write_steps.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 
@@ -45,16 +46,8 @@ TEST_F(DiskFilesTest, WriteWholeFileReplacesTheFileWhateverItsCase) {
 }
 
 TEST_F(DiskFilesTest, EveryFailedStepLeavesTheOldFileAndNothingBeside) {
-    struct Case {
-        const char* step;
-        void (*fail)(int);
-    };
-    const Case cases[] = {{"create", platform::FailNextOpens},
-                          {"write", platform::FailNextWrites},
-                          {"flush", platform::FailNextFlushes},
-                          {"rename", platform::FailNextRenames}};
     tree.write("Save/SaveData01.sav", "old");
-    for (const Case& c : cases) {
+    for (const test::FailingWriteStep& c : test::kFailingWriteSteps) {
         c.fail(1);
         EXPECT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3), -1) << c.step;
         EXPECT_EQ(tree.read("Save/SaveData01.sav"), "old") << c.step;
