@@ -1,5 +1,9 @@
 #include "layer/softrender/blits/blit_avx2.h"
 
+#include <cstring>
+
+#include "layer/softrender/blits/blend_tables.h"
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define QVARN_HAS_AVX2_LOOPS 1
@@ -79,6 +83,48 @@ __attribute__((target("avx2"))) int MixRows(std::uint8_t* dst, const std::uint8_
     return i;
 }
 
+// MixRows with a factor of each pixel's own: the weights of eight blend-image bytes, each
+// spread over its pixel's two 16-bit lanes.
+__attribute__((target("avx2"))) int WeightedMixRows(std::uint8_t* dst, const std::uint8_t* src,
+                                                    const std::uint8_t* blend, int count,
+                                                    bool testsKey, std::uint32_t key) {
+    const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
+    const __m256i high_bytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i x_byte = _mm256_set1_epi32(static_cast<int>(0xFF000000));
+    const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        std::uint8_t weights[8];
+        for (int k = 0; k < 8; ++k) {
+            weights[k] = BlendWeight[blend[i + k]];
+        }
+        std::uint64_t packed;
+        std::memcpy(&packed, weights, 8);
+        const __m128i doubled = _mm_cvtsi64_si128(static_cast<long long>(packed));
+        const __m128i pairs = _mm_unpacklo_epi8(doubled, doubled);
+        const __m256i spread =
+            _mm256_set_m128i(_mm_unpackhi_epi16(pairs, pairs), _mm_unpacklo_epi16(pairs, pairs));
+        const __m256i source_factor = _mm256_and_si256(spread, low_bytes);
+        const __m256i destination_factor = _mm256_sub_epi16(full, source_factor);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
+        const __m256i blue_red =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low_bytes), destination_factor),
+                             _mm256_mullo_epi16(_mm256_and_si256(s, low_bytes), source_factor));
+        const __m256i green_x =
+            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), destination_factor),
+                             _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), source_factor));
+        const __m256i mixed =
+            _mm256_or_si256(_mm256_srli_epi16(blue_red, 8), _mm256_and_si256(green_x, high_bytes));
+        const __m256i kept =
+            testsKey ? _mm256_or_si256(x_byte, _mm256_cmpeq_epi32(s, keys)) : x_byte;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
+                            _mm256_blendv_epi8(mixed, d, kept));
+    }
+    return i;
+}
+
 // t = floor(s * p / 255) per channel (X 0), as (s * p * 0x8081) >> 23 on 16-bit lanes, exact
 // for every product below 65,536; then the packed add of t to d with the low-bit restore.
 __attribute__((target("avx2"))) int AddProductRows(std::uint8_t* dst, const std::uint8_t* src,
@@ -145,6 +191,11 @@ int MixRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, int count, int p) {
     return avx2_loops ? MixRows(dst, src, count, p) : 0;
 }
 
+int WeightedMixRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* blend,
+                         int count, bool testsKey, std::uint32_t key) {
+    return avx2_loops ? WeightedMixRows(dst, src, blend, count, testsKey, key) : 0;
+}
+
 int AddProductRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, int count, int p) {
     return avx2_loops ? AddProductRows(dst, src, count, p) : 0;
 }
@@ -172,6 +223,11 @@ int PackedAddRow32Avx2(std::uint8_t*, const std::uint8_t*, int) {
 }
 
 int MixRow32Avx2(std::uint8_t*, const std::uint8_t*, int, int) {
+    return 0;
+}
+
+int WeightedMixRow32Avx2(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, int, bool,
+                         std::uint32_t) {
     return 0;
 }
 

@@ -14,6 +14,10 @@ bool UseAvx2Loops(bool wanted);
 
 // Each channel Mix(d, s; p); X kept.
 int MixRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, int count, int p);
+// Each channel Mix(d, s; w) with w the weight of the pixel's blend-image byte; X kept. With
+// testsKey a source pixel equal to key leaves d.
+int WeightedMixRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* blend,
+                         int count, bool testsKey, std::uint32_t key);
 // T from t = P(p, s) per channel (X 0), then PackedAdd32 with low-bit restore.
 int AddProductRow32Avx2(std::uint8_t* dst, const std::uint8_t* src, int count, int p);
 // Halve32 of each pixel pair.

@@ -39,6 +39,9 @@ void DrawRow(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* ble
                          !K.blend && !K.bright && K.route != Route::RunOpaque) {
         // Alpha 255 mixes by the parameter alone where the loop tests alpha.
         done = AlphaMixRow32Simd<K.trans>(dst, src, count, ctx.p);
+    } else if constexpr (K.wide && K.source == Source::Direct && K.mode == BlendNone && K.blend &&
+                         !K.bright && (K.route == Route::Plain || K.route == Route::Scaled)) {
+        done = WeightedMixRow32Simd(dst, src, blend, count, K.trans, ctx.trans_color);
     }
     constexpr int kSourceBytes = SourceBytes(K.wide, K.source);
     constexpr int kDestinationBytes = K.wide ? 4 : 2;

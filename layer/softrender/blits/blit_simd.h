@@ -1,12 +1,13 @@
 #pragma once
 
-// Four-pixel steps for the commonest 32-bit draws (direct source, no blend image, bright
-// colour off, no transparency test). Each returns how many leading pixels it drew, a multiple
-// of four; the scalar loop of the same rule draws the rest, and stands in for all of it where
-// SSE2 is missing.
+// Four-pixel steps for the commonest 32-bit draws (direct source, bright colour off; no blend
+// image and no transparency test, or a blend image drawn plainly). Each returns how many leading
+// pixels it drew, a multiple of four; the scalar loop of the same rule draws the rest, and stands
+// in for all of it where SSE2 is missing.
 
 #include <cstdint>
 
+#include "layer/softrender/blits/blend_tables.h"
 #include "layer/softrender/blits/blit_avx2.h"
 
 #if defined(__SSE2__)
@@ -110,6 +111,32 @@ inline __m128i AlphaMixPixels(__m128i d, __m128i s, int p) {
     return _mm_or_si128(_mm_andnot_si128(x_byte, mixed), _mm_and_si128(d, x_byte));
 }
 
+// Four pixels of d, each channel moved toward s by the weight of its pixel's blend-image byte
+// / 256 rounded down, as (d * (256 - w) + s * w) >> 8 on 16-bit lanes; X kept from d. With
+// testsKey a source pixel equal to key leaves d.
+inline __m128i WeightedMixPixels(__m128i d, __m128i s, const std::uint8_t* blend, bool testsKey,
+                                 std::uint32_t key) {
+    const int weights = BlendWeight[blend[0]] | BlendWeight[blend[1]] << 8 |
+                        BlendWeight[blend[2]] << 16 | BlendWeight[blend[3]] << 24;
+    const __m128i doubled = _mm_cvtsi32_si128(weights);
+    const __m128i pairs = _mm_unpacklo_epi8(doubled, doubled);
+    const __m128i low_bytes = _mm_set1_epi16(0x00FF);
+    const __m128i source_factor = _mm_and_si128(_mm_unpacklo_epi16(pairs, pairs), low_bytes);
+    const __m128i destination_factor = _mm_sub_epi16(_mm_set1_epi16(256), source_factor);
+    const __m128i blue_red =
+        _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(d, low_bytes), destination_factor),
+                      _mm_mullo_epi16(_mm_and_si128(s, low_bytes), source_factor));
+    const __m128i green_x = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(d, 8), destination_factor),
+                                          _mm_mullo_epi16(_mm_srli_epi16(s, 8), source_factor));
+    const __m128i mixed =
+        _mm_or_si128(_mm_srli_epi16(blue_red, 8), _mm_andnot_si128(low_bytes, green_x));
+    __m128i kept = _mm_set1_epi32(static_cast<int>(0xFF000000));
+    if (testsKey) {
+        kept = _mm_or_si128(kept, _mm_cmpeq_epi32(s, _mm_set1_epi32(static_cast<int>(key))));
+    }
+    return _mm_or_si128(_mm_andnot_si128(kept, mixed), _mm_and_si128(kept, d));
+}
+
 }  // namespace simd
 
 // Each channel Mix(d, s; a * p) with a the source pixel's alpha; X kept. kFullAtOpaque: as
@@ -130,6 +157,20 @@ inline int MixRow32Simd(std::uint8_t* dst, const std::uint8_t* src, int count, i
     for (; i + 4 <= count; i += 4) {
         simd::Store(dst + i * 4,
                     simd::MixPixels(simd::Load(dst + i * 4), simd::Load(src + i * 4), p));
+    }
+    return i;
+}
+
+// Each channel Mix(d, s; w) with w the weight of the pixel's blend-image byte; X kept. With
+// testsKey a source pixel equal to key is passed over.
+inline int WeightedMixRow32Simd(std::uint8_t* dst, const std::uint8_t* src,
+                                const std::uint8_t* blend, int count, bool testsKey,
+                                std::uint32_t key) {
+    int i = WeightedMixRow32Avx2(dst, src, blend, count, testsKey, key);
+    for (; i + 4 <= count; i += 4) {
+        simd::Store(dst + i * 4,
+                    simd::WeightedMixPixels(simd::Load(dst + i * 4), simd::Load(src + i * 4),
+                                            blend + i, testsKey, key));
     }
     return i;
 }
@@ -176,6 +217,10 @@ inline int MixRow32Simd(std::uint8_t*, const std::uint8_t*, int, int) {
 }
 template <bool kFullAtOpaque>
 inline int AlphaMixRow32Simd(std::uint8_t*, const std::uint8_t*, int, int) {
+    return 0;
+}
+inline int WeightedMixRow32Simd(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, int, bool,
+                                std::uint32_t) {
     return 0;
 }
 inline int AddProductRow32Simd(std::uint8_t*, const std::uint8_t*, int, int) {

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "layer/softrender/blits/blend_tables.h"
 #include "layer/softrender/blits/blit_avx2.h"
@@ -386,6 +387,58 @@ TEST(BlitLongRows, EveryParameterMatchesTheReference) {
                     ASSERT_TRUE(fast.Bytes() == reference.Bytes())
                         << "eight-pixel loops " << on << " mode " << mode << " p " << parameter
                         << " halved " << halved;
+                }
+            }
+        }
+    }
+    blit::UseAvx2Loops(true);
+}
+
+// Long rows of 32-bit sources drawn through a blend image with every byte value, under a few
+// weight tables, with and without the key colour test, unscaled and halved, with the
+// eight-pixel loops on and off.
+TEST(BlitLongRows, BlendImagesMatchTheReference) {
+    constexpr std::uint32_t kKey = 0x12345678;
+    std::mt19937 rng(0x5EED1003u);
+    test_support::Image source(512, 2, 1, 0, 0, kKey);
+    source.FillRandom(rng);
+    test_support::Image blend(512, 2, 2);
+    for (int x = 0; x < 512; ++x) {
+        blend.Set(x, 0, static_cast<std::uint32_t>(x / 2));
+        blend.Set(x, 1, static_cast<std::uint32_t>(255 - x / 2));
+        if (x % 7 == 3) {
+            source.Set(x, x % 2, kKey);
+        }
+    }
+    for (bool wide : {true, false}) {
+        const bool on = blit::UseAvx2Loops(wide);
+        for (const auto& [parameter, range] : {std::pair{0, 0}, {128, 0}, {77, 40}, {255, 255}}) {
+            BuildBlendGraphWeightTable(parameter, range);
+            for (int transparency : {0, 1}) {
+                for (bool halved : {false, true}) {
+                    const int width = halved ? 259 : 515;
+                    test_support::Image fast(width, 3, 1);
+                    fast.FillRandom(rng);
+                    test_support::Image reference(width, 3, 1);
+                    std::memcpy(reference.body().PixelStore, fast.body().PixelStore,
+                                fast.Bytes().size());
+                    SoftDrawState state;
+                    state.draw_area = Rect{0, 0, width, 3};
+                    if (halved) {
+                        const Rect corners{1, 1, 257, 2};
+                        RenderMemImgStretched(fast.get(), source.get(), corners, transparency,
+                                              blend.get(), state);
+                        reference::RenderMemImgStretched(reference.get(), source.get(), corners,
+                                                         transparency, blend.get(), state);
+                    } else {
+                        RenderMemImg(fast.get(), source.get(), 1, 1, transparency, blend.get(),
+                                     state);
+                        reference::RenderMemImg(reference.get(), source.get(), 1, 1, transparency,
+                                                blend.get(), state);
+                    }
+                    ASSERT_TRUE(fast.Bytes() == reference.Bytes())
+                        << "eight-pixel loops " << on << " parameter " << parameter << " range "
+                        << range << " transparency " << transparency << " halved " << halved;
                 }
             }
         }
