@@ -7,6 +7,7 @@
 #include "platform/display/display_internal.h"
 #include "platform/display/pixel_fields.h"
 #include "platform/display/presenter.h"
+#include "platform/display/surface_fill.h"
 #include "platform/gfx3d/gl_surface.h"
 
 namespace platform {
@@ -21,14 +22,6 @@ bool SameFormat(const DdPixelFormat& a, const DdPixelFormat& b) {
 void ShowIfPrimary(DisplaySurface* surface, const DisplayRect& rect) {
     if (IsPrimary(surface)) {
         ShowPrimaryRect(rect);
-    }
-}
-
-void Fill(const SurfaceView& view, const DisplayRect& rect, std::uint32_t value) {
-    for (int y = rect.top; y < rect.bottom; ++y) {
-        for (int x = rect.left; x < rect.right; ++x) {
-            StorePixel(view.At(x, y), view.bytes_per_pixel, value);
-        }
     }
 }
 
@@ -96,8 +89,14 @@ int CopyBetween(DisplaySurface* destination, const DisplayRect& target, DisplayS
         return kDisplayOk;
     }
     const ColourKey* key = keyed && source->has_source_key ? &source->source_key : nullptr;
+    // A copy between surfaces of which one is on the GPU stays there: the other's GPU copy is
+    // made for it, as a read-back of what the GPU drew would cost more.
     GlSurface* gpu_to = GpuCopyOf(destination);
     GlSurface* gpu_from = GpuCopyOf(source);
+    if ((gpu_to != nullptr || gpu_from != nullptr) && key == nullptr) {
+        gpu_to = MakeGpuCopy(destination);
+        gpu_from = MakeGpuCopy(source);
+    }
     if (gpu_to != nullptr && gpu_from != nullptr && gpu_to != gpu_from && key == nullptr) {
         BlitGlSurface(gpu_to, LocalRect(destination, target), gpu_from,
                       LocalRect(source, source_rect));
@@ -109,6 +108,7 @@ int CopyBetween(DisplaySurface* destination, const DisplayRect& target, DisplayS
             SyncForCpu(gpu_to, LocalRect(destination, clip));
         }
         Copy(to, target, clip, from, source_rect, key);
+        destination->still_zero = false;
         if (gpu_to != nullptr) {
             NoteCpuWrite(gpu_to, LocalRect(destination, clip));
         }
@@ -142,11 +142,21 @@ int BltSurface(DisplaySurface* destination, const DisplayRect* destination_rect,
             // after the fill (a texture filled, then written a part at a time) does not read the
             // GPU copy back, and a texture that is only sampled never becomes a render target
             // (a software GL driver flushes its pending frame whenever such a texture is bound).
+            // A whole surface without a GPU copy is filled when its pixels are next used.
             GlSurface* gpu = depth ? nullptr : GpuCopyOf(destination);
+            const bool whole = !IsPrimary(destination) && gpu == nullptr && clip.left == 0 &&
+                               clip.top == 0 && clip.right == destination->width &&
+                               clip.bottom == destination->height;
             if (gpu != nullptr && gpu->gpu_newer) {
                 FillGlSurface(gpu, LocalRect(destination, clip), fill_value);
+            } else if (whole) {
+                if (!destination->still_zero || fill_value != 0) {
+                    destination->unwritten_fill = fill_value;
+                    destination->still_zero = false;
+                }
             } else {
-                Fill(to, clip, fill_value);
+                FillPixels(to, clip, fill_value);
+                destination->still_zero = false;
                 if (gpu != nullptr) {
                     NoteCpuWrite(gpu, LocalRect(destination, clip));
                 }

@@ -32,15 +32,14 @@ DisplayRect LocalRect(const DisplaySurface* surface, const DisplayRect& rect) {
             rect.bottom - client.top};
 }
 
-void AttachGpuCopy(DisplaySurface* surface) {
+GlSurface* MakeGpuCopy(DisplaySurface* surface) {
     if (surface->gpu == nullptr && HasGlContext() && WantsGpuCopy(surface)) {
+        WriteUnwrittenFill(surface);
         surface->gpu = CreateGlSurface(surface->width, surface->height, surface->format,
                                        surface->pixels.data(), surface->pitch);
+        surface->still_zero = false;
     }
-}
-
-void AttachGpuCopies() {
-    ForEachDisplaySurface(AttachGpuCopy);
+    return GpuCopyOf(surface);
 }
 
 void DetachGpuCopies() {

@@ -3,10 +3,12 @@
 // The records behind the display stand-in's handles, shared by its source files.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/display/display.h"
 #include "platform/display/display_gpu.h"
+#include "platform/display/zeroed_bytes.h"
 
 namespace platform {
 
@@ -31,15 +33,21 @@ struct DisplaySurface {
     DdPixelFormat format;
     int z_bits = 0;
     // The pixels of every surface but the primary, whose pixels are the presenter's frame.
-    std::vector<std::uint8_t> pixels;
+    ZeroedBytes pixels;
+    // The pixels are still the zeros the surface was made with, and it has no GPU copy: a fill
+    // with 0 has nothing to write.
+    bool still_zero = true;
+    // A fill of the whole surface not yet written into its pixels: ViewOf and the GPU copy's
+    // making write it first, so that a surface filled and released unused never touches them.
+    std::optional<std::uint32_t> unwritten_fill;
     bool lost = false;
     int lock_depth = 0;
     // A lock open for writing: the primary shows what was written when it is unlocked.
     bool locked_for_writing = false;
     // What the open locks cover, in the surface's own coordinates.
     DisplayRect locked_rect;
-    // The GPU copy of a texture or 3D-device surface in video memory while the GL context
-    // lives.
+    // The GPU copy of a texture or 3D-device surface in video memory, made when the 3D device
+    // first draws into or samples it, while the GL context lives.
     GlSurface* gpu = nullptr;
     bool has_source_key = false;
     ColourKey source_key;
@@ -83,6 +91,8 @@ struct SurfaceView {
     }
 };
 SurfaceView ViewOf(DisplaySurface* surface);
+// Writes the surface's unwritten fill into its pixels.
+void WriteUnwrittenFill(DisplaySurface* surface);
 // Shows a rectangle of the primary (desktop coordinates) that was written.
 void ShowPrimaryRect(const DisplayRect& rect);
 
@@ -92,9 +102,6 @@ DisplayRect IntersectRects(const DisplayRect& a, const DisplayRect& b);
 
 // Calls `visit` for every surface of every live object.
 void ForEachDisplaySurface(void (*visit)(DisplaySurface* surface));
-
-// Gives the surface a GPU copy when it is one the 3D device may use and the context lives.
-void AttachGpuCopy(DisplaySurface* surface);
 
 // Every video-memory surface of the object, or of every live object, loses its memory.
 void LoseVideoMemorySurfaces(DisplayObject* object);

@@ -5,6 +5,7 @@
 #include "platform/display/display_hooks.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/presenter.h"
+#include "platform/display/surface_fill.h"
 #include "platform/gfx3d/gl_surface.h"
 
 namespace platform {
@@ -24,6 +25,7 @@ bool IsSupportedFormat(const DdPixelFormat& format) {
     return bits == 8 || bits == 16 || bits == 24 || bits == 32;
 }
 
+// Null when the pixels' memory cannot be had.
 DisplaySurface* NewSurface(DisplayObject* object, std::uint32_t caps, int width, int height,
                            const DdPixelFormat& format) {
     auto* surface = new DisplaySurface;
@@ -34,10 +36,13 @@ DisplaySurface* NewSurface(DisplayObject* object, std::uint32_t caps, int width,
     surface->format = format;
     if ((caps & kCapsPrimary) == 0) {
         surface->pitch = (width * BytesPerPixelOf(format) + 3) & ~3;
-        surface->pixels.assign(static_cast<std::size_t>(surface->pitch) * height, 0);
+        surface->pixels = ZeroedBytes(static_cast<std::size_t>(surface->pitch) * height);
+        if (surface->pixels.data() == nullptr) {
+            delete surface;
+            return nullptr;
+        }
     }
     object->surfaces.push_back(surface);
-    AttachGpuCopy(surface);
     return surface;
 }
 
@@ -62,6 +67,7 @@ bool IsPrimary(const DisplaySurface* surface) {
 
 SurfaceView ViewOf(DisplaySurface* surface) {
     if (!IsPrimary(surface)) {
+        WriteUnwrittenFill(surface);
         return {{0, 0, surface->width, surface->height},
                 surface->pixels.data(),
                 surface->pitch,
@@ -71,6 +77,14 @@ SurfaceView ViewOf(DisplaySurface* surface) {
     ConfigureRetainedFrame(client.right - client.left, client.bottom - client.top, surface->format);
     RetainedFrame& frame = GetRetainedFrame();
     return {client, frame.pixels.data(), frame.pitch, BytesPerPixelOf(surface->format)};
+}
+
+void WriteUnwrittenFill(DisplaySurface* surface) {
+    if (surface->unwritten_fill.has_value()) {
+        const std::uint32_t value = *surface->unwritten_fill;
+        surface->unwritten_fill.reset();
+        FillPixels(ViewOf(surface), {0, 0, surface->width, surface->height}, value);
+    }
 }
 
 void ShowPrimaryRect(const DisplayRect& rect) {
@@ -98,6 +112,8 @@ void LoseVideoMemorySurfaces(DisplayObject* object) {
     for (DisplaySurface* surface : object->surfaces) {
         if ((surface->caps & kCapsVideoMemory) != 0) {
             surface->lost = true;
+            surface->still_zero = false;
+            surface->unwritten_fill.reset();
             std::fill(surface->pixels.begin(), surface->pixels.end(), kScrambledByte);
             // The GPU copy is lost with it: the scrambled pixels go up at its next use.
             if (surface->gpu != nullptr) {
@@ -127,6 +143,10 @@ int CreateSurface(DisplayObject* object, const SurfaceDescription& description,
             DisplaySurface* back =
                 NewSurface(object, kCapsBackBuffer | kCaps3DDevice | kCapsVideoMemory, mode.width,
                            mode.height, mode.format);
+            if (back == nullptr) {
+                ReleaseSurface(front);
+                return kDisplayFailed;
+            }
             back->chain_owner = front;
             front->attached.push_back(back);
         }
@@ -151,6 +171,9 @@ int CreateSurface(DisplayObject* object, const SurfaceDescription& description,
         format = description.format;
     }
     DisplaySurface* surface = NewSurface(object, caps, width, height, format);
+    if (surface == nullptr) {
+        return kDisplayFailed;
+    }
     surface->z_bits = z_bits;
     if ((description.fields & kDescColourKey) != 0) {
         surface->has_source_key = true;
@@ -230,6 +253,7 @@ int LockSurface(DisplaySurface* surface, const DisplayRect* rect, SurfaceDescrip
     ++surface->lock_depth;
     if ((flags & kLockReadOnly) == 0) {
         surface->locked_for_writing = true;
+        surface->still_zero = false;
     }
     return kDisplayOk;
 }

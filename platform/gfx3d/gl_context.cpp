@@ -20,9 +20,9 @@
 #include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
-#include "platform/xlib/connection_loss_faults.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_loss.h"
+#include "platform/xlib/connection_loss_faults.h"
 
 namespace platform {
 namespace {
@@ -180,7 +180,6 @@ bool AcquireGlContext() {
     KeepFreedHeap();
     gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
     TakeGlErrors();
-    AttachGpuCopies();
     return true;
 }
 

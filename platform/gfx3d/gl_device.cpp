@@ -129,7 +129,7 @@ class GlDevice : public Device3D {
                    : kDisplayFailed;
     }
     int Clear(const DisplayRect* rect, std::uint32_t flags, std::uint32_t colour, float) override {
-        GlSurface* gpu = target_ != nullptr ? GpuCopyOf(target_) : nullptr;
+        GlSurface* gpu = target_ != nullptr ? MakeGpuCopy(target_) : nullptr;
         if (gpu == nullptr || (flags & kClearTarget) == 0) {
             return gpu != nullptr ? kDisplayOk : kDisplayFailed;
         }
@@ -179,7 +179,7 @@ class GlDevice : public Device3D {
             s.coordinates = Stage(stage, StageState::kTexCoordIndex) == 1 ? 1 : 0;
             sampled[stage] = nullptr;
             if (textures_[stage] != nullptr) {
-                sampled[stage] = GpuCopyOf(textures_[stage]);
+                sampled[stage] = MakeGpuCopy(textures_[stage]);
                 if (sampled[stage] == nullptr) {
                     return false;
                 }
@@ -241,7 +241,7 @@ class GlDevice : public Device3D {
 
     int Draw(Primitive primitive, VertexLayout layout, const void* vertices, int vertex_count,
              const std::uint16_t* indices, int index_count) {
-        GlSurface* gpu = target_ != nullptr ? GpuCopyOf(target_) : nullptr;
+        GlSurface* gpu = target_ != nullptr ? MakeGpuCopy(target_) : nullptr;
         CombinerKey key{};
         GlSurface* sampled[kMaxTextureStages] = {};
         if (gpu == nullptr || vertex_count <= 0 || !BuildKey(&key, sampled)) {

@@ -132,7 +132,13 @@ int ClearTextCache(int handle) {
     if (record == nullptr) {
         return -1;
     }
-    std::memset(record->character_map, 0, sizeof record->character_map);
+    // Only the entries in use link map slots: unlinking them empties the map without writing
+    // all of it.
+    for (TextCacheEntry& entry : record->entries) {
+        if (entry.in_use != 0) {
+            *entry.map_slot = CharacterMapSlot{0, nullptr};
+        }
+    }
     std::memset(record->entries, 0, sizeof record->entries);
     for (int i = 0; i < record->cell_count; ++i) {
         record->entries[i].cell_index = i;

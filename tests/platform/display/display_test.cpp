@@ -128,6 +128,21 @@ TEST_F(DisplayTest, ColourFillWritesTheRawValueInsideTheRect) {
     EXPECT_EQ(Pixel(surface, 1, 2), 0u);
 }
 
+TEST_F(DisplayTest, AWholeFillIsWhatEveryLaterUseSees) {
+    DisplaySurface* surface = Plain(8, 4);
+    DisplaySurface* copy = Plain(8, 4);
+    EXPECT_EQ(Pixel(surface, 7, 3), 0u);
+    BltSurface(surface, nullptr, nullptr, nullptr, kBltColourFill, 0x00112233);
+    Put(surface, 1, 1, 0x00445566);
+    EXPECT_EQ(Pixel(surface, 0, 0), 0x00112233u);
+    EXPECT_EQ(Pixel(surface, 1, 1), 0x00445566u);
+    BltSurface(surface, nullptr, nullptr, nullptr, kBltColourFill, 0x00778899);
+    ASSERT_EQ(BltSurface(copy, nullptr, surface, nullptr, 0, 0), kDisplayOk);
+    EXPECT_EQ(Pixel(copy, 7, 3), 0x00778899u);
+    BltSurface(surface, nullptr, nullptr, nullptr, kBltColourFill, 0);
+    EXPECT_EQ(Pixel(surface, 7, 3), 0u);
+}
+
 TEST_F(DisplayTest, RectanglesOutsideASurfaceFail) {
     DisplaySurface* surface = Plain(4, 4);
     const DisplayRect outside{2, 2, 5, 3};

@@ -39,6 +39,23 @@ TEST_F(FontTest, TwentyFirstGlyphEvictsTheFirst) {
     EXPECT_EQ(platform::FakeGlyphs().rendered_codes, std::vector<unsigned>{'A'});
 }
 
+TEST_F(FontTest, AClearedCacheHoldsNoCharacterAndRendersThemAgain) {
+    platform::FakeGlyphs().max_char_width = 150;
+    const int handle = MakeFont(0);
+    layer::FontRecord& record = Record(handle);
+    const std::string text = "ABCDEFGHIJKLMNOPQRSTU";
+    ASSERT_EQ(layer::PrepareStringGlyphs(-1, text.c_str(), handle, nullptr, nullptr), 0);
+    ASSERT_EQ(layer::ClearTextCache(handle), 0);
+    for (const char character : text) {
+        EXPECT_EQ(record.character_map[static_cast<unsigned char>(character)].cached, 0);
+        EXPECT_EQ(record.character_map[static_cast<unsigned char>(character)].entry, nullptr);
+    }
+    platform::FakeGlyphs().rendered_codes.clear();
+    ASSERT_EQ(layer::PrepareStringGlyphs(-1, "UA", handle, nullptr, nullptr), 0);
+    EXPECT_EQ(platform::FakeGlyphs().rendered_codes, (std::vector<unsigned>{'U', 'A'}));
+    EXPECT_EQ(record.character_map[int{'U'}].entry->cell_index, 0);
+}
+
 TEST_F(FontTest, RepeatedCharacterIsRenderedOnce) {
     const int handle = MakeFont(0);
     const std::string text = test::Sjis(u8"ああAあA");
