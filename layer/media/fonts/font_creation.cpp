@@ -188,7 +188,10 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
             return Abandon(handle);
         }
     }
-    ClearTextCache(handle);
+    // The record was allocated zeroed and no glyph has been drawn into it: its map and
+    // entries are empty already, and clearing their megabyte again took a quarter of the
+    // font's making.
+    LinkCacheCells(*record);
     record->charset_index = charset_index;
     record->delete_notice = nullptr;
     return handle;

@@ -127,6 +127,14 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
 
 }  // namespace
 
+void LinkCacheCells(FontRecord& record) {
+    for (int i = 0; i < record.cell_count; ++i) {
+        record.entries[i].cell_index = i;
+    }
+    record.entries[record.cell_count].cell_index = -1;
+    record.next_entry = 0;
+}
+
 int ClearTextCache(int handle) {
     FontRecord* record = GetFontRecord(handle);
     if (record == nullptr) {
@@ -140,11 +148,7 @@ int ClearTextCache(int handle) {
         }
     }
     std::memset(record->entries, 0, sizeof record->entries);
-    for (int i = 0; i < record->cell_count; ++i) {
-        record->entries[i].cell_index = i;
-    }
-    record->entries[record->cell_count].cell_index = -1;
-    record->next_entry = 0;
+    LinkCacheCells(*record);
     return 0;
 }
 
