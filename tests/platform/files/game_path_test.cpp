@@ -102,6 +102,15 @@ TEST(GamePath, FileAddedLaterIsFound) {
     EXPECT_EQ(Resolve(tree, "saves\\B.TXT"), added);
 }
 
+TEST(GamePath, AFileAddedRightAfterAFolderChangedIsFound) {
+    test::TempTree tree;
+    tree.write("Saves/a.txt", "a");
+    ASSERT_TRUE(Resolve(tree, "saves\\A.TXT"));
+    EXPECT_FALSE(Resolve(tree, "saves\\B.TXT"));
+    const std::string added = tree.write("Saves/b.txt", "b").string();
+    EXPECT_EQ(Resolve(tree, "saves\\B.TXT"), added);
+}
+
 TEST(GamePath, RefusesWhatNamesNothing) {
     test::TempTree tree;
     tree.write("Data/x.dat", "x");
