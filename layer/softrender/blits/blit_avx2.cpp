@@ -55,13 +55,26 @@ __attribute__((target("avx2"))) int SaturatingRows(std::uint8_t* dst, const std:
     return i;
 }
 
-// Each channel d + floor((s - d) * p / 256), as (d * (256 - p) + s * p) >> 8 on 16-bit lanes:
-// the sum stays below 65,536 and is the same floor. B and R sit in the low bytes of the lanes,
-// G and X in the high ones; X is kept from d.
-__attribute__((target("avx2"))) int MixRows(std::uint8_t* dst, const std::uint8_t* src, int count,
-                                            int p) {
+// Each channel (d * (256 - p) + s * p) >> 8 on 16-bit lanes, with p and 256 - p the factors
+// spread over both lanes of each pixel: the sum stays below 65,536. B and R sit in the low bytes
+// of the lanes, G and X in the high ones.
+__attribute__((target("avx2"))) inline __m256i MixLanes(__m256i d, __m256i s, __m256i source_factor,
+                                                        __m256i destination_factor) {
     const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
     const __m256i high_bytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
+    const __m256i blue_red =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low_bytes), destination_factor),
+                         _mm256_mullo_epi16(_mm256_and_si256(s, low_bytes), source_factor));
+    const __m256i green_x =
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), destination_factor),
+                         _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), source_factor));
+    return _mm256_or_si256(_mm256_srli_epi16(blue_red, 8), _mm256_and_si256(green_x, high_bytes));
+}
+
+// Each channel d + floor((s - d) * p / 256), as MixLanes with one factor: the same floor. X is
+// kept from d.
+__attribute__((target("avx2"))) int MixRows(std::uint8_t* dst, const std::uint8_t* src, int count,
+                                            int p) {
     const __m256i source_factor = _mm256_set1_epi16(static_cast<short>(p));
     const __m256i destination_factor = _mm256_set1_epi16(static_cast<short>(256 - p));
     const __m256i x_byte = _mm256_set1_epi32(static_cast<int>(0xFF000000));
@@ -69,14 +82,7 @@ __attribute__((target("avx2"))) int MixRows(std::uint8_t* dst, const std::uint8_
     for (; i + 8 <= count; i += 8) {
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-        const __m256i blue_red =
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low_bytes), destination_factor),
-                             _mm256_mullo_epi16(_mm256_and_si256(s, low_bytes), source_factor));
-        const __m256i green_x =
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), destination_factor),
-                             _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), source_factor));
-        const __m256i mixed =
-            _mm256_or_si256(_mm256_srli_epi16(blue_red, 8), _mm256_and_si256(green_x, high_bytes));
+        const __m256i mixed = MixLanes(d, s, source_factor, destination_factor);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),
                             _mm256_blendv_epi8(mixed, d, x_byte));
     }
@@ -89,7 +95,6 @@ __attribute__((target("avx2"))) int WeightedMixRows(std::uint8_t* dst, const std
                                                     const std::uint8_t* blend, int count,
                                                     bool testsKey, std::uint32_t key) {
     const __m256i low_bytes = _mm256_set1_epi16(0x00FF);
-    const __m256i high_bytes = _mm256_set1_epi16(static_cast<short>(0xFF00));
     const __m256i full = _mm256_set1_epi16(256);
     const __m256i x_byte = _mm256_set1_epi32(static_cast<int>(0xFF000000));
     const __m256i keys = _mm256_set1_epi32(static_cast<int>(key));
@@ -109,14 +114,7 @@ __attribute__((target("avx2"))) int WeightedMixRows(std::uint8_t* dst, const std
         const __m256i destination_factor = _mm256_sub_epi16(full, source_factor);
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i * 4));
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i * 4));
-        const __m256i blue_red =
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(d, low_bytes), destination_factor),
-                             _mm256_mullo_epi16(_mm256_and_si256(s, low_bytes), source_factor));
-        const __m256i green_x =
-            _mm256_add_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(d, 8), destination_factor),
-                             _mm256_mullo_epi16(_mm256_srli_epi16(s, 8), source_factor));
-        const __m256i mixed =
-            _mm256_or_si256(_mm256_srli_epi16(blue_red, 8), _mm256_and_si256(green_x, high_bytes));
+        const __m256i mixed = MixLanes(d, s, source_factor, destination_factor);
         const __m256i kept =
             testsKey ? _mm256_or_si256(x_byte, _mm256_cmpeq_epi32(s, keys)) : x_byte;
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i * 4),

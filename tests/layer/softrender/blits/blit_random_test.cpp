@@ -348,6 +348,29 @@ TEST(BlitLongRows, MatchTheReference) {
     blit::UseAvx2Loops(true);
 }
 
+// Draws a 512-pixel-wide source with `state` onto a random destination three rows high,
+// unscaled at (1, 1) or halved into (1, 1)-(257, 2), with the fast loops and with the reference;
+// whether the two destinations agree byte for byte.
+bool LongRowMatchesReference(std::mt19937& rng, Image& source, MEMIMG* blend, int transparency,
+                             bool halved, SoftDrawState state) {
+    const int width = halved ? 259 : 515;
+    Image fast(width, 3, 1);
+    fast.FillRandom(rng);
+    Image reference(width, 3, 1);
+    std::memcpy(reference.body().PixelStore, fast.body().PixelStore, fast.Bytes().size());
+    state.draw_area = Rect{0, 0, width, 3};
+    if (halved) {
+        const Rect corners{1, 1, 257, 2};
+        RenderMemImgStretched(fast.get(), source.get(), corners, transparency, blend, state);
+        reference::RenderMemImgStretched(reference.get(), source.get(), corners, transparency,
+                                         blend, state);
+    } else {
+        RenderMemImg(fast.get(), source.get(), 1, 1, transparency, blend, state);
+        reference::RenderMemImg(reference.get(), source.get(), 1, 1, transparency, blend, state);
+    }
+    return fast.Bytes() == reference.Bytes();
+}
+
 // Every parameter of the 32-bit translucent and additive draws, unscaled and halved, over
 // rows in which every channel takes every value, with the eight-pixel loops on and off.
 TEST(BlitLongRows, EveryParameterMatchesTheReference) {
@@ -364,27 +387,10 @@ TEST(BlitLongRows, EveryParameterMatchesTheReference) {
         for (int mode : {BlendTranslucent, BlendAdditive}) {
             for (int parameter = 1; parameter <= 255; ++parameter) {
                 for (bool halved : {false, true}) {
-                    const int width = halved ? 259 : 515;
-                    test_support::Image fast(width, 3, 1);
-                    fast.FillRandom(rng);
-                    test_support::Image reference(width, 3, 1);
-                    std::memcpy(reference.body().PixelStore, fast.body().PixelStore,
-                                fast.Bytes().size());
                     SoftDrawState state;
-                    state.draw_area = Rect{0, 0, width, 3};
                     state.blend_mode = mode;
                     state.blend_parameter = parameter;
-                    if (halved) {
-                        const Rect corners{1, 1, 257, 2};
-                        RenderMemImgStretched(fast.get(), source.get(), corners, 0, nullptr, state);
-                        reference::RenderMemImgStretched(reference.get(), source.get(), corners, 0,
-                                                         nullptr, state);
-                    } else {
-                        RenderMemImg(fast.get(), source.get(), 1, 1, 0, nullptr, state);
-                        reference::RenderMemImg(reference.get(), source.get(), 1, 1, 0, nullptr,
-                                                state);
-                    }
-                    ASSERT_TRUE(fast.Bytes() == reference.Bytes())
+                    ASSERT_TRUE(LongRowMatchesReference(rng, source, nullptr, 0, halved, state))
                         << "eight-pixel loops " << on << " mode " << mode << " p " << parameter
                         << " halved " << halved;
                 }
@@ -416,27 +422,8 @@ TEST(BlitLongRows, BlendImagesMatchTheReference) {
             BuildBlendGraphWeightTable(parameter, range);
             for (int transparency : {0, 1}) {
                 for (bool halved : {false, true}) {
-                    const int width = halved ? 259 : 515;
-                    test_support::Image fast(width, 3, 1);
-                    fast.FillRandom(rng);
-                    test_support::Image reference(width, 3, 1);
-                    std::memcpy(reference.body().PixelStore, fast.body().PixelStore,
-                                fast.Bytes().size());
-                    SoftDrawState state;
-                    state.draw_area = Rect{0, 0, width, 3};
-                    if (halved) {
-                        const Rect corners{1, 1, 257, 2};
-                        RenderMemImgStretched(fast.get(), source.get(), corners, transparency,
-                                              blend.get(), state);
-                        reference::RenderMemImgStretched(reference.get(), source.get(), corners,
-                                                         transparency, blend.get(), state);
-                    } else {
-                        RenderMemImg(fast.get(), source.get(), 1, 1, transparency, blend.get(),
-                                     state);
-                        reference::RenderMemImg(reference.get(), source.get(), 1, 1, transparency,
-                                                blend.get(), state);
-                    }
-                    ASSERT_TRUE(fast.Bytes() == reference.Bytes())
+                    ASSERT_TRUE(LongRowMatchesReference(rng, source, blend.get(), transparency,
+                                                        halved, SoftDrawState{}))
                         << "eight-pixel loops " << on << " parameter " << parameter << " range "
                         << range << " transparency " << transparency << " halved " << halved;
                 }
