@@ -188,10 +188,7 @@ int CreateFontToHandle(const char* face, int size, int thickness, int type, int 
             return Abandon(handle);
         }
     }
-    // The record was allocated zeroed and no glyph has been drawn into it: its map and
-    // entries are empty already, and clearing their megabyte again took a quarter of the
-    // font's making.
-    LinkCacheCells(*record);
+    ClearTextCache(handle);
     record->charset_index = charset_index;
     record->delete_notice = nullptr;
     return handle;

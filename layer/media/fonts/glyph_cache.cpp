@@ -127,14 +127,6 @@ void RenderOne(FontRecord& record, const CharacterCell& cell) {
 
 }  // namespace
 
-void LinkCacheCells(FontRecord& record) {
-    for (int i = 0; i < record.cell_count; ++i) {
-        record.entries[i].cell_index = i;
-    }
-    record.entries[record.cell_count].cell_index = -1;
-    record.next_entry = 0;
-}
-
 int ClearTextCache(int handle) {
     FontRecord* record = GetFontRecord(handle);
     if (record == nullptr) {
@@ -148,7 +140,11 @@ int ClearTextCache(int handle) {
         }
     }
     std::memset(record->entries, 0, sizeof record->entries);
-    LinkCacheCells(*record);
+    for (int i = 0; i < record->cell_count; ++i) {
+        record->entries[i].cell_index = i;
+    }
+    record->entries[record->cell_count].cell_index = -1;
+    record->next_entry = 0;
     return 0;
 }
 

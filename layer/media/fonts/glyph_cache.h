@@ -7,9 +7,6 @@
 
 namespace layer {
 
-// Gives every entry its fixed cell, the one behind the last -1, and starts the round at the
-// first: all a cache whose map and entries are still zero needs.
-void LinkCacheCells(FontRecord& record);
 // Empties the map and the entries; the cells' pixels stay. 0, or -1 for a dead handle.
 int ClearTextCache(int handle);
 
