@@ -1,6 +1,12 @@
 # Compiler settings shared by every target of ours.
 add_compile_options(-ffp-contract=off)
 
+# Debug information is kept compressed, and the default build keeps line tables only: backtraces,
+# profiles and sanitizer reports keep their files and lines, and a build with its tests and
+# benchmarks takes 0.6 GB of disk, not 5 GB. A Debug build keeps full information for gdb.
+add_compile_options(-gz $<$<CONFIG:RelWithDebInfo>:-g1>)
+add_link_options(-gz)
+
 # Sanitized builds, like debug builds, check the rules the interpreter's speed paths rest on.
 if(QVARN_SANITIZE OR QVARN_FUZZ)
   add_compile_definitions(QVARN_SANITIZED)
