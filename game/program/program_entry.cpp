@@ -132,6 +132,9 @@ void MarkStartOver() {
 void EnableArchives() {
     layer::EnableArchiveFiles(1);
     layer::ChooseArchiveExtension("qent");
+    // Only the game's own folders are packed: an archive beside the game folder or above it
+    // may be anyone's.
+    layer::ChooseArchiveFolder(GameFolder.c_str());
     const std::vector<std::string>& strings = TheGameInfo.gameStrings;
     layer::ChooseArchiveKey(kArchiveKeyString < strings.size() ? strings[kArchiveKeyString].c_str()
                                                                : "");

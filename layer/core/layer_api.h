@@ -65,6 +65,9 @@ int ReadDataFileLine(char* buffer, int capacity, FileHandle file);
 int EnableArchiveFiles(int flag);
 int ChooseArchiveExtension(const char* extension);
 int ChooseArchiveKey(const char* key);
+// The game folder (a game path): an archive stands in only for a folder inside it, never for
+// the game folder itself or a folder above it. Until one is chosen no archive stands in. 0.
+int ChooseArchiveFolder(const char* folder);
 // The archive file (a game path) that the last data-file look-up found there but refused, its
 // header, key or tables not being usable: the length written (NUL included), 0 with an empty
 // text when the look-up refused none, or -1 when the buffer is too small.

@@ -40,6 +40,8 @@
 #include "tools/lib/data_writers/command_codes.h"
 #include "tools/lib/data_writers/command_list_builder.h"
 #include "tools/lib/data_writers/common_event_writer.h"
+#include "tools/lib/data_writers/qva_folder.h"
+#include "tools/lib/data_writers/qva_writer.h"
 #include "tools/lib/demo/demo_events.h"
 #include "tools/lib/demo/demo_game.h"
 #include "tools/lib/demo/demo_map.h"
@@ -1233,6 +1235,21 @@ TEST_F(PlayerRunTest, ARefusedArchiveIsNamedWhenItsFilesAreMissing) {
         std::string::npos)
         << text;
     EXPECT_NE(text.find("Data.qent could not be opened)"), std::string::npos) << text;
+}
+
+// An archive beside the game folder, which anyone may have put in a shared folder, never
+// stands in for the game's own folders: the game reads its own Data.qent.
+TEST_F(PlayerRunTest, AnArchiveBesideTheGameFolderIsNotRead) {
+    const std::string own = tools::WriteQvaArchive(tools::ReadQvaFolder(game_ / "Data"), {});
+    std::filesystem::remove_all(game_ / "Data");
+    tree_.write("demo/Data.qent", own);
+    const tools::QvaNode basic_data{
+        "BasicData", true, "", 0, {{"CDataBase.dat", false, "not the game's", 0, {}}}};
+    tree_.write("demo.qent", tools::WriteQvaArchive(
+                                 {"", true, "", 0, {{"Data", true, "", 0, {basic_data}}}}, {}));
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    EXPECT_EQ(RunPlayer(game_, {"QVARN_EXIT_AFTER_FRAMES=1"}, errors), 0)
+        << tree_.read("errors.txt");
 }
 
 // A FIFO or a folder in place of a file the player reads is a file that cannot be read: the

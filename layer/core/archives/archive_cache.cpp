@@ -3,6 +3,7 @@
 #include "layer/core/archives/archive_file_operations.h"
 #include "layer/core/archives/archive_search.h"
 #include "layer/core/archives/archive_state.h"
+#include "layer/core/files/full_path.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/memory/tracked_object.h"
 
@@ -69,6 +70,7 @@ void ClearArchiveState() {
     state.cache_count = 0;
     state.open_count = 0;
     state.extension.clear();
+    state.folder.clear();
     state.key_on = 0;
     state.key.clear();
     state.prefix = CachedArchivePrefix{};
@@ -79,6 +81,15 @@ void ClearArchiveState() {
 int SetArchiveExtension(const char* text) {
     const std::string extension = text != nullptr ? text : "";
     state.extension = extension.size() <= kMaxArchiveExtensionLength ? extension : std::string();
+    return 0;
+}
+
+int SetArchiveFolder(const char* folder) {
+    // The separator behind it makes a last "." or ".." count like every other component.
+    state.folder = folder != nullptr && folder[0] != '\0'
+                       ? MakeUpperFullPath(std::string(folder) + "\\")
+                       : std::string();
+    state.prefix = CachedArchivePrefix{};
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include "layer/core/archives/archive_state.h"
 #include "layer/core/files/full_path.h"
+#include "layer/core/layer_api.h"
 #include "layer/core/routines/double_byte_text.h"
 
 namespace layer {
@@ -27,6 +28,21 @@ bool UnderRememberedPrefix(const CachedArchivePrefix& prefix, const std::string&
            IsArchiveSeparator(upper[prefix.length]);
 }
 
+// Where the names inside the game folder begin in the upper-cased full path; npos when the
+// path lies outside it, or no folder is chosen. Both are full paths with "." and ".." already
+// applied, so no ".." leads a look-up above the folder.
+std::size_t InsideFolderStart(const std::string& folder, const std::string& upper) {
+    if (folder.empty() || upper.compare(0, folder.size(), folder) != 0) {
+        return std::string::npos;
+    }
+    if (EndsWithPathSeparator(folder.c_str()) == 1) {
+        return upper.size() > folder.size() ? folder.size() : std::string::npos;
+    }
+    return upper.size() > folder.size() + 1 && IsArchiveSeparator(upper[folder.size()])
+               ? folder.size() + 1
+               : std::string::npos;
+}
+
 }  // namespace
 
 int ResolveArchivePath(std::string_view path, int* cache_index, std::string* archive_path,
@@ -50,14 +66,13 @@ int ResolveArchivePath(std::string_view path, int* cache_index, std::string* arc
         return 0;
     }
 
+    const std::size_t start = InsideFolderStart(state.folder, upper);
+    if (start == std::string::npos) {
+        return -1;
+    }
     std::string extension = state.extension.empty() ? kDefaultArchiveExtension : state.extension;
     std::string upper_extension = extension;
     UpperCasePath(&upper_extension);
-    // The root separator in front is no component, and the root itself is no candidate.
-    std::size_t start = IsArchiveSeparator(upper[0]) ? 1 : 0;
-    if (start == 1 && upper.size() > 1 && IsArchiveSeparator(upper[1])) {
-        start = 2;
-    }
     std::size_t component_start = start;
     for (std::size_t i = start; i < upper.size(); ++i) {
         if (IsDoubleByteLead(static_cast<unsigned char>(upper[i]), kShiftJisCharset)) {

@@ -45,6 +45,9 @@ struct ArchiveState {
     std::array<OpenFileRecord*, kMaxArchiveAwareFiles> open_files{};
     int open_count = 0;
     std::string extension;  // empty means "QVA"
+    // The game folder, upper-cased full path: archives stand in only for folders inside it;
+    // empty: for none.
+    std::string folder;
     int key_on = 0;
     std::string key;
     CachedArchivePrefix prefix;
@@ -61,11 +64,14 @@ struct ArchiveState {
 
 ArchiveState& Archives();
 
-// Start-up: closes whatever is still open and empties every table and setting, so extension
-// and key take effect only when set afterwards.
+// Start-up: closes whatever is still open and empties every table and setting, so extension,
+// key and folder take effect only when set afterwards.
 void ClearArchiveState();
 // A text of 1 to 63 bytes is the extension; null, empty or longer texts mean "QVA". Returns 0.
 int SetArchiveExtension(const char* text);
+// Archives stand in only for folders inside this folder (taken as a full path now, against
+// the current folder); null or empty: for none. Forgets the archive found last. Returns 0.
+int SetArchiveFolder(const char* folder);
 // Null switches the key string off; a longer text is cut to its first 12 bytes. Returns 0.
 int SetArchiveKeyString(const char* text);
 

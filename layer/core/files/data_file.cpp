@@ -83,6 +83,10 @@ int ChooseArchiveExtension(const char* extension) {
     return SetArchiveExtension(extension);
 }
 
+int ChooseArchiveFolder(const char* folder) {
+    return SetArchiveFolder(folder);
+}
+
 int ChooseArchiveKey(const char* key) {
     return SetArchiveKeyString(key);
 }

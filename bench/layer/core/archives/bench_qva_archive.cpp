@@ -74,6 +74,7 @@ void OpenSmallArchivedFile(benchmark::State& state, const char* name) {
     const std::string previous = platform::GetCurrentFolder();
     platform::SetCurrentFolder(platform::DiskPathToGamePath(folder.string()));
     layer::ResetFileSystem();
+    layer::ChooseArchiveFolder(".");
     const std::string path = std::string("Data\\BasicData\\") + name;
     std::string buffer(4096, '\0');
     for (auto _ : state) {

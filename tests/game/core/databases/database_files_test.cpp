@@ -215,12 +215,14 @@ TEST(DataBaseFilesDeathTest, AMissingFileNamesTheArchiveThatWasRefused) {
     folder.tree().write("Data.qent",
                         tools::WriteQvaArchive({"", true, "", 0, {basicData}}, otherKey));
     layer::ChooseArchiveExtension("qent");
+    layer::ChooseArchiveFolder(".");
     DataBase db;
     EXPECT_EXIT(LoadDataBaseFiles(db, "BasicData\\CDataBase"), testing::ExitedWithCode(1),
                 "qvarn: archive .*Data\\.qent was not opened: it is no archive, or one made with "
                 "another key\n(.|\n)*Data\\\\BasicData\\\\CDataBase\\.dat(.|\n)*"
                 "\\(archive .*Data\\.qent could not be opened\\)");
     layer::ChooseArchiveExtension(nullptr);
+    layer::ChooseArchiveFolder(nullptr);
 }
 
 }  // namespace

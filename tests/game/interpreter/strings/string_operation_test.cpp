@@ -320,6 +320,7 @@ TEST_F(StringOperationTest, AFileOnDiskReadsWholeUpToItsFirstZeroByte) {
 
 TEST_F(StringOperationTest, AFileInAnArchiveReadsWholeUpToItsFirstZeroByte) {
     layer::ChooseArchiveExtension("qent");
+    layer::ChooseArchiveFolder(".");
     tools::QvaNode root;
     root.directory = true;
     root.children = {ArchiveNode("note.txt", "hello"),
@@ -333,6 +334,7 @@ TEST_F(StringOperationTest, AFileInAnArchiveReadsWholeUpToItsFirstZeroByte) {
     ReadIntoS1("Data\\zero.txt");
     EXPECT_EQ(S(1), "ab");
     layer::ChooseArchiveExtension(nullptr);
+    layer::ChooseArchiveFolder(nullptr);
 }
 
 TEST_F(StringOperationTest, AReadTextIsExpandedOnItsWayIn) {

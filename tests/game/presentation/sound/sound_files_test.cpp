@@ -236,6 +236,7 @@ TEST_F(SoundFiles, AnArchivedSoundIsReadAsFarAsItsOwnDataGoes) {
                               {{"tune.ogg", false, tune + std::string(100000, 'j'), 0, {}},
                                {"plain.ogg", false, tune, 0, {}}}};
     folder_.tree().write("Data.qva", tools::WriteQvaArchive(data, {}));
+    layer::ChooseArchiveFolder(".");
     Register("tune.ogg", 0);
     Register("plain.ogg", 0);
     const std::string load = "LoadSoundFromMemorySingle(" + std::to_string(tone.size()) + ",-1)";

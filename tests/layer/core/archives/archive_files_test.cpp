@@ -21,6 +21,11 @@ using test::QvaFolder;
 
 class ArchiveFiles : public test::FileTest {
   protected:
+    void SetUp() override {
+        FileTest::SetUp();
+        ChooseArchiveFolder(GamePath("").c_str());
+    }
+
     void WriteArchive(const std::string& relative, const tools::QvaNode& content,
                       const char* key = nullptr) {
         tools::QvaWriteOptions options;
@@ -91,12 +96,63 @@ TEST_F(ArchiveFiles, KeyStringIsCutToTwelveAndOpensArchivesKeyedWithIt) {
     EXPECT_EQ(ReadAll("Data\\BasicData\\X.dat"), "from the archive");
 }
 
-TEST_F(ArchiveFiles, StartUpClearsExtensionAndKey) {
+TEST_F(ArchiveFiles, StartUpClearsExtensionKeyAndFolder) {
     ChooseArchiveExtension("qent");
     ChooseArchiveKey("key");
     ResetFileSystem();
     EXPECT_EQ(Archives().extension, "");
     EXPECT_EQ(Archives().key_on, 0);
+    EXPECT_EQ(Archives().folder, "");
+}
+
+// The game folder a/game (also reached through the link "link"): archives beside it
+// (a/game.qva, link.qva) and above it (a.qva) hold the names of its own files and of a file
+// beside it; only folders inside it are stood in for, however the path reaches them.
+TEST_F(ArchiveFiles, OnlyFoldersInsideTheGameFolderAreStoodInFor) {
+    WriteArchive("a.qva",
+                 QvaFolder("", {QvaFolder("game", {QvaFolder("Data", {QvaFile("X.dat", "a.qva")}),
+                                                   QvaFile("Plain.dat", "a.qva")}),
+                                QvaFolder("Beside", {QvaFile("Z.dat", "a.qva")})}));
+    WriteArchive("a/game.qva", QvaFolder("", {QvaFolder("Data", {QvaFile("X.dat", "game.qva")}),
+                                              QvaFile("Plain.dat", "game.qva")}));
+    WriteArchive("a/game/Data.qva", QvaFolder("", {QvaFile("X.dat", "Data.qva")}));
+    WriteArchive("link.qva", QvaFolder("", {QvaFile("Plain.dat", "link.qva")}));
+    WriteArchive("a/game/Other/Deep.qva", QvaFolder("", {QvaFile("Y.dat", "Deep.qva")}));
+    tree.write("a/game/Data/X.dat", "disk");
+    tree.write("a/game/Plain.dat", "disk");
+    tree.write("a/Beside/Z.dat", "disk");
+    std::filesystem::create_directory_symlink(tree.path("a/game"), tree.path("link"));
+    std::string upper_game = GamePath("a\\game");
+    UpperCasePath(&upper_game);
+
+    const struct {
+        std::string folder;  // chosen as the game folder
+        std::string current;
+        std::string path;
+        const char* read;
+    } cases[] = {
+        {GamePath("a\\game"), "a\\game", "Data\\X.dat", "Data.qva"},
+        {GamePath("a\\game"), "a\\game", "Other\\Deep\\Y.dat", "Deep.qva"},
+        {GamePath("a\\game"), "a\\game", "Plain.dat", "disk"},
+        {GamePath("a\\game"), "a", "game\\Data\\X.dat", "Data.qva"},
+        {GamePath("a\\game"), "", GamePath("a\\game\\Data\\X.dat"), "Data.qva"},
+        {GamePath("a\\game"), "", upper_game + "\\DATA\\X.DAT", "Data.qva"},
+        {upper_game + "\\", "a\\game", "data\\x.dat", "Data.qva"},
+        {"..\\game", "a\\game", "Data\\X.dat", "Data.qva"},
+        {GamePath("a\\game"), "a\\game", "..\\game\\Data\\X.dat", "Data.qva"},
+        {GamePath("a\\game"), "a\\game", "..\\Beside\\Z.dat", "disk"},
+        {GamePath("a\\game"), "a\\game", "Data\\..\\Plain.dat", "disk"},
+        {GamePath("a\\game"), "a\\game", "Data\\..\\..\\Beside\\Z.dat", "disk"},
+        {GamePath("a\\game\\Data\\.."), "a\\game", "Data\\X.dat", "Data.qva"},
+        {GamePath("link"), "link", "Data\\X.dat", "Data.qva"},
+        {GamePath("link"), "link", "Plain.dat", "disk"},
+        {"", "a\\game", "Data\\X.dat", "disk"},
+    };
+    for (const auto& [folder, current, path, read] : cases) {
+        ASSERT_TRUE(platform::SetCurrentFolder(GamePath(current))) << current;
+        ChooseArchiveFolder(folder.c_str());
+        EXPECT_EQ(ReadAll(path), read) << folder << " | " << current << " | " << path;
+    }
 }
 
 TEST_F(ArchiveFiles, ArchiveWithAWrongKeyCountsAsAbsent) {

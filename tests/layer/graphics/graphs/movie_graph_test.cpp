@@ -272,6 +272,7 @@ TEST_F(MovieGraphs, AMovieInsideAnArchivePlays) {
                    tools::WriteQvaArchive(test::QvaFolder("", {test::QvaFile("clip.ogv", bytes)}),
                                           options));
         Start(Route::kSoftware32);
+        layer::ChooseArchiveFolder(".");
         const int graph = layer::OpenGraphFile("Movies\\clip.ogv", 1, 0, 0);
         ASSERT_GE(graph, 0);
         ExpectSameDrawing(graph, ColourGraph(32, 16, Rgb(tools::ClipFrameColour(0))));

@@ -88,6 +88,7 @@ TEST_F(MovieFileSharing, OtherFilesReadWhileAMovieDecodesComeWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.movie) + " beside " + c.other);
         layer::InstallFileOperations(c.plain_set ? &layer::PlainFileOperations() : nullptr);
+        layer::ChooseArchiveFolder(".");
         const int movie = layer::OpenMovie(c.movie, nullptr, nullptr, 0);
         ASSERT_GE(movie, 0);
         layer::TheoraDecoder* decoder = layer::GetMovieRecord(movie)->Theora;

@@ -268,6 +268,7 @@ TEST_F(MovieStreams, AnArchivedMoviePlaysInPlaceWithoutATemporaryCopy) {
         tree.write("Movies.qva",
                    tools::WriteQvaArchive(test::QvaFolder("", {test::QvaFile("clip.wmv", clip)}),
                                           options));
+        layer::ChooseArchiveFolder(".");
         int width = 0;
         const int movie = layer::OpenMovie("Movies\\clip.wmv", &width, nullptr, 0);
         ASSERT_GE(movie, 0) << ReadLog();
@@ -319,6 +320,7 @@ TEST_F(MovieStreams, FilesThatAreNoMovieFailWithTheirStepsLineAndLeaveNothing) {
     tree.write("Broken.qva",
                tools::WriteQvaArchive(
                    test::QvaFolder("", {test::QvaFile("noise.avi", "RIFF junk")}), stored));
+    layer::ChooseArchiveFolder(".");
     constexpr char kInvalid[] = "Invalid data found when processing input";
     struct Case {
         const char* path;
