@@ -10,6 +10,8 @@ namespace layer {
 namespace {
 
 constexpr int kChunkHeaderBytes = 8;
+// Past this many chunks before "data" and "fmt " the stream is taken for no WAV file.
+constexpr int kMostChunks = 1 << 16;
 
 bool ReadChunkHeader(const BoundStream& stream, char* tag, std::uint32_t* size) {
     std::uint8_t header[kChunkHeaderBytes];
@@ -19,6 +21,11 @@ bool ReadChunkHeader(const BoundStream& stream, char* tag, std::uint32_t* size) 
     std::memcpy(tag, header, 4);
     *size = ReadLe32(header + 4);
     return true;
+}
+
+// Zeros are no chunk: a download's unfilled part, where a walk would step 8 bytes at a time.
+bool IsZeroTag(const char* tag) {
+    return std::all_of(tag, tag + 4, [](char byte) { return byte == 0; });
 }
 
 // The chunk size cut to the bytes left after `position`; -1 beyond 2^31 - 1.
@@ -38,41 +45,61 @@ bool DataSizeUnwritten(const BoundStream& stream, std::uint32_t size, std::uint3
     return size == kPipedSize || (size == 0 && riff_unwritten);
 }
 
+bool NoteFormat(const BoundStream& stream, std::int64_t position, std::uint32_t size,
+                WaveChunks* chunks) {
+    chunks->format_size = ClampedSize(stream, position, size);
+    chunks->format_position = static_cast<int>(position);
+    return chunks->format_size >= 0 && position <= INT_MAX;
+}
+
+bool NoteData(const BoundStream& stream, std::int64_t position, std::uint32_t size,
+              std::uint32_t riff_size, WaveChunks* chunks) {
+    chunks->data_size_unwritten = DataSizeUnwritten(stream, size, riff_size);
+    // One past the stream's end, or unwritten, runs to its end.
+    chunks->data_size =
+        ClampedSize(stream, position, chunks->data_size_unwritten ? 0xFFFFFFFF : size);
+    chunks->data_offset = static_cast<int>(position);
+    return chunks->data_size >= 0 && position <= INT_MAX;
+}
+
 }  // namespace
 
 bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     char tag[4];
-    std::uint32_t size = 0;
     char wave[4];
     std::uint32_t riff_size = 0;
     if (!ReadChunkHeader(stream, tag, &riff_size) || std::memcmp(tag, "RIFF", 4) != 0 ||
-        !StreamReadBytes(stream, wave, 4) || std::memcmp(wave, "WAVE", 4) != 0 ||
-        !ReadChunkHeader(stream, tag, &size) || std::memcmp(tag, "fmt ", 4) != 0) {
+        !StreamReadBytes(stream, wave, 4) || std::memcmp(wave, "WAVE", 4) != 0) {
         return false;
     }
-    const std::int64_t format_position = StreamTell(stream);
-    chunks->format_size = ClampedSize(stream, format_position, size);
-    if (chunks->format_size < 0 || format_position > INT_MAX) {
-        return false;
-    }
-    chunks->format_position = static_cast<int>(format_position);
-    std::int64_t next = format_position + size + (size & 1);
-    while (StreamSeek(stream, next, 0) && ReadChunkHeader(stream, tag, &size)) {
-        if (std::memcmp(tag, "data", 4) == 0) {
-            const std::int64_t data_offset = StreamTell(stream);
-            chunks->data_size_unwritten = DataSizeUnwritten(stream, size, riff_size);
-            // One past the stream's end, or unwritten, runs to its end.
-            chunks->data_size =
-                ClampedSize(stream, data_offset, chunks->data_size_unwritten ? 0xFFFFFFFF : size);
-            if (chunks->data_size < 0 || data_offset > INT_MAX) {
+    bool format_found = false;
+    bool data_found = false;
+    std::int64_t next = StreamTell(stream);
+    std::uint32_t size = 0;
+    for (int chunk = 0; chunk < kMostChunks && !(format_found && data_found); ++chunk) {
+        if (!StreamSeek(stream, next, 0) || !ReadChunkHeader(stream, tag, &size) ||
+            IsZeroTag(tag)) {
+            return false;
+        }
+        const std::int64_t body = StreamTell(stream);
+        if (!format_found && std::memcmp(tag, "fmt ", 4) == 0) {
+            if (!NoteFormat(stream, body, size, chunks)) {
                 return false;
             }
-            chunks->data_offset = static_cast<int>(data_offset);
-            return true;
+            format_found = true;
+        } else if (!data_found && std::memcmp(tag, "data", 4) == 0) {
+            if (!NoteData(stream, body, size, riff_size, chunks)) {
+                return false;
+            }
+            data_found = true;
+            // Data of no stated size runs to the end: no chunk follows it.
+            if (chunks->data_size_unwritten && !format_found) {
+                return false;
+            }
         }
-        next = StreamTell(stream) + size + (size & 1);
+        next = body + size + (size & 1);
     }
-    return false;
+    return format_found && data_found && StreamSeek(stream, chunks->data_offset, 0);
 }
 
 }  // namespace layer

@@ -20,9 +20,11 @@ struct WaveChunks {
     bool data_size_unwritten = false;
 };
 
-// From offset 0: "RIFF", "WAVE", then "fmt " as the first chunk, and the chunks after it up to
-// "data" (odd sizes skipped rounded up to even). The stream is left at the data. False when
-// the stream is no such file, a size that counts exceeds 2^31 - 1, or it ends before "data".
+// From offset 0: "RIFF", "WAVE", then the chunks in any order (odd sizes skipped rounded up to
+// even) until both "fmt " and "data" are found: a "JUNK" or "bext" chunk may stand first, and
+// "fmt " after data of a stated size. The stream is left at the data. False when the stream is
+// no such file, a size that counts exceeds 2^31 - 1, it ends or turns to zeros before both are
+// found, or data of no stated size comes before "fmt ".
 bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks);
 
 }  // namespace layer

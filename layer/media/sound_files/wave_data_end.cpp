@@ -32,7 +32,9 @@ std::int64_t LongestSilenceBytes(const FileBytes& file, const WaveChunks& chunks
 std::int64_t FindWaveDataEnd(const BoundStream& stream, const WaveChunks& chunks) {
     const std::int64_t end = static_cast<std::int64_t>(chunks.data_offset) + chunks.data_size;
     if (!chunks.data_size_unwritten) {
-        return end;
+        // A "fmt " chunk may follow the data.
+        return std::max(end,
+                        static_cast<std::int64_t>(chunks.format_position) + chunks.format_size);
     }
     const FileBytes file = StreamFileBytes(stream);
     return std::max<std::int64_t>(

@@ -265,6 +265,28 @@ std::uint8_t EncodeALaw(std::int16_t sample) {
     return static_cast<std::uint8_t>((sign | code) ^ 0x55);
 }
 
+std::vector<std::uint8_t> WavChunk(const char* tag, const std::vector<std::uint8_t>& body) {
+    std::vector<std::uint8_t> chunk;
+    PutTag(chunk, tag);
+    PutU32(chunk, static_cast<std::uint32_t>(body.size()));
+    chunk.insert(chunk.end(), body.begin(), body.end());
+    if (body.size() % 2 != 0) {
+        chunk.push_back(0);
+    }
+    return chunk;
+}
+
+void InsertWavChunk(std::vector<std::uint8_t>& file, std::size_t offset,
+                    const std::vector<std::uint8_t>& chunk) {
+    file.insert(file.begin() + static_cast<std::ptrdiff_t>(offset), chunk.begin(), chunk.end());
+    std::uint32_t riff_size = 0;
+    std::memcpy(&riff_size, file.data() + 4, 4);
+    if (riff_size != 0 && riff_size != 0xFFFFFFFF) {
+        riff_size = static_cast<std::uint32_t>(file.size() - 8);
+        std::memcpy(file.data() + 4, &riff_size, 4);
+    }
+}
+
 std::vector<std::uint8_t> WriteRawWav(const std::vector<std::uint8_t>& format_chunk,
                                       const std::vector<std::uint8_t>& data) {
     std::vector<std::uint8_t> file;
@@ -342,9 +364,7 @@ std::vector<std::uint8_t> WriteWav(const PcmSound& sound, const WavOptions& opti
         list.resize(list.size() + static_cast<std::size_t>(options.list_chunk_size + 1) / 2 * 2,
                     'x');
         const std::size_t data_at = 12 + 8 + format.size() + format.size() % 2;
-        file.insert(file.begin() + static_cast<std::ptrdiff_t>(data_at), list.begin(), list.end());
-        const auto riff_size = static_cast<std::uint32_t>(file.size() - 8);
-        std::memcpy(file.data() + 4, &riff_size, 4);
+        InsertWavChunk(file, data_at, list);
     }
     if (options.sizes != WavSizes::kWritten) {
         const std::uint32_t unwritten = options.sizes == WavSizes::kPiped ? 0xFFFFFFFF : 0;

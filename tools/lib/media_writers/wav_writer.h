@@ -45,6 +45,13 @@ std::vector<std::uint8_t> WriteWav(const PcmSound& sound, const WavOptions& opti
 std::vector<std::uint8_t> WriteRawWav(const std::vector<std::uint8_t>& format_chunk,
                                       const std::vector<std::uint8_t>& data);
 
+// A chunk of `tag` holding `body`, padded to an even length.
+std::vector<std::uint8_t> WavChunk(const char* tag, const std::vector<std::uint8_t>& body);
+// Puts a chunk into a RIFF/WAVE image at `offset` (12: before every other chunk); the RIFF size
+// is made to count it, unless it was left unwritten (0 or 0xFFFFFFFF).
+void InsertWavChunk(std::vector<std::uint8_t>& file, std::size_t offset,
+                    const std::vector<std::uint8_t>& chunk);
+
 // The codings one by one; their results are the data chunk's bytes.
 std::vector<std::uint8_t> EncodeImaAdpcm(const PcmSound& sound, int block_align);
 std::vector<std::uint8_t> EncodeMsAdpcm(const PcmSound& sound, int block_align);

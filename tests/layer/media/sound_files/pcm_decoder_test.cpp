@@ -13,6 +13,7 @@
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/sound_files/pcm_converter.h"
 #include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/sound_files/sound_data_end.h"
 #include "tests/layer/media/sound_files/sound_files.h"
 #include "tests/layer/media/theora/theora_clip_files.h"
 #include "tests/support/case_name.h"
@@ -241,10 +242,47 @@ TEST(PcmDecoder, RefusesWhatNoBufferCanPlayOrNoReaderKnows) {
     for (const auto& [name, chunk] : refused) {
         EXPECT_EQ(DecodeWhole(tools::WriteRawWav(chunk, data)).result, -1) << name;
     }
-    SoundBytes moved = tools::WriteWav(tools::SineTone(1, 8000, 400, 0.1, 0.5));
-    // "fmt " after another chunk: neither WAV reader takes it, nor the others.
-    std::swap_ranges(moved.begin() + 12, moved.begin() + 16, moved.begin() + 36);
-    EXPECT_EQ(DecodeWhole(moved).result, -1);
+}
+
+// The chunks stand in any order: a "JUNK" chunk before "fmt " (a writer's room for a 64-bit
+// size), a broadcast WAV's "bext", "fmt " after data of a stated size. The file is read as far
+// as the chunk that ends last of the two, and not into the zeros after it.
+TEST(PcmDecoder, WaveChunksAreFoundInAnyOrder) {
+    const tools::PcmSound tone = tools::SineTone(2, 22050, 400, 0.2, 0.5);
+    const SoundBytes plain = tools::WriteWav(tone);
+    constexpr std::size_t kFirstChunk = 12;
+    constexpr std::size_t kDataChunk = 36;
+    const auto with_chunk = [](SoundBytes file, std::size_t at, const char* tag, std::size_t size) {
+        tools::InsertWavChunk(file, at, tools::WavChunk(tag, SoundBytes(size, 0x20)));
+        return file;
+    };
+    SoundBytes format_last = plain;
+    const SoundBytes format(plain.begin() + kFirstChunk, plain.begin() + kDataChunk);
+    format_last.erase(format_last.begin() + kFirstChunk, format_last.begin() + kDataChunk);
+    tools::InsertWavChunk(format_last, format_last.size(), format);
+    tools::WavOptions piped;
+    piped.sizes = tools::WavSizes::kPiped;
+    const std::pair<const char*, SoundBytes> cases[] = {
+        {"28-byte JUNK first", with_chunk(plain, kFirstChunk, "JUNK", 28)},
+        {"bext first", with_chunk(plain, kFirstChunk, "bext", 603)},
+        {"64 KiB JUNK first", with_chunk(plain, kFirstChunk, "JUNK", 65536)},
+        {"JUNK first, sizes unwritten",
+         with_chunk(tools::WriteWav(tone, piped), kFirstChunk, "JUNK", 28)},
+        {"fmt after the data", format_last},
+        {"LIST and id3 after fmt",
+         with_chunk(with_chunk(plain, kDataChunk, "LIST", 3 << 20), kDataChunk, "id3 ", 1 << 20)},
+    };
+    for (const auto& [name, file] : cases) {
+        EXPECT_EQ(DecodeWhole(file).Samples(), tone.samples) << name;
+        TailedStream tailed(file, 1 << 20, TailedStream::Tail::kZeros);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(file.size()))
+            << name;
+    }
+    // Zeros after "WAVE", as a download that wrote only the file's first bytes leaves it, are no
+    // chunks.
+    SoundBytes zeros = plain;
+    std::fill(zeros.begin() + kFirstChunk, zeros.end(), 0);
+    EXPECT_EQ(DecodeWhole(zeros).result, -1);
 }
 
 // The data that is there plays: a size past the file's end (a file written to a pipe states
