@@ -14,7 +14,7 @@ constexpr int kId3FooterFlag = 0x10;
 constexpr int kTrailingTagBytes = 128;
 // As far as a frame is looked for where the frames break off: a frame is at most a few KiB.
 constexpr std::int64_t kFrameSearchBytes = 64 * 1024;
-// As far as the first frame is looked for after the tag that begins the file: what stands
+// As far as the first frame is looked for after the tags that begin the file: what stands
 // before the frames is a few KiB of junk at most, and a file of zeros or of another kind is
 // not walked through to its end.
 constexpr std::int64_t kFirstFrameSearchBytes = 1 << 20;
@@ -32,6 +32,16 @@ std::int64_t Id3TagBytes(ByteWindow& window, std::int64_t at) {
         (tag[6] & 0x7F) << 21 | (tag[7] & 0x7F) << 14 | (tag[8] & 0x7F) << 7 | (tag[9] & 0x7F);
     const bool footer = tag[3] == 4 && (tag[5] & kId3FooterFlag) != 0;
     return kId3HeaderBytes + size + (footer ? kId3HeaderBytes : 0);
+}
+
+// The bytes of the ID3v2 tags that stand in a row from `at`: a tagger may put a new tag before
+// the one a file had.
+std::int64_t Id3TagsBytes(ByteWindow& window, std::int64_t at) {
+    std::int64_t end = at;
+    for (std::int64_t tag = 0; (tag = Id3TagBytes(window, end)) > 0;) {
+        end += tag;
+    }
+    return end - at;
 }
 
 // Where the frames end at the latest: before a trailing "TAG" block, else the stream's end.
@@ -97,7 +107,7 @@ bool IsLowRateSync(const std::uint8_t* bytes) {
 // first frame, begins the frames only where another frame follows it, and is passed over where
 // none does. -1 when there is no frame or it is refused.
 std::int64_t FindFirstFrame(Frames& frames, std::int64_t tail, MpegFrameHeader* header) {
-    std::int64_t at = Id3TagBytes(frames.window, 0);
+    std::int64_t at = Id3TagsBytes(frames.window, 0);
     const std::int64_t last = std::min(tail, at + kFirstFrameSearchBytes);
     while (at + 1 < last) {
         const std::uint8_t* bytes = frames.window.At(at, 2);
@@ -122,7 +132,7 @@ std::int64_t NextFrame(Frames& frames, std::int64_t from, std::int64_t tail,
     if (HeaderAt(frames, from, header)) {
         return from;
     }
-    from += Id3TagBytes(frames.window, from);
+    from += Id3TagsBytes(frames.window, from);
     const std::int64_t last = std::min(from + kFrameSearchBytes, tail);
     for (std::int64_t at = from; at + 1 < last; ++at) {
         const std::uint8_t* bytes = frames.window.At(at, 2);

@@ -16,10 +16,10 @@ struct Mp3FrameScan {
     std::int64_t total_samples = 0;
 };
 
-// From offset 0, after an ID3v2 tag: bytes before the first frame are passed over for up to a
-// MiB (a frame sync whose header does not parse refuses the stream, but for an MPEG-2.5 sync that
-// no frame follows, which is passed over), then frames are followed by their lengths.
-// Where the next frame's header does not stand, an ID3v2 tag is passed over, and a frame is
+// From offset 0, after the ID3v2 tags that begin it: bytes before the first frame are passed over
+// for up to a MiB (a frame sync whose header does not parse refuses the stream, but for an MPEG-2.5
+// sync that no frame follows, which is passed over), then frames are followed by their lengths.
+// Where the next frame's header does not stand, ID3v2 tags are passed over, and a frame is
 // looked for within the next 64 KiB: one whose header parses and that is followed by another
 // (or ends the stream). With none the frames have ended: what follows is not read further.
 // Fewer than three frames before such a break were junk that held a frame sync: the frames

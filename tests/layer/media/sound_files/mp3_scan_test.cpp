@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layer/media/sound_files/pcm_decoder.h"
+#include "layer/media/sound_files/sound_data_end.h"
 #include "tests/layer/media/sound_files/sound_files.h"
 #include "tools/lib/media_writers/mpeg_frames.h"
 
@@ -72,6 +73,38 @@ TEST(Mp3Scan, TheScanStartsAfterATagWithItsFooter) {
     EXPECT_EQ(open.decoder().data_offset, tag);
     EXPECT_EQ(open.decoder().total_samples, 3 * 1152);
     EXPECT_EQ(layer::GetPcmDecoderLength(&open.decoder()), 3 * 1152 * 4);
+}
+
+// Taggers put a new tag before the one a file had: the tags that stand in a row before the
+// frames are passed over, one whose picture holds a frame sync that does not parse, one longer
+// than the look for the first frame.
+TEST(Mp3Scan, TagsInARowBeforeTheFramesArePassedOver) {
+    SoundBytes picture = tools::Id3v2Tag(3, 0, 4000);
+    picture[2000] = 0xFF;
+    picture[2001] = 0xFB;
+    picture[2002] = 0xF0;  // bit-rate index 15
+    const SoundBytes small = tools::Id3v2Tag(3, 0, 20);
+    const std::vector<SoundBytes> rows[] = {
+        {small, picture},
+        {small, tools::Id3v2Tag(3, 0, 3 << 19)},
+        {small, tools::Id3v2Tag(4, 0x10, 30), picture},
+        {tools::Id3v2Tag(3, 0, 2 << 20)},
+    };
+    for (const std::vector<SoundBytes>& tags : rows) {
+        SoundBytes file;
+        for (const SoundBytes& tag : tags) {
+            tools::Append(file, tag);
+        }
+        const auto frames_at = static_cast<int>(file.size());
+        tools::Append(file, Frames(3));
+        OpenDecoder open(file);
+        ASSERT_EQ(open.result(), 0) << frames_at;
+        EXPECT_EQ(open.decoder().data_offset, frames_at);
+        EXPECT_EQ(open.decoder().total_samples, 3 * 1152);
+        TailedStream tailed(file, 1 << 20, TailedStream::Tail::kJunk);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), static_cast<std::int64_t>(file.size()))
+            << frames_at;
+    }
 }
 
 // MPEG-2.5 Layer III, 8 kbit/s, 8,000 Hz, single channel: 72-byte frames of 576 samples.
