@@ -81,21 +81,4 @@ std::int64_t FindZeroPadding(const FileBytes& file, std::int64_t end) {
     return end - zeros < kSearchBlock ? end : zeros;
 }
 
-std::int64_t FindZeroPaddingOfSpan(const FileBytes& file, std::int64_t end, std::int64_t span) {
-    FileBytes data = file;
-    data.size = std::min(end, file.size);
-    const std::int64_t look = std::max(span, kSearchBlock);
-    // With no run of zeros of `look` in the data, a look of that many zeros lies past its end, and
-    // the looks that hold data come before those that do not: no hole is looked past.
-    const DataBlocks blocks = FindDataBlocks(
-        data.size,
-        [&data, look](std::int64_t offset, std::int64_t) {
-            return EndOfNonZeroBytes(data, offset, look) > offset;
-        },
-        [](const DataBlocks&) { return true; });
-    const std::int64_t zeros =
-        blocks.full < 0 ? 0 : EndOfNonZeroBytes(data, blocks.full, blocks.empty - blocks.full);
-    return end - zeros < look ? end : zeros;
-}
-
 }  // namespace layer

@@ -46,9 +46,4 @@ std::int64_t FindZeroTail(const FileBytes& file, std::int64_t end);
 // cannot judge by the container's units are taken for padding only when there are that many.
 std::int64_t FindZeroPadding(const FileBytes& file, std::int64_t end);
 
-// The same where the zeros are at least `span` bytes (at least a block), for data that may hold
-// runs of zeros up to nearly as long (the silences of a sound): every look reads `span` bytes, so
-// that no such run passes for the zeros that end the data. `end` when they are fewer.
-std::int64_t FindZeroPaddingOfSpan(const FileBytes& file, std::int64_t end, std::int64_t span);
-
 }  // namespace layer

@@ -179,50 +179,97 @@ TEST(SoundDataEnd, DataThatGoesOnAfterABreakIsKept) {
     }
 }
 
-// Stereo beeps at 44,100 Hz, the first tenth of each second sounding: the silences between them
-// are longer than a block of the search for the zeros that end a file.
-tools::PcmSound Beeps(double seconds) {
-    tools::PcmSound sound = tools::SineTone(2, 44100, 440, seconds, 0.5);
-    for (std::size_t i = 0; i < sound.samples.size(); ++i) {
-        if (i / 2 % 44100 >= 4410) {
-            sound.samples[i] = 0;
-        }
+// A tone of 0.1 s at each of `onsets` (seconds), digital silence between, in a sound of
+// `seconds`.
+tools::PcmSound Tones(int channels, int rate, const std::vector<double>& onsets, double seconds) {
+    tools::PcmSound sound = tools::SineTone(channels, rate, 440, seconds, 0.5);
+    std::vector<std::int16_t> samples(sound.samples.size(), 0);
+    for (const double onset : onsets) {
+        const auto first = static_cast<std::size_t>(onset * rate) * channels;
+        const auto count = static_cast<std::size_t>(rate / 10) * channels;
+        std::copy_n(sound.samples.begin() + static_cast<std::ptrdiff_t>(first), count,
+                    samples.begin() + static_cast<std::ptrdiff_t>(first));
     }
+    sound.samples = samples;
     return sound;
 }
 
-// A WAV file whose sizes were never written ends where the zeros after its sound begin when they
-// last five seconds of it or more (a download's unfilled part, a recorder's room), its own
-// silences before them notwithstanding, and costs a few looks to find; fewer zeros are its own
-// silence.
-TEST(SoundDataEnd, AWaveFileOfUnwrittenSizesEndsWhereLongZerosAfterItsSoundBegin) {
+// Where a WAV image of unwritten sizes holding `sound` ends after its last byte other than zero:
+// at the end of the frame that byte is in.
+std::int64_t EndOfLastFrame(const SoundBytes& wave, int frame) {
+    constexpr std::int64_t kData = 44;
+    const auto last = static_cast<std::int64_t>(
+        std::find_if(wave.rbegin(), wave.rend(), [](std::uint8_t byte) { return byte != 0; })
+            .base() -
+        wave.begin());
+    return kData + (last - kData + frame - 1) / frame * frame;
+}
+
+SoundBytes UnsizedWave(const tools::PcmSound& sound, tools::WavSizes sizes, bool rate_written) {
+    tools::WavOptions options;
+    options.sizes = sizes;
+    SoundBytes wave = tools::WriteWav(sound, options);
+    if (!rate_written) {
+        std::fill(wave.begin() + 28, wave.begin() + 32, 0);
+    }
+    return wave;
+}
+
+// A WAV file whose sizes were never written ends where the zeros that run to the file's end
+// begin, however many they are: its silence of 10 s, and those of a second between its tones,
+// are its own, the byte rate the format states plays no part, and a gigabyte of zeros costs a
+// minute of the sound's bytes to look through.
+TEST(SoundDataEnd, AWaveFileOfUnwrittenSizesEndsWhereTheZerosThatEndItBegin) {
     constexpr std::int64_t kSecond = 44100 * 4;
+    const tools::PcmSound tune = Tones(2, 44100, {0.5, 1.5, 2.5, 13.5, 14.5, 15.5}, 16.0);
     for (const tools::WavSizes sizes : {tools::WavSizes::kPiped, tools::WavSizes::kZero}) {
-        tools::WavOptions options;
-        options.sizes = sizes;
-        // Four seconds, the last 0.9 s of them silent.
-        const SoundBytes wave = tools::WriteWav(Beeps(4.0), options);
-        const auto size = static_cast<std::int64_t>(wave.size());
-        const auto sound_end = static_cast<std::int64_t>(
-            std::find_if(wave.rbegin(), wave.rend(), [](std::uint8_t byte) { return byte != 0; })
-                .base() -
-            wave.begin());
-        ASSERT_LT(sound_end, size - kSecond * 8 / 10);
-        const struct {
-            std::int64_t tail;
-            std::int64_t end;
-        } cases[] = {
-            {0, size},
-            {4 * kSecond, size + 4 * kSecond},
-            {16 << 20, sound_end},
-            {kGigabyte, sound_end},
-        };
-        for (const auto& c : cases) {
-            TailedStream tailed(wave, c.tail, Tail::kZeros);
-            EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), c.end)
-                << static_cast<int>(sizes) << ", " << c.tail;
-            EXPECT_LE(tailed.bytes_read(), 32 << 20) << static_cast<int>(sizes) << ", " << c.tail;
+        for (const bool rate_written : {true, false}) {
+            const SoundBytes wave = UnsizedWave(tune, sizes, rate_written);
+            const std::int64_t sound_end = EndOfLastFrame(wave, 4);
+            ASSERT_LT(sound_end, static_cast<std::int64_t>(wave.size()) - kSecond / 4);
+            for (const std::int64_t tail :
+                 {std::int64_t{0}, 4 * kSecond, std::int64_t{16} << 20, kGigabyte}) {
+                TailedStream tailed(wave, tail, Tail::kZeros);
+                EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), sound_end)
+                    << static_cast<int>(sizes) << ", rate " << rate_written << ", tail " << tail;
+                EXPECT_LE(tailed.bytes_read(), 70 * kSecond) << tail;
+            }
         }
+    }
+}
+
+// Sound, a silence of digital zeros inside it, sound, then zeros as many as a download or a
+// recorder left: each layout ends with its last sound, whatever the zeros after it. A minute of
+// zeros or more ends the sound, whatever follows it.
+TEST(SoundDataEnd, SilencesInsideAWaveFileOfUnwrittenSizesAreItsOwnWhateverZerosFollow) {
+    constexpr int kRate = 4000;
+    constexpr std::int64_t kSecond = kRate * 2;
+    const auto layout = [](double first, double silence, double second) {
+        tools::PcmSound sound = tools::SineTone(1, kRate, 440, first + silence + second, 0.5);
+        std::fill_n(sound.samples.begin() + static_cast<std::ptrdiff_t>(first * kRate),
+                    static_cast<std::ptrdiff_t>(silence * kRate), 0);
+        return UnsizedWave(sound, tools::WavSizes::kPiped, true);
+    };
+    int cut = 0;
+    for (const double first : {5.0, 30.0, 90.0}) {
+        for (const double silence : {5.5, 7.0, 12.0, 40.0}) {
+            for (const double second : {2.0, 20.0, 60.0}) {
+                const SoundBytes wave = layout(first, silence, second);
+                const std::int64_t sound_end = EndOfLastFrame(wave, 2);
+                for (const double tail : {0.0, 6.0, 25.0, 95.0, 380.0, 1500.0}) {
+                    TailedStream tailed(wave, static_cast<std::int64_t>(tail * kSecond),
+                                        Tail::kZeros);
+                    cut += layer::FindSoundDataEnd(tailed.stream()) != sound_end;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cut, 0) << "of 216 layouts end elsewhere than with their last sound";
+    const std::pair<SoundBytes, Tail> minute_then[] = {{layout(3.0, 61.0, 2.0), Tail::kZeros},
+                                                       {layout(3.0, 61.0, 0.0), Tail::kJunk}};
+    for (const auto& [wave, after] : minute_then) {
+        TailedStream tailed(wave, kGigabyte, after);
+        EXPECT_EQ(layer::FindSoundDataEnd(tailed.stream()), 44 + 3 * kSecond);
     }
 }
 

@@ -102,20 +102,21 @@ int TailedStream::Read(void* destination, int element_size, int count, layer::St
     const std::int64_t whole =
         std::min<std::int64_t>(count, (tailed.size_ - tailed.position_) / element_size);
     auto* out = static_cast<std::uint8_t*>(destination);
+    const std::int64_t bytes = whole * element_size;
     const std::int64_t image = static_cast<std::int64_t>(tailed.image_.size());
-    for (std::int64_t i = 0; i < whole * element_size; ++i) {
-        const std::int64_t at = tailed.position_ + i;
-        std::uint8_t byte = 0;
-        if (at < image) {
-            byte = tailed.image_[static_cast<std::size_t>(at)];
-        } else if (tailed.kind_ == Tail::kJunk) {
-            // A mix of the offset's bits: the same junk at every read.
-            std::uint64_t mixed = static_cast<std::uint64_t>(at) * 0x9E3779B97F4A7C15u;
-            mixed ^= mixed >> 31;
-            mixed *= 0xBF58476D1CE4E5B9u;
-            byte = static_cast<std::uint8_t>(mixed >> 56);
-        }
-        out[i] = byte;
+    // The image's bytes, then the tail's: zeros at once, junk byte by byte.
+    const std::int64_t from_image = std::clamp<std::int64_t>(image - tailed.position_, 0, bytes);
+    std::copy_n(
+        tailed.image_.begin() + static_cast<std::ptrdiff_t>(std::min(tailed.position_, image)),
+        from_image, out);
+    std::fill(out + from_image, out + bytes, 0);
+    for (std::int64_t i = from_image; tailed.kind_ == Tail::kJunk && i < bytes; ++i) {
+        // A mix of the offset's bits: the same junk at every read.
+        std::uint64_t mixed =
+            static_cast<std::uint64_t>(tailed.position_ + i) * 0x9E3779B97F4A7C15u;
+        mixed ^= mixed >> 31;
+        mixed *= 0xBF58476D1CE4E5B9u;
+        out[i] = static_cast<std::uint8_t>(mixed >> 56);
     }
     tailed.position_ += whole * element_size;
     tailed.bytes_read_ += whole * element_size;
