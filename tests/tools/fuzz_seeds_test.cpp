@@ -121,7 +121,8 @@ std::vector<Seed> SaveFileSeeds() {
 
 // Short tones in every coding the PCM decoder reads (an Ogg Vorbis one followed by zeros too),
 // header-only MPEG files around the MP3 scanner's tags, and MIDI files of both types with tempo
-// changes; an Ogg tone, MPEG frames and a MIDI file followed by junk.
+// changes; an Ogg tone, MPEG frames and a MIDI file followed by junk; a WAV with a chunk before
+// "fmt ", a piped WAV with a silence inside and zeros after it, frames after two ID3 tags.
 std::vector<Seed> SoundSeeds() {
     const PcmSound mono = SineTone(1, 8000, 440, 0.05, 0.5);
     const PcmSound stereo = SineTone(2, 11025, 330, 0.05, 0.5);
@@ -166,6 +167,20 @@ std::vector<Seed> SoundSeeds() {
         junk[at + 1] = 0xFB;
         std::copy_n("OggS", 4, junk.begin() + static_cast<std::ptrdiff_t>(at) + 4000);
     }
+    Bytes junk_first = WriteWav(mono);
+    InsertWavChunk(junk_first, 12, WavChunk("JUNK", Bytes(28, 0)));
+    PcmSound silence_inside = SineTone(1, 8000, 400, 5.4, 0.5);
+    std::fill(silence_inside.samples.begin() + 1600, silence_inside.samples.end() - 1600, 0);
+    WavOptions piped;
+    piped.sizes = WavSizes::kPiped;
+    Bytes piped_silence_inside = WriteWav(silence_inside, piped);
+    piped_silence_inside.resize(piped_silence_inside.size() + 70000, 0);
+    Bytes two_tags = Id3v2Tag(3, 0, 20);
+    Bytes picture = Id3v2Tag(3, 0, 600);
+    // A frame sync that does not parse, in the picture.
+    std::copy_n(Bytes{0xFF, 0xFB, 0xF0}.begin(), 3, picture.begin() + 300);
+    Append(two_tags, picture);
+    Append(two_tags, frames);
     Bytes junk_tail_ogg = WriteOggVorbis(stereo);
     Append(junk_tail_ogg, junk);
     Bytes junk_tail_mp3 = tagged;
@@ -196,6 +211,10 @@ std::vector<Seed> SoundSeeds() {
         {"pcm_decoder", "junk_tail.ogg", junk_tail_ogg},
         {"pcm_decoder", "junk_tail.mp3", junk_tail_mp3},
         {"pcm_decoder", "junk_tail.mid", junk_tail_mid},
+        {"pcm_decoder", "junk_first.wav", junk_first},
+        {"pcm_decoder", "piped_silence_inside.wav", piped_silence_inside},
+        {"pcm_decoder", "two_tags.mp3", two_tags},
+        {"mp3_scan", "two_tags.mp3", two_tags},
         {"mp3_scan", "frames.mp3", frames},
         {"mp3_scan", "tagged.mp3", tagged},
         {"mp3_scan", "mpeg2.mp3", mpeg2},
