@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "layer/core/layer_api.h"
+#include "platform/message_box/message_box.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/window/message_box.h"
 
 namespace layer {
 

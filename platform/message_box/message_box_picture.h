@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fonts/glyph_source.h"
-#include "platform/window/message_box_layout.h"
+#include "platform/message_box/message_box_layout.h"
 
 namespace platform {
 

@@ -18,10 +18,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/message_box/message_box_layout.h"
+#include "platform/message_box/message_box_picture.h"
+#include "platform/message_box/x_message_box.h"
 #include "platform/system/quit_signals.h"
-#include "platform/window/message_box_layout.h"
-#include "platform/window/message_box_picture.h"
-#include "platform/window/x_message_box.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
 #include "tests/support/virtual_screen.h"

@@ -1,4 +1,4 @@
-#include "platform/window/x_message_box.h"
+#include "platform/message_box/x_message_box.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/message_box/message_box_picture.h"
+#include "platform/message_box/message_box_texts.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/window/message_box_picture.h"
-#include "platform/window/message_box_texts.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/window/message_box.h"
+#include "platform/message_box/message_box.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

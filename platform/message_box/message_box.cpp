@@ -1,4 +1,4 @@
-#include "platform/window/message_box.h"
+#include "platform/message_box/message_box.h"
 
 #include <SDL.h>
 
@@ -8,13 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/message_box/message_box_texts.h"
+#include "platform/message_box/x_message_box.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/window/message_box_texts.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_loss.h"
-#include "platform/window/x_message_box.h"
 
 namespace platform {
 namespace {
