@@ -4,7 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 #   one floor includes only its own floor (any of its folders) and the floors below it;
 # - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/;
 # - nothing in layer/ or platform/ includes a file of the source tree outside the player's
-#   folders (the tests', the tools'), whose own includes no check would judge.
+#   folders (the tests', the tools'), whose own includes no check would judge;
+# and names each file the preprocessor cannot read, whose includes past the error go unjudged.
 # Each include is judged by the file the compiler finds for it (tests/source_includes.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
@@ -30,7 +31,7 @@ foreach(file IN LISTS files)
   endif()
 endforeach()
 
-qvarn_found_includes("${files}" includers found)
+qvarn_found_includes("${files}" includers found unreadable)
 foreach(path included IN ZIP_LISTS includers found)
   qvarn_layer_level(${path} level)
   qvarn_layer_level(${included} included_level)
@@ -48,6 +49,7 @@ foreach(path included IN ZIP_LISTS includers found)
   endif()
 endforeach()
 
+list(APPEND offenders ${unreadable})
 if(offenders)
   list(JOIN offenders "\n" text)
   message(FATAL_ERROR "includes that point up:\n${text}")

@@ -1,10 +1,11 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the floor check on a tree with an include up each boundary, written plainly and in every
-# other way the compiler takes (through "..", "./", "//", behind a comment, by a macro, in a file
-# that only an include reaches, behind a condition on a system header's macro): it must fail and
-# name every one by the file it reaches, and pass the same tree with only its includes down,
-# however they are written, a system header's macro choosing them or a system header reached only
-# through a macro among them. An include the compiler cannot find fails the check too.
+# Runs the floor check once on a tree with an include up each boundary, written plainly and in
+# every other way the compiler takes (through "..", "./", "//", behind a comment, by a macro, in a
+# file that only an include reaches, behind a condition on a system header's macro), beside
+# includes down written in those ways too (a system header's macro choosing them, a system header
+# reached only through a macro among them) and two files with an include the compiler cannot find,
+# read before some of the includes up. The check must fail, name every include up by the file it
+# reaches and each file it cannot read, and name none of the files whose includes all point down.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(text_input layer/run/text_input/text_input.h)
@@ -20,9 +21,16 @@ set(down_includes
   "#include <climits>\n#ifdef CHAR_BIT\n#include \"font.h\"\n#else\n#include \"${text_input}\"\n#endif"
   "layer/media/fonts/font.h"
   "layer/media/fonts/picked.cpp" "#include \"picking.h\"" "layer/media/fonts/picking.h")
-file(WRITE ${WORK}/layer/media/fonts/picking.h "#pragma once\n#define PICKED <climits>\n#include PICKED\n")
+set(picking layer/media/fonts/picking.h)
+file(WRITE ${WORK}/${picking} "#pragma once\n#define PICKED <climits>\n#include PICKED\n")
 qvarn_write_includes(downs ${down_includes})
-qvarn_expect_check_pass("includes that all point down")
+# The files whose includes all point down: named nowhere in the failure.
+set(honest ${picking})
+set(triples ${down_includes})
+while(triples)
+  list(POP_FRONT triples file include found)
+  list(APPEND honest ${file})
+endwhile()
 
 set(up_includes
   "layer/softrender/blit.cpp" "#include \"layer/media/images/picture.h\""
@@ -49,7 +57,13 @@ set(up_includes
   "tests/support/helper.h"
   "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input})
 qvarn_write_includes(ups ${up_includes})
-qvarn_expect_check_failure("includes that point up" NAMES ${ups} KEEPS ${downs})
 
-file(WRITE ${WORK}/layer/run/unfound.cpp "#include \"layer/run/missing.h\"\n")
-qvarn_expect_check_failure("an include the compiler cannot find" NAMES "layer/run/missing.h")
+# Two files the compiler cannot read: the first's fatal error silences the second's.
+set(unfound "")
+foreach(file layer/run/unfound.cpp platform/files/unfound.cpp)
+  string(REPLACE "unfound.cpp" "missing.h" missing ${file})
+  file(WRITE ${WORK}/${file} "#include \"${missing}\"\n")
+  list(APPEND unfound "${file} [^:]*: ${file}:[0-9:]* fatal error: '${missing}' file not found")
+endforeach()
+qvarn_expect_check_failure("includes that point up and two the compiler cannot find"
+  NAMES ${ups} ${unfound} KEEPS ${honest})

@@ -1,6 +1,6 @@
-# qvarn_found_includes(<files> <includers out> <found out>): the files each of <files> includes
-# directly, as the compiler finds them, in two lists of the same length: the including file and
-# the included one, each relative to the source root ${SOURCE_DIR}. A header made by the build
+# qvarn_found_includes(<files> <includers out> <found out> <unreadable out>): the files each of
+# <files> includes directly, as the compiler finds them, in two lists of the same length: the
+# including file and the included one, each relative to the source root ${SOURCE_DIR}. A header made by the build
 # counts as the source file at the same place under ${GENERATED_DIR}; headers of the system
 # folders are left out, and so is any other file outside the source tree.
 #
@@ -10,8 +10,9 @@
 # include counts as the file it reaches however it is written: through "..", "./" or "//",
 # beside its file, behind a comment or a macro. The preprocessor's report lists an include that
 # a guard skips too: a file that includes a header after another header that includes it
-# already is still seen including it. A file the preprocessor cannot read fails the check with
-# the compiler's errors, since what follows the error would go unjudged.
+# already is still seen including it. A file the preprocessor cannot read gets a line in
+# <unreadable out> with the compiler's errors, for the check to fail on, since what follows the
+# error would go unjudged; the other files are judged all the same.
 #
 # The system headers are nearly all of the preprocessor's work, and what a file includes directly
 # changes with them only through their macros, which reach its includes only through a condition
@@ -62,20 +63,27 @@ function(qvarn_preprocessor_command flags probe out)
   set(${out} "${command}" PARENT_SCOPE)
 endfunction()
 
-# qvarn_system_folders(<command> <out>): the system folders a front-end command searches.
-function(qvarn_system_folders command out)
+# qvarn_system_headers_split(<command> <stubs> <folders out> <stub command out>): the system
+# folders a front-end command searches, and the same command with the folder <stubs> as its only
+# system folder: what the driver gives for -nostdinc -nostdinc++ -isystem <stubs>, without asking
+# it a second time.
+function(qvarn_system_headers_split command stubs folders_out stub_command_out)
   set(folders "")
+  set(stub_command "")
   set(take FALSE)
   foreach(argument IN LISTS command)
     if(take)
       list(APPEND folders ${argument})
-    endif()
-    set(take FALSE)
-    if(argument MATCHES "^-(internal-isystem|internal-externc-isystem|isystem)$")
+      set(take FALSE)
+    elseif(argument MATCHES "^-(internal-isystem|internal-externc-isystem|isystem)$")
       set(take TRUE)
+    else()
+      list(APPEND stub_command "${argument}")
     endif()
   endforeach()
-  set(${out} "${folders}" PARENT_SCOPE)
+  list(APPEND stub_command -nostdsysteminc -nobuiltininc -isystem ${stubs})
+  set(${folders_out} "${folders}" PARENT_SCOPE)
+  set(${stub_command_out} "${stub_command}" PARENT_SCOPE)
 endfunction()
 
 # qvarn_directive_text(<file> <out>): the text of <file> with its continued lines joined.
@@ -169,17 +177,19 @@ function(qvarn_source_path file out)
   set(${out} "${path}" PARENT_SCOPE)
 endfunction()
 
-# qvarn_read_includes(<command> <files> <report out>): runs <command> on <files>. For each file,
-# relative to the source root as <path>, sets in the caller direct_<path> (the files of the
-# source tree it includes directly, relative) and unread_<path> (true when the preprocessor could
-# not read it: an error in its part of the report, or a fatal one before, which silences the
-# errors of the files after it). <report out> is the whole report.
-function(qvarn_read_includes command files report_out)
+# qvarn_read_includes(<command> <files>): runs <command> on <files>. For each file, relative to
+# the source root as <path>, sets in the caller direct_<path> (the files of the source tree it
+# includes directly, relative), errors_<path> (the errors in its part of the report) and
+# unread_<path> (true when the preprocessor could not read it: an error of its own, or a fatal
+# one before, which silences the errors of the files after it).
+function(qvarn_read_includes command files)
   execute_process(COMMAND ${command} ${files} WORKING_DIRECTORY ${SOURCE_DIR}
     OUTPUT_QUIET ERROR_VARIABLE report)
   # Each file's part of the report starts where its search list ends; its direct includes are
-  # depth one; its errors follow them.
-  string(REGEX MATCHALL "\nEnd of search list\\.|\n\\. [^\n]*|\n[^\n]*error:" items "\n${report}")
+  # depth one; its errors follow them. A ";" in an error would split it as a list.
+  string(REPLACE ";" "," report "${report}")
+  string(REGEX MATCHALL "\nEnd of search list\\.|\n\\. [^\n]*|\n[^\n]*error:[^\n]*" items
+    "\n${report}")
   set(index -1)
   set(fatal FALSE)
   foreach(item IN LISTS items)
@@ -188,6 +198,7 @@ function(qvarn_read_includes command files report_out)
       list(GET files ${index} file)
       file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
       set(direct_${path} "")
+      set(errors_${path} "")
       set(unread_${path} ${fatal})
       list(APPEND paths ${path})
     elseif(item MATCHES "^\n\\. (.*)$")
@@ -196,8 +207,11 @@ function(qvarn_read_includes command files report_out)
         list(APPEND direct_${path} ${included})
       endif()
     else()
+      string(STRIP "${item}" error)
+      string(REPLACE "${SOURCE_DIR}/" "" error "${error}")
+      list(APPEND errors_${path} "${error}")
       set(unread_${path} TRUE)
-      if(item MATCHES "fatal error:$")
+      if(item MATCHES "fatal error:")
         set(fatal TRUE)
       endif()
     endif()
@@ -209,12 +223,40 @@ function(qvarn_read_includes command files report_out)
   endif()
   foreach(path IN LISTS paths)
     set(direct_${path} "${direct_${path}}" PARENT_SCOPE)
+    set(errors_${path} "${errors_${path}}" PARENT_SCOPE)
     set(unread_${path} "${unread_${path}}" PARENT_SCOPE)
   endforeach()
-  set(${report_out} "${report}" PARENT_SCOPE)
 endfunction()
 
-function(qvarn_found_includes files includers_out found_out)
+# qvarn_read_with_real_headers(<command> <files> <unreadable out>): runs <command> on <files>
+# as qvarn_read_includes does, until every file is read or names its own errors: the files a
+# fatal error silenced are read again, and each pass reads at least its first file. <unreadable
+# out> gets a line for each file that cannot be read, with its errors. The files listed last are
+# read last: those that showed errors of their own go there, so that they silence no other file.
+function(qvarn_read_with_real_headers command files unreadable_out)
+  set(unreadable "")
+  set(reading ${files})
+  while(reading)
+    qvarn_read_includes("${command}" "${reading}")
+    set(silenced "")
+    foreach(file IN LISTS reading)
+      file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+      set(direct_${path} "${direct_${path}}" PARENT_SCOPE)
+      if(NOT unread_${path})
+        continue()
+      elseif(errors_${path})
+        list(JOIN errors_${path} " / " errors)
+        list(APPEND unreadable "${path} cannot be read by the preprocessor: ${errors}")
+      else()
+        list(APPEND silenced ${file})
+      endif()
+    endforeach()
+    set(reading ${silenced})
+  endwhile()
+  set(${unreadable_out} "${unreadable}" PARENT_SCOPE)
+endfunction()
+
+function(qvarn_found_includes files includers_out found_out unreadable_out)
   if(NOT QVARN_CLANG)
     message(FATAL_ERROR "the include checks need clang++ (scripts/install-deps installs it)")
   endif()
@@ -239,15 +281,13 @@ function(qvarn_found_includes files includers_out found_out)
   endforeach()
   list(GET files 0 probe)
   qvarn_preprocessor_command("${flags};${system_flags}" ${probe} real_headers)
-  qvarn_system_folders("${real_headers}" system_folders)
   # The empty headers lie outside the source tree, which the build folder may lie in.
   execute_process(COMMAND mktemp -d OUTPUT_VARIABLE stubs OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "no folder can be made for the empty system headers")
   endif()
-  qvarn_preprocessor_command("${flags};-nostdinc;-nostdinc++;-isystem;${stubs}" ${probe}
-    empty_headers)
+  qvarn_system_headers_split("${real_headers}" ${stubs} system_folders empty_headers)
 
   # A file of the same folders that only an include reaches (not a .h or .cpp of its own) is
   # judged too, in a further round.
@@ -261,13 +301,19 @@ function(qvarn_found_includes files includers_out found_out)
   list(REMOVE_DUPLICATES folders)
   set(includers "")
   set(found "")
+  set(unreadable "")
   set(round ${files})
   while(round)
     qvarn_write_stub_headers("${round}" "${system_folders}" ${stubs})
-    qvarn_read_includes("${empty_headers}" "${round}" report)
+    qvarn_read_includes("${empty_headers}" "${round}")
     set(again "")
+    set(again_last "")
     foreach(file IN LISTS round)
       file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
+      if(errors_${path})
+        list(APPEND again_last ${file})
+        continue()
+      endif()
       set(read_again ${unread_${path}})
       if(NOT read_again)
         qvarn_reads_macros(${file} read_again)
@@ -276,16 +322,10 @@ function(qvarn_found_includes files includers_out found_out)
         list(APPEND again ${file})
       endif()
     endforeach()
+    list(APPEND again ${again_last})
     if(again)
-      qvarn_read_includes("${real_headers}" "${again}" report)
-      foreach(file IN LISTS again)
-        file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
-        if(unread_${path})
-          string(REGEX MATCHALL "[^\n]*error:[^\n]*" errors "${report}")
-          list(JOIN errors "\n" errors)
-          qvarn_include_check_fails("the preprocessor cannot read every file:\n${errors}")
-        endif()
-      endforeach()
+      qvarn_read_with_real_headers("${real_headers}" "${again}" unreadable_now)
+      list(APPEND unreadable ${unreadable_now})
     endif()
     set(next "")
     foreach(file IN LISTS round)
@@ -305,4 +345,5 @@ function(qvarn_found_includes files includers_out found_out)
   file(REMOVE_RECURSE ${stubs})
   set(${includers_out} "${includers}" PARENT_SCOPE)
   set(${found_out} "${found}" PARENT_SCOPE)
+  set(${unreadable_out} "${unreadable}" PARENT_SCOPE)
 endfunction()
