@@ -2,25 +2,17 @@
 
 #include <SDL.h>
 #include <X11/Xatom.h>
-#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "platform/display/monitors.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/x_window.h"
 
 namespace platform {
 namespace {
-
-// RandR gives the monitors as they are now from 1.5 on.
-constexpr int kMonitorsMajor = 1;
-constexpr int kMonitorsMinor = 5;
-
-bool Contains(const DesktopArea& area, int x, int y) {
-    return x >= area.x && x < area.x + area.width && y >= area.y && y < area.y + area.height;
-}
 
 DesktopArea Intersection(const DesktopArea& a, const DesktopArea& b) {
     const int left = std::max(a.x, b.x);
@@ -31,49 +23,6 @@ DesktopArea Intersection(const DesktopArea& a, const DesktopArea& b) {
         return {};
     }
     return {left, top, right - left, bottom - top};
-}
-
-bool HasCurrentMonitors(Display* display) {
-    int event_base = 0;
-    int error_base = 0;
-    int major = 0;
-    int minor = 0;
-    return XRRQueryExtension(display, &event_base, &error_base) != 0 &&
-           XRRQueryVersion(display, &major, &minor) != 0 &&
-           (major > kMonitorsMajor || (major == kMonitorsMajor && minor >= kMonitorsMinor));
-}
-
-// The monitor the window's centre lies on, else the primary one, else the first; without RandR
-// the whole screen, as the root window's size says.
-DesktopArea CurrentMonitor(Display* display, int centre_x, int centre_y) {
-    const ::Window root = DefaultRootWindow(display);
-    DesktopArea chosen;
-    if (HasCurrentMonitors(display)) {
-        int count = 0;
-        XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
-        int best = -1;
-        for (int i = 0; i < count; ++i) {
-            const DesktopArea area{monitors[i].x, monitors[i].y, monitors[i].width,
-                                   monitors[i].height};
-            const int score =
-                Contains(area, centre_x, centre_y) ? 2 : (monitors[i].primary != 0 ? 1 : 0);
-            if (score > best) {
-                best = score;
-                chosen = area;
-            }
-        }
-        if (monitors != nullptr) {
-            XRRFreeMonitors(monitors);
-        }
-    }
-    if (chosen.width > 0 && chosen.height > 0) {
-        return chosen;
-    }
-    const std::optional<XWindowSize> screen = SizeOfXWindow(display, root);
-    if (!screen) {
-        return {};
-    }
-    return {0, 0, static_cast<int>(screen->width), static_cast<int>(screen->height)};
 }
 
 // The first `items` (at most 4) CARDINALs a property of the root window holds from `offset` on,
@@ -127,7 +76,9 @@ DesktopArea ReadUsableArea() {
         int height = 0;
         SDL_GetWindowPosition(window, &x, &y);
         SDL_GetWindowSize(window, &width, &height);
-        const DesktopArea monitor = CurrentMonitor(display, x + width / 2, y + height / 2);
+        // The monitor the window's centre lies on.
+        const DesktopArea monitor =
+            XMonitorAt(display, DesktopPoint{x + width / 2, y + height / 2});
         const std::optional<DesktopArea> work = WorkArea(display);
         const DesktopArea usable = work.has_value() ? Intersection(monitor, *work) : monitor;
         return usable.width > 0 && usable.height > 0 ? usable : monitor;

@@ -8,6 +8,8 @@ struct DesktopArea {
     int y = 0;
     int width = 0;
     int height = 0;
+
+    bool operator==(const DesktopArea&) const = default;
 };
 
 // The usable desktop of the window's display as it is now: the display without task bars and

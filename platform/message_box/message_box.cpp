@@ -13,8 +13,10 @@
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
+#include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
 #include "platform/window/window_loss.h"
+#include "platform/window/x_window.h"
 
 namespace platform {
 namespace {
@@ -46,7 +48,9 @@ MessageBoxResult ShowMessageBox(std::string_view text, std::string_view caption,
         question.labels.push_back(kCancelLabel);
         question.escape_button = 1;
     }
-    const std::optional<int> answer = AskInXMessageBox(nullptr, question);
+    // The box belongs to the game's window, where one is open and not lost.
+    const ::Window owner = IsWindowLost() ? 0 : XWindowOf(CurrentSdlWindow(), nullptr);
+    const std::optional<int> answer = AskInXMessageBox(nullptr, question, owner);
     return answer == 1 ? MessageBoxResult::kCancel : MessageBoxResult::kOk;
 }
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/message_box/box_placement.h"
 #include "platform/message_box/message_box_picture.h"
 #include "platform/message_box/message_box_texts.h"
 #include "platform/system/quit_signals.h"
@@ -96,7 +97,7 @@ class BoxWindow {
     BoxWindow(const BoxWindow&) = delete;
     BoxWindow& operator=(const BoxWindow&) = delete;
 
-    void Open(const std::string& utf8_caption);
+    void Open(const std::string& utf8_caption, const BoxPlace& place);
     // Takes one event; the button it answers, or -1.
     int Take(const XEvent& event);
 
@@ -123,11 +124,11 @@ class BoxWindow {
     std::array<char, 32> held_keys_{};
 };
 
-void BoxWindow::Open(const std::string& utf8_caption) {
+void BoxWindow::Open(const std::string& utf8_caption, const BoxPlace& place) {
     const int screen = DefaultScreen(display_);
     const ::Window root = RootWindow(display_, screen);
-    const int x = (DisplayWidth(display_, screen) - layout_.width) / 2;
-    const int y = (DisplayHeight(display_, screen) - layout_.height) / 2;
+    const int x = place.monitor.x + (place.monitor.width - layout_.width) / 2;
+    const int y = place.monitor.y + (place.monitor.height - layout_.height) / 2;
     XSetWindowAttributes attributes{};
     attributes.background_pixel = PixelOf(0xF0F0F0, visual_);
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
@@ -149,6 +150,10 @@ void BoxWindow::Open(const std::string& utf8_caption) {
     std::string class_name = kClassName;
     XClassHint class_hint{class_name.data(), class_name.data()};
     XSetWMProperties(display_, window_, nullptr, nullptr, nullptr, 0, &size, &hints, &class_hint);
+    // A window manager keeps the box over the game's window and with it.
+    if (place.owner != 0) {
+        XSetTransientForHint(display_, window_, place.owner);
+    }
     SetUtf8Property(display_, window_, "WM_NAME", utf8_caption);
     SetUtf8Property(display_, window_, "_NET_WM_NAME", utf8_caption);
     protocols_ = AtomNamed(display_, "WM_PROTOCOLS");
@@ -280,14 +285,15 @@ int BoxWindow::TakeClick(const XButtonEvent& button) {
     return answered;
 }
 
-int AskInWindow(Display* display, const MessageBoxQuestion& question, BoxFont& font) {
-    const int screen = DefaultScreen(display);
+int AskInWindow(Display* display, const MessageBoxQuestion& question, BoxFont& font,
+                ::Window owner) {
+    const BoxPlace place = PlaceForBox(display, owner);
     const MessageBoxLayout layout = LayOutMessageBox(
         question.text, question.labels,
         [&font](unsigned code) { return font.GlyphOf(code).metrics.cell_increment_x; },
-        font.line_height(), DisplayWidth(display, screen), DisplayHeight(display, screen));
+        font.line_height(), place.monitor.width, place.monitor.height);
     BoxWindow box(display, question, font, layout);
-    box.Open(VisibleUtf8(Cp932ToUtf8(question.caption)));
+    box.Open(VisibleUtf8(Cp932ToUtf8(question.caption)), place);
     for (;;) {
         if (IsQuitSignalWaiting())
             return question.escape_button;
@@ -311,7 +317,8 @@ bool ShowsTrueColour(Display* display) {
 
 }  // namespace
 
-std::optional<int> AskInXMessageBox(const char* display_name, const MessageBoxQuestion& question) {
+std::optional<int> AskInXMessageBox(const char* display_name, const MessageBoxQuestion& question,
+                                    unsigned long owner) {
     Display* display = XOpenDisplay(display_name);
     if (display == nullptr) {
         SayNotShown(kNoXDisplayReason);
@@ -325,7 +332,7 @@ std::optional<int> AskInXMessageBox(const char* display_name, const MessageBoxQu
     else if (!font.made())
         SayNotShown(kNoFaceReason);
     else
-        answer = AskInWindow(display, question, font);
+        answer = AskInWindow(display, question, font, owner);
     XCloseDisplay(display);
     return answer;
 }

@@ -23,7 +23,10 @@ struct MessageBoxQuestion {
 // taken until it is released again). Closed without a button (its close button, destroyed by
 // another program), or when a quit signal comes, it answers as Esc does. The focus goes back
 // where it was. The index of the button answered; nothing, after one line on stderr, when no
-// box can be shown there (no display, no true-colour screen, no face to write in).
-std::optional<int> AskInXMessageBox(const char* display_name, const MessageBoxQuestion& question);
+// box can be shown there (no display, no true-colour screen, no face to write in). The box lies
+// centred on the monitor of the game's X window `owner` and names that window as the one it
+// belongs to; with no owner (0), or one gone, on the monitor of the pointer.
+std::optional<int> AskInXMessageBox(const char* display_name, const MessageBoxQuestion& question,
+                                    unsigned long owner = 0);
 
 }  // namespace platform

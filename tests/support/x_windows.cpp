@@ -5,9 +5,12 @@
 #include <X11/extensions/Xrandr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/support/bounded_wait.h"
 
 namespace test {
 namespace {
@@ -251,6 +254,86 @@ bool ResizeScreen(const std::string& display_name, int width, int height) {
     return resized;
 }
 
+bool SplitScreenIntoMonitors(const std::string& display_name,
+                             const std::vector<WindowPlace>& monitors) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    if (resources == nullptr)
+        return false;
+    // A monitor that holds the output takes the place of the one the server made for it.
+    RROutput output = resources->noutput > 0 ? resources->outputs[0] : None;
+    const int screen = DefaultScreen(display);
+    for (std::size_t i = 0; i < monitors.size(); ++i) {
+        const WindowPlace& place = monitors[i];
+        std::string name = "MONITOR-" + std::to_string(i);
+        XRRMonitorInfo info{};
+        info.name = XInternAtom(display, name.c_str(), False);
+        info.primary = i == 0 ? True : False;
+        info.x = place.x;
+        info.y = place.y;
+        info.width = place.width;
+        info.height = place.height;
+        info.mwidth = DisplayWidthMM(display, screen) * place.width / DisplayWidth(display, screen);
+        info.mheight =
+            DisplayHeightMM(display, screen) * place.height / DisplayHeight(display, screen);
+        info.noutput = i == 0 && output != None ? 1 : 0;
+        info.outputs = info.noutput > 0 ? &output : nullptr;
+        XRRSetMonitor(display, root, &info);
+    }
+    XRRFreeScreenResources(resources);
+    XSync(display, False);
+    int count = 0;
+    XRRMonitorInfo* now = XRRGetMonitors(display, root, True, &count);
+    if (now != nullptr)
+        XRRFreeMonitors(now);
+    return count == static_cast<int>(monitors.size());
+}
+
+bool MovePointer(const std::string& display_name, int x, int y) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    XWarpPointer(display, None, DefaultRootWindow(display), 0, 0, 0, 0, x, y);
+    return true;
+}
+
+ShownXWindow::ShownXWindow(const std::string& display_name, const WindowPlace& place)
+    : display_(XOpenDisplay(display_name.c_str())) {
+    if (display_ == nullptr)
+        return;
+    const ::Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), place.x,
+                                                place.y, static_cast<unsigned>(place.width),
+                                                static_cast<unsigned>(place.height), 0, 0, 0);
+    XSizeHints hints{};
+    hints.flags = USPosition | USSize;
+    hints.x = place.x;
+    hints.y = place.y;
+    hints.width = place.width;
+    hints.height = place.height;
+    XSetWMNormalHints(display_, window, &hints);
+    XSelectInput(display_, window, StructureNotifyMask);
+    XMapWindow(display_, window);
+    XEvent event;
+    if (WaitUntil([&] { return XCheckTypedWindowEvent(display_, window, MapNotify, &event); },
+                  std::chrono::minutes(1)))
+        window_ = window;
+}
+
+// The window is gone from the server once the object has ended.
+ShownXWindow::~ShownXWindow() {
+    if (display_ == nullptr)
+        return;
+    if (window_ != 0)
+        XDestroyWindow(display_, window_);
+    XSync(display_, False);
+    XCloseDisplay(display_);
+}
+
 int KillClientOfProcess(const std::string& display_name, pid_t process) {
     const Connection connection(display_name);
     if (connection.get() == nullptr)
@@ -281,6 +364,9 @@ std::optional<FocusedWindow> WindowWithFocus(const std::string& display_name) {
     focused.place.width = attributes.width;
     focused.place.height = attributes.height;
     focused.process = ProcessOfXWindow(display, focus);
+    ::Window owner = None;
+    if (XGetTransientForHint(display, focus, &owner) != 0)
+        focused.owner = owner;
     Atom type = None;
     int format = 0;
     unsigned long items = 0;

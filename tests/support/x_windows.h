@@ -5,6 +5,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The X display connection, as Xlib names it.
 struct _XDisplay;
@@ -48,16 +49,44 @@ std::optional<WindowPlace> PlaceOfWindowOfProcess(const std::string& display_nam
 // screen's output shows a mode of that size. False when the server refuses.
 bool ResizeScreen(const std::string& display_name, int width, int height);
 
+// Makes the screen a desktop of several monitors (RandR), each a rectangle of it, as a user who
+// joins monitors does: the first is the primary one and shows the screen's output. False when the
+// server refuses.
+bool SplitScreenIntoMonitors(const std::string& display_name,
+                             const std::vector<WindowPlace>& monitors);
+
+// Moves the mouse pointer to a point of the screen. False when the server cannot be reached.
+bool MovePointer(const std::string& display_name, int x, int y);
+
+// A window of a client of the test's own, shown at a place of the screen until the object ends,
+// as the game's window is. It carries no process id. Its id is 0 when the server cannot be
+// reached or does not show it within a minute.
+class ShownXWindow {
+  public:
+    ShownXWindow(const std::string& display_name, const WindowPlace& place);
+    ~ShownXWindow();
+    ShownXWindow(const ShownXWindow&) = delete;
+    ShownXWindow& operator=(const ShownXWindow&) = delete;
+
+    unsigned long Id() const { return window_; }
+
+  private:
+    _XDisplay* display_;
+    unsigned long window_ = 0;
+};
+
 // Breaks the X connection of the client that shows a process's window, as a window killer does
 // (the server closes it). The number of clients killed: 0 or 1.
 int KillClientOfProcess(const std::string& display_name, pid_t process);
 
 // The window that has the input focus: its name (UTF-8), the process id its client set on it,
-// and its place and size on the screen. Nothing when the focus is on no window of a client.
+// its place and size on the screen, and the window it names as the one it belongs to
+// (WM_TRANSIENT_FOR; 0 for none). Nothing when the focus is on no window of a client.
 struct FocusedWindow {
     std::string name;
     long process = -1;
     WindowPlace place;
+    unsigned long owner = 0;
 };
 std::optional<FocusedWindow> WindowWithFocus(const std::string& display_name);
 

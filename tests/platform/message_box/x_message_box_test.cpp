@@ -79,9 +79,10 @@ std::pair<int, int> MiddleOfButton(const test::FocusedWindow& box,
 // another program can, so that its thread ends.
 class BoxInThread {
   public:
-    BoxInThread(const std::string& display, const MessageBoxQuestion& question)
-        : display_(display), answer_(std::async(std::launch::async, [this, &question] {
-              return AskInXMessageBox(display_.c_str(), question);
+    BoxInThread(const std::string& display, const MessageBoxQuestion& question,
+                unsigned long owner = 0)
+        : display_(display), answer_(std::async(std::launch::async, [this, &question, owner] {
+              return AskInXMessageBox(display_.c_str(), question, owner);
           })) {}
     ~BoxInThread() {
         test::WaitUntil(
@@ -184,6 +185,58 @@ TEST(XMessageBox, AKeyHeldWhenTheBoxComesIsNotTaken) {
     EXPECT_TRUE(test::StrikeKey(screen.Display(), XK_Return, test::KeyStroke::kRelease));
     EXPECT_TRUE(test::StrikeKey(screen.Display(), XK_Escape));
     EXPECT_EQ(asked.Answer(), 1);
+}
+
+// On a desktop of two monitors side by side the box lies centred on the monitor that holds the
+// middle of the game's window, wherever the pointer is, and names that window as the one it
+// belongs to, so that a window manager keeps it over the game; with no game window (a box during
+// the start), or one gone, it lies on the monitor of the pointer.
+TEST(XMessageBox, ABoxLiesOnTheMonitorOfTheGameWindowAndBelongsToIt) {
+    if (std::getenv("QVARN_XVFB") == nullptr)
+        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const test::WindowPlace left{0, 0, kScreenWidth / 2, kScreenHeight};
+    const test::WindowPlace right{kScreenWidth / 2, 0, kScreenWidth / 2, kScreenHeight};
+    ASSERT_TRUE(test::SplitScreenIntoMonitors(screen.Display(), {left, right}));
+    const struct {
+        const char* name;
+        std::optional<test::WindowPlace> game;
+        bool gone;
+        int pointer_x;
+        test::WindowPlace monitor;
+    } cases[] = {
+        {"a game window on the right monitor", test::WindowPlace{700, 100, 400, 300}, false, 100,
+         right},
+        {"a game window on the left monitor", test::WindowPlace{40, 600, 400, 300}, false, 1000,
+         left},
+        {"a game window across the seam, its middle on the right",
+         test::WindowPlace{500, 0, 400, 300}, false, 100, right},
+        {"no game window, the pointer on the right monitor", std::nullopt, false, 1000, right},
+        {"no game window, the pointer on the left monitor", std::nullopt, false, 100, left},
+        {"a game window gone, the pointer on the left monitor",
+         test::WindowPlace{700, 100, 400, 300}, true, 100, left},
+    };
+    const MessageBoxQuestion question = Question(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::MovePointer(screen.Display(), c.pointer_x, kScreenHeight / 2));
+        std::optional<test::ShownXWindow> game;
+        if (c.game) {
+            ASSERT_NE(game.emplace(screen.Display(), *c.game).Id(), 0u);
+        }
+        const unsigned long owner = game ? game->Id() : 0;
+        if (c.gone)
+            game.reset();
+        BoxInThread asked(screen.Display(), question, owner);
+        const std::optional<test::FocusedWindow> box = ShownBox(screen.Display());
+        ASSERT_TRUE(box.has_value()) << "the box did not come with the focus";
+        EXPECT_EQ(box->owner, game ? owner : 0);
+        EXPECT_NEAR(box->place.x + box->place.width / 2, c.monitor.x + c.monitor.width / 2, 1);
+        EXPECT_NEAR(box->place.y + box->place.height / 2, c.monitor.y + c.monitor.height / 2, 1);
+        EXPECT_TRUE(Strike(screen.Display(), XK_Escape));
+        EXPECT_EQ(asked.Answer(), 1);
+    }
 }
 
 // A quit signal with a box up answers it as Esc: the program goes on to end as a close does.

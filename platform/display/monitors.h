@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/display/usable_area.h"
+
+// The X display connection, as Xlib names it.
+struct _XDisplay;
+
+namespace platform {
+
+struct DesktopPoint {
+    int x = 0;
+    int y = 0;
+};
+
+// A monitor of the desktop: its rectangle, and whether it is the primary one.
+struct Monitor {
+    DesktopArea area;
+    bool primary = false;
+};
+
+// The monitor holding the point, else the primary one, else the first; an empty area for no
+// monitor.
+DesktopArea ChooseMonitor(const std::vector<Monitor>& monitors,
+                          const std::optional<DesktopPoint>& point);
+
+// The monitor of the X screen that ChooseMonitor chooses among the monitors as they are now
+// (RandR 1.5); without RandR the whole screen, as the root window's size says.
+DesktopArea XMonitorAt(_XDisplay* display, const std::optional<DesktopPoint>& point);
+
+}  // namespace platform
