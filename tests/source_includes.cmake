@@ -1,8 +1,8 @@
 # qvarn_found_includes(<files> <includers out> <found out> <unreadable out>): the files each of
 # <files> includes directly, as the compiler finds them, in two lists of the same length: the
-# including file and the included one, each relative to the source root ${SOURCE_DIR}. A header made by the build
-# counts as the source file at the same place under ${GENERATED_DIR}; headers of the system
-# folders are left out, and so is any other file outside the source tree.
+# including file and the included one, each relative to the source root ${SOURCE_DIR}. A header
+# made by the build counts as the source file at the same place under ${GENERATED_DIR}; headers
+# of the system folders are left out, and so is any other file outside the source tree.
 #
 # Every file goes through clang's preprocessor on its own, with the player's include path
 # (${INCLUDE_DIRS}, "|"-separated: the source root and ${GENERATED_DIR} as its own folders, the
@@ -308,6 +308,8 @@ function(qvarn_found_includes files includers_out found_out unreadable_out)
     qvarn_read_includes("${empty_headers}" "${round}")
     set(again "")
     set(again_last "")
+    # A file with errors of its own is read again last, so that its fatal error silences none of
+    # the others.
     foreach(file IN LISTS round)
       file(RELATIVE_PATH path ${SOURCE_DIR} ${file})
       if(errors_${path})
