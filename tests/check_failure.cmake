@@ -33,14 +33,15 @@ function(qvarn_expect_check_pass tree)
 endfunction()
 
 # qvarn_write_includes(<out> <file> <include> <found> ...): writes each file into ${WORK}: a
-# system include, then <include>, which leads to <found> (written as an empty header when it is
-# not there yet). Sets <out> to the patterns that name each in the check's message.
+# system include (a small one: a file read again with the real headers reads it whole), then
+# <include>, which leads to <found> (written as an empty header when it is not there yet). Sets
+# <out> to the patterns that name each in the check's message.
 function(qvarn_write_includes out)
   set(triples ${ARGN})
   set(patterns "")
   while(triples)
     list(POP_FRONT triples file include found)
-    file(WRITE ${WORK}/${file} "#include <vector>\n${include}\n")
+    file(WRITE ${WORK}/${file} "#include <climits>\n${include}\n")
     if(NOT EXISTS ${WORK}/${found})
       file(WRITE ${WORK}/${found} "#pragma once\n")
     endif()
