@@ -1,9 +1,10 @@
 #pragma once
 
 // Shared libraries loaded at run time (the outside MIDI and speech libraries; the MIDI
-// synthesiser's and the movies' libraries at their first use). They are found by the dynamic
-// loader's own search for a bare file name (LD_LIBRARY_PATH, the program's run path, the
-// loader's cache, the system's library folders), never by a folder the caller gives.
+// synthesiser's and the movies' libraries at their first use, through library_entries.h). They
+// are found by the dynamic loader's own search for a bare file name (LD_LIBRARY_PATH, the
+// program's run path, the loader's cache, the system's library folders), never by a folder the
+// caller gives.
 
 #include <optional>
 #include <span>
@@ -15,12 +16,6 @@ namespace platform {
 void* OpenSharedLibrary(const std::string& file_name, std::string* error);
 // An exported entry by name, or null.
 void* FindSharedLibraryEntry(void* library, const char* name);
-// An exported entry by name as a pointer of its own type; false when there is none.
-template <typename Entry>
-bool FindSharedLibraryEntry(void* library, const char* name, Entry* entry) {
-    *entry = reinterpret_cast<Entry>(FindSharedLibraryEntry(library, name));
-    return *entry != nullptr;
-}
 void CloseSharedLibrary(void* library);
 
 // The loader's search folders below are its folders with the subfolders it tries in each (for
