@@ -2,6 +2,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/screen/frame_dump.h"
 #include "layer/graphics/screen/graphics_services.h"
+#include "layer/media/midi/builtin_midi_player.h"
 
 namespace layer {
 namespace {
@@ -28,6 +29,7 @@ int AllowDirectDraw(int flag) {
 
 int ShowFrame() {
     NoteFramePresented();
+    NoteFrameShownToMidiPlayer();
     return PresentFrame();
 }
 

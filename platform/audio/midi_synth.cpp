@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <stop_token>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/synth_library.h"
@@ -12,12 +17,21 @@
 namespace platform {
 namespace {
 
+// A file asked to play while the synthesiser loads; it starts when the load ends, unless paused.
+struct WaitingFile {
+    std::vector<std::uint8_t> bytes;
+    int tick = 0;
+    bool paused = false;
+};
+
+// Under the mixer's mutex. The stage is also read without it; the worker makes the settings and
+// the synthesiser on its own and hands them over under the mutex.
 struct SynthState {
-    bool load_failed = false;
-    bool ready = false;
+    std::atomic<MidiSynthStage> stage{MidiSynthStage::kNotLoaded};
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
+    std::optional<WaitingFile> waiting;
     double tempo_factor = 1.0;
 };
 
@@ -71,35 +85,43 @@ void QuietLogs() {
     error_lines_left = kErrorLinesPerFile;
 }
 
-void FreeSynth() {
-    if (state.synth != nullptr) {
-        Fluid().delete_fluid_synth(state.synth);
+struct MadeSynth {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+};
+
+void FreeSynth(MadeSynth made) {
+    if (made.synth != nullptr) {
+        Fluid().delete_fluid_synth(made.synth);
     }
-    if (state.settings != nullptr) {
-        Fluid().delete_fluid_settings(state.settings);
+    if (made.settings != nullptr) {
+        Fluid().delete_fluid_settings(made.settings);
     }
-    state.synth = nullptr;
-    state.settings = nullptr;
 }
 
-bool MakeSynth(const char* soundfont_path) {
-    if (!LoadSynthLibrary()) {
-        return false;
+// The worker's steps: the library, the synthesiser, the soundfont. A stop asked for between two
+// steps ends the load there; the soundfont's own load runs to its end.
+std::optional<MadeSynth> MakeSynth(const std::string& soundfont_path, const std::stop_token& stop) {
+    if (!CanOpenSoundFont(soundfont_path.c_str()) || stop.stop_requested() || !LoadSynthLibrary() ||
+        stop.stop_requested()) {
+        return std::nullopt;
     }
     QuietLogs();
-    state.settings = Fluid().new_fluid_settings();
-    if (state.settings == nullptr) {
-        return false;
+    MadeSynth made;
+    made.settings = Fluid().new_fluid_settings();
+    if (made.settings == nullptr) {
+        return std::nullopt;
     }
-    Fluid().fluid_settings_setnum(state.settings, "synth.sample-rate", kMixRate);
-    Fluid().fluid_settings_setstr(state.settings, "player.timing-source", "sample");
-    state.synth = Fluid().new_fluid_synth(state.settings);
-    if (state.synth == nullptr ||
-        Fluid().fluid_synth_sfload(state.synth, soundfont_path, 1) == FLUID_FAILED) {
-        FreeSynth();
-        return false;
+    Fluid().fluid_settings_setnum(made.settings, "synth.sample-rate", kMixRate);
+    Fluid().fluid_settings_setstr(made.settings, "player.timing-source", "sample");
+    made.synth = Fluid().new_fluid_synth(made.settings);
+    if (made.synth == nullptr || stop.stop_requested() ||
+        Fluid().fluid_synth_sfload(made.synth, soundfont_path.c_str(), 1) == FLUID_FAILED ||
+        stop.stop_requested()) {
+        FreeSynth(made);
+        return std::nullopt;
     }
-    return true;
+    return made;
 }
 
 void DeletePlayer() {
@@ -111,51 +133,8 @@ void DeletePlayer() {
     }
 }
 
-}  // namespace
-
-bool CanOpenSoundFont(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return false;
-    }
-    std::fclose(file);
-    return true;
-}
-
-bool LoadMidiSynth(const char* soundfont_path) {
-    if (state.ready || state.load_failed) {
-        return state.ready;
-    }
-    if (!MakeSynth(soundfont_path)) {
-        state.load_failed = true;
-        return false;
-    }
-    state.ready = true;
-    TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
-    return true;
-}
-
-bool IsMidiSynthLoaded() {
-    return state.ready;
-}
-
-void EndMidiSynth() {
-    if (state.ready) {
-        {
-            const std::lock_guard lock(TheAudioMixer().Mutex());
-            DeletePlayer();
-            TheAudioMixer().SetExtraVoice(nullptr, nullptr);
-        }
-        FreeSynth();
-    }
-    state = SynthState{};
-}
-
-bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
-    if (!state.ready) {
-        return false;
-    }
-    const std::lock_guard lock(TheAudioMixer().Mutex());
+// Under the mutex, with the synthesiser loaded.
+bool StartPlayer(const void* data, std::size_t size, int start_tick) {
     DeletePlayer();
     state.player = Fluid().new_fluid_player(state.synth);
     if (state.player == nullptr) {
@@ -177,9 +156,115 @@ bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
     return true;
 }
 
+// Under the mutex, with the synthesiser loaded.
+void StartWaitingFile() {
+    const WaitingFile file = std::move(*state.waiting);
+    state.waiting.reset();
+    StartPlayer(file.bytes.data(), file.bytes.size(), file.tick);
+}
+
+// The worker. What it made becomes the synthesiser, and a file waiting for it starts; a load
+// that was stopped leaves the state to EndMidiSynth.
+void LoadSynth(const std::stop_token& stop, const std::string& soundfont_path) {
+    const std::optional<MadeSynth> made = MakeSynth(soundfont_path, stop);
+    if (stop.stop_requested()) {
+        if (made) {
+            FreeSynth(*made);
+        }
+        return;
+    }
+    const std::lock_guard lock(TheAudioMixer().Mutex());
+    if (!made) {
+        state.waiting.reset();
+        state.stage = MidiSynthStage::kFailed;
+        return;
+    }
+    state.settings = made->settings;
+    state.synth = made->synth;
+    state.stage = MidiSynthStage::kLoaded;
+    TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
+    if (state.waiting && !state.waiting->paused) {
+        StartWaitingFile();
+    }
+}
+
+// Made at the first load, after `state`: a program that ends without EndMidiSynth stops and joins
+// the worker before `state`, which the worker writes, is destroyed.
+std::jthread& LoadWorker() {
+    static std::jthread worker;
+    return worker;
+}
+
+}  // namespace
+
+bool CanOpenSoundFont(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+void StartMidiSynthLoading(const char* soundfont_path) {
+    {
+        const std::lock_guard lock(TheAudioMixer().Mutex());
+        if (state.stage != MidiSynthStage::kNotLoaded) {
+            return;
+        }
+        state.stage = MidiSynthStage::kLoading;
+    }
+    LoadWorker() = std::jthread(LoadSynth, std::string(soundfont_path));
+}
+
+MidiSynthStage GetMidiSynthStage() {
+    return state.stage;
+}
+
+bool WaitForMidiSynth() {
+    std::jthread& worker = LoadWorker();
+    if (worker.joinable()) {
+        worker.join();
+    }
+    return state.stage == MidiSynthStage::kLoaded;
+}
+
+void EndMidiSynth() {
+    std::jthread& worker = LoadWorker();
+    if (worker.joinable()) {
+        worker.request_stop();
+        worker.join();
+    }
+    {
+        const std::lock_guard lock(TheAudioMixer().Mutex());
+        if (state.stage == MidiSynthStage::kLoaded) {
+            DeletePlayer();
+            TheAudioMixer().SetExtraVoice(nullptr, nullptr);
+        }
+        FreeSynth({state.settings, state.synth});
+        state.settings = nullptr;
+        state.synth = nullptr;
+        state.waiting.reset();
+        state.tempo_factor = 1.0;
+        state.stage = MidiSynthStage::kNotLoaded;
+    }
+}
+
+bool PlayMidiFile(const void* data, std::size_t size, int start_tick) {
+    const std::lock_guard lock(TheAudioMixer().Mutex());
+    if (state.stage == MidiSynthStage::kLoading) {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        state.waiting = WaitingFile{{bytes, bytes + size}, start_tick, false};
+        return true;
+    }
+    return state.stage == MidiSynthStage::kLoaded && StartPlayer(data, size, start_tick);
+}
+
 void PauseMidiFile() {
     const std::lock_guard lock(TheAudioMixer().Mutex());
-    if (state.player != nullptr) {
+    if (state.waiting) {
+        state.waiting->paused = true;
+    } else if (state.player != nullptr) {
         Fluid().fluid_player_stop(state.player);
         Fluid().fluid_synth_all_notes_off(state.synth, -1);
     }
@@ -187,6 +272,14 @@ void PauseMidiFile() {
 
 bool ResumeMidiFile(int tick) {
     const std::lock_guard lock(TheAudioMixer().Mutex());
+    if (state.waiting) {
+        state.waiting->paused = false;
+        state.waiting->tick = tick;
+        if (state.stage == MidiSynthStage::kLoaded) {
+            StartWaitingFile();
+        }
+        return true;
+    }
     if (state.player == nullptr) {
         return false;
     }
@@ -196,15 +289,18 @@ bool ResumeMidiFile(int tick) {
 }
 
 void StopMidiFile() {
-    if (!state.ready) {
-        return;
-    }
     const std::lock_guard lock(TheAudioMixer().Mutex());
-    DeletePlayer();
+    state.waiting.reset();
+    if (state.stage == MidiSynthStage::kLoaded) {
+        DeletePlayer();
+    }
 }
 
 int GetMidiFileTick() {
     const std::lock_guard lock(TheAudioMixer().Mutex());
+    if (state.waiting) {
+        return state.waiting->tick;
+    }
     return state.player == nullptr ? -1 : Fluid().fluid_player_get_current_tick(state.player);
 }
 

@@ -3,7 +3,8 @@
 // The MIDI synthesiser: a software synthesiser with a General MIDI soundfont that plays
 // standard MIDI files as the extra voice of TheAudioMixer(). Its clock is the samples it
 // renders, so MIDI time follows the audio output (and the manual output in tests). One file
-// plays at a time. Main thread.
+// plays at a time. Its library and soundfont load on a worker; everything else is called from
+// the main thread.
 
 #include <cstddef>
 
@@ -12,16 +13,22 @@ namespace platform {
 // True when the soundfont file can be opened for reading.
 bool CanOpenSoundFont(const char* path);
 
-// Makes the synthesiser and loads the soundfont into it, once: true when it is ready. A load
-// that failed is not tried again until EndMidiSynth.
-bool LoadMidiSynth(const char* soundfont_path);
-// True once a load made the synthesiser ready, until EndMidiSynth.
-bool IsMidiSynthLoaded();
-// Stops playing, takes the voice out of the mixer and frees the synthesiser.
+enum class MidiSynthStage { kNotLoaded, kLoading, kLoaded, kFailed };
+
+// Starts making the synthesiser and loading the soundfont into it on a worker, unless a load
+// has started already: the caller does not wait. A soundfont that cannot be opened fails the
+// load before the library is loaded. A load that failed is not tried again until EndMidiSynth.
+void StartMidiSynthLoading(const char* soundfont_path);
+MidiSynthStage GetMidiSynthStage();
+// Waits for a load under way to end: true when the synthesiser is loaded.
+bool WaitForMidiSynth();
+// Stops a load under way (between its steps) and waits for it, stops playing, takes the voice
+// out of the mixer and frees the synthesiser.
 void EndMidiSynth();
 
-// Plays a standard MIDI file from `start_tick`, looping; the file is copied. False when the
-// synthesiser is not ready or the file cannot be read.
+// Plays a standard MIDI file from `start_tick`, looping; the file is copied. Asked for while
+// the synthesiser loads, the file starts when the load ends. False when the synthesiser is
+// neither loaded nor loading, or the file cannot be read.
 bool PlayMidiFile(const void* data, std::size_t size, int start_tick);
 // Stops the file and silences every note; the player is kept, so it can resume.
 void PauseMidiFile();
@@ -29,7 +36,8 @@ void PauseMidiFile();
 bool ResumeMidiFile(int tick);
 // Stops and forgets the file.
 void StopMidiFile();
-// The player's position in ticks; -1 without a file.
+// The player's position in ticks (a file waiting for the load: where it will start); -1
+// without a file.
 int GetMidiFileTick();
 // 1 is the file's own tempo.
 void SetMidiTempoFactor(double factor);

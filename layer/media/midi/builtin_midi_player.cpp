@@ -21,15 +21,53 @@ constexpr int kLowestGainVolume = -127;
 constexpr double kSlowestTempo = 0.01;
 constexpr double kFastestTempo = 100.0;
 
+// Frames the game shows before a list read starts the synthesiser's load: its first is over.
+constexpr int kFramesBeforeLoad = 2;
+
 struct PlayerState {
     std::int32_t device = kGainDevice;
     std::map<std::int32_t, std::vector<std::uint8_t>> lists;
     bool playing = false;
     bool paused = false;
     int paused_tick = 0;
+    int frames_shown = 0;
+    bool list_read = false;
+    // The soundfont did not open: it is named and not looked for again until the player is freed.
+    bool sound_font_missing = false;
 };
 
 PlayerState player;
+
+bool SoundFontOpens() {
+    if (player.sound_font_missing) {
+        return false;
+    }
+    if (platform::CanOpenSoundFont(midi_sound_font)) {
+        return true;
+    }
+    player.sound_font_missing = true;
+    WriteLogFormat(kSoundFontMissingText, midi_sound_font);
+    return false;
+}
+
+// Starts the synthesiser's load on its worker, once: not without the soundfont, where the
+// library would load for a synthesiser that cannot sound.
+bool StartSynthLoading() {
+    if (platform::GetMidiSynthStage() != platform::MidiSynthStage::kNotLoaded) {
+        return true;
+    }
+    if (!SoundFontOpens()) {
+        return false;
+    }
+    platform::StartMidiSynthLoading(midi_sound_font);
+    return true;
+}
+
+void StartLoadOfListRead() {
+    if (player.list_read && player.frames_shown >= kFramesBeforeLoad) {
+        StartSynthLoading();
+    }
+}
 
 float GainOf(std::int32_t volume) {
     if (player.device == kGainDevice) {
@@ -62,6 +100,15 @@ const NamedEntry kEntries[] = {
 
 }  // namespace
 
+const char* midi_sound_font = kGeneralMidiSoundFont;
+
+void NoteFrameShownToMidiPlayer() {
+    if (player.frames_shown < kFramesBeforeLoad) {
+        ++player.frames_shown;
+        StartLoadOfListRead();
+    }
+}
+
 void* FindBuiltInMidiEntry(const char* name) {
     for (const NamedEntry& entry : kEntries) {
         if (std::strcmp(entry.name, name) == 0) {
@@ -78,8 +125,7 @@ using layer::player;
 extern "C" {
 
 std::int32_t GGSSetDevice(std::int32_t device, std::int32_t) {
-    if (!platform::CanOpenSoundFont(layer::kGeneralMidiSoundFont)) {
-        layer::WriteLogFormat(layer::kSoundFontMissingText, layer::kGeneralMidiSoundFont);
+    if (!layer::SoundFontOpens()) {
         return -1;
     }
     player.device = device;
@@ -98,6 +144,8 @@ std::int32_t GGSReadList(const void* image, std::int32_t size, std::int32_t, std
         return -1;
     }
     player.lists[list] = std::move(whole);
+    player.list_read = true;
+    layer::StartLoadOfListRead();
     return 0;
 }
 
@@ -118,9 +166,8 @@ std::int32_t GGSPlay(std::int32_t, std::int32_t list, std::int32_t start_millise
         tick = layer::SmfTickAtMilliseconds(map, start_milliseconds);
     }
     player.paused = false;
-    // The synthesiser and its soundfont are loaded by the first play, not at the start.
-    player.playing = platform::LoadMidiSynth(layer::kGeneralMidiSoundFont) &&
-                     platform::PlayMidiFile(file.data(), file.size(), tick);
+    player.playing =
+        layer::StartSynthLoading() && platform::PlayMidiFile(file.data(), file.size(), tick);
     if (!player.playing) {
         layer::WriteLogFormat(layer::kMidiPlayFailedText, list);
         return -1;

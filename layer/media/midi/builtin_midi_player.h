@@ -7,9 +7,13 @@
 
 #include <cstdint>
 
+// The synthesiser and its soundfont load on a worker (platform/audio/midi_synth.h), never on the
+// caller's thread: from the first list read once the game's first frame is over, or from the
+// first play if that comes sooner. A play asked for during the load returns at once and its
+// music starts when the load ends, so that no frame waits for it. Without the soundfont nothing
+// loads, and the log names it once.
 extern "C" {
-// Device -1 or -1000 (the volume scale); 0 when the soundfont opens, else -1. The synthesiser
-// and the soundfont load at the first play.
+// Device -1 or -1000 (the volume scale); 0 when the soundfont opens, else -1.
 std::int32_t GGSSetDevice(std::int32_t device, std::int32_t flags);
 // Keeps a MIDI file under a list number, made whole (bare or from an RMID file); -1 for one that
 // cannot be, which leaves the number without a list.
@@ -33,8 +37,14 @@ namespace layer {
 
 inline constexpr const char* kBuiltInMidiLibrary = "GuruGuruSMF";
 inline constexpr const char* kGeneralMidiSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The soundfont the player opens: the General MIDI one; a test may name another.
+extern const char* midi_sound_font;
 
 // The built-in player's entry of that name, or null.
 void* FindBuiltInMidiEntry(const char* name);
+
+// Told of each frame the game shows. A load that a list read asks for waits for the second, so
+// that the game's first frame pays nothing for MIDI.
+void NoteFrameShownToMidiPlayer();
 
 }  // namespace layer

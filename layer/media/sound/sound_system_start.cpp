@@ -9,6 +9,7 @@
 #include "layer/media/sound/sound_texts.h"
 #include "layer/media/sound/stream_sound.h"
 #include "platform/audio/audio_output.h"
+#include "platform/audio/midi_synth.h"
 
 namespace layer {
 namespace {
@@ -110,6 +111,9 @@ int EndSoundSystem() {
     DeleteAllSoundHandles(0);
     DeleteAllMidiHandles();
     StopSilentBuffer();
+    // The synthesiser ends with the output it plays into. A load under way stops first: its
+    // settings ask the audio subsystem for its devices, which the output's end quits.
+    platform::EndMidiSynth();
     platform::StopAudioOutput();
     sound_system.started = 0;
     WriteLog(kSoundEndedText);

@@ -105,10 +105,16 @@ TEST_F(DemoSound, ThePatrolWalkersRoutePlaysAStepEachLap) {
 }
 
 // Moving to the looping map fades the Ogg tune out into its MIDI tune and ends the rain. The
-// MIDI synthesiser and its soundfont wait for that tune: the start and the first map load none.
+// MIDI synthesiser and its soundfont load on a worker once the first frame is over (the start
+// read the MIDI tune's list): the start and the first frame load nothing, and the tune's play
+// finds them loaded.
 TEST_F(DemoSound, AMoveToTheLoopingMapCrossesToItsMidiTune) {
-    Start(30);
-    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+    Start(1);
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    Run(1);
+    EXPECT_NE(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    ASSERT_TRUE(platform::WaitForMidiSynth());
+    Run(28);
     TheScreenState.transferMap = 1;
     TheScreenState.transferX = 2;
     TheScreenState.transferY = 2;
@@ -116,7 +122,7 @@ TEST_F(DemoSound, AMoveToTheLoopingMapCrossesToItsMidiTune) {
     Run(2);
     EXPECT_EQ(TheMainInterpreter.CurrentMusicNumber, tools::kDemoLoopMusic);
     EXPECT_TRUE(TheSoundManager.MusicIsMidi);
-    EXPECT_TRUE(platform::IsMidiSynthLoaded());
+    EXPECT_GE(platform::GetMidiFileTick(), 0);
     EXPECT_NE(TheSoundManager.OutgoingMusicHandle, 0);
     EXPECT_EQ(TheMainInterpreter.CurrentBgsNumber, -1);
     EXPECT_EQ(TheSoundManager.BgsHandle, 0);

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 #include <string>
+#include <thread>
 
 #include "platform/audio/audio_mixer.h"
 #include "tools/lib/media_writers/smf_writer.h"
@@ -56,7 +59,8 @@ class MidiSynthTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(platform::CanOpenSoundFont(kSoundFont));
-        ASSERT_TRUE(platform::LoadMidiSynth(kSoundFont));
+        platform::StartMidiSynthLoading(kSoundFont);
+        ASSERT_TRUE(platform::WaitForMidiSynth());
     }
     void TearDown() override { platform::EndMidiSynth(); }
 };
@@ -121,19 +125,47 @@ TEST_F(MidiSynthTest, AFileItCannotReadEndsEachRenderWithAFewErrorLines) {
     EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
 }
 
-// A load that failed is not tried again at every play, only after the synthesiser's end.
-TEST(MidiSynth, AMissingSoundFontCannotBeOpenedOrLoadedAndIsNotTriedAgainUntilTheEnd) {
+// A soundfont that cannot be opened fails the load before the synthesiser is made (it says
+// nothing on standard error), and a load that failed is not tried again until the synthesiser's
+// end.
+TEST(MidiSynth, AMissingSoundFontFailsTheLoadAtOnceAndIsNotTriedAgainUntilTheEnd) {
     EXPECT_FALSE(platform::CanOpenSoundFont("/nonexistent/none.sf2"));
-    EXPECT_FALSE(platform::LoadMidiSynth("/nonexistent/none.sf2"));
+    testing::internal::CaptureStderr();
+    platform::StartMidiSynthLoading("/nonexistent/none.sf2");
+    EXPECT_FALSE(platform::WaitForMidiSynth());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kFailed);
     const std::uint8_t file[4] = {};
     EXPECT_FALSE(platform::PlayMidiFile(file, sizeof file, 0));
-    EXPECT_FALSE(platform::LoadMidiSynth(kSoundFont));
-    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+    platform::StartMidiSynthLoading(kSoundFont);
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kFailed);
     platform::EndMidiSynth();
-    EXPECT_TRUE(platform::LoadMidiSynth(kSoundFont));
-    EXPECT_TRUE(platform::IsMidiSynthLoaded());
+    platform::StartMidiSynthLoading(kSoundFont);
+    EXPECT_TRUE(platform::WaitForMidiSynth());
     platform::EndMidiSynth();
-    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+}
+
+// An end at any moment of the load stops it between its steps and waits for it: nothing is
+// left loaded or playing, a file waiting for the load is dropped, and a new load plays.
+TEST(MidiSynth, AnEndDuringTheLoadEndsItClean) {
+    const std::vector<std::uint8_t> file = Chords();
+    std::mt19937 random(1214);
+    for (int run = 0; run < 6; ++run) {
+        platform::StartMidiSynthLoading(kSoundFont);
+        platform::PlayMidiFile(file.data(), file.size(), 0);
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution(0, 60)(random)));
+        platform::EndMidiSynth();
+        EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+        EXPECT_EQ(platform::GetMidiFileTick(), -1);
+        EXPECT_EQ(tools::PeakOf(RenderSeconds(0.05)), 0);
+    }
+    platform::StartMidiSynthLoading(kSoundFont);
+    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
+    ASSERT_TRUE(platform::WaitForMidiSynth());
+    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
+    platform::EndMidiSynth();
 }
 
 }  // namespace

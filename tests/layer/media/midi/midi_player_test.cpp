@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
 #include "layer/media/midi/builtin_midi_player.h"
 #include "layer/media/midi/smf_tempo_map.h"
 #include "platform/audio/audio_mixer.h"
 #include "platform/audio/midi_synth.h"
+#include "tests/layer/core/log_capture.h"
 #include "tools/lib/media_writers/smf_writer.h"
 #include "tools/lib/media_writers/sound_tones.h"
 
@@ -85,6 +88,13 @@ std::vector<std::int16_t> RenderSeconds(double seconds) {
     return out;
 }
 
+// A play, then the wait for the synthesiser's load that it started on the worker.
+int PlayLoaded(int list, int start_milliseconds) {
+    const int played = GGSPlay(1, list, start_milliseconds);
+    platform::WaitForMidiSynth();
+    return played;
+}
+
 class BuiltInMidiPlayer : public testing::Test {
   protected:
     void SetUp() override {
@@ -98,7 +108,7 @@ class BuiltInMidiPlayer : public testing::Test {
 };
 
 TEST_F(BuiltInMidiPlayer, PlaysAListAudiblyAndEachPauseToggles) {
-    ASSERT_EQ(GGSPlay(1, 3, 0), 0);
+    ASSERT_EQ(PlayLoaded(3, 0), 0);
     EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
     EXPECT_NEAR(platform::GetMidiFileTick(), 480, 30);
     GGSPause();
@@ -117,7 +127,7 @@ TEST_F(BuiltInMidiPlayer, PlaysAListAudiblyAndEachPauseToggles) {
 }
 
 TEST_F(BuiltInMidiPlayer, StartsPastATempoChangeAtItsTickAndDepthFiftyDoublesTheTempo) {
-    ASSERT_EQ(GGSPlay(1, 3, 1500), 0);
+    ASSERT_EQ(PlayLoaded(3, 1500), 0);
     RenderSeconds(0.01);
     EXPECT_NEAR(platform::GetMidiFileTick(), 1920, 30);
     GGSTempoDepth(50);
@@ -136,7 +146,7 @@ TEST_F(BuiltInMidiPlayer, ListsAreMadeWholeOrRefused) {
                                                tools::WrapInRmid(song_), TwoTempoSongOf130Tracks()};
     for (const std::vector<std::uint8_t>& form : forms) {
         ASSERT_EQ(GGSReadList(form.data(), static_cast<int>(form.size()), 1, 4), 0);
-        ASSERT_EQ(GGSPlay(1, 4, 0), 0);
+        ASSERT_EQ(PlayLoaded(4, 0), 0);
         EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
         EXPECT_NEAR(platform::GetMidiFileTick(), 480, 30);
         GGSStop();
@@ -147,19 +157,59 @@ TEST_F(BuiltInMidiPlayer, ListsAreMadeWholeOrRefused) {
     EXPECT_EQ(GGSPlay(1, 4, 0), -1) << "the list read before is gone";
 }
 
-// The device, the lists and the tempo are set up without the synthesiser; the first play loads
-// it and its soundfont and plays at the tempo set before, and the free lets it go.
-TEST_F(BuiltInMidiPlayer, TheFirstPlayLoadsTheSoundFont) {
-    EXPECT_FALSE(platform::IsMidiSynthLoaded());
-    GGSTempoDepth(10);
-    EXPECT_EQ(GGSPlay(1, 4, 0), -1);
-    EXPECT_FALSE(platform::IsMidiSynthLoaded()) << "no list, nothing to load for";
+// The device, the lists and the tempo are set up without the synthesiser. A play while it loads
+// (the mixer held, so the load cannot end meanwhile) returns at once, and its music starts when
+// the load ends, at the tempo set before; paused meanwhile, it starts at the next pause toggle.
+TEST_F(BuiltInMidiPlayer, APlayDuringTheLoadReturnsAtOnceAndSoundsWhenTheLoadEnds) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused during the load" : "played during the load");
+        GGSTempoDepth(10);
+        EXPECT_EQ(GGSPlay(1, 4, 0), -1);
+        EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded)
+            << "no list, nothing to load for";
+        {
+            const std::lock_guard held(platform::TheAudioMixer().Mutex());
+            ASSERT_EQ(GGSPlay(1, 3, 0), 0);
+            EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kLoading)
+                << "the play did not wait for the load";
+            if (paused) {
+                GGSPause();
+            }
+            EXPECT_EQ(platform::GetMidiFileTick(), 0);
+        }
+        ASSERT_TRUE(platform::WaitForMidiSynth());
+        if (paused) {
+            EXPECT_EQ(tools::PeakOf(RenderSeconds(0.3)), 0);
+            GGSPause();
+        }
+        EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
+        EXPECT_NEAR(platform::GetMidiFileTick(), 576, 30) << "480 ticks at 1.2 times the tempo";
+        GGSFree();
+        EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+        SetUp();
+    }
+}
+
+// A list read asks for the load, which starts once the game's first frame is over: the first
+// frame shown loads nothing, the second starts the load; with no list read, frames load nothing
+// until one is.
+TEST_F(BuiltInMidiPlayer, AListReadStartsTheLoadOnceTheFirstFrameIsOver) {
+    layer::NoteFrameShownToMidiPlayer();
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    layer::NoteFrameShownToMidiPlayer();
+    EXPECT_NE(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    ASSERT_TRUE(platform::WaitForMidiSynth());
     ASSERT_EQ(GGSPlay(1, 3, 0), 0);
-    EXPECT_TRUE(platform::IsMidiSynthLoaded());
     EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
-    EXPECT_NEAR(platform::GetMidiFileTick(), 576, 30) << "480 ticks at 1.2 times the tempo";
+
     GGSFree();
-    EXPECT_FALSE(platform::IsMidiSynthLoaded());
+    ASSERT_EQ(GGSSetDevice(-1, 0), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        layer::NoteFrameShownToMidiPlayer();
+    }
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    ASSERT_EQ(GGSReadList(song_.data(), static_cast<int>(song_.size()), 1, 3), 0);
+    EXPECT_NE(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
 }
 
 TEST_F(BuiltInMidiPlayer, UnknownOrDeletedListsDoNotPlay) {
@@ -169,6 +219,42 @@ TEST_F(BuiltInMidiPlayer, UnknownOrDeletedListsDoNotPlay) {
     EXPECT_EQ(GGSReadList(nullptr, 10, 1, 5), -1);
     EXPECT_NE(layer::FindBuiltInMidiEntry("GGSPlay"), nullptr);
     EXPECT_EQ(layer::FindBuiltInMidiEntry("GGSViewList"), nullptr);
+}
+
+// Without the soundfont the device is refused and the log names the soundfont once; list reads,
+// frames and plays load nothing (the synthesiser says nothing on standard error), and plays fail.
+class BuiltInMidiPlayerWithoutSoundFont : public LogCapture {
+  protected:
+    void SetUp() override {
+        LogCapture::SetUp();
+        layer::midi_sound_font = "/nonexistent/none.sf2";
+    }
+    void TearDown() override {
+        GGSFree();
+        layer::midi_sound_font = layer::kGeneralMidiSoundFont;
+        LogCapture::TearDown();
+    }
+};
+
+TEST_F(BuiltInMidiPlayerWithoutSoundFont, IsNamedOnceAndLoadsNothing) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(GGSSetDevice(-1, 0), -1);
+    const std::vector<std::uint8_t> song = TwoTempoSong();
+    ASSERT_EQ(GGSReadList(song.data(), static_cast<int>(song.size()), 1, 3), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        layer::NoteFrameShownToMidiPlayer();
+    }
+    EXPECT_EQ(GGSPlay(1, 3, 0), -1);
+    EXPECT_EQ(GGSPlay(1, 3, 0), -1);
+    EXPECT_EQ(platform::GetMidiSynthStage(), platform::MidiSynthStage::kNotLoaded);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    const std::string log = ReadLog();
+    std::size_t named = 0;
+    for (std::size_t at = log.find("none.sf2"); at != std::string::npos;
+         at = log.find("none.sf2", at + 1)) {
+        ++named;
+    }
+    EXPECT_EQ(named, 1u) << log;
 }
 
 }  // namespace
