@@ -1774,9 +1774,10 @@ TEST_F(PlayerRunTest, AnOutsideLibraryRunsOnlyWhenInstalledNeverFromTheGameFolde
     }
 }
 
-// The start and a frame load neither the MIDI synthesiser's library nor the movies': they wait
-// for the first MIDI play and the first movie. The loader's own list of the files it loads
-// tells, and names the libraries the start does load.
+// The start and a frame load neither the MIDI synthesiser's library nor the movies' (the demo
+// reads its MIDI tune at the start): they wait for the first frame to be over and for the first
+// movie. The loader's own list of the files it loads tells, and names the libraries the start
+// does load.
 TEST_F(PlayerRunTest, TheStartLoadsNeitherTheMidiSynthesiserNorTheMovieLibraries) {
     const std::filesystem::path errors = tree_.path("errors.txt");
     ASSERT_EQ(RunPlayer(game_, {"LD_DEBUG=files", "QVARN_EXIT_AFTER_FRAMES=1"}, errors), 0);
