@@ -17,10 +17,12 @@
 #include "game/core/settings/game_info.h"
 #include "game/core/settings/game_ini.h"
 #include "game/core/settings/play_settings.h"
+#include "game/core/state/held_texts.h"
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_store.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/interpreter/system/internet_state.h"
+#include "game/interpreter/variables/held_system_strings.h"
 #include "game/map/characters/party.h"
 #include "game/map/map_state/map_state.h"
 #include "game/map/view/graph_restore.h"
@@ -164,7 +166,12 @@ void WriteRunningSettingsInBackground() {
     WriteGameIniInBackground(0, SoftModeFlag, TheMainInterpreter.FrameSkipLevel);
 }
 
+void InstallHeldTextShares() {
+    TheHeldTextShares = {&HeldSystemStringBytes, &UnwrittenSaveTextBytes, &LetGoOfKeptSaves};
+}
+
 void BuildGameGlobals() {
+    InstallHeldTextShares();
     TheReplayRecorder = ReplayRecorder();
     TheVariableStore = VariableStore(VariableStore::Contents::kEmpty);
     TheGameInfo = GameInfo();

@@ -10,9 +10,12 @@ extern std::string DataFolder;
 // The font files added at start-up, as paths from the game folder, in the order added.
 extern std::vector<std::string> AddedFontFiles;
 
+// Hands the shares of the texts' total held above the data model down to it (held_texts.h).
+void InstallHeldTextShares();
+
 // Builds the game's global objects afresh in their order, once the game folder is current:
 // the replay record first (it seeds the game's random generator), the map state after the
-// databases (it reads the tile sets).
+// databases (it reads the tile sets). The shares of the texts' total are handed down first.
 void BuildGameGlobals();
 
 // What StartGame gives when the game started: no failed start ends with exit status 0.

@@ -15,22 +15,41 @@ bool InUse(const std::string& path) {
            TheSaveCache.InUse.end();
 }
 
+bool GivesWay(const std::string& path) {
+    return !InUse(path) && !TheSaveCache.Unwritten.contains(path);
+}
+
+std::size_t StateTextBytes(const SaveState& state) {
+    return state.variableStore.HeldTextTotal() + state.changeableDataBase.TextBytes();
+}
+
 bool PastTheBound() {
-    return RunningGameTextBytes() + TheSaveCache.KeptTextBytes > HeldTextBound;
+    return RunningGameTextBytes() + UnwrittenSaveTextBytes(nullptr) + TheSaveCache.KeptTextBytes >
+           HeldTextBound;
 }
 
 template <typename Map>
-void LetGoOfUnused(Map& saves) {
-    std::erase_if(saves, [](const auto& save) { return !InUse(save.first); });
+void LetGoOfThoseThatGiveWay(Map& saves) {
+    std::erase_if(saves, [](const auto& save) { return GivesWay(save.first); });
 }
 
 std::size_t KeptBytes() {
     std::size_t bytes = 0;
-    for (const auto& [path, state] : TheSaveCache.States)
-        bytes += state.variableStore.HeldTextTotal() + state.changeableDataBase.TextBytes();
+    for (const auto& [path, state] : TheSaveCache.States) {
+        if (!TheSaveCache.Unwritten.contains(path))
+            bytes += StateTextBytes(state);
+    }
     for (const auto& [path, file] : TheSaveCache.Written)
         bytes += file.size();
     return bytes;
+}
+
+template <typename Flags>
+void SetFlag(Flags& flags, const std::string& path, bool value) {
+    if (value)
+        flags.try_emplace(path, true);
+    else
+        flags.erase(path);
 }
 
 }  // namespace
@@ -42,6 +61,7 @@ void ClearSaveCache() {
     TheSaveCache.Written.clear();
     TheSaveCache.Loaded.clear();
     TheSaveCache.Missing.clear();
+    TheSaveCache.Unwritten.clear();
     TheSaveCache.KeptTextBytes = 0;
 }
 
@@ -52,18 +72,44 @@ SaveState& CachedSaveState(const std::string& path) {
     return found->second;
 }
 
+bool IsLoaded(const std::string& path) {
+    return TheSaveCache.Loaded.contains(path);
+}
+
+void SetLoaded(const std::string& path, bool loaded) {
+    SetFlag(TheSaveCache.Loaded, path, loaded);
+}
+
+bool IsMissing(const std::string& path) {
+    return TheSaveCache.Missing.contains(path);
+}
+
+void SetMissing(const std::string& path, bool missing) {
+    SetFlag(TheSaveCache.Missing, path, missing);
+}
+
 void CountKeptSaves() {
     TheSaveCache.KeptTextBytes = KeptBytes();
     if (!PastTheBound())
         return;
-    LetGoOfUnused(TheSaveCache.States);
-    LetGoOfUnused(TheSaveCache.Written);
+    LetGoOfThoseThatGiveWay(TheSaveCache.States);
+    LetGoOfThoseThatGiveWay(TheSaveCache.Written);
     TheSaveCache.KeptTextBytes = KeptBytes();
 }
 
-void LetGoOfSavesPastTheBound(std::size_t runningTextBytes) {
+std::size_t UnwrittenSaveTextBytes(const VariableStore* asking) {
+    std::size_t bytes = 0;
+    for (const std::string& path : TheSaveCache.Unwritten) {
+        const SaveState& state = TheSaveCache.States.at(path);
+        if (&state.variableStore != asking)
+            bytes += StateTextBytes(state);
+    }
+    return bytes;
+}
+
+void LetGoOfKeptSaves(std::size_t stayingBytes) {
     if (TheSaveCache.KeptTextBytes != 0 &&
-        runningTextBytes + TheSaveCache.KeptTextBytes > HeldTextBound)
+        stayingBytes + TheSaveCache.KeptTextBytes > HeldTextBound)
         CountKeptSaves();
 }
 

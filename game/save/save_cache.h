@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,21 +12,26 @@
 
 namespace game {
 
+class VariableStore;
+
 // The save slots the save commands act on, by the full path of their files. States holds the
 // saves read from their files; Written the bytes of the saves written in this run and not read
 // since. Loaded says a file was read and accepted, or written, in this run, Missing that it
-// could not be opened; looking a path up in them adds it as false. The saves kept count in the
+// could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Unwritten names
+// the states that hold a slot's change their file could not take. The saves kept count in the
 // one total of the texts (held_texts.h): past it they are let go of, and a read takes them from
-// their files again.
+// their files again; the unwritten ones stay, counted as the running game's texts are.
 class SaveCache {
   public:
     std::map<std::string, SaveState> States;
     std::map<std::string, std::vector<std::uint8_t>> Written;
     std::map<std::string, bool> Loaded;
     std::map<std::string, bool> Missing;
+    std::set<std::string> Unwritten;
     // The paths of the saves the slot commands are using, which are not let go of.
     std::vector<std::string> InUse;
-    // The bytes of the texts of the saves kept, as last counted: a written save counts whole.
+    // The bytes of the texts of the saves kept that give way, as last counted: a written save
+    // counts whole.
     std::size_t KeptTextBytes = 0;
 };
 
@@ -37,9 +43,21 @@ void ClearSaveCache();
 // The cached state of a path, added as a fresh state when absent.
 SaveState& CachedSaveState(const std::string& path);
 
-// Counts the texts of the saves kept, then lets go of those not in use while the total passes
-// its bound.
+bool IsLoaded(const std::string& path);
+void SetLoaded(const std::string& path, bool loaded);
+bool IsMissing(const std::string& path);
+void SetMissing(const std::string& path, bool missing);
+
+// Counts the texts of the saves kept, then lets go of those that give way and are not in use
+// while the total passes its bound.
 void CountKeptSaves();
+
+// The text total's hooks, handed down at start-up. The texts of the unwritten states, but
+// `asking`'s when it is one of theirs:
+std::size_t UnwrittenSaveTextBytes(const VariableStore* asking);
+// Counts the saves kept anew when they and `stayingBytes`, the texts that keep their place,
+// pass the bound.
+void LetGoOfKeptSaves(std::size_t stayingBytes);
 
 // Keeps the save at a path from being let go of while a slot command uses it.
 class SaveInUse {

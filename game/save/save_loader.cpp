@@ -114,10 +114,12 @@ BoundedDataFile SaveFileBytes(const std::string& path, bool plain) {
 bool ReadIntoCache(int slot, const std::string& path, bool apply, bool replay) {
     const BoundedDataFile file = SaveFileBytes(path, !apply && !replay);
     if (!file.bytes && !file.tooLarge) {
-        TheSaveCache.Missing[path] = true;
+        SetMissing(path, true);
         return false;
     }
-    TheSaveCache.Missing[path] = false;
+    SetMissing(path, false);
+    // The entry takes what the file holds, or a fresh state: a change it held alone is gone.
+    TheSaveCache.Unwritten.erase(path);
     SaveState& entry = CachedSaveState(path);
     if (file.tooLarge)
         return Damaged(
@@ -135,7 +137,7 @@ bool ReadIntoCache(int slot, const std::string& path, bool apply, bool replay) {
         return Damaged(entry, slot);
     LinkSaveState(entry);
     entry.mainInterpreter.SaveDataFlag = 1;
-    TheSaveCache.Loaded[path] = true;
+    SetLoaded(path, true);
 
     if (replay) {
         TheScreenState.SceneNumber = 0;
@@ -164,9 +166,9 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
     if (!path)
         return false;
     const bool plain = !apply && !replay;
-    if (plain && TheSaveCache.Loaded[*path] && TheSaveCache.States.contains(*path))
+    if (plain && IsLoaded(*path) && TheSaveCache.States.contains(*path))
         return true;
-    if (plain && TheSaveCache.Missing[*path])
+    if (plain && IsMissing(*path))
         return false;
     const SaveInUse inUse(*path);
     const bool read = ReadIntoCache(slot, *path, apply, replay);

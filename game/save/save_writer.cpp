@@ -51,7 +51,7 @@ bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path
     if (!DiskHasRoom(path, file.size()))
         return false;
     // A file this game never accepted may be the user's only copy of a save: it is kept.
-    if (!TheSaveCache.Loaded[path] && !KeepRefusedSave(path))
+    if (!IsLoaded(path) && !KeepRefusedSave(path))
         return false;
     // A save kept elsewhere through a link is written there when it is a save of this game; a
     // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
@@ -66,24 +66,30 @@ bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path
         return false;
     }
     TheMainInterpreter.LastSaveSlot = slot;
-    TheSaveCache.Loaded[path] = true;
-    TheSaveCache.Missing[path] = false;
+    SetLoaded(path, true);
+    SetMissing(path, false);
     return true;
 }
 
 // The cache keeps what the slot's file holds: a slot's state written as it was, unless the save
 // cut a text of it; any other save written as its bytes, read when the slot is asked for, never as
 // a copy of the running game. A save not written leaves the cache as it was, but for a slot's
-// state changed for it: that is let go of, so that the slot is read from its file again.
+// state changed for it. That change stays for the slot's reads when they answer from the cache
+// (the file was read or written before), and is kept whatever the texts' total needs, since it
+// is nowhere else; otherwise the slot is read from its file again.
 void KeepWhatTheFileHolds(const std::string& path, bool copy, bool written,
                           std::vector<std::uint8_t> file) {
     SaveState* state = copy ? nullptr : &CachedSaveState(path);
+    if (written)
+        TheSaveCache.Unwritten.erase(path);
     if (written && state != nullptr && state->variableStore.SavesItsTextsWhole()) {
         state->mainInterpreter.SaveDataFlag = 1;
         TheSaveCache.Written.erase(path);
     } else if (written) {
         TheSaveCache.States.erase(path);
         TheSaveCache.Written[path] = std::move(file);
+    } else if (!copy && IsLoaded(path)) {
+        TheSaveCache.Unwritten.insert(path);
     } else if (!copy) {
         TheSaveCache.States.erase(path);
     }

@@ -34,7 +34,7 @@ SaveState* SlotToWrite(int slot, const std::string& prefix) {
     if (!path)
         return nullptr;
     SaveState& state = CachedSaveState(*path);
-    if (!TheSaveCache.Loaded[*path]) {
+    if (!IsLoaded(*path)) {
         ResetMapState(state.mapState);
         state.mainInterpreter = MainInterpreter();
         state.variableStore = VariableStore();

@@ -23,7 +23,7 @@ bool FitsStringBound(std::size_t bytes, std::size_t room) {
 // than that bound: then no text of the bound's size would fit anywhere.
 void ReportStringBound(std::size_t bytes) {
     const bool byTotal =
-        bytes <= kMaxStringBytes && RoomInTextTotal(RunningGameTextBytes(), 0) < kMaxStringBytes;
+        bytes <= kMaxStringBytes && RoomInTextTotal(StayingTextBytes(), 0) < kMaxStringBytes;
     const std::string line =
         byTotal ? FormatText(kTextTotalReport, static_cast<int>(HeldTextBound >> 20))
                 : FormatText(kStringBoundReport, static_cast<int>(kMaxStringBytes >> 20));

@@ -141,9 +141,10 @@ std::size_t VariableStore::TextRoomAmong(VariableIdKind kind, std::int32_t id, D
     }
 }
 
-// A slot's store and changeable database, read from its save, count beside the running game's.
+// A slot's store and changeable database, read from its save, count beside the texts that keep
+// their place in the total.
 std::size_t VariableStore::CountedTextBytes(const DataBase* database) const {
-    std::size_t bytes = RunningGameTextBytes();
+    std::size_t bytes = StayingTextBytes(this);
     if (this != &TheVariableStore)
         bytes += heldTextBytes_;
     if (database != nullptr && database != &CDataBase && database != &SysDataBase &&

@@ -14,14 +14,16 @@
 #include "game/map/map_state/map_state.h"
 #include "game/presentation/pictures/picture_list.h"
 #include "game/presentation/sound/sound_manager.h"
+#include "game/program/program_entry.h"
 #include "game/save/save_cache.h"
 
 namespace game {
 
 // Gives the game's global state fresh values for a test, as the reset loop does, with ten
 // empty common events, empty databases, no map, 32-pixel tiles, no proxy strings and an empty
-// save cache.
+// save cache; the shares of the texts' total are handed down as start-up hands them.
 inline void FreshGameState() {
+    InstallHeldTextShares();
     TileSize = 32;
     ZoomFactor = 1;
     CommonEvents = CommonEventList();

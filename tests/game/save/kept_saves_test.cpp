@@ -29,28 +29,71 @@ class KeptSaves : public SaveTest {
         SaveTest::TearDown();
     }
     static std::size_t KeptBesideTheRunningGame() {
-        return RunningGameTextBytes() + TheSaveCache.KeptTextBytes;
+        return StayingTextBytes() + TheSaveCache.KeptTextBytes;
     }
     static std::string SlotText(int slot, std::int32_t id) {
         return GetSlotString(slot, id, kDefaultSavePrefix);
     }
 };
 
-// A save that was not written leaves its slot reading what its file holds: a save of the running
-// game whose write failed, and a slot's own store whose write failed; a write that went through
-// is read.
-TEST_F(KeptSaves, ASaveNotWrittenLeavesTheSlotAsItsFileIs) {
+// A save of the running game that was not written leaves its slot reading what its file holds. A
+// slot's store that was not written is read while the slot's reads answer from the cache (its file
+// was read or written before), until the next store written puts it into the file; a slot whose
+// file is missing reads as missing still.
+TEST_F(KeptSaves, AStoreNotWrittenIsReadUntilItsFileTakesIt) {
     V(3) = 42;
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
     V(3) = 43;
     platform::FailNextWrites(1);
     EXPECT_FALSE(WriteSaveFile(1, true, kDefaultSavePrefix));
     EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 42);
+
+    const std::string file = ReadFile("Save/SaveData01.sav");
     platform::FailNextWrites(1);
     SetSlotVariable(1, kNumber, 44, kDefaultSavePrefix);
-    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 42);
-    SetSlotVariable(1, kNumber, 45, kDefaultSavePrefix);
-    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 45);
+    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 44);
+    EXPECT_TRUE(ReadFile("Save/SaveData01.sav") == file);
+    SetSlotVariable(1, kNumber + 1, 45, kDefaultSavePrefix);
+    TheSaveCache = SaveCache();
+    EXPECT_EQ(GetSlotVariable(1, kNumber, kDefaultSavePrefix), 44) << "from the file";
+    EXPECT_EQ(GetSlotVariable(1, kNumber + 1, kDefaultSavePrefix), 45);
+
+    platform::FailNextWrites(1);
+    SetSlotVariable(5, kNumber, 46, kDefaultSavePrefix);
+    EXPECT_EQ(GetSlotVariable(5, kNumber, kDefaultSavePrefix), 0);
+    EXPECT_FALSE(Exists("Save/SaveData05.sav"));
+}
+
+// A slot's change that its file could not take is kept whatever the total needs, counted as the
+// running game's texts are: the saves that give way are let go of instead, and a text the running
+// game stores past the room they leave is refused with the total named. Written, it gives way too.
+TEST_F(KeptSaves, AChangeNotWrittenStaysAndCountsInTheTotal) {
+    const HeldTextBoundScope bound(kBound);
+    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    TheVariableStore.StoreStringById(kDataBaseText, std::string(200000, 'k'));
+    ASSERT_TRUE(WriteSaveFile(2, true, kDefaultSavePrefix));
+    TheVariableStore.StoreStringById(kDataBaseText, "");
+    ASSERT_EQ(SlotText(2, kDataBaseText).size(), 200000u);
+    platform::FailNextWrites(1);
+    SetSlotString(1, kDataBaseText, std::string(500000, 'u'), kDefaultSavePrefix);
+
+    TheVariableStore.StoreStringById(kString + 3, std::string(400000, 'r'));
+    EXPECT_EQ(TheVariableStore.HeldText(kString + 3)->size(), 400000u);
+    EXPECT_FALSE(TheSaveCache.States.contains(SlotPath(2)));
+    EXPECT_EQ(SlotText(1, kDataBaseText).size(), 500000u);
+    EXPECT_LE(KeptBesideTheRunningGame(), kBound);
+    TheVariableStore.StoreStringById(kString + 4, std::string(200000, 'r'));
+    EXPECT_TRUE(TheVariableStore.HeldText(kString + 4)->empty());
+    ASSERT_EQ(reports.errors().size(), 1u);
+    EXPECT_EQ(
+        reports.errors()[0].line1,
+        test::Sjis(u8"エラー：文字列の合計が上限の1MBを越えるため、この処理を行いませんでした"));
+
+    SetSlotVariable(1, kNumber, 1, kDefaultSavePrefix);
+    TheVariableStore.StoreStringById(kString + 4, std::string(200000, 'r'));
+    EXPECT_EQ(TheVariableStore.HeldText(kString + 4)->size(), 200000u);
+    EXPECT_LE(KeptBesideTheRunningGame(), kBound);
+    EXPECT_EQ(SlotText(1, kDataBaseText).size(), 500000u) << "from its file";
 }
 
 // A slot's store keeps the slot's state for the next read when its save holds every text whole;

@@ -161,7 +161,7 @@ TEST_F(SaveFileTest, HeaderHoldsSeedsZeroChecksAndTheSumOfThePlainBody) {
 
 TEST_F(SaveFileTest, PlainReadsAnswerFromTheCache) {
     EXPECT_FALSE(ReadSaveFile(4, false, false, kDefaultSavePrefix));
-    EXPECT_TRUE(TheSaveCache.Missing[SlotPath(4)]);
+    EXPECT_TRUE(IsMissing(SlotPath(4)));
     ASSERT_TRUE(WriteSaveFile(2, true, kDefaultSavePrefix));
     folder.Write("Save/SaveData04.sav", SlotBytes(2));
     EXPECT_FALSE(ReadSaveFile(4, false, false, kDefaultSavePrefix)) << "the disk is tried once";
@@ -465,7 +465,7 @@ TEST_F(SaveFileTest, ALoadWithoutChangeableDataBaseTypesIsRefusedButCached) {
     EXPECT_EQ(
         reports.errors()[0].line1,
         test::Sjis(u8"可変DB情報が保存されていないセーブデータを読み込みました、ロード処理中断"));
-    EXPECT_TRUE(TheSaveCache.Loaded[SlotPath(3)]);
+    EXPECT_TRUE(IsLoaded(SlotPath(3)));
     EXPECT_EQ(TheSaveCache.States.at(SlotPath(3)).variableStore.variableSets[0][3], 42);
 }
 
