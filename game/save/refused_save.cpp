@@ -25,16 +25,14 @@ bool MayBeReplaced(const std::string& path) {
     }
 }
 
-}  // namespace
-
-bool KeepRefusedSave(const std::string& path) {
-    if (MayBeReplaced(path))
-        return true;
+// Renames the file at a path to the first free name of its name + ".refused-N", saying so with
+// `keptFormat` (the two names), or with `notKeptFormat` (the name) when it cannot.
+bool KeptAside(const std::string& path, const char* keptFormat, const char* notKeptFormat) {
     for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
         const std::string kept = FormatText("%s.refused-%d", path.c_str(), copy);
         const int renamed = layer::RenameToUnusedName(path.c_str(), kept.c_str());
         if (renamed == 0) {
-            WriteConsoleLine(FormatText(kKeptRefusedFormat, SaveNameInGameFolder(path).c_str(),
+            WriteConsoleLine(FormatText(keptFormat, SaveNameInGameFolder(path).c_str(),
                                         SaveNameInGameFolder(kept).c_str()));
             return true;
         }
@@ -44,8 +42,20 @@ bool KeepRefusedSave(const std::string& path) {
         if (renamed < 0)
             break;
     }
-    WriteConsoleLine(FormatText(kRefusedNotKeptFormat, SaveNameInGameFolder(path).c_str()));
+    WriteConsoleLine(FormatText(notKeptFormat, SaveNameInGameFolder(path).c_str()));
     return false;
+}
+
+}  // namespace
+
+bool KeepRefusedSave(const std::string& path) {
+    return MayBeReplaced(path) || KeptAside(path, kKeptRefusedFormat, kRefusedNotKeptFormat);
+}
+
+bool KeepChangedSave(const std::string& path) {
+    const int kind = layer::GetPathKind(path.c_str());
+    return kind == layer::kPathMissing || kind == layer::kPathFolder ||
+           KeptAside(path, kKeptChangedFormat, kChangedNotKeptFormat);
 }
 
 }  // namespace game

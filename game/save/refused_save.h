@@ -11,4 +11,8 @@ namespace game {
 // as they are. False when a refused file cannot be kept: it must then not be replaced.
 bool KeepRefusedSave(const std::string& path);
 
+// Called before a slot's store replaces a file the save-slot cache did not last read or write:
+// anything there but a folder is kept beside it the same way, with its own line.
+bool KeepChangedSave(const std::string& path);
+
 }  // namespace game

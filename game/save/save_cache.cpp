@@ -10,6 +10,14 @@
 namespace game {
 namespace {
 
+// About what a map keeps for one name beside its bytes: the node, the string and the allocations'
+// own bookkeeping.
+constexpr std::size_t kNameRecordBytes = 96;
+
+std::size_t NameBytes(const std::string& path) {
+    return path.size() + kNameRecordBytes;
+}
+
 bool InUse(const std::string& path) {
     return std::find(TheSaveCache.InUse.begin(), TheSaveCache.InUse.end(), path) !=
            TheSaveCache.InUse.end();
@@ -34,22 +42,38 @@ void LetGoOfThoseThatGiveWay(Map& saves) {
 }
 
 std::size_t KeptBytes() {
-    std::size_t bytes = 0;
+    std::size_t bytes = TheSaveCache.FlagBytes;
     for (const auto& [path, state] : TheSaveCache.States) {
         if (!TheSaveCache.Unwritten.contains(path))
-            bytes += StateTextBytes(state);
+            bytes += StateTextBytes(state) + NameBytes(path);
     }
     for (const auto& [path, file] : TheSaveCache.Written)
-        bytes += file.size();
+        bytes += file.size() + NameBytes(path);
     return bytes;
 }
 
-template <typename Flags>
-void SetFlag(Flags& flags, const std::string& path, bool value) {
-    if (value)
-        flags.try_emplace(path, true);
-    else
-        flags.erase(path);
+// Keeps a value for a path, or none, counting the name it keeps.
+template <typename Map>
+void KeepForPath(Map& map, const std::string& path,
+                 const std::optional<typename Map::mapped_type>& value) {
+    if (!value) {
+        if (map.erase(path) != 0)
+            TheSaveCache.FlagBytes -= NameBytes(path);
+    } else if (const auto [at, added] = map.insert_or_assign(path, *value); added) {
+        TheSaveCache.FlagBytes += NameBytes(path);
+    }
+}
+
+void SetFlag(std::map<std::string, bool>& flags, const std::string& path, bool value) {
+    KeepForPath(flags, path, value ? std::optional<bool>(true) : std::nullopt);
+}
+
+template <typename Map>
+std::size_t NamesBytes(const Map& map) {
+    std::size_t bytes = 0;
+    for (const auto& [path, value] : map)
+        bytes += NameBytes(path);
+    return bytes;
 }
 
 }  // namespace
@@ -61,8 +85,10 @@ void ClearSaveCache() {
     TheSaveCache.Written.clear();
     TheSaveCache.Loaded.clear();
     TheSaveCache.Missing.clear();
+    TheSaveCache.Seen.clear();
     TheSaveCache.Unwritten.clear();
     TheSaveCache.KeptTextBytes = 0;
+    TheSaveCache.FlagBytes = 0;
 }
 
 SaveState& CachedSaveState(const std::string& path) {
@@ -88,12 +114,36 @@ void SetMissing(const std::string& path, bool missing) {
     SetFlag(TheSaveCache.Missing, path, missing);
 }
 
+std::optional<layer::FileStamp> FileStampNow(const std::string& path) {
+    layer::FileStamp stamp;
+    if (layer::GetFileStamp(path.c_str(), &stamp) == 0)
+        return std::nullopt;
+    return stamp;
+}
+
+void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp) {
+    KeepForPath(TheSaveCache.Seen, path, stamp);
+}
+
+bool FileIsAsSeen(const std::string& path) {
+    const auto seen = TheSaveCache.Seen.find(path);
+    const std::optional<layer::FileStamp> now = FileStampNow(path);
+    if (seen == TheSaveCache.Seen.end())
+        return !now;
+    return now && *now == seen->second;
+}
+
 void CountKeptSaves() {
     TheSaveCache.KeptTextBytes = KeptBytes();
     if (!PastTheBound())
         return;
     LetGoOfThoseThatGiveWay(TheSaveCache.States);
     LetGoOfThoseThatGiveWay(TheSaveCache.Written);
+    LetGoOfThoseThatGiveWay(TheSaveCache.Loaded);
+    LetGoOfThoseThatGiveWay(TheSaveCache.Missing);
+    LetGoOfThoseThatGiveWay(TheSaveCache.Seen);
+    TheSaveCache.FlagBytes = NamesBytes(TheSaveCache.Loaded) + NamesBytes(TheSaveCache.Missing) +
+                             NamesBytes(TheSaveCache.Seen);
     TheSaveCache.KeptTextBytes = KeptBytes();
 }
 
@@ -102,7 +152,7 @@ std::size_t UnwrittenSaveTextBytes(const VariableStore* asking) {
     for (const std::string& path : TheSaveCache.Unwritten) {
         const SaveState& state = TheSaveCache.States.at(path);
         if (&state.variableStore != asking)
-            bytes += StateTextBytes(state);
+            bytes += StateTextBytes(state) + 2 * NameBytes(path);
     }
     return bytes;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/save/save_state.h"
+#include "layer/core/layer_api.h"
 
 namespace game {
 
@@ -17,22 +18,28 @@ class VariableStore;
 // The save slots the save commands act on, by the full path of their files. States holds the
 // saves read from their files; Written the bytes of the saves written in this run and not read
 // since. Loaded says a file was read and accepted, or written, in this run, Missing that it
-// could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Unwritten names
-// the states that hold a slot's change their file could not take. The saves kept count in the
-// one total of the texts (held_texts.h): past it they are let go of, and a read takes them from
-// their files again; the unwritten ones stay, counted as the running game's texts are.
+// could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Seen holds the
+// stamp of the file at a path as the cache last read or wrote it, none where it found no file or
+// has not looked (FileIsAsSeen). Unwritten names
+// the states that hold a slot's change their file could not take. The saves kept, and the names
+// kept of the paths with what is kept for them, count in the one total of the texts
+// (held_texts.h): past it they are let go of, and a read takes them from their files again; the
+// unwritten ones stay, counted as the running game's texts are.
 class SaveCache {
   public:
     std::map<std::string, SaveState> States;
     std::map<std::string, std::vector<std::uint8_t>> Written;
     std::map<std::string, bool> Loaded;
     std::map<std::string, bool> Missing;
+    std::map<std::string, layer::FileStamp> Seen;
     std::set<std::string> Unwritten;
     // The paths of the saves the slot commands are using, which are not let go of.
     std::vector<std::string> InUse;
-    // The bytes of the texts of the saves kept that give way, as last counted: a written save
-    // counts whole.
+    // The bytes of the texts of the saves kept that give way and of the names kept, as last
+    // counted: a written save counts whole.
     std::size_t KeptTextBytes = 0;
+    // The bytes the flags and the stamps keep for their paths, counted as they are set.
+    std::size_t FlagBytes = 0;
 };
 
 extern SaveCache TheSaveCache;
@@ -47,6 +54,14 @@ bool IsLoaded(const std::string& path);
 void SetLoaded(const std::string& path, bool loaded);
 bool IsMissing(const std::string& path);
 void SetMissing(const std::string& path, bool missing);
+
+// The stamp of the file at a path now; none when nothing is there.
+std::optional<layer::FileStamp> FileStampNow(const std::string& path);
+// Notes the file at a path as the cache reads or writes it: its stamp, or none for no file.
+void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp);
+// Whether the file at a path is the one the cache last read or wrote: the same stamp, or no file
+// where it saw none.
+bool FileIsAsSeen(const std::string& path);
 
 // Counts the texts of the saves kept, then lets go of those that give way and are not in use
 // while the total passes its bound.

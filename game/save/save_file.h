@@ -6,9 +6,11 @@ namespace game {
 
 // Saves a slot: with copy the running game, else the slot's cached state; the file is written
 // whole, never half (the old file stays on any failure), and the cache then keeps what the file
-// holds. A file there that was neither read and accepted nor written in this run is
-// replaced only when the loader would accept it; otherwise it is kept aside first
-// (KeepRefusedSave). True when written, and while a replay plays (nothing is written then);
+// holds; a slot's state whose file was read or written before keeps its change when the write
+// fails. A file there that was neither read and accepted nor written in this run, or changed
+// since, is replaced only when the loader would accept it; otherwise it is kept aside first
+// (KeepRefusedSave). A slot's state replaces only the file the cache last read or wrote: any
+// other is kept aside first (KeepChangedSave). True when written, and while a replay plays (nothing is written then);
 // false with one log line when the file cannot be written or a refused file cannot be kept,
 // and with the report when the disk is too full.
 bool WriteSaveFile(int slot, bool copy, const std::string& prefix);

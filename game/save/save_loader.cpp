@@ -103,8 +103,11 @@ CheckedSave CheckSaveFile(const std::vector<std::uint8_t>& file, SaveState& entr
 // when it has them; else the file on disk.
 BoundedDataFile SaveFileBytes(const std::string& path, bool plain) {
     const auto written = TheSaveCache.Written.find(path);
-    if (!plain || written == TheSaveCache.Written.end())
+    if (!plain || written == TheSaveCache.Written.end()) {
+        // Stamped before it is read: a file put there meanwhile counts as one not seen.
+        NoteFileSeen(path, FileStampNow(path));
         return ReadDataFileUpTo(path, kLargestSaveBytes);
+    }
     BoundedDataFile file{std::move(written->second)};
     TheSaveCache.Written.erase(written);
     return file;

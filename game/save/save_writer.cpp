@@ -38,7 +38,7 @@ int IsAcceptedSave(const char* path) {
 }
 
 // Writes the bytes of a save to its file, as WriteSaveFile says.
-bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path,
+bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::string& path,
                     const std::vector<std::uint8_t>& file) {
     // A larger file would be refused by every load: the slot keeps the file it has.
     if (file.size() > kLargestSaveBytes) {
@@ -50,15 +50,23 @@ bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path
     layer::MakeFolderAtPath(saveFolder.c_str());
     if (!DiskHasRoom(path, file.size()))
         return false;
-    // A file this game never accepted may be the user's only copy of a save: it is kept.
-    if (!IsLoaded(path) && !KeepRefusedSave(path))
+    // A slot's store replaces only the file the cache last read or wrote: another one there (put
+    // there since, changed or replaced) is kept first. A file this game never accepted may be the
+    // user's only copy of a save: it is kept too.
+    const bool asSeen = FileIsAsSeen(path);
+    if (!copy && !asSeen) {
+        if (!KeepChangedSave(path))
+            return false;
+    } else if ((!asSeen || !IsLoaded(path)) && !KeepRefusedSave(path)) {
         return false;
+    }
     // A save kept elsewhere through a link is written there when it is a save of this game; a
     // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
     const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
     const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
-    const int written =
-        layer::WriteWholeFile(path.c_str(), file.data(), static_cast<int>(file.size()), &kind);
+    layer::FileStamp stamp;
+    const int written = layer::WriteWholeFile(path.c_str(), file.data(),
+                                              static_cast<int>(file.size()), &kind, &stamp);
     if (written == layer::kWriteRefused)
         return false;
     if (written != 0) {
@@ -68,6 +76,7 @@ bool WriteBuiltSave(int slot, const std::string& prefix, const std::string& path
     TheMainInterpreter.LastSaveSlot = slot;
     SetLoaded(path, true);
     SetMissing(path, false);
+    NoteFileSeen(path, stamp);
     return true;
 }
 
@@ -107,7 +116,7 @@ bool WriteSaveFile(int slot, bool copy, const std::string& prefix) {
     std::vector<std::uint8_t> file = BuildSaveFile(
         copy ? RunningGameParts() : PartsOf(CachedSaveState(*path)), kSaveFormatVersion,
         ChooseScrambleHeader(static_cast<std::uint32_t>(std::time(nullptr))));
-    const bool written = WriteBuiltSave(slot, prefix, *path, file);
+    const bool written = WriteBuiltSave(slot, copy, prefix, *path, file);
     KeepWhatTheFileHolds(*path, copy, written, std::move(file));
     return written;
 }

@@ -234,8 +234,20 @@ struct LinkedFileKind {
 // failure or a crash never leaves a half-written file. A link is written through: the file at
 // its end is replaced and the link stays, inside the game folder or as `kind` allows. 0, or -1
 // (kWriteRefused when refused) with the old file unchanged and nothing left behind.
+// What tells one file at a path from another put there since: its disk and its number there, its
+// size and the time its bytes last changed, in nanoseconds.
+struct FileStamp {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    long long size = 0;
+    long long modified_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// With `written` given, it takes the stamp of the file written.
 int WriteWholeFile(const char* path, const void* data, int size,
-                   const LinkedFileKind* kind = nullptr);
+                   const LinkedFileKind* kind = nullptr, FileStamp* written = nullptr);
+// The stamp of the file at a path, a link followed: 1, or 0 when nothing is there.
+int GetFileStamp(const char* path, FileStamp* stamp);
 // Replaces a file whole as WriteWholeFile does, the disk's work (the writing, the flushes and the
 // rename) left to a thread of the layer's, so that the caller never waits for the disk: where
 // the write lands is judged at the call, the bytes are copied, and it returns. 0 once handed

@@ -12,6 +12,12 @@
 
 namespace platform {
 
+FileIdentity IdentityOf(const struct ::stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+            static_cast<std::int64_t>(status.st_size),
+            static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
+}
+
 File::~File() {
     Close();
 }
@@ -82,6 +88,13 @@ std::int64_t File::Size() const {
     if (!IsOpen() || fstat(descriptor_, &status) != 0)
         return -1;
     return status.st_size;
+}
+
+std::optional<FileIdentity> File::Identity() const {
+    struct stat status;
+    if (!IsOpen() || fstat(descriptor_, &status) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
 }
 
 bool File::Flush() {

@@ -2,8 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+
+struct stat;
 
 namespace platform {
+
+// What tells one file from another put at its name since: its disk and its number there, its
+// size, and the time its bytes last changed, to the nanosecond. A rename keeps all four.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modified_nanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+FileIdentity IdentityOf(const struct ::stat& status);
 
 enum class SeekOrigin { kBegin = 0, kCurrent = 1, kEnd = 2 };
 
@@ -39,6 +53,9 @@ class File {
 
     // The size in bytes, or -1 when the handle is closed.
     std::int64_t Size() const;
+
+    // What tells this file from another; nullopt when the handle is closed.
+    std::optional<FileIdentity> Identity() const;
 
     // Pushes written data to the disk (before a rename that must not lose it); false on failure.
     bool Flush();

@@ -174,13 +174,15 @@ std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_
     const int descriptor = mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)
         return std::nullopt;
-    ReplacementFile replacement{File(descriptor), std::move(name), std::move(target_disk_path),
-                                std::string(game_path)};
+    ReplacementFile replacement{
+        File(descriptor), std::move(name), std::move(target_disk_path), std::string(game_path), {}};
     fchmod(descriptor, ReplacementMode(replacement.target_disk_path));
     return replacement;
 }
 
 bool CommitReplacementFile(ReplacementFile& replacement) {
+    if (const std::optional<FileIdentity> identity = replacement.file.Identity())
+        replacement.identity = *identity;
     if (!replacement.file.Close() || TakeRenameFailure())
         return false;
     // A FIFO, a device or a file with another name gives its name to the new file: said once
@@ -297,6 +299,14 @@ std::optional<FileStatus> StatPath(std::string_view game_path) {
     result.size = result.is_folder ? 0 : status.st_size;
     result.modified_unix_seconds = status.st_mtim.tv_sec;
     return result;
+}
+
+std::optional<FileIdentity> IdentifyPath(std::string_view game_path) {
+    const std::optional<std::string> disk_path = ResolveGamePath(game_path);
+    struct stat status;
+    if (!disk_path || stat(disk_path->c_str(), &status) != 0)
+        return std::nullopt;
+    return IdentityOf(status);
 }
 
 std::string GetCurrentFolder() {

@@ -62,6 +62,8 @@ struct ReplacementFile {
     std::string disk_path;
     std::string target_disk_path;
     std::string game_path;
+    // What tells the new file from another, taken as the commit closes it.
+    FileIdentity identity;
 };
 std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
                                                      const WriteAllowance* allowance = nullptr,
@@ -107,6 +109,10 @@ bool MakeFolder(std::string_view game_path);
 
 // Size, modification time and kind of a file or folder; nullopt when it is missing.
 std::optional<FileStatus> StatPath(std::string_view game_path);
+
+// What tells the file at a game path from another put there since, a link followed; nullopt
+// when nothing is there.
+std::optional<FileIdentity> IdentifyPath(std::string_view game_path);
 
 // The current folder in game form ("\" + names joined by "\", as shown to the game).
 std::string GetCurrentFolder();

@@ -39,14 +39,25 @@ std::optional<std::string> WholeFileTarget(const char* path, const void* data, i
 
 }  // namespace
 
-int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind) {
+int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind,
+                   FileStamp* written) {
     // A write handed over before, of this file or another, lands first.
     FinishBackgroundWrites();
     int failure = -1;
     std::optional<std::string> target = WholeFileTarget(path, data, size, kind, failure);
     if (!target)
         return failure;
-    return ReplaceWholeFile(std::move(*target), path, data, size);
+    return ReplaceWholeFile(std::move(*target), path, data, size, written);
+}
+
+int GetFileStamp(const char* path, FileStamp* stamp) {
+    const std::optional<platform::FileIdentity> identity =
+        path != nullptr ? platform::IdentifyPath(path) : std::nullopt;
+    if (!identity)
+        return 0;
+    if (stamp != nullptr)
+        *stamp = StampOf(*identity);
+    return 1;
 }
 
 int WriteWholeFileInBackground(const char* path, const void* data, int size,

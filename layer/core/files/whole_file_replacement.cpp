@@ -36,7 +36,12 @@ std::optional<std::string> FindWholeFileTarget(const char* path, const LinkedFil
     return target.disk_path;
 }
 
-int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size) {
+FileStamp StampOf(const platform::FileIdentity& identity) {
+    return {identity.device, identity.inode, identity.size, identity.modified_nanoseconds};
+}
+
+int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size,
+                     FileStamp* written) {
     std::optional<platform::ReplacementFile> replacement =
         platform::CreateReplacementFileFor(std::move(target), path);
     if (!replacement)
@@ -46,6 +51,8 @@ int ReplaceWholeFile(std::string target, const std::string& path, const void* da
         platform::DiscardReplacementFile(*replacement);
         return WriteLogFormat("WriteWholeFile: %s cannot be written\n", path.c_str());
     }
+    if (written != nullptr)
+        *written = StampOf(replacement->identity);
     return 0;
 }
 

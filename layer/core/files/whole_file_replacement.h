@@ -7,6 +7,7 @@
 #include <string>
 
 #include "layer/core/layer_api.h"
+#include "platform/files/file.h"
 
 namespace layer {
 
@@ -18,7 +19,12 @@ std::optional<std::string> FindWholeFileTarget(const char* path, const LinkedFil
 
 // Replaces the file at `target`, found for the game path `path`, with `size` bytes: written to a
 // new file beside it, flushed to the disk, renamed over it, and the folder flushed. 0, or -1
-// after a log line, with the old file unchanged and nothing left behind.
-int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size);
+// after a log line, with the old file unchanged and nothing left behind. `written`, when given,
+// takes the stamp of the new file.
+int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size,
+                     FileStamp* written = nullptr);
+
+// The stamp of what tells a file from another.
+FileStamp StampOf(const platform::FileIdentity& identity);
 
 }  // namespace layer

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "game/core/state/held_texts.h"
@@ -166,6 +167,26 @@ TEST_F(KeptSaves, TheSavesKeptGiveWayToTheRunningGame) {
     EXPECT_LE(KeptBesideTheRunningGame(), kBound);
     EXPECT_EQ(SlotText(1, kDataBaseText).size(), 300000u);
     EXPECT_TRUE(reports.errors().empty());
+}
+
+// The names of the slots asked for count in the total with what is kept for them, and give way
+// as the saves do: a missing slot whose miss was let go of is looked for on the disk again.
+TEST_F(KeptSaves, TheNamesAskedForCountAndGiveWay) {
+    const HeldTextBoundScope bound(kBound);
+    V(3) = 5;
+    ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
+    EXPECT_EQ(GetSlotVariable(0, kNumber, "Save\\Later.sav"), 0);
+    std::filesystem::copy_file(folder.tree().path("Save/SaveData01.sav"),
+                               folder.tree().path("Save/Later.sav"));
+    EXPECT_EQ(GetSlotVariable(0, kNumber, "Save\\Later.sav"), 0) << "the miss is kept";
+
+    const std::string longName(100000, 'n');
+    for (int index = 0; index < 30; ++index) {
+        EXPECT_EQ(GetSlotVariable(0, kNumber, longName + std::to_string(index)), 0);
+        EXPECT_LE(KeptBesideTheRunningGame(), kBound) << index;
+    }
+    EXPECT_LE(TheSaveCache.Missing.size(), 10u);
+    EXPECT_EQ(GetSlotVariable(0, kNumber, "Save\\Later.sav"), 5);
 }
 
 }  // namespace

@@ -227,7 +227,9 @@ TEST_F(SaveFileTest, AWrittenSlotReadsWhatItsFileHoldsLinkedToItsOwnInterpreter)
     TheMainInterpreter.SystemValue0 = 5;
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
     EXPECT_FALSE(TheSaveCache.States.contains(SlotPath(1))) << "a copy of the running game";
-    EXPECT_EQ(TheSaveCache.KeptTextBytes, SlotBytes(1).size());
+    // The save whole, with the little kept for its path's name.
+    EXPECT_GE(TheSaveCache.KeptTextBytes, SlotBytes(1).size());
+    EXPECT_LT(TheSaveCache.KeptTextBytes, SlotBytes(1).size() + 1024);
     TheMainInterpreter.SystemValue0 = 6;
     ASSERT_TRUE(ReadSaveFile(1, false, false, kDefaultSavePrefix));
     SaveState& slot = TheSaveCache.States.at(SlotPath(1));
