@@ -5,7 +5,7 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 # The project's own builds stop on any compiler warning.
 WERROR = -DQVARN_WERROR=ON
 
-.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close fuzz format
+.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close test-slot-orders fuzz format
 
 all: build
 
@@ -49,6 +49,14 @@ test-outside-close: build
 	QVARN_OUTSIDE_END_RUNS=20 QVARN_PLAYER=$(BUILD)/qvarn-player QVARN_XVFB=$$(command -v Xvfb) \
 	  QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
 	  $(BUILD)/tests/test_player_runs --gtest_filter='PlayerRunTest.AWindowEndedFromOutsideUnderAWindowManager*'
+
+# The slot commands among another program's changes of the slot files, in 1,000 random orders,
+# under the address sanitizer.
+test-slot-orders: deps
+	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
+	cmake --build build-asan -j$(JOBS) --target test_game_save
+	QVARN_SLOT_ORDERS=1000 build-asan/tests/test_game_save \
+	  --gtest_filter='ChangedSlotFile.NoOrderOfChangesLosesAFileAnotherProgramPut'
 
 FUZZ_SECONDS ?= 600
 fuzz: deps

@@ -14,6 +14,7 @@
 #include "game/core/state/variable_store.h"
 #include "game/interpreter/running/event_interpreter.h"
 #include "game/interpreter/running/run_interpreter.h"
+#include "game/program/program_entry.h"
 #include "tools/lib/data_writers/command_list_builder.h"
 
 namespace {
@@ -29,6 +30,7 @@ void CountReport(std::string_view, std::string_view, std::string_view) {
 }
 
 void BM_DataBaseTextStore(benchmark::State& state) {
+    game::InstallHeldTextShares();
     game::CommonEvents = game::CommonEventList();
     game::CommonEvents.events.resize(1);
     game::TheVariableStore = game::VariableStore();

@@ -21,6 +21,7 @@
 #include "game/core/state/variable_store.h"
 #include "game/interpreter/running/event_interpreter.h"
 #include "game/interpreter/running/run_interpreter.h"
+#include "game/program/program_entry.h"
 #include "platform/files/game_path.h"
 #include "tools/lib/data_writers/command_list_builder.h"
 
@@ -60,6 +61,7 @@ void RunList(const tools::CommandListBuilder& list) {
 
 // Fresh state with errors counted, not shown.
 void FreshState() {
+    game::InstallHeldTextShares();
     game::CommonEvents = game::CommonEventList();
     game::TheVariableStore = game::VariableStore();
     game::CDataBase = game::DataBase();

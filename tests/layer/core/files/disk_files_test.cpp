@@ -57,6 +57,29 @@ TEST_F(DiskFilesTest, EveryFailedStepLeavesTheOldFileAndNothingBeside) {
     EXPECT_EQ(tree.read("Save/SaveData01.sav"), "new");
 }
 
+// The stamp of a file written is the stamp of the file at its name, whatever the name's case,
+// until another file takes the name or the file is rewritten.
+TEST_F(DiskFilesTest, AFileWrittenKeepsItsStampUntilAnotherTakesItsName) {
+    layer::FileStamp written;
+    layer::FileStamp now;
+    EXPECT_EQ(layer::GetFileStamp("Save\\SaveData01.sav", &now), 0);
+    ASSERT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3, nullptr, &written), -1);
+    tree.write("Save/.keep", "");
+    ASSERT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3, nullptr, &written), 0);
+    ASSERT_EQ(layer::GetFileStamp("save\\SAVEDATA01.SAV", &now), 1);
+    EXPECT_TRUE(now == written);
+    EXPECT_EQ(now.size, 3);
+
+    tree.write("Save/Other.sav", "other");
+    std::filesystem::rename(tree.path("Save/Other.sav"), tree.path("Save/SaveData01.sav"));
+    ASSERT_EQ(layer::GetFileStamp("Save\\SaveData01.sav", &now), 1);
+    EXPECT_FALSE(now == written) << "another file";
+    ASSERT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3, nullptr, &written), 0);
+    tree.write("Save/SaveData01.sav", "newer");
+    ASSERT_EQ(layer::GetFileStamp("Save\\SaveData01.sav", &now), 1);
+    EXPECT_FALSE(now == written) << "rewritten in place";
+}
+
 TEST_F(DiskFilesTest, FreeBytesOfAFolderOrMinusOne) {
     EXPECT_GT(layer::GetFreeDiskBytes("Game.ini"), 0);
     EXPECT_EQ(layer::GetFreeDiskBytes("NoSuchFolder\\Game.ini"), -1);
