@@ -980,8 +980,8 @@ TEST_F(PlayerRunTest, TheFirstWordAsksForTheUsageOrTheVersion) {
         {"QVARN_PLAYER", "--help", "usage: qvarn-player [GAMEFOLDER] [WORD...]: "},
         {"QVARN_PLAYER", "-h", "usage: qvarn-player [GAMEFOLDER] [WORD...]: "},
         {"QVARN_PLAYER", "--version", "qvarn-player " QVARN_VERSION "\n"},
-        {"QVARN_MKDEMO", "--help", "usage: mkdemo [--string-doubling] OUTDIR\n"},
-        {"QVARN_MKDEMO", "-h", "usage: mkdemo [--string-doubling] OUTDIR\n"},
+        {"QVARN_MKDEMO", "--help", "usage: mkdemo [--string-doubling | --font-sizes N] OUTDIR\n"},
+        {"QVARN_MKDEMO", "-h", "usage: mkdemo [--string-doubling | --font-sizes N] OUTDIR\n"},
         {"QVARN_MKDEMO", "--version", "mkdemo " QVARN_VERSION "\n"},
     };
     for (const auto& [program, word, answer] : cases) {

@@ -122,12 +122,14 @@ testing::AssertionResult MatchesGolden(const RgbaImage& actual, std::string_view
 
 namespace {
 
-// The check of MatchesGoldenOnOtherRoute; `keep` leaves the pictures of a mismatch behind.
-testing::AssertionResult CompareOnOtherRoute(const RgbaImage& actual, std::string_view name,
+// The check of MatchesGoldenOnOtherRoute against the expected picture; `keep` leaves the
+// pictures of a mismatch behind under the name.
+testing::AssertionResult CompareOnOtherRoute(const RgbaImage& actual,
+                                             const std::optional<RgbaImage>& expected,
+                                             std::string_view name,
                                              const std::vector<RouteRule>& rules, bool keep) {
-    const std::optional<RgbaImage> expected = ReadPng(GoldenPath(name));
     if (!expected || expected->width != actual.width || expected->height != actual.height) {
-        return testing::AssertionFailure() << "no golden of the size for " << name;
+        return testing::AssertionFailure() << "no picture of the size for " << name;
     }
     auto background = [](const std::uint8_t* p, const RouteRule& rule) {
         const std::uint32_t colour = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
@@ -222,12 +224,20 @@ testing::AssertionResult CompareOnOtherRoute(const RgbaImage& actual, std::strin
 
 testing::AssertionResult MatchesGoldenOnOtherRoute(const RgbaImage& actual, std::string_view name,
                                                    const std::vector<RouteRule>& rules) {
-    return CompareOnOtherRoute(actual, name, rules, true);
+    return CompareOnOtherRoute(actual, ReadPng(GoldenPath(name)), name, rules, true);
+}
+
+testing::AssertionResult MatchesPictureOnOtherRoute(const RgbaImage& actual,
+                                                    const RgbaImage& software,
+                                                    std::string_view name,
+                                                    const std::vector<RouteRule>& rules) {
+    return CompareOnOtherRoute(actual, software, name, rules, true);
 }
 
 bool PassesRouteRules(const RgbaImage& actual, std::string_view name,
                       const std::vector<RouteRule>& rules) {
-    return static_cast<bool>(CompareOnOtherRoute(actual, name, rules, false));
+    return static_cast<bool>(
+        CompareOnOtherRoute(actual, ReadPng(GoldenPath(name)), name, rules, false));
 }
 
 RouteRule AreaRule(const PictureArea& area, int tolerance, double edge_share, const char* why) {

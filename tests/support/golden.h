@@ -61,7 +61,13 @@ struct RouteRule {
 // green: at an edge) in <build>/golden-actual.
 testing::AssertionResult MatchesGoldenOnOtherRoute(const RgbaImage& actual, std::string_view name,
                                                    const std::vector<RouteRule>& rules);
-// The same check, leaving nothing behind: for waiting until a picture shows.
+// The same check against a picture the software route drew in this process; a mismatch leaves
+// the pictures under <build>/golden-actual/<name>.
+testing::AssertionResult MatchesPictureOnOtherRoute(const RgbaImage& actual,
+                                                    const RgbaImage& software,
+                                                    std::string_view name,
+                                                    const std::vector<RouteRule>& rules);
+// The same check against the golden, leaving nothing behind: for waiting until a picture shows.
 bool PassesRouteRules(const RgbaImage& actual, std::string_view name,
                       const std::vector<RouteRule>& rules);
 

@@ -327,10 +327,15 @@ bool WriteMapFiles(const std::filesystem::path& folder) {
 
 bool WriteDemoGame(const std::filesystem::path& folder,
                    const std::vector<game::CommonEvent>& extraCommonEvents) {
-    const std::filesystem::path basicData = folder / "Data" / "BasicData";
     std::vector<game::CommonEvent> events = {TitleEvent(), ClockEvent(), StartEvent(2),
                                              DemoGalleryEvent()};
     events.insert(events.end(), extraCommonEvents.begin(), extraCommonEvents.end());
+    return WriteDemoGameWithEvents(folder, events);
+}
+
+bool WriteDemoGameWithEvents(const std::filesystem::path& folder,
+                             const std::vector<game::CommonEvent>& events) {
+    const std::filesystem::path basicData = folder / "Data" / "BasicData";
     return WriteFile(folder / "Game.dat", GameDat()) && WriteMapFiles(folder) &&
            WriteDataBase(basicData, "SysDataBase", SystemDataBase()) &&
            WriteDataBase(basicData, "DataBase", NamedDataBase("表", "りんご")) &&

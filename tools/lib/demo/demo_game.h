@@ -28,5 +28,8 @@ inline constexpr char kDemoPlayCounterFile[] = "Save\\System.sav";
 inline constexpr int kFirstExtraCommonEvent = 4;
 bool WriteDemoGame(const std::filesystem::path& folder,
                    const std::vector<game::CommonEvent>& extraCommonEvents = {});
+// The demo game with the given common events in place of its own.
+bool WriteDemoGameWithEvents(const std::filesystem::path& folder,
+                             const std::vector<game::CommonEvent>& events);
 
 }  // namespace tools

@@ -327,4 +327,29 @@ game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileN
     return event;
 }
 
+game::CommonEvent FontSizesTitleEvent(int firstSize, int sizes) {
+    constexpr std::int32_t kLiteralAssign = 4;
+    constexpr std::uint8_t kAutomaticWhileEqual = 0x21;
+    constexpr int kSizesPerLine = 8;
+    std::string text;
+    for (int size = 0; size < sizes; ++size) {
+        if (size > 0 && size % kSizesPerLine == 0)
+            text += "\n";
+        text += "\\f[" + std::to_string(firstSize + size) + "]A字";
+    }
+    PictureLine line = Text(1, 8, 8, text);
+    line.duration = 0;
+    CommandListBuilder list;
+    AddPicture(list, line);
+    list.Add(command_codes::kSetVariable, {command_codes::kVariable0, 1, 0, kLiteralAssign});
+    game::CommonEvent event;
+    event.number = 0;
+    event.name = "title";
+    event.trigger = kAutomaticWhileEqual;
+    event.conditionVariable = command_codes::kVariable0;
+    event.conditionValue = 0;
+    event.commands = list.Build();
+    return event;
+}
+
 }  // namespace tools

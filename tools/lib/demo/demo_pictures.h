@@ -40,6 +40,11 @@ void AddTitleTransition(CommandListBuilder& list);
 // any file, hostile names included.
 game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames);
 
+// A title in place of the demo's, run as the one above: one string picture whose text switches
+// through `sizes` font sizes from `firstSize` up, a letter and a kanji in each, eight sizes to a
+// line. Every frame then draws the picture's text through all of its sizes.
+game::CommonEvent FontSizesTitleEvent(int firstSize, int sizes);
+
 // The gallery: cells, anchors, rotation, zoom, blend kinds, both tints, a map-linked picture
 // and pictures in all four layers, a tone, a message, moves, a flash and erases.
 game::CommonEvent DemoGalleryEvent();
