@@ -9,6 +9,7 @@
 #include "layer/core/routines/rect.h"
 #include "layer/graphics/graphs/graph_record.h"
 #include "layer/graphics/graphs/picture_source.h"
+#include "platform/display/display.h"
 
 namespace layer {
 
@@ -26,6 +27,12 @@ int ClearDirect3DWanted();
 int QueryDirect3DObject();
 int EndScene3D();
 int FlushVertexBatch();
+// A batched draw never outlives what it reads. Before a surface's pixels or colour key change
+// from outside the devices, every device whose pending batch samples the surface or draws into
+// it sends the batch; before the surface is freed, the devices also let go of it: no stage keeps
+// it bound and no device keeps drawing into it. A null surface, or one no device uses, is left.
+int SendBatchesReading(platform::DisplaySurface* surface);
+int ReleaseFromDevices(platform::DisplaySurface* surface);
 // The vertex batches sent to a device so far; the frame benchmarks read it, as they read the
 // 2D draws, to tell a frame that drew from one whose draws were all refused.
 extern std::uint64_t batches_sent_3d;

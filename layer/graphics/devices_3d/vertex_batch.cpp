@@ -1,6 +1,7 @@
 // The vertex batch of a device: vertices written straight into its buffers and sent with one
-// draw when the state changes, the buffer fills, the primitive changes or the scene ends; and
-// the two draws that go to the device at once, grids of triangle strips and free quads.
+// draw when the state changes, the buffer fills, the primitive changes or the scene ends, or
+// before what it reads changes or is freed; and the two draws that go to the device at once,
+// grids of triangle strips and free quads.
 #include <cmath>
 
 #include "layer/core/window/window_state.h"
@@ -56,6 +57,24 @@ platform::TexturedVertex TileCorner(const Surface3DData& tile, int corner, float
     return vertex;
 }
 
+// The surface is what the device's pending batch samples or draws into: every draw of a batch
+// shares the device's current textures and target, since changing either sends the batch first.
+bool BatchReads(const DeviceState& state, const platform::DisplaySurface* surface) {
+    if (state.BatchCount == 0) {
+        return false;
+    }
+    if (state.CurrentTarget == surface || state.DrawTexture == surface ||
+        state.BlendTexture == surface) {
+        return true;
+    }
+    for (const CachedStage& stage : state.Stages) {
+        if (stage.texture == surface) {
+            return true;
+        }
+    }
+    return false;
+}
+
 bool NearlyParallelogram(const float* p) {
     const float x0 = p[0], y0 = p[1], x1 = p[2], y1 = p[3];
     const float x2 = p[4], y2 = p[5], x3 = p[6], y3 = p[7];
@@ -83,6 +102,59 @@ int FlushDeviceBatch(int index) {
 
 int FlushVertexBatch() {
     return FlushDeviceBatch(direct3d.CurrentDevice);
+}
+
+int SendBatchesReading(platform::DisplaySurface* surface) {
+    if (surface == nullptr) {
+        return 0;
+    }
+    for (int index = 0; index < kDeviceCount; ++index) {
+        DeviceState& state = direct3d.Devices[index];
+        if (state.InUse != 0 && BatchReads(state, surface) && FlushDeviceBatch(index) < 0) {
+            // Without the 3D interface nothing can draw the batch any more.
+            state.BatchCount = 0;
+        }
+    }
+    return 0;
+}
+
+int ReleaseFromDevices(platform::DisplaySurface* surface) {
+    if (surface == nullptr) {
+        return 0;
+    }
+    SendBatchesReading(surface);
+    for (DeviceState& state : direct3d.Devices) {
+        if (state.InUse == 0) {
+            continue;
+        }
+        for (int stage = 0; stage < kStageCount; ++stage) {
+            if (state.Stages[stage].texture == surface) {
+                if (state.Device != nullptr) {
+                    state.Device->SetTexture(stage, nullptr);
+                }
+                state.Stages[stage].texture = nullptr;
+                state.Request.StagesDirty = 1;
+            }
+        }
+        if (state.DrawTexture == surface) {
+            state.DrawTexture = nullptr;
+            state.Request.StagesDirty = 1;
+        }
+        if (state.BlendTexture == surface) {
+            state.BlendTexture = nullptr;
+            state.Request.StagesDirty = 1;
+        }
+        if (state.DefaultTarget == surface) {
+            state.DefaultTarget = nullptr;
+        }
+        if (state.CurrentTarget == surface) {
+            state.CurrentTarget = state.DefaultTarget;
+            if (state.Device != nullptr) {
+                state.Device->SetRenderTarget(state.CurrentTarget);
+            }
+        }
+    }
+    return 0;
 }
 
 void* ReserveBatch(DeviceState* state, platform::Primitive primitive, int count) {

@@ -2,6 +2,7 @@
 // is left) and colour fills.
 #include "layer/core/log/layer_log.h"
 #include "layer/graphics/devices_3d/device_state.h"
+#include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/graphs/graphics_texts.h"
 #include "layer/graphics/graphs/surface_data.h"
 #include "layer/graphics/screen/direct_draw_context.h"
@@ -70,6 +71,7 @@ int LockSurfaceDataArea(int handle, const Rect* area, int* pitch, std::uint8_t**
             area != nullptr
                 ? platform::DisplayRect{area->left, area->top, area->right, area->bottom}
                 : platform::DisplayRect{0, 0, data->Width, data->Height};
+        SendBatchesReading(data->Surface);
         if (data->Surface == nullptr ||
             platform::LockSurface(data->Surface, &rect, &locked, flags) != platform::kDisplayOk) {
             return WriteLog(kGraphLockFailedText);
@@ -118,6 +120,7 @@ int FillSurfaceData(int handle, int red, int green, int blue, int alpha) {
         return -1;
     }
     const std::uint32_t value = PackColor(*SurfacePixelFormat(*data), red, green, blue, alpha);
+    SendBatchesReading(data->Surface);
     return platform::BltSurface(data->Surface, nullptr, nullptr, nullptr,
                                 platform::kBltColourFill | platform::kBltWait,
                                 value) == platform::kDisplayOk

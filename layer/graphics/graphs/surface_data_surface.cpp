@@ -2,6 +2,7 @@
 // display surface, keyed, restored after a loss and released.
 #include "layer/core/log/layer_log.h"
 #include "layer/graphics/devices_3d/device_state.h"
+#include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/graphs/graphics_texts.h"
 #include "layer/graphics/graphs/surface_data.h"
 #include "layer/graphics/screen/direct_draw_context.h"
@@ -180,6 +181,7 @@ int ReleaseSurfaceDataSurfaces(int handle) {
         data->ZSurface = nullptr;
     }
     if (data->Surface != nullptr) {
+        ReleaseFromDevices(data->Surface);
         platform::ReleaseSurface(data->Surface);
         data->Surface = nullptr;
     }
@@ -203,6 +205,7 @@ int SetSurfaceDataColourKey(int handle) {
             RgbToPixel(Red(data->TransColour), Green(data->TransColour), Blue(data->TransColour)));
     }
     const platform::ColourKey key{value, value};
+    SendBatchesReading(data->Surface);
     if (platform::SetSurfaceColourKey(data->Surface, platform::kColourKeySourceBlt, &key) !=
         platform::kDisplayOk) {
         return WriteLog(data->Key.TextureFlag != 0 ? kTextureColourKeyFailedText
@@ -220,6 +223,7 @@ int RestoreSurfaceData(int handle) {
         platform::IsSurfaceLost(data->Surface) != platform::kDisplaySurfaceLost) {
         return 0;
     }
+    SendBatchesReading(data->Surface);
     platform::RestoreSurface(data->Surface);
     return -1;
 }

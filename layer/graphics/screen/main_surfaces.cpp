@@ -5,6 +5,7 @@
 #include "layer/core/lifecycle/fatal_stop.h"
 #include "layer/core/log/layer_log.h"
 #include "layer/core/window/window_routines.h"
+#include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/drawing/screen_colours.h"
 #include "layer/graphics/screen/display_side.h"
 #include "layer/graphics/screen/graphics_services.h"
@@ -183,6 +184,7 @@ const char* MemoryKind(platform::DisplaySurface* surface) {
 
 void ReleaseSurface(platform::DisplaySurface** surface) {
     if (*surface != nullptr) {
+        ReleaseFromDevices(*surface);
         platform::ReleaseSurface(*surface);
         *surface = nullptr;
     }
@@ -237,6 +239,8 @@ int ReleaseMainSurfaces() {
         WriteLog(kMainSurfacesReleasedText);
         platform::SetSurfaceClipper(direct_draw.primary, nullptr);
         if (direct_draw.back_in_flip_chain != 0) {
+            // The primary frees the back surface of its flip chain with itself.
+            ReleaseFromDevices(direct_draw.back);
             direct_draw.back = nullptr;
             direct_draw.back_in_flip_chain = 0;
         }

@@ -1,7 +1,9 @@
 // The vertex batch on the recording device: its capacities, the grid strips' index lists, free
-// quads and the blend image's border of 255, which hides everything.
+// quads, the blend image's border of 255, which hides everything, and a batch sent before what
+// it reads is freed or filled.
 #include <gtest/gtest.h>
 
+#include "layer/graphics/graphs/graph_lifecycle.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
 
 namespace {
@@ -114,6 +116,43 @@ TEST_F(VertexBatch, BorderTwoFiftyFiveDrawsNothingEvenFromAFullBatch) {
     layer::PutGraph(0, 10, graph, 0);
     layer::FlushVertexBatch();
     EXPECT_EQ(test::Recording().Count("DrawPrimitive"), 1);
+}
+
+// A graph's draw waits in the batch while the graph is filled or freed: the batch is sent first,
+// and a freed graph's texture is bound nowhere afterwards. Freeing a graph the batch does not
+// read leaves it waiting.
+TEST_F(VertexBatch, AWaitingDrawIsSentBeforeItsGraphIsFilledOrFreed) {
+    for (const bool freed : {false, true}) {
+        SCOPED_TRACE(freed ? "freed" : "filled");
+        const int drawn = Graph(16, 16, 0x808080);
+        const int other = Graph(16, 16, 0x404040);
+        const layer::GraphRecord* record = layer::GetGraphRecord(drawn);
+        const platform::DisplaySurface* texture =
+            layer::GetTileTexture(*layer::GetSurface3DData(record->Tiles[0]));
+        layer::PutGraph(10, 10, drawn, 0);
+        test::Recording().calls.clear();
+        layer::DisposeGraph(other, 0);
+        EXPECT_EQ(Device().BatchCount, 6);
+        EXPECT_EQ(test::Recording().Count("DrawPrimitive"), 0);
+        if (freed) {
+            layer::DisposeGraph(drawn, 0);
+        } else {
+            layer::FillGraphColour(drawn, 255, 0, 0, 255);
+        }
+        ASSERT_EQ(test::Recording().Count("DrawPrimitive"), 1);
+        EXPECT_EQ(Device().BatchCount, 0);
+        if (freed) {
+            const auto unbound = test::Recording().Calls("SetTexture");
+            ASSERT_EQ(unbound.size(), 1u);
+            EXPECT_EQ(unbound[0]->surface, nullptr);
+            EXPECT_EQ(Device().DrawTexture, nullptr);
+            for (const layer::CachedStage& stage : Device().Stages)
+                EXPECT_NE(stage.texture, texture);
+        } else {
+            EXPECT_EQ(Device().DrawTexture, texture);
+            layer::DisposeGraph(drawn, 0);
+        }
+    }
 }
 
 }  // namespace
