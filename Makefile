@@ -5,7 +5,8 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 # The project's own builds stop on any compiler warning.
 WERROR = -DQVARN_WERROR=ON
 
-.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close test-slot-orders fuzz format
+.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close \
+	test-slot-orders test-batch-lifetime fuzz format
 
 all: build
 
@@ -57,6 +58,22 @@ test-slot-orders: deps
 	cmake --build build-asan -j$(JOBS) --target test_game_save
 	QVARN_SLOT_ORDERS=1000 build-asan/tests/test_game_save \
 	  --gtest_filter='ChangedSlotFile.NoOrderOfChangesLosesAFileAnotherProgramPut'
+
+# The 3D batch against what it reads, under ASan on the GL route of the offscreen driver: many
+# random sequences of font makes, draws, clears, fills and frees compared with the software
+# route, and the game whose text picture passes the font cache's 36 fonts in every frame.
+BATCH_SEEDS ?= 300
+GL_TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+test-batch-lifetime: deps
+	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
+	cmake --build build-asan -j$(JOBS) --target test_layer_graphics_gl test_game_program_gl
+	QVARN_BATCH_SEEDS=$(BATCH_SEEDS) $(GL_TEST_ENV) build-asan/tests/test_layer_graphics_gl \
+	  --gtest_filter='BatchLifetime.*'
+	@for sizes in 36 37; do \
+	  $(GL_TEST_ENV) build-asan/tests/test_game_program_gl \
+	    --gtest_filter="Sizes/GlFontSizes.*/$${sizes}Sizes" || exit 1; \
+	done
 
 FUZZ_SECONDS ?= 600
 fuzz: deps
