@@ -29,20 +29,27 @@
 // where it can: kept to software by "SoftModeFlag=1", or drawn through GL.
 enum class DrawRoute { kSoftwareDummy, kSoftwareOffscreen, kGlOffscreen };
 
+// Whether a session's common events follow the demo's own or stand in their place.
+enum class EventPlace { kAfterTheDemos, kInPlaceOfTheDemos };
+
 class DemoGameSession {
   public:
     // Skips the benchmark with an error when the game cannot be written or started, or does
     // not take the route.
-    // extraCommonEvents are written after the demo's own.
+    // The common events are written after the demo's own, or in their place.
     DemoGameSession(benchmark::State& state, const std::string& name,
                     DrawRoute route = DrawRoute::kSoftwareDummy,
-                    const std::vector<game::CommonEvent>& extraCommonEvents = {})
+                    const std::vector<game::CommonEvent>& commonEvents = {},
+                    EventPlace place = EventPlace::kAfterTheDemos)
         : folder_(std::filesystem::temp_directory_path() /
                   (name + "-" + std::to_string(getpid()))) {
         setenv("SDL_VIDEODRIVER", route == DrawRoute::kSoftwareDummy ? "dummy" : "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         setenv("QVARN_AUTO_CONFIRM", "1", 1);
-        if (!tools::WriteDemoGame(folder_, extraCommonEvents)) {
+        const bool written = place == EventPlace::kAfterTheDemos
+                                 ? tools::WriteDemoGame(folder_, commonEvents)
+                                 : tools::WriteDemoGameWithEvents(folder_, commonEvents);
+        if (!written) {
             state.SkipWithError("the demo game cannot be written");
             return;
         }
