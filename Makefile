@@ -61,10 +61,11 @@ test-slot-orders: deps
 
 # The 3D batch against what it reads, under ASan on the GL route of the offscreen driver: many
 # random sequences of font makes, draws, clears, fills and frees compared with the software
-# route, and the game whose text picture passes the font cache's 36 fonts in every frame.
+# route, and the game whose text picture passes the font cache's 36 fonts in every frame. Leaks
+# are test-asan's: the leak check's own tracer at times falls over at the end of a GL process.
 BATCH_SEEDS ?= 300
 GL_TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
-	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp
+	  ASAN_OPTIONS=detect_leaks=0
 test-batch-lifetime: deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target test_layer_graphics_gl test_game_program_gl
