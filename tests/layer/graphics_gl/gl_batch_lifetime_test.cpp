@@ -17,7 +17,7 @@
 #include "layer/media/media_services.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/layer/graphics/text_scene.h"
-#include "tests/layer/graphics_gl/gl_fixture.h"
+#include "tests/layer/graphics_gl/gl_text_fixture.h"
 
 namespace {
 
@@ -159,17 +159,8 @@ test::RgbaImage Played(const std::vector<Step>& steps) {
     return test::BackScreenPicture(640, 480);
 }
 
-class BatchLifetime : public test::GlScreens {
+class BatchLifetime : public test::GlTextScreens {
   protected:
-    void SetUp() override {
-        test::UseTextSceneGlyphs();
-        test::GlScreens::SetUp();
-    }
-    void TearDown() override {
-        test::GlScreens::TearDown();
-        platform::UseGlyphSource(nullptr);
-    }
-
     // The script on the software route, between two plays on the GL route.
     static test::RgbaImage PlayedInSoftware(const std::vector<Step>& steps) {
         test::StopDirect3DScreens();

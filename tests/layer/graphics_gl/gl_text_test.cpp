@@ -2,22 +2,11 @@
 // with the software route's golden.
 #include <gtest/gtest.h>
 
-#include "tests/layer/graphics/text_scene.h"
-#include "tests/layer/graphics_gl/gl_fixture.h"
+#include "tests/layer/graphics_gl/gl_text_fixture.h"
 
 namespace {
 
-class GlText : public test::GlScreens {
-  protected:
-    void SetUp() override {
-        test::UseTextSceneGlyphs();
-        test::GlScreens::SetUp();
-    }
-    void TearDown() override {
-        test::GlScreens::TearDown();
-        platform::UseGlyphSource(nullptr);
-    }
-};
+using GlText = test::GlTextScreens;
 
 TEST_F(GlText, PlainEdgedAntiAliasedAndBlendedText) {
     test::DrawTextScene();

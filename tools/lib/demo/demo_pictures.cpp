@@ -305,17 +305,13 @@ game::CommonEvent DemoGalleryEvent() {
     return event;
 }
 
-game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames) {
+namespace {
+
+// The title's event: the list's commands, run while variable 0 is 0, which they end by setting it
+// to 1.
+game::CommonEvent TitleEventOf(CommandListBuilder& list) {
     constexpr std::int32_t kLiteralAssign = 4;
     constexpr std::uint8_t kAutomaticWhileEqual = 0x21;
-    CommandListBuilder list;
-    std::int32_t number = 1;
-    for (const std::string& name : fileNames) {
-        PictureLine line;
-        line.number = number++;
-        line.text = name;
-        AddPicture(list, line);
-    }
     list.Add(command_codes::kSetVariable, {command_codes::kVariable0, 1, 0, kLiteralAssign});
     game::CommonEvent event;
     event.number = 0;
@@ -327,9 +323,21 @@ game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileN
     return event;
 }
 
+}  // namespace
+
+game::CommonEvent PicturesByNameTitleEvent(const std::vector<std::string>& fileNames) {
+    CommandListBuilder list;
+    std::int32_t number = 1;
+    for (const std::string& name : fileNames) {
+        PictureLine line;
+        line.number = number++;
+        line.text = name;
+        AddPicture(list, line);
+    }
+    return TitleEventOf(list);
+}
+
 game::CommonEvent FontSizesTitleEvent(int firstSize, int sizes) {
-    constexpr std::int32_t kLiteralAssign = 4;
-    constexpr std::uint8_t kAutomaticWhileEqual = 0x21;
     constexpr int kSizesPerLine = 8;
     std::string text;
     for (int size = 0; size < sizes; ++size) {
@@ -341,15 +349,7 @@ game::CommonEvent FontSizesTitleEvent(int firstSize, int sizes) {
     line.duration = 0;
     CommandListBuilder list;
     AddPicture(list, line);
-    list.Add(command_codes::kSetVariable, {command_codes::kVariable0, 1, 0, kLiteralAssign});
-    game::CommonEvent event;
-    event.number = 0;
-    event.name = "title";
-    event.trigger = kAutomaticWhileEqual;
-    event.conditionVariable = command_codes::kVariable0;
-    event.conditionValue = 0;
-    event.commands = list.Build();
-    return event;
+    return TitleEventOf(list);
 }
 
 }  // namespace tools
