@@ -5,6 +5,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window/close_watch.h"
+#include "layer/core/window/nested_pump.h"
 #include "layer/core/window/window_state.h"
 #include "platform/system/clock.h"
 #include "platform/system/quit_signals.h"
@@ -32,7 +33,7 @@ int IsCloseWaiting() {
     if (window_state.window == nullptr) {
         return 0;
     }
-    if (window_state.quit != 0 || window_state.quit_requested != 0 ||
+    if (window_state.quit != 0 || window_state.quit_requested != 0 || IsCloseKept() ||
         platform::IsQuitSignalWaiting()) {
         return 1;
     }

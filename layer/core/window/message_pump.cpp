@@ -3,6 +3,7 @@
 #include "layer/core/input/input_system.h"
 #include "layer/core/network/network.h"
 #include "layer/core/window/close_watch.h"
+#include "layer/core/window/nested_pump.h"
 #include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_state.h"
 #include "platform/system/clock.h"
@@ -21,7 +22,11 @@ bool Idles() {
     return window_state.active == 0 && window_state.run_while_inactive == 0;
 }
 
-bool TakeNextMessage(platform::Message* message) {
+// A pump that is not nested takes what nested pumps kept before anything newer.
+bool TakeNextMessage(bool nested, platform::Message* message) {
+    if (!nested && TakeKeptMessage(message)) {
+        return true;
+    }
     if (IsMainThread()) {
         platform::ReceiveSystemEvents();
         NoteEventsTaken();
@@ -29,10 +34,18 @@ bool TakeNextMessage(platform::Message* message) {
     return platform::TakeWindowMessage(message);
 }
 
-// One pass; false when the passes must end at once (a message arrived after the quit).
-bool RunPass(int* dispatch_count, bool* idle) {
+// One pass; false when the passes must end at once (a message arrived after the quit, or a
+// nested pump kept a close).
+bool RunPass(bool nested, int* dispatch_count, bool* idle) {
     platform::Message message;
-    while (TakeNextMessage(&message)) {
+    while (TakeNextMessage(nested, &message)) {
+        if (nested && IsKeptForOuterPump(message)) {
+            KeepForOuterPump(message);
+            if (message.kind == platform::MessageKind::kClose) {
+                return false;
+            }
+            continue;
+        }
         if (message.kind == platform::MessageKind::kActivateApp && window_state.window_mode == 1) {
             window_state.active = message.active != 0 ? 1 : 0;
         }
@@ -42,6 +55,8 @@ bool RunPass(int* dispatch_count, bool* idle) {
         if (message.kind == platform::MessageKind::kQuit) {
             window_state.quit = 1;
         } else {
+            // The handlers hold the display they release or rebuild: pumps inside them nest.
+            const DisplayHold hold;
             window_drivers.window_procedure(message);
         }
         if (++*dispatch_count == kDispatchesPerPass) {
@@ -59,11 +74,12 @@ void ServiceWhileInactive() {
     platform::SleepMilliseconds(1);
 }
 
-void RunPasses() {
+void RunPasses(bool nested) {
     int dispatch_count = 0;
     bool idle = false;
     while (true) {
-        const bool may_return = window_state.active != 0 || window_state.run_while_inactive != 0 ||
+        const bool may_return = nested || window_state.active != 0 ||
+                                window_state.run_while_inactive != 0 ||
                                 window_state.quit_requested != 0;
         if (may_return && (idle || window_state.quit != 0)) {
             return;
@@ -72,7 +88,7 @@ void RunPasses() {
         if (Idles()) {
             platform::SleepMilliseconds(1);
         }
-        if (!RunPass(&dispatch_count, &idle)) {
+        if (!RunPass(nested, &dispatch_count, &idle)) {
             return;
         }
         if (Idles()) {
@@ -105,7 +121,7 @@ int RunMessagePump() {
     if (window_state.window == nullptr) {
         return window_state.quit != 0 ? -1 : 0;
     }
-    RunPasses();
+    RunPasses(IsPumpNested());
     window_drivers.serve_after_passes();
     ServicePadVibration();
     PumpNetworkMessages(1);
@@ -113,11 +129,11 @@ int RunMessagePump() {
     reentry_guard = 1;
     window_drivers.apply_typed_chars();
     reentry_guard = 0;
-    return window_state.quit != 0 ? -1 : 0;
+    return window_state.quit != 0 || IsCloseKept() ? -1 : 0;
 }
 
 int WaitWhileInactive() {
-    if (window_state.in_paint != 0 || window_state.active != 0) {
+    if (window_state.in_paint != 0 || window_state.active != 0 || IsPumpNested()) {
         return 0;
     }
     if (window_state.run_while_inactive != 0 &&

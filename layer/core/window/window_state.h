@@ -1,10 +1,12 @@
 #pragma once
 
+#include <deque>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "layer/core/routines/rect.h"
+#include "platform/window/window_message.h"
 
 namespace platform {
 struct Window;
@@ -73,6 +75,10 @@ struct WindowState {
     std::string class_name;
     // Resource id of the icon; 0 is the default icon.
     int icon_id = 0;
+    // The routines holding the display across a pump now (the window procedure among them), and
+    // the messages their pumps kept for the next pump that is not nested (nested_pump.h).
+    int display_holds = 0;
+    std::deque<platform::Message> kept_messages;
 };
 
 extern WindowState window_state;

@@ -10,6 +10,7 @@
 #include "layer/core/routines/time_routines.h"
 #include "layer/core/window/client_area.h"
 #include "layer/core/window/message_pump.h"
+#include "layer/core/window/nested_pump.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/drawing/draw_settings.h"
 #include "layer/graphics/screen/direct_draw_context.h"
@@ -184,6 +185,13 @@ int WaitVerticalBlankPumping(int count) {
         return -1;
     }
     WaitWhileInactive();
+    // A window that went inactive there in full screen and closed before it came back left
+    // no display object.
+    if (direct_draw.object == nullptr) {
+        return -1;
+    }
+    // The blank is read from the object after every pump below.
+    const DisplayHold hold;
     if (count == 0) {
         PumpUntilBlank(true);
         return 0;

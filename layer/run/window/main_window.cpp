@@ -192,6 +192,7 @@ int CloseMainWindow() {
     }
     EndTextInput();
     window_state.window = nullptr;
+    window_state.kept_messages.clear();
     platform::DiscardWindowMessages();
     return 0;
 }

@@ -1,0 +1,93 @@
+// Activations, display changes and closes that a pump nested in a layer routine takes (inside
+// the window procedure, a mode change, a wait on the display) are acted on by the next pump that
+// is not nested, in the order they came, never under the routine that holds the display.
+#include <gtest/gtest.h>
+
+#include "layer/core/layer_api.h"
+#include "layer/core/window/window_state.h"
+#include "layer/graphics/screen/direct_draw_context.h"
+#include "tests/layer/run/window/nested_pump_fixture.h"
+
+namespace {
+
+using test::Activation;
+using test::Close;
+using test::NestedPump;
+using test::Post;
+
+// The rebuild of a full-screen activation presents its first frame on the front screen, whose
+// wait for the blank pumps. A deactivation taken there releases the display and minimises the
+// window, and the focus that comes back to a minimised window rebuilds nothing: the wait would
+// read the released display. Both wait for the rebuild's end; the window restored rebuilds.
+TEST_F(NestedPump, ADeactivationTakenInTheRebuildOfAnActivationIsActedOnAfterIt) {
+    Start(0, true);
+    Post({Activation(1), Activation(0), Activation(1, 1)});
+    EXPECT_EQ(layer::PumpMessages(), 0);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(layer::window_state.active, 1);
+    Post({Activation(1)});
+    EXPECT_EQ(layer::PumpMessages(), 0);
+    EXPECT_EQ(restores, 2);
+    EXPECT_NE(layer::direct_draw.object, nullptr);
+}
+
+// Away and back while a mode change or a present on the front screen pumps: within the routine
+// the window stays as it was, and the next pump acts on both changes.
+TEST_F(NestedPump, WhatAModeChangeOrAWaitOnTheDisplayTakesWaitsForTheNextPump) {
+    const struct {
+        const char* routine;
+        int (*run)();
+    } routines[] = {
+        {"a mode change", [] { return layer::SelectSoftwareRendering(0); }},
+        {"a present on the front screen", [] { return layer::ShowFrame(); }},
+    };
+    Start(0, true);
+    for (const auto& routine : routines) {
+        SCOPED_TRACE(routine.routine);
+        Post({Activation(0), Activation(1)});
+        restores = 0;
+        routine.run();
+        EXPECT_EQ(restores, 0);
+        EXPECT_EQ(layer::window_state.active, 1);
+        EXPECT_NE(layer::direct_draw.object, nullptr);
+        EXPECT_EQ(layer::PumpMessages(), 0);
+        EXPECT_EQ(restores, 1);
+        EXPECT_NE(layer::direct_draw.object, nullptr);
+    }
+}
+
+// The game's restore handler may wait in a box of its own, pumping inside the window procedure:
+// the focus going away and back to the minimised window meanwhile is acted on once the
+// activation's rebuild is over.
+TEST_F(NestedPump, AFocusChangeTakenByABoxInTheRestoreHandlerWaitsForTheRebuildsEnd) {
+    Start(0, true);
+    on_restore = [] {
+        if (restores > 1)
+            return;
+        Post({Activation(0), Activation(1, 1)});
+        EXPECT_EQ(layer::PumpMessages(), 0);
+        EXPECT_EQ(layer::window_state.active, 1);
+        EXPECT_NE(layer::direct_draw.object, nullptr);
+    };
+    Post({Activation(1)});
+    EXPECT_EQ(layer::PumpMessages(), 0);
+    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(layer::direct_draw.object, nullptr);
+    Post({Activation(1)});
+    EXPECT_EQ(layer::PumpMessages(), 0);
+    EXPECT_EQ(restores, 2);
+    EXPECT_NE(layer::direct_draw.object, nullptr);
+}
+
+// A close ends the routine's wait at once; the window goes at the next pump.
+TEST_F(NestedPump, ACloseTakenInAWaitOnTheDisplayEndsItAndClosesAtTheNextPump) {
+    Start(0, true);
+    Post({Close()});
+    EXPECT_EQ(layer::ShowFrame(), -1);
+    EXPECT_EQ(layer::window_state.quit, 0);
+    EXPECT_EQ(layer::IsCloseWaiting(), 1);
+    EXPECT_EQ(layer::PumpMessages(), -1);
+    EXPECT_EQ(layer::window_state.quit, 1);
+}
+
+}  // namespace

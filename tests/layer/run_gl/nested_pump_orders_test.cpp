@@ -1,0 +1,102 @@
+// Focus changes, display changes and closes in random orders, on the GL route and on the
+// software route, in full screen and in a window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "layer/core/layer_api.h"
+#include "layer/core/window/window_state.h"
+#include "layer/graphics/screen/graphics_services.h"
+#include "platform/window/message_queue.h"
+#include "tests/layer/run/window/nested_pump_fixture.h"
+
+namespace {
+
+using test::Activation;
+using test::Close;
+using test::NestedPump;
+using test::Post;
+
+// Runs of the random orders: QVARN_NESTED_PUMP_RUNS (the sanitized sweep asks for many), else 4,
+// one of each route in each mode.
+int RandomOrderRuns() {
+    const char* runs = std::getenv("QVARN_NESTED_PUMP_RUNS");
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 4;
+}
+
+// Random focus changes, each away and back, some with a minimised window, and display changes
+// come before and inside random layer routines, on both routes, in full screen and in a window;
+// some runs end with a close. Nothing may end the run early but the close.
+TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
+    const int runs = RandomOrderRuns();
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::mt19937 random(static_cast<unsigned>(run));
+        const auto chance = [&](int in) {
+            return std::uniform_int_distribution<int>(0, in - 1)(random) == 0;
+        };
+        // The focus goes away and comes back, at times to the window minimised meanwhile.
+        const auto away_and_back = [&] {
+            Post({Activation(0, chance(3) ? 1 : 0)});
+            Post({Activation(1, chance(2) ? 1 : 0)});
+        };
+        const std::function<void()> routines[] = {
+            [] { layer::PumpMessages(); },
+            [] { layer::ShowFrame(); },
+            [] { layer::RefreshWindow(); },
+            [&] { layer::SelectSoftwareRendering(chance(2) ? 1 : 0); },
+            [&] { layer::RequestWindowMode(chance(2) ? 1 : 0); },
+            [] { layer::PaintRectangle(0, 0, 64, 64, layer::MakeScreenColor(0, 0, 255), 1); },
+            [&] {
+                layer::ChangeDrawTarget(chance(2) ? layer::kDrawTargetFront
+                                                  : layer::kDrawTargetBack);
+            },
+            [] { layer::WaitMilliseconds(0); },
+        };
+        const bool software = run / 2 % 2 == 1;
+        Start(run % 2, software);
+        ASSERT_EQ(layer::IsDirectDrawMode(), software ? 0 : 1);
+        on_restore = [&] {
+            if (chance(3))
+                away_and_back();
+            if (chance(3))
+                layer::PumpMessages();
+        };
+        bool closed = false;
+        for (int step = 0; step < 40 && !closed; ++step) {
+            for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0;
+                 --change)
+                away_and_back();
+            if (chance(8)) {
+                platform::Message display;
+                display.kind = platform::MessageKind::kDisplayChange;
+                display.width = 800;
+                display.height = 600;
+                display.depth = 32;
+                Post({display});
+            }
+            closed = chance(60);
+            if (closed)
+                Post({Close()});
+            routines[std::uniform_int_distribution<std::size_t>(0,
+                                                                std::size(routines) - 1)(random)]();
+        }
+        on_restore = nullptr;
+        if (closed) {
+            EXPECT_EQ(layer::PumpMessages(), -1);
+            EXPECT_EQ(layer::window_state.quit, 1);
+        } else {
+            EXPECT_EQ(layer::PumpMessages(), 0);
+            EXPECT_EQ(layer::window_state.active, 1);
+        }
+        layer::ShutdownLayer();
+        ResetGraphics();
+        layer::window_state = {};
+        platform::DiscardWindowMessages();
+    }
+}
+
+}  // namespace
