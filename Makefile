@@ -6,7 +6,7 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 WERROR = -DQVARN_WERROR=ON
 
 .PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close \
-	test-slot-orders test-batch-lifetime fuzz format
+	test-slot-orders test-batch-lifetime test-focus-changes fuzz format
 
 all: build
 
@@ -75,6 +75,23 @@ test-batch-lifetime: deps
 	  $(GL_TEST_ENV) build-asan/tests/test_game_program_gl \
 	    --gtest_filter="Sizes/GlFontSizes.*/$${sizes}Sizes" || exit 1; \
 	done
+
+# The focus taken by another window and given back at random moments of the start: 50 starts
+# on each route (in a window and full screen, with and without the write-failure box), of the
+# player and of the sanitized player; and the layer's routines under focus changes in random
+# orders, 200 runs sanitized.
+test-focus-changes: build
+	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
+	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl
+	for player in $(BUILD)/qvarn-player build-asan/qvarn-player; do \
+	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_PLAYER=$$player QVARN_XVFB=$$(command -v Xvfb) \
+	    QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	    MESA_SHADER_CACHE_DISABLE=true $(BUILD)/tests/test_player_runs \
+	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*' || exit 1; \
+	done
+	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen build-asan/tests/test_layer_run_gl \
+	  --gtest_filter='NestedPump.*'
 
 FUZZ_SECONDS ?= 600
 fuzz: deps

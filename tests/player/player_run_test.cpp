@@ -23,8 +23,10 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "game/map/map_state/map_data.h"
@@ -826,6 +828,127 @@ TEST_F(PlayerRunTest, AMessageBoxAnswersReturnAndAQuitSignalWithABoxUpEndsTheGam
         EXPECT_EQ(test::CountWindowsOfProcess(screen.Display(), player), 0);
         EXPECT_TRUE(InstanceLockIsFree());
     }
+}
+
+// The starts of the test of the focus changing, in turn: full screen with the write-failure
+// box, a window without it, full screen without it, a window with it.
+constexpr struct {
+    bool window;
+    bool box;
+} kFocusChangeStarts[] = {{false, true}, {true, false}, {false, false}, {true, true}};
+
+// Starts on each route: QVARN_FOCUS_CHANGE_RUNS (`make test-focus-changes` asks for 50), else 2.
+int FocusChangeRuns() {
+    const char* runs = std::getenv("QVARN_FOCUS_CHANGE_RUNS");
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 2;
+}
+
+// A box that has not come with the focus this long after its moment is not coming.
+constexpr std::chrono::seconds kBoxPatience{60 * QVARN_TIME_SCALE};
+
+// One start under a window manager, in a window or in full screen: where the box is asked for,
+// "Game.ini" cannot be written and the write-failure box comes, to be answered with Return at a
+// random moment once it has the focus. From when the player's window shows, another window takes
+// the focus one to three times, at random moments of the start and for random moments; then a
+// quit signal ends the game. What went wrong, or nothing.
+std::string ChangeFocusDuringTheStart(const test::VirtualScreen& screen, test::TempTree& tree,
+                                      const std::filesystem::path& game, const char* route,
+                                      bool window, bool box, std::mt19937& random) {
+    tree.write("demo/Game.ini", std::string("Start=0\r\n") + route +
+                                    "\r\nWindowModeFlag=" + (window ? "1" : "0") + "\r\n");
+    const std::filesystem::path errors = tree.path("errors.txt");
+    std::filesystem::remove(errors);
+    std::vector<std::string> environment{"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+                                         "QVARN_AUTO_CONFIRM=0"};
+    if (box) {
+        environment.push_back(std::string("LD_PRELOAD=") + QVARN_TEST_SETTINGS_WRITE_FAILURE);
+        // A sanitized player takes a library loaded before its sanitizer's.
+        const char* sanitizer = std::getenv("ASAN_OPTIONS");
+        environment.push_back(std::string("ASAN_OPTIONS=") +
+                              (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
+                              "verify_asan_link_order=0");
+    }
+    const pid_t player = StartPlayer(game, environment, errors);
+    const PlayerReaper reaper(player);
+    int status = 0;
+    if (!Await(
+            player, [&] { return test::CountWindowsOfProcess(screen.Display(), player) > 0; },
+            status))
+        return "the player ended before its window showed: " + tree.read("errors.txt");
+    const auto shown = std::chrono::steady_clock::now();
+    const auto moment = [&](int from, int to) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<int>(from, to)(random));
+    };
+    // The box's answer at its moment, the focus changes at theirs, in the order of the moments.
+    std::vector<std::pair<std::chrono::milliseconds, std::chrono::milliseconds>> changes;
+    for (int change = std::uniform_int_distribution<int>(1, 3)(random); change > 0; --change)
+        changes.emplace_back(moment(0, 2500), moment(20, 800));
+    if (box)
+        changes.emplace_back(moment(0, 2500), std::chrono::milliseconds::zero());
+    std::sort(changes.begin(), changes.end());
+    for (const auto& [at, lasting] : changes) {
+        std::this_thread::sleep_until(shown + at);
+        if (lasting > std::chrono::milliseconds::zero()) {
+            if (!test::TakeFocusFor(screen.Display(), lasting))
+                return "the X server could not be reached";
+            continue;
+        }
+        const bool box_focused = Await(
+            player,
+            [&] {
+                const std::optional<test::FocusedWindow> focus =
+                    test::WindowWithFocus(screen.Display());
+                return focus && focus->process == player && focus->name == "書き込みエラー";
+            },
+            status, kBoxPatience);
+        if (!box_focused)
+            return "the box did not come with the focus: " + tree.read("errors.txt");
+        if (!test::StrikeKey(screen.Display(), XK_Return))
+            return "the X server could not be reached";
+    }
+    std::this_thread::sleep_for(moment(0, 500));
+    if (kill(player, SIGTERM) != 0)
+        return "the player ended before the quit signal: " + tree.read("errors.txt");
+    Await(
+        player, [] { return false; }, status);
+    if (WIFSIGNALED(status))
+        return "the player was ended by signal " + std::to_string(WTERMSIG(status)) + ": " +
+               tree.read("errors.txt");
+    if (WEXITSTATUS(status) != 0 || FileHolds(errors, "Quit signal not answered"))
+        return "exit status " + std::to_string(WEXITSTATUS(status)) + ": " +
+               tree.read("errors.txt");
+    return {};
+}
+
+// The focus taken by another window and given back at random moments of the start, and by the
+// write-failure box, never ends the game by a signal: each start ends by its quit signal, with
+// status 0, in a window and in full screen, on each route.
+void ChangeFocusDuringTheStartOnRoute(test::TempTree& tree, const std::filesystem::path& game,
+                                      const char* route) {
+    const test::VirtualScreen screen(test::VirtualScreen::Desktop::kWithWindowManager);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    const int runs = FocusChangeRuns();
+    int failed = 0;
+    for (int run = 0; run < runs; ++run) {
+        const auto [window, box] = kFocusChangeStarts[run % std::size(kFocusChangeStarts)];
+        const std::string problem =
+            ChangeFocusDuringTheStart(screen, tree, game, route, window, box, random);
+        if (!problem.empty())
+            ++failed;
+        EXPECT_EQ(problem, "") << route << (window ? ", a window" : ", full screen")
+                               << (box ? ", the box" : "") << ", run " << run << ", seed " << seed;
+    }
+    std::printf("%s: %d runs, %d failed\n", route, runs, failed);
+}
+
+TEST_F(PlayerRunTest, TheFocusChangingAtRandomMomentsOfTheStartEndsNothingOnTheGlRoute) {
+    ChangeFocusDuringTheStartOnRoute(tree_, game_, "SoftModeFlag=0");
+}
+
+TEST_F(PlayerRunTest, TheFocusChangingAtRandomMomentsOfTheStartEndsNothingOnTheSoftwareRoute) {
+    ChangeFocusDuringTheStartOnRoute(tree_, game_, "SoftModeFlag=1");
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/bounded_wait.h"
@@ -406,6 +407,29 @@ bool FramesNewWindows(const std::string& display_name, std::chrono::milliseconds
             return true;
     }
     return false;
+}
+
+bool TakeFocusFor(const std::string& display_name, std::chrono::milliseconds duration) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    const ::Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), 100, 100, 320,
+                                                120, 0, 0, WhitePixel(display, 0));
+    XSelectInput(display, window, StructureNotifyMask);
+    XStoreName(display, window, "another program");
+    XMapRaised(display, window);
+    // The window manager maps it in its frame in its own time; the focus is taken once it shows.
+    const auto shown_by = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    XEvent event;
+    while (XCheckTypedWindowEvent(display, window, MapNotify, &event) == False &&
+           std::chrono::steady_clock::now() < shown_by)
+        usleep(5000);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    XSync(display, False);
+    std::this_thread::sleep_for(duration);
+    XDestroyWindow(display, window);
+    return true;
 }
 
 long ProcessOfXWindow(Display* display, ::Window window) {

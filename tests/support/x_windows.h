@@ -98,6 +98,11 @@ bool IsWindowManaged(const std::string& display_name);
 // given no focus). False when none does so within `patience`.
 bool FramesNewWindows(const std::string& display_name, std::chrono::milliseconds patience);
 
+// A window of another program comes up with the input focus, as a notice or a dialog does, and
+// goes after `duration`, when the window manager gives the focus back where it was. False when
+// the server cannot be reached.
+bool TakeFocusFor(const std::string& display_name, std::chrono::milliseconds duration);
+
 // The process id a client set on an X window, or -1.
 long ProcessOfXWindow(_XDisplay* display, unsigned long window);
 
