@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "layer/core/layer_api.h"
+#include "layer/core/window/nested_pump.h"
 #include "layer/core/window/window_state.h"
 #include "platform/system/clock.h"
 #include "platform/window/message_queue.h"
@@ -106,6 +107,24 @@ TEST_F(MessagePump, EveryPumpServicesInItsOrderAndAppliesTypedCharacters) {
     char text[8] = {};
     ASSERT_EQ(layer::GetTextInputString(text, sizeof text, input), 0);
     EXPECT_STREQ(text, "q");
+}
+
+// A pump nested in a routine that holds the display keeps the activation for the next pump that
+// is not nested, and neither it nor the gate of drawing waits for the window meanwhile.
+TEST_F(MessagePump, APumpUnderADisplayHoldNeverWaitsForTheWindowToComeBack) {
+    layer::window_state.active = 0;
+    Message activate;
+    activate.kind = MessageKind::kActivate;
+    activate.active = 1;
+    platform::PostWindowMessage(activate);
+    {
+        const layer::DisplayHold hold;
+        EXPECT_EQ(layer::RunMessagePump(), 0);
+        EXPECT_EQ(layer::WaitWhileInactive(), 0);
+        EXPECT_EQ(layer::window_state.active, 0);
+    }
+    EXPECT_EQ(layer::RunMessagePump(), 0);
+    EXPECT_EQ(layer::window_state.active, 1);
 }
 
 TEST_F(MessagePump, WaitingZeroMillisecondsPumpsOnce) {
