@@ -52,6 +52,9 @@ int AcquireDirect3DObject() {
 
 int EndDirect3D() {
     if (HasDirect3DObject() == 0) {
+        // A deactivation may have released the object already: the side ends all the same, or
+        // the rebuild after the next activation would take one on a route that has none.
+        ClearDirect3DWanted();
         return -1;
     }
     WriteLog(kDirect3DEndText);

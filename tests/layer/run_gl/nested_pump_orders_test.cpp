@@ -9,6 +9,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window/window_state.h"
+#include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "platform/window/message_queue.h"
 #include "tests/layer/run/window/nested_pump_fixture.h"
@@ -19,6 +20,25 @@ using test::Activation;
 using test::Close;
 using test::NestedPump;
 using test::Post;
+
+// Away from the GL route's full screen, the focus leaves no Direct3D object and comes back to the
+// minimised window, which rebuilds nothing; the game then switches to software drawing. The
+// Direct3D side it ended is not taken again by the rebuilds of later activations: the display
+// object released by a deactivation would take it along.
+TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftwareRoute) {
+    Start(0, false);
+    ASSERT_EQ(layer::HasDirect3DObject(), 1);
+    Post({Activation(0), Activation(1, 1)});
+    EXPECT_EQ(layer::PumpMessages(), 0);
+    EXPECT_EQ(layer::HasDirect3DObject(), 0);
+    layer::SelectSoftwareRendering(0);
+    for (int away = 0; away < 2; ++away) {
+        Post({Activation(0), Activation(1)});
+        EXPECT_EQ(layer::PumpMessages(), 0);
+        EXPECT_EQ(layer::HasDirect3DObject(), 0);
+    }
+    EXPECT_EQ(restores, 2);
+}
 
 // Runs of the random orders: QVARN_NESTED_PUMP_RUNS (the sanitized sweep asks for many), else 4,
 // one of each route in each mode.
