@@ -5,12 +5,14 @@
 namespace layer {
 
 // The one rule for a pump run inside another layer routine. A pump is nested while the window
-// procedure runs, or while a layer routine keeps what the display holds across the pump (a mode
-// change, a wait on the display). A nested pump dispatches no activation, display change or
-// close: their handlers release or rebuild the display, or end the window, under the routine
-// that holds it. It keeps them, in order, for the next pump that is not nested, reports a kept
-// close as the end, and never waits for an inactive window (its activation is kept). The
-// shutdown's pumps are never nested: nothing resumes after them.
+// procedure runs (its handlers rebuild the display, present on it, wait in a box), or while a
+// layer routine reads the display after the pump (the wait for the blank). A nested pump
+// dispatches no activation, display change or close: their handlers release or rebuild the
+// display, or end the window, under the routine that holds it. It keeps them, in order, for the
+// next pump that is not nested, reports a kept close as the end, and never waits for an
+// inactive window (its activation is kept). A mode change pumps only once its screens are made,
+// and the routines after it pass the gate of drawing again: its pump is nested only where it
+// runs inside one that is. The shutdown's pumps are never nested: nothing resumes after them.
 
 // Held by a layer routine for as long as it keeps the display across pumps.
 class DisplayHold {

@@ -8,7 +8,6 @@
 #include "layer/core/system/system_info.h"
 #include "layer/core/window/close_watch.h"
 #include "layer/core/window/message_pump.h"
-#include "layer/core/window/nested_pump.h"
 #include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/graphics/drawing/draw_setters.h"
@@ -285,8 +284,6 @@ int ApplyScreenMode(int width, int height, int bits, int force, int refresh) {
     if (wanted == previous && force == 0) {
         return 0;
     }
-    // The pump at the end runs between the rebuilt screens and the caller's use of them.
-    const DisplayHold hold;
     WriteLog(kScreenModeStartText);
     IncreaseLogIndent();
     const KeptFont font = KeepStandardFont();

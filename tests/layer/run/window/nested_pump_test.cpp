@@ -1,6 +1,6 @@
 // Activations, display changes and closes that a pump nested in a layer routine takes (inside
-// the window procedure, a mode change, a wait on the display) are acted on by the next pump that
-// is not nested, in the order they came, never under the routine that holds the display.
+// the window procedure, a wait on the display) are acted on by the next pump that is not nested,
+// in the order they came, never under the routine that holds the display.
 #include <gtest/gtest.h>
 
 #include "layer/core/layer_api.h"
@@ -31,15 +31,17 @@ TEST_F(NestedPump, ADeactivationTakenInTheRebuildOfAnActivationIsActedOnAfterIt)
     EXPECT_NE(layer::direct_draw.object, nullptr);
 }
 
-// Away and back while a mode change or a present on the front screen pumps: within the routine
-// the window stays as it was, and the next pump acts on both changes.
-TEST_F(NestedPump, WhatAModeChangeOrAWaitOnTheDisplayTakesWaitsForTheNextPump) {
+// Away and back while a present on the front screen waits for the blank: within the wait the
+// window stays as it was, and the next pump acts on both changes. A mode change pumps once its
+// screens are made, as the pump that is not nested it then is: it acts on them at once.
+TEST_F(NestedPump, WhatAWaitOnTheDisplayTakesWaitsForTheNextPump) {
     const struct {
         const char* routine;
         int (*run)();
+        int restores_within;
     } routines[] = {
-        {"a mode change", [] { return layer::SelectSoftwareRendering(0); }},
-        {"a present on the front screen", [] { return layer::ShowFrame(); }},
+        {"a present on the front screen", [] { return layer::ShowFrame(); }, 0},
+        {"a mode change", [] { return layer::SelectSoftwareRendering(0); }, 1},
     };
     Start(0, true);
     for (const auto& routine : routines) {
@@ -47,7 +49,7 @@ TEST_F(NestedPump, WhatAModeChangeOrAWaitOnTheDisplayTakesWaitsForTheNextPump) {
         Post({Activation(0), Activation(1)});
         restores = 0;
         routine.run();
-        EXPECT_EQ(restores, 0);
+        EXPECT_EQ(restores, routine.restores_within);
         EXPECT_EQ(layer::window_state.active, 1);
         EXPECT_NE(layer::direct_draw.object, nullptr);
         EXPECT_EQ(layer::PumpMessages(), 0);
