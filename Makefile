@@ -90,8 +90,8 @@ test-focus-changes: build
 	    MESA_SHADER_CACHE_DISABLE=true $(BUILD)/tests/test_player_runs \
 	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*' || exit 1; \
 	done
-	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen build-asan/tests/test_layer_run_gl \
-	  --gtest_filter='NestedPump.*'
+	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  build-asan/tests/test_layer_run_gl --gtest_filter='NestedPump.*'
 
 FUZZ_SECONDS ?= 600
 fuzz: deps
