@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "bench/game/map/demo_game_session.h"
+#include "bench/game/program/scene_frames.h"
 #include "game/interpreter/running/frame_skip.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/program/frame_loop.h"
@@ -81,8 +82,7 @@ void BM_DemoFramesWhileF5IsPressed(benchmark::State& state) {
     platform::InstallFakeClock(0);
     {
         game::MapScene scene;
-        game::FrameLimit = game::FramesRun + kWarmUpFrames;
-        game::RunScenes(scene);
+        RunSceneFrames(scene, kWarmUpFrames);
         extra_flush_milliseconds.store(static_cast<int>(state.range(1)));
         RunCountedFrames(state, kGroupFrames * kGroupsPerIteration, [&] {
             for (long group = 0; group < kGroupsPerIteration; ++group)

@@ -31,8 +31,7 @@ void BM_FontSizesFrames(benchmark::State& state) {
     platform::InstallFakeClock(0);
     {
         game::MapScene scene;
-        game::FrameLimit = game::FramesRun + kWarmUpFrames;
-        game::RunScenes(scene);
+        RunSceneFrames(scene, kWarmUpFrames);
         RunTimedSceneFrames(state, scene, kFrames);
     }
     platform::RemoveFakeClock();

@@ -138,13 +138,11 @@ void BM_HeavyScriptFrames(benchmark::State& state) {
     platform::InstallFakeClock(0);
     {
         game::MapScene scene;
-        game::FrameLimit = game::FramesRun + kWarmUpFrames;
-        game::RunScenes(scene);
+        RunSceneFrames(scene, kWarmUpFrames);
         // One counted frame gives the lines a frame runs.
         lines_counted = 0;
         game::SetDispatchLineHook(&CountLine);
-        game::FrameLimit = game::FramesRun + 1;
-        game::RunScenes(scene);
+        RunSceneFrames(scene, 1);
         game::SetDispatchLineHook(nullptr);
         state.counters["commands_per_frame"] = static_cast<double>(lines_counted);
         RunTimedSceneFrames(state, scene, kFrames);

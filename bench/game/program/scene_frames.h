@@ -9,12 +9,15 @@
 #include "game/program/map_scene.h"
 #include "game/program/reset_loop.h"
 
+// The scene's next frames, untimed (the start and the first loads before the timed ones).
+inline void RunSceneFrames(game::MapScene& scene, long frames) {
+    game::FrameLimit = game::FramesRun + frames;
+    game::RunScenes(scene);
+}
+
 inline void RunTimedSceneFrames(benchmark::State& state, game::MapScene& scene,
                                 long framesPerIteration) {
-    RunCountedFrames(state, framesPerIteration, [&] {
-        game::FrameLimit = game::FramesRun + framesPerIteration;
-        game::RunScenes(scene);
-    });
+    RunCountedFrames(state, framesPerIteration, [&] { RunSceneFrames(scene, framesPerIteration); });
     state.counters["per_frame"] =
         benchmark::Counter(static_cast<double>(state.iterations() * framesPerIteration),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

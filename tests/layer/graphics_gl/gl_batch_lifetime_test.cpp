@@ -39,7 +39,13 @@ struct Step {
     int pick;
     int x;
     int y;
-    std::uint32_t colour;
+    int red;
+    int green;
+    int blue;
+
+    std::uint32_t Colour() const {
+        return static_cast<std::uint32_t>(red << 16 | green << 8 | blue);
+    }
 };
 
 constexpr Action kActions[] = {
@@ -54,19 +60,9 @@ std::vector<Step> Script(unsigned seed, int length) {
     std::vector<Step> steps;
     for (int i = 0; i < length; ++i) {
         steps.push_back({kActions[below(std::size(kActions))], below(64), below(600), below(460),
-                         static_cast<std::uint32_t>(random() & 0xFFFFFF)});
+                         below(256), below(256), below(256)});
     }
     return steps;
-}
-
-int Red(std::uint32_t colour) {
-    return static_cast<int>(colour >> 16 & 0xFF);
-}
-int Green(std::uint32_t colour) {
-    return static_cast<int>(colour >> 8 & 0xFF);
-}
-int Blue(std::uint32_t colour) {
-    return static_cast<int>(colour & 0xFF);
 }
 
 // The live fonts and graphs of one route's play, by the order they were made.
@@ -99,10 +95,9 @@ void Play(const Step& step, Live& live) {
                 live.fonts.empty()
                     ? layer::GetStandardFont()
                     : live.fonts[static_cast<std::size_t>(step.pick) % live.fonts.size()];
-            layer::PrintTextWithFont(
-                step.x, step.y, kTexts[step.pick % 4],
-                layer::RgbToPixel(Red(step.colour), Green(step.colour), Blue(step.colour)), font,
-                layer::RgbToPixel(0, 0, 0), 0);
+            layer::PrintTextWithFont(step.x, step.y, kTexts[step.pick % 4],
+                                     layer::RgbToPixel(step.red, step.green, step.blue), font,
+                                     layer::RgbToPixel(0, 0, 0), 0);
             break;
         }
         case Action::kFreeFont:
@@ -115,7 +110,7 @@ void Play(const Step& step, Live& live) {
             live.fonts.clear();
             break;
         case Action::kMakeGraph: {
-            const std::uint32_t colour = step.colour;
+            const std::uint32_t colour = step.Colour();
             const std::string file =
                 test::Bmp24(16 + step.pick, 8 + step.pick / 2, [colour](int x, int y) {
                     return (x / 4 + y / 4) % 2 == 0 ? colour : colour ^ 0x808080;
@@ -137,8 +132,8 @@ void Play(const Step& step, Live& live) {
         case Action::kFillGraph:
             if (!live.graphs.empty()) {
                 layer::FillGraphColour(
-                    live.graphs[static_cast<std::size_t>(step.pick) % live.graphs.size()],
-                    Red(step.colour), Green(step.colour), Blue(step.colour), 255);
+                    live.graphs[static_cast<std::size_t>(step.pick) % live.graphs.size()], step.red,
+                    step.green, step.blue, 255);
             }
             break;
         case Action::kFreeGraph:
