@@ -43,6 +43,24 @@ class Connection {
     XErrorHandler earlier_;
 };
 
+// The RandR resources of a connection's screen, freed with this; null where there are none.
+class ScreenResources {
+  public:
+    explicit ScreenResources(Display* display)
+        : resources_(XRRGetScreenResources(display, DefaultRootWindow(display))) {}
+    ~ScreenResources() {
+        if (resources_ != nullptr)
+            XRRFreeScreenResources(resources_);
+    }
+    ScreenResources(const ScreenResources&) = delete;
+    ScreenResources& operator=(const ScreenResources&) = delete;
+
+    XRRScreenResources* get() const { return resources_; }
+
+  private:
+    XRRScreenResources* resources_;
+};
+
 // The one 32-bit item of type `type` a window's property holds, or nothing.
 std::optional<long> OneItemProperty(Display* display, ::Window window, Atom property, Atom type) {
     Atom held_type = None;
@@ -226,7 +244,8 @@ bool ResizeScreen(const std::string& display_name, int width, int height) {
     if (display == nullptr)
         return false;
     const ::Window root = DefaultRootWindow(display);
-    XRRScreenResources* resources = XRRGetScreenResources(display, root);
+    const ScreenResources held(display);
+    XRRScreenResources* resources = held.get();
     if (resources == nullptr)
         return false;
     bool resized = false;
@@ -251,7 +270,6 @@ bool ResizeScreen(const std::string& display_name, int width, int height) {
             XRRSetScreenSize(display, root, width, height, millimetres_wide, millimetres_high);
         XSync(display, False);
     }
-    XRRFreeScreenResources(resources);
     return resized;
 }
 
@@ -262,11 +280,11 @@ bool SplitScreenIntoMonitors(const std::string& display_name,
     if (display == nullptr)
         return false;
     const ::Window root = DefaultRootWindow(display);
-    XRRScreenResources* resources = XRRGetScreenResources(display, root);
-    if (resources == nullptr)
+    const ScreenResources resources(display);
+    if (resources.get() == nullptr)
         return false;
     // A monitor that holds the output takes the place of the one the server made for it.
-    RROutput output = resources->noutput > 0 ? resources->outputs[0] : None;
+    RROutput output = resources.get()->noutput > 0 ? resources.get()->outputs[0] : None;
     const int screen = DefaultScreen(display);
     for (std::size_t i = 0; i < monitors.size(); ++i) {
         const WindowPlace& place = monitors[i];
@@ -285,7 +303,6 @@ bool SplitScreenIntoMonitors(const std::string& display_name,
         info.outputs = info.noutput > 0 ? &output : nullptr;
         XRRSetMonitor(display, root, &info);
     }
-    XRRFreeScreenResources(resources);
     XSync(display, False);
     int count = 0;
     XRRMonitorInfo* now = XRRGetMonitors(display, root, True, &count);

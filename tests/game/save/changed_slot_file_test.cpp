@@ -28,12 +28,6 @@ constexpr std::int32_t kNumber = 2000003;
 constexpr std::int32_t kOtherNumber = 2000004;
 
 class ChangedSlotFile : public SaveTest {
-  protected:
-    void TearDown() override {
-        platform::FailNextWrites(0);
-        SaveTest::TearDown();
-    }
-
   public:
     static std::string SlotFile(int slot) { return FormatText("Save/SaveData%.2i.sav", slot); }
     fs::path Disk(const std::string& relative) const { return folder.tree().path(relative); }

@@ -25,10 +25,6 @@ constexpr std::int32_t kNextDataBaseText = 1100000102;
 
 class KeptSaves : public SaveTest {
   protected:
-    void TearDown() override {
-        platform::FailNextWrites(0);
-        SaveTest::TearDown();
-    }
     static std::size_t KeptBesideTheRunningGame() {
         return StayingTextBytes() + TheSaveCache.KeptTextBytes;
     }

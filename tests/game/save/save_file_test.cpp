@@ -58,13 +58,6 @@ class SaveFileTest : public SaveTest {
         ThePictureList.Pictures = {text, image};
         ThePictureList.RebuildPictureHints();
     }
-    void TearDown() override {
-        platform::FailNextWrites(0);
-        platform::FailNextFlushes(0);
-        platform::FailNextRenames(0);
-        platform::SetFreeBytesForTests(-1);
-        SaveTest::TearDown();
-    }
 
     std::vector<std::uint8_t> SlotBytes(int slot) const {
         const std::string text = ReadFile(FormatText("Save/SaveData%.2i.sav", slot));

@@ -15,6 +15,7 @@
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"
 #include "layer/core/layer_api.h"
+#include "platform/files/file_hooks.h"
 #include "platform/files/game_path.h"
 #include "tests/game/core/fresh_game_state.h"
 #include "tests/game/core/game_folder_scope.h"
@@ -50,7 +51,14 @@ class SaveTest : public testing::Test {
         ReplayFinished = 0;
     }
 
-    void TearDown() override { layer::EnableArchiveFiles(1); }
+    // The file layer's failures a test asked for end with it.
+    void TearDown() override {
+        platform::FailNextWrites(0);
+        platform::FailNextFlushes(0);
+        platform::FailNextRenames(0);
+        platform::SetFreeBytesForTests(-1);
+        layer::EnableArchiveFiles(1);
+    }
 
     static DataBase Definition(std::vector<std::int32_t> first, std::vector<std::int32_t> second) {
         DataBase db;
