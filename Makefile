@@ -27,10 +27,13 @@ run: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# The player tests read the sanitized player's errors whole, so the leak check lists no
+# suppressions there, and some start it with a test library loaded before the sanitizer's.
 test-asan: deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp $(CTEST) build-asan
+	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 $(CTEST) build-asan
 
 # The sanitized player on damaged copies of the demo game (scripts/damage-run): a table of how
 # the runs ended, failing on a sanitizer report, a hang, a failed start with exit 0 or a lost save.

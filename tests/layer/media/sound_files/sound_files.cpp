@@ -28,7 +28,8 @@ bool Run(const std::string& command) {
 
 std::vector<std::int16_t> DecodedSound::Samples() const {
     std::vector<std::int16_t> samples(pcm.size() / 2);
-    std::memcpy(samples.data(), pcm.data(), samples.size() * 2);
+    if (!samples.empty())
+        std::memcpy(samples.data(), pcm.data(), samples.size() * 2);
     return samples;
 }
 
