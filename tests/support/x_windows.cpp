@@ -31,7 +31,10 @@ class Connection {
             XSync(display_, False);
             XCloseDisplay(display_);
         }
-        XSetErrorHandler(earlier_);
+        // A handler another thread put in meanwhile (a message box under test) stays: putting
+        // the earlier one back would take the box's ignoring of its own errors away.
+        const XErrorHandler now = XSetErrorHandler(IgnoreError);
+        XSetErrorHandler(now == IgnoreError ? earlier_ : now);
     }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
