@@ -1,6 +1,7 @@
 // The layer's text calls: a string with a font handle or the standard font, plain or
 // stretched, and text widths.
 #include <algorithm>
+#include <cstdint>
 
 #include "layer/core/log/layer_log.h"
 #include "layer/core/window/message_pump.h"
@@ -205,6 +206,26 @@ int RenderFontString2D(const StringRequest& request) {
     return 0;
 }
 
+// One past the last work-surface pixel along an axis that the stretched draw can show: the
+// stretch lays the screen-sized work surface over trunc(screen x scale) + 3 pixels, so
+// destination pixel k shows source pixel k x 65536 / step (the scaled blit's stepping), and the
+// draw area lets through trunc(extent x scale) + 3 of them. Below half scale that reaches past
+// the string's margin of 4, into what earlier strings left in the surface.
+int StretchReach(int extent, int screen, double scale) {
+    const auto pixels = [](double length) {
+        return static_cast<std::int64_t>(std::clamp(length, -1e12, 1e12)) + 3;
+    };
+    const std::int64_t step = pixels(screen * scale) * 65536 / screen;
+    const std::int64_t shown = pixels(extent * scale);
+    if (shown <= 0) {
+        return 0;
+    }
+    if (step <= 0) {
+        return screen;
+    }
+    return static_cast<int>(std::min<std::int64_t>((shown - 1) * 65536 / step + 1, screen));
+}
+
 int RenderFontStringScaled2D(const StringRequest& request) {
     if (GraphicsNotReady() != 0) {
         return -1;
@@ -220,8 +241,10 @@ int RenderFontStringScaled2D(const StringRequest& request) {
     const int height = extent[1];
     SavedDrawState saved;
     const Rect work = ScreenClipped({0, 0, width, height});
-    if (DrawIntoWorkSurface(request, *record, work, ScreenClipped({0, 0, width + 4, height + 4})) ==
-        nullptr) {
+    const Rect filled = ScreenClipped(
+        {0, 0, std::max(width + 4, StretchReach(width, ScreenWidth(), request.scale_x)),
+         std::max(height + 4, StretchReach(height, ScreenHeight(), request.scale_y))});
+    if (DrawIntoWorkSurface(request, *record, work, filled) == nullptr) {
         return -1;
     }
     SavedDrawState::SetBright(kWhite);
