@@ -136,10 +136,11 @@ testing::AssertionResult CompareOnOtherRoute(const RgbaImage& actual,
         return std::find(rule.backgrounds.begin(), rule.backgrounds.end(), colour) !=
                rule.backgrounds.end();
     };
-    auto near = [&](int x, int y, int ex, int ey, const RouteRule& rule) {
-        const std::uint8_t* a = &actual.pixels[static_cast<std::size_t>(y * actual.width + x) * 4];
-        const std::uint8_t* e =
-            &expected->pixels[static_cast<std::size_t>(ey * actual.width + ex) * 4];
+    // Whether pixel (x, y) of `seen` is like pixel (ex, ey) of `other` under the rule.
+    auto near = [&](const RgbaImage& seen, const RgbaImage& other, int x, int y, int ex, int ey,
+                    const RouteRule& rule) {
+        const std::uint8_t* a = &seen.pixels[static_cast<std::size_t>(y * seen.width + x) * 4];
+        const std::uint8_t* e = &other.pixels[static_cast<std::size_t>(ey * seen.width + ex) * 4];
         if (!rule.backgrounds.empty()) {
             return background(a, rule) == background(e, rule);
         }
@@ -159,43 +160,53 @@ testing::AssertionResult CompareOnOtherRoute(const RgbaImage& actual,
     RgbaImage diff{actual.width, actual.height, std::vector<std::uint8_t>(actual.pixels.size(), 0)};
     int misses = 0;
     std::string first_miss;
-    for (int y = 0; y < actual.height; ++y) {
-        for (int x = 0; x < actual.width; ++x) {
-            std::size_t index = 0;
-            for (std::size_t i = 0; i < rules.size(); ++i) {
-                const RouteRule& r = rules[i];
-                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-                    index = i;
+    // Each pixel of `seen` against `other` under the last rule whose part holds it; the golden's
+    // pixels are seen only under the rules that compare both ways.
+    auto compare = [&](const RgbaImage& seen, const RgbaImage& other, bool golden_seen) {
+        for (int y = 0; y < seen.height; ++y) {
+            for (int x = 0; x < seen.width; ++x) {
+                std::size_t index = 0;
+                for (std::size_t i = 0; i < rules.size(); ++i) {
+                    const RouteRule& r = rules[i];
+                    if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                        index = i;
+                    }
                 }
-            }
-            const RouteRule& rule = rules[index];
-            ++counts[index].pixels;
-            std::uint8_t* mark = &diff.pixels[static_cast<std::size_t>(y * actual.width + x) * 4];
-            mark[3] = 255;
-            if (near(x, y, x, y, rule)) {
-                continue;
-            }
-            bool beside = false;
-            for (int dy = -rule.reach; dy <= rule.reach && !beside; ++dy) {
-                for (int dx = -rule.reach; dx <= rule.reach && !beside; ++dx) {
-                    const int ex = x + dx;
-                    const int ey = y + dy;
-                    beside = ex >= 0 && ey >= 0 && ex < actual.width && ey < actual.height &&
-                             near(x, y, ex, ey, rule);
+                const RouteRule& rule = rules[index];
+                if (golden_seen && !rule.both_ways) {
+                    continue;
                 }
-            }
-            if (beside) {
-                ++counts[index].edges;
-                mark[1] = 255;
-                continue;
-            }
-            ++misses;
-            mark[0] = 255;
-            if (first_miss.empty()) {
-                first_miss = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                ++counts[index].pixels;
+                std::uint8_t* mark = &diff.pixels[static_cast<std::size_t>(y * seen.width + x) * 4];
+                mark[3] = 255;
+                if (near(seen, other, x, y, x, y, rule)) {
+                    continue;
+                }
+                bool beside = false;
+                for (int dy = -rule.reach; dy <= rule.reach && !beside; ++dy) {
+                    for (int dx = -rule.reach; dx <= rule.reach && !beside; ++dx) {
+                        const int ex = x + dx;
+                        const int ey = y + dy;
+                        beside = ex >= 0 && ey >= 0 && ex < seen.width && ey < seen.height &&
+                                 near(seen, other, x, y, ex, ey, rule);
+                    }
+                }
+                if (beside) {
+                    ++counts[index].edges;
+                    mark[1] = 255;
+                    continue;
+                }
+                ++misses;
+                mark[0] = 255;
+                if (first_miss.empty()) {
+                    first_miss = "(" + std::to_string(x) + ", " + std::to_string(y) + ")" +
+                                 (golden_seen ? " of the software picture" : "");
+                }
             }
         }
-    }
+    };
+    compare(actual, *expected, false);
+    compare(*expected, actual, true);
     std::string shares;
     bool too_many_edges = false;
     for (std::size_t i = 0; i < rules.size(); ++i) {

@@ -53,6 +53,9 @@ struct RouteRule {
     // When not empty, only the shapes are compared: a pixel is either one of these background
     // colours (0x00RRGGBB) or not, and must be so like some golden pixel within `reach`.
     std::vector<std::uint32_t> backgrounds;
+    // Also every golden pixel of the part must find its like in the picture: what only the
+    // software route draws (a box the other route leaves out) is then a difference as well.
+    bool both_ways = false;
 };
 
 // The picture against a golden the software route made, each pixel under the last rule whose

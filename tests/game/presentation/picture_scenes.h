@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/core/settings/display_scale.h"
+#include "game/core/settings/game_info.h"
+#include "game/interpreter/messages/message_text.h"
 #include "game/map/map_state/map_state.h"
 #include "game/presentation/pictures/picture_commands.h"
 #include "game/presentation/pictures/picture_update.h"
@@ -208,6 +212,65 @@ inline RgbaImage MapLinkedPicturesWrapOnALoopingMap() {
     return frame;
 }
 
+// A string picture with a large line and a line of the usual size, at the zooms 100, 50, 33 and 25
+// from left to right, drawn normally over the top stripe and added over the third; in the game's
+// plain fonts, whose glyphs the routes draw in the same colours.
+inline constexpr int kTextZooms[] = {100, 50, 33, 25};
+inline constexpr int kTextZoomLefts[] = {10, 250, 400, 520, 640};
+
+inline RgbaImage TextPicturesAtFourZooms() {
+    constexpr std::size_t kFontTypeFlag = 14;
+    constexpr int kPlainFonts = 1;
+    std::int8_t& fontTypes = game::TheGameInfo.gameFlags[kFontTypeFlag];
+    const std::int8_t previousTypes = fontTypes;
+    fontTypes = kPlainFonts;
+    game::SetupFonts(game::TheTextResources);
+    fontTypes = previousTypes;
+    const std::string text = game::ExpandMessageText(
+        "\\f[48]" + Sjis(u8"文字") + "Ab\n\\f[16]" + Sjis(u8"ピクチャの文字") + "Abc", -1, -1, -1,
+        {});
+    for (int blend = 0; blend < 2; ++blend) {
+        for (int column = 0; column < 4; ++column) {
+            game::PictureArgs args = ImageArgs("", kTextZoomLefts[column], 20 + blend * 240);
+            args.text = text;
+            args.flags = blend;
+            const int number = blend * 4 + column;
+            game::ShowStringPictures(game::ThePictureList, number, number, args, kTextZooms[column],
+                                     0);
+        }
+    }
+    UpdatePicturesTimes(1);
+    return DrawnPictures();
+}
+
+// Stretched text: the software route draws the string whole and stretches its picture, each
+// pixel showing the texel at its corner; the hardware stretches each glyph on its own into its
+// box times the zoom, truncated, sampled at the pixel's centre. Rows and strokes land up to 4
+// pixels apart (3 at 50 and 25 %, 4 at 33 % here), and a thin stroke one route samples the other
+// may pass over; compared both ways, so that what one route alone draws is found.
+inline RouteRule StretchedText(int column, int blend) {
+    RouteRule rule = AreaRule(
+        {kTextZoomLefts[column], blend * 240, kTextZoomLefts[column + 1], blend * 240 + 120}, 2,
+        1.0,
+        "stretched text: the whole string's texels at the pixel's corner, or each glyph's own at "
+        "its centre");
+    rule.reach = 4;
+    rule.both_ways = true;
+    return rule;
+}
+
+// The pictures at full size alike both ways, the stretched ones as above.
+inline std::vector<RouteRule> TextZoomRules() {
+    RouteRule whole;
+    whole.both_ways = true;
+    std::vector<RouteRule> rules{whole};
+    for (int blend = 0; blend < 2; ++blend) {
+        for (int column = 1; column < 4; ++column)
+            rules.push_back(StretchedText(column, blend));
+    }
+    return rules;
+}
+
 // Rotated or stretched: texel boundaries fall a pixel apart, the software renderer stepping
 // from each pixel's corner, the hardware sampling at its centre.
 inline RouteRule Turned(const PictureArea& area) {
@@ -257,6 +320,11 @@ inline const std::vector<PictureScene> kPictureScenes = {
                "a tinted fade in two passes: the software renderer truncates texel times bright "
                "colour and then the blend in each pass, the hardware rounds once a pass")}},
     {"EachTimedEffectHalfWay", "game/presentation/timed-effects", EachTimedEffectHalfWay, {}, {}},
+    {"TextPicturesAtFourZooms",
+     "game/presentation/text-zooms",
+     TextPicturesAtFourZooms,
+     {},
+     TextZoomRules()},
     {"MapLinkedPicturesWrapOnALoopingMap",
      "game/presentation/map-linked-wrap",
      MapLinkedPicturesWrapOnALoopingMap,

@@ -1,5 +1,5 @@
 // The picture scenes drawn on the OpenGL route and compared with the software route's goldens;
-// their text with GL goldens of its own.
+// their anti-aliased text with GL goldens of its own.
 #include <gtest/gtest.h>
 
 #include <string>
