@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "layer/core/memory/tracked_memory.h"
 #include "layer/media/sound/sound_system.h"
 #include "layer/media/sound_files/pcm_converter.h"
+#include "layer/media/sound_files/wave_chunks.h"
 #include "layer/media/tracked_block.h"
 
 namespace layer {
@@ -29,6 +31,9 @@ void SeekOggTarget(PcmDecoder* decoder, int target) {
 void CloseNothing(PcmDecoder*) {}
 
 // By PcmDecoderKind, in the order the opening tries them (MP3 last, converted like WAV data).
+// A WAV file is judged by the first two alone: sample data they refuse may hold bytes the later
+// readers would take for MPEG frames or Ogg pages.
+constexpr int kWaveReaders = 2;
 constexpr Reader kReaders[] = {
     {OpenPcmWave, ReadPcmBlock, SeekPcmData, CloseNothing},
     {OpenAcmWave, ConvertAcmBlock, SeekAcmData, CloseAcmDecoder},
@@ -46,8 +51,10 @@ int OpenPcmDecoder(const BoundStream& stream, PcmDecoder* decoder) {
     decoder->vorbis_copy_selector = sound_system.vorbis_copy_selector;
     decoder->stream = stream;
     decoder->spare_target = 0;
+    const std::span<const Reader> readers =
+        BeginsAsWaveFile(stream) ? std::span(kReaders).first(kWaveReaders) : std::span(kReaders);
     const Reader* accepted = nullptr;
-    for (const Reader& reader : kReaders) {
+    for (const Reader& reader : readers) {
         if (StreamSeek(stream, 0, 0) && reader.open(decoder) == 0) {
             accepted = &reader;
             break;

@@ -64,6 +64,13 @@ bool NoteData(const BoundStream& stream, std::int64_t position, std::uint32_t si
 
 }  // namespace
 
+bool BeginsAsWaveFile(const BoundStream& stream) {
+    std::uint8_t head[kChunkHeaderBytes + 4];
+    return StreamSeek(stream, 0, 0) && StreamReadBytes(stream, head, sizeof head) &&
+           (std::memcmp(head, "RIFF", 4) == 0 || std::memcmp(head, "RF64", 4) == 0) &&
+           std::memcmp(head + kChunkHeaderBytes, "WAVE", 4) == 0;
+}
+
 bool WalkWaveChunks(const BoundStream& stream, WaveChunks* chunks) {
     char tag[4];
     char wave[4];

@@ -20,6 +20,10 @@ struct WaveChunks {
     bool data_size_unwritten = false;
 };
 
+// True when the stream begins as a WAV file: "RIFF" or "RF64", a size, then "WAVE". The
+// position is left anywhere.
+bool BeginsAsWaveFile(const BoundStream& stream);
+
 // From offset 0: "RIFF", "WAVE", then the chunks in any order (odd sizes skipped rounded up to
 // even) until both "fmt " and "data" are found: a "JUNK" or "bext" chunk may stand first, and
 // "fmt " after data of a stated size. The stream is left at the data. False when the stream is

@@ -51,6 +51,15 @@ Bytes MidiWithoutAStatus() {
     return midi;
 }
 
+// A 4-channel 24-bit WAV, which no buffer plays, whose samples hold what MPEG frames hold.
+Bytes UnplayableWavHoldingFrames() {
+    Bytes frames;
+    for (int frame = 0; frame < 3; ++frame) {
+        tools::Append(frames, tools::MpegFrame(0xFFFB9064, 417));
+    }
+    return tools::WriteRawWav(tools::PcmFormatChunk(4, 44100, 24, true), frames);
+}
+
 struct Case {
     const char* what;
     int kind;
@@ -79,6 +88,8 @@ TEST(UndecodableFiles, AreNamedWithWhatIsWrong) {
         {"empty sound", layer::kSoundFile, {}, "not a WAV, Ogg Vorbis or MP3 sound"},
         {"image as sound", layer::kSoundFile, png, "not a WAV, Ogg Vorbis or MP3 sound"},
         {"cut WAV", layer::kSoundFile, test::Truncated(Tone(), 30),
+         "a damaged or unsupported WAV sound"},
+        {"unplayable WAV holding frames", layer::kSoundFile, UnplayableWavHoldingFrames(),
          "a damaged or unsupported WAV sound"},
         {"cut Ogg", layer::kSoundFile, test::Truncated(Vorbis(), 100),
          "a damaged or unsupported Ogg Vorbis sound"},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "tools/lib/data_writers/byte_appenders.h"
@@ -304,6 +305,48 @@ std::vector<std::uint8_t> WriteRawWav(const std::vector<std::uint8_t>& format_ch
     file.insert(file.end(), data.begin(), data.end());
     const auto riff_size = static_cast<std::uint32_t>(file.size() - 8);
     std::memcpy(file.data() + 4, &riff_size, 4);
+    return file;
+}
+
+std::vector<std::uint8_t> PcmFormatChunk(int channels, int rate, int bits, bool extensible) {
+    constexpr int kExtensibleTag = 0xFFFE;
+    constexpr int kExtraBytes = 22;
+    // The PCM sub-format's GUID after its tag.
+    constexpr std::uint8_t kPcmGuidTail[] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                             0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    const int align = channels * bits / 8;
+    std::vector<std::uint8_t> chunk =
+        FormatChunk(extensible ? kExtensibleTag : 1, channels, rate, rate * align, align, bits);
+    if (extensible) {
+        PutU16(chunk, kExtraBytes);
+        PutU16(chunk, static_cast<unsigned>(bits));
+        PutU32(chunk, (1u << channels) - 1);
+        PutU16(chunk, 1);
+        chunk.insert(chunk.end(), std::begin(kPcmGuidTail), std::end(kPcmGuidTail));
+    }
+    return chunk;
+}
+
+std::vector<std::uint8_t> ToRf64(std::vector<std::uint8_t> file) {
+    constexpr char kData[] = "data";
+    constexpr std::uint32_t kUnwritten = 0xFFFFFFFF;
+    const auto data_tag = std::search(file.begin() + 12, file.end(), kData, kData + 4);
+    const auto data_size_at = static_cast<std::size_t>(data_tag - file.begin()) + 4;
+    std::uint32_t data_size = 0;
+    std::memcpy(&data_size, file.data() + data_size_at, 4);
+    std::memcpy(file.data() + data_size_at, &kUnwritten, 4);
+    std::vector<std::uint8_t> sizes;
+    // The RIFF's and the data's sizes, the sample count (left 0) as 64-bit numbers, and no table.
+    constexpr std::uint32_t kDs64Bytes = 8 + 28;
+    for (const std::uint32_t size :
+         {static_cast<std::uint32_t>(file.size() - 8) + kDs64Bytes, data_size, 0u}) {
+        PutU32(sizes, size);
+        PutU32(sizes, 0);
+    }
+    PutU32(sizes, 0);
+    InsertWavChunk(file, 12, WavChunk("ds64", sizes));
+    std::memcpy(file.data(), "RF64", 4);
+    std::memcpy(file.data() + 4, &kUnwritten, 4);
     return file;
 }
 

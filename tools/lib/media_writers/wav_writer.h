@@ -45,6 +45,13 @@ std::vector<std::uint8_t> WriteWav(const PcmSound& sound, const WavOptions& opti
 std::vector<std::uint8_t> WriteRawWav(const std::vector<std::uint8_t>& format_chunk,
                                       const std::vector<std::uint8_t>& data);
 
+// A PCM "fmt " chunk of any channels and bits: the 16-byte form, or the 40-byte extensible one
+// (format tag 0xFFFE with PCM as its sub-format) that writers use past 2 channels or 16 bits.
+std::vector<std::uint8_t> PcmFormatChunk(int channels, int rate, int bits, bool extensible);
+// The RIFF/WAVE image as an RF64 file: "RF64" and the RIFF's and the data's sizes 0xFFFFFFFF,
+// with a "ds64" chunk first that holds them.
+std::vector<std::uint8_t> ToRf64(std::vector<std::uint8_t> file);
+
 // A chunk of `tag` holding `body`, padded to an even length.
 std::vector<std::uint8_t> WavChunk(const char* tag, const std::vector<std::uint8_t>& body);
 // Puts a chunk into a RIFF/WAVE image at `offset` (12: before every other chunk); the RIFF size

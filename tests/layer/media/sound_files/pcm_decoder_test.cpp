@@ -19,6 +19,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/temp_tree.h"
 #include "tools/lib/data_writers/byte_appenders.h"
+#include "tools/lib/media_writers/mpeg_frames.h"
 #include "tools/lib/media_writers/ogg_writer.h"
 #include "tools/lib/media_writers/wav_writer.h"
 
@@ -242,6 +243,56 @@ TEST(PcmDecoder, RefusesWhatNoBufferCanPlayOrNoReaderKnows) {
     for (const auto& [name, chunk] : refused) {
         EXPECT_EQ(DecodeWhole(tools::WriteRawWav(chunk, data)).result, -1) << name;
     }
+}
+
+// The MPEG Layer-3 "fmt " chunk a WAV of MP3 data holds.
+SoundBytes Layer3FormatChunk(int channels, int rate, int kilobits) {
+    SoundBytes chunk;
+    tools::PutU16(chunk, 0x55);
+    tools::PutU16(chunk, static_cast<unsigned>(channels));
+    tools::PutU32(chunk, static_cast<std::uint32_t>(rate));
+    tools::PutU32(chunk, static_cast<std::uint32_t>(kilobits * 1000 / 8));
+    tools::PutU16(chunk, 1);
+    tools::PutU16(chunk, 0);
+    tools::PutU16(chunk, 12);
+    tools::PutU16(chunk, 1);
+    tools::PutU32(chunk, 2);
+    tools::PutU16(chunk, static_cast<unsigned>(144 * kilobits * 1000 / rate));
+    tools::PutU16(chunk, 1);
+    tools::PutU16(chunk, 1393);
+    return chunk;
+}
+
+// A RIFF/WAVE or RF64 file is judged by the WAV readers alone: where they refuse it (more
+// channels or bits than a buffer plays, the RF64 form), its data is not taken by a later reader
+// for the MPEG frames or the Ogg stream its bytes may hold. Those bytes alone still play, and so
+// does MP3 data in a WAV that states it.
+TEST(PcmDecoder, AWaveFileTheWaveReadersRefuseIsNoOtherSound) {
+    SoundBytes frames;
+    for (int frame = 0; frame < 3; ++frame) {
+        tools::Append(frames, tools::MpegFrame(0xFFFB9064, 417));
+    }
+    const SoundBytes ogg = tools::WriteOggVorbis(tools::SineTone(2, 22050, 440, 0.2, 0.5));
+    const std::pair<const char*, SoundBytes> refused[] = {
+        {"4-channel 24-bit extensible holding MPEG frames",
+         tools::WriteRawWav(tools::PcmFormatChunk(4, 44100, 24, true), frames)},
+        {"24-bit stereo holding an Ogg Vorbis stream",
+         tools::WriteRawWav(tools::PcmFormatChunk(2, 22050, 24, false), ogg)},
+        {"RF64 holding an Ogg Vorbis stream",
+         tools::ToRf64(tools::WriteRawWav(tools::PcmFormatChunk(2, 22050, 16, false), ogg))},
+    };
+    for (const auto& [name, file] : refused) {
+        EXPECT_EQ(OpenDecoder(file).result(), -1) << name;
+    }
+    EXPECT_EQ(OpenDecoder(frames).result(), 0);
+    EXPECT_EQ(OpenDecoder(ogg).result(), 0);
+    const tools::PcmSound tone = tools::SineTone(2, 44100, 600, 1.0, 0.5);
+    const SoundBytes mp3 = EncodeWithLame(tone, 128);
+    ASSERT_FALSE(mp3.empty());
+    const DecodedSound in_wav =
+        DecodeWhole(tools::WriteRawWav(Layer3FormatChunk(2, 44100, 128), mp3));
+    ASSERT_EQ(in_wav.result, 0);
+    EXPECT_NEAR(tools::MeasurePitch(in_wav.Samples(), 2, 44100, 44100 / 4, 44100 / 2), 600, 5);
 }
 
 // The chunks stand in any order: a "JUNK" chunk before "fmt " (a writer's room for a 64-bit
