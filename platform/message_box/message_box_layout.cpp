@@ -1,6 +1,7 @@
 #include "platform/message_box/message_box_layout.h"
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "platform/files/name_bytes.h"
@@ -10,16 +11,22 @@ namespace platform {
 namespace {
 
 constexpr int kMargin = 16;
+constexpr int kSmallestMargin = 4;
 constexpr int kButtonGap = 8;
 constexpr int kSmallestButtonWidth = 75;
 constexpr int kLabelPadding = 12;
 constexpr int kSmallestButtonHeight = 23;
 constexpr int kSmallestBoxWidth = 180;
 constexpr int kSmallestTextWidth = 200;
-// Room the window manager's frame and title take on the screen.
+// Room the window manager's frame and title take on the screen, above and below the box and
+// beside it.
 constexpr int kFrameAllowance = 48;
-// More text than any screen shows in a box: what follows is not looked at.
+constexpr int kFrameSidesAllowance = 8;
+constexpr int kScrollBarWidth = 8;
+constexpr int kScrollBarGap = 4;
+// More text than a box is read for: what follows is not looked at.
 constexpr std::size_t kLongestLaidOutText = 64 * 1024;
+constexpr std::size_t kAllLines = std::numeric_limits<std::size_t>::max();
 
 unsigned CodeAt(std::string_view text, std::size_t index, std::size_t length) {
     const auto first = static_cast<unsigned char>(text[index]);
@@ -62,7 +69,8 @@ std::vector<std::string> Paragraphs(std::string_view text) {
     return paragraphs;
 }
 
-// Appends the lines of one paragraph no wider than `widest`, up to `most` lines in all.
+// Appends the lines of one paragraph no wider than `widest`, as far as the one that makes the
+// lines more than `most`.
 void WrapParagraph(const std::string& paragraph, const CharacterWidth& character_width, int widest,
                    std::size_t most, std::vector<std::string>& lines) {
     std::string line;
@@ -70,10 +78,10 @@ void WrapParagraph(const std::string& paragraph, const CharacterWidth& character
     // Where the text after the line's last space starts, and the width up to there.
     std::size_t after_space = std::string::npos;
     int width_to_space = 0;
-    for (std::size_t i = 0; i < paragraph.size() && lines.size() < most;) {
+    for (std::size_t i = 0; i < paragraph.size() && lines.size() <= most;) {
         const std::size_t length = Cp932CharLength(paragraph, i);
         const int width = character_width(CodeAt(paragraph, i, length));
-        while (!line.empty() && line_width + width > widest && lines.size() < most) {
+        while (!line.empty() && line_width + width > widest && lines.size() <= most) {
             const bool text_after_space =
                 after_space != std::string::npos && after_space < line.size();
             const std::size_t cut = text_after_space ? after_space : line.size();
@@ -90,8 +98,19 @@ void WrapParagraph(const std::string& paragraph, const CharacterWidth& character
         }
         i += length;
     }
-    if (lines.size() < most)
+    if (lines.size() <= most)
         lines.push_back(line);
+}
+
+// The paragraphs' lines no wider than `widest`, as far as the one that makes them more than
+// `most`.
+std::vector<std::string> WrapParagraphs(const std::vector<std::string>& paragraphs,
+                                        const CharacterWidth& character_width, int widest,
+                                        std::size_t most) {
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < paragraphs.size() && lines.size() <= most; ++i)
+        WrapParagraph(paragraphs[i], character_width, widest, most, lines);
+    return lines;
 }
 
 }  // namespace
@@ -111,15 +130,26 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, const std::vector<std::
                                   int screen_width, int screen_height) {
     MessageBoxLayout layout;
     layout.line_height = std::max(line_height, 1);
+    const int margin =
+        std::clamp(std::min(screen_width, screen_height) / 16, kSmallestMargin, kMargin);
     const int button_height = std::max(kSmallestButtonHeight, layout.line_height + 8);
-    const int widest = std::max(kSmallestTextWidth, screen_width * 5 / 8);
-    const int room = screen_height - kFrameAllowance - 3 * kMargin - button_height;
-    const std::size_t most = static_cast<std::size_t>(std::max(1, room / layout.line_height));
-    for (const std::string& paragraph : Paragraphs(VisibleCp932(LaidOutPart(text), false))) {
-        if (layout.lines.size() >= most)
-            break;
-        WrapParagraph(paragraph, character_width, widest, most, layout.lines);
+    // The box's inside may be as wide as this, and its text as high as `room`, on the screen.
+    const int inside = std::max(1, screen_width - kFrameSidesAllowance - 2 * margin);
+    const int room = screen_height - kFrameAllowance - 3 * margin - button_height;
+    const int most = std::max(1, room / layout.line_height);
+    const int widest = std::min(std::max(kSmallestTextWidth, screen_width * 5 / 8), inside);
+    const std::vector<std::string> paragraphs = Paragraphs(VisibleCp932(LaidOutPart(text), false));
+    // Lines past what the screen holds make the text scroll: they are laid out again beside the
+    // scroll bar, all of them.
+    layout.lines =
+        WrapParagraphs(paragraphs, character_width, widest, static_cast<std::size_t>(most));
+    const bool scrolls = layout.lines.size() > static_cast<std::size_t>(most);
+    const int bar_room = scrolls ? kScrollBarGap + kScrollBarWidth : 0;
+    if (scrolls) {
+        layout.lines =
+            WrapParagraphs(paragraphs, character_width, std::max(1, widest - bar_room), kAllLines);
     }
+    layout.shown_lines = scrolls ? most : static_cast<int>(layout.lines.size());
 
     int text_width = 0;
     for (const std::string& line : layout.lines) {
@@ -127,26 +157,43 @@ MessageBoxLayout LayOutMessageBox(std::string_view text, const std::vector<std::
         text_width = std::max(
             text_width, TextWidth(std::string_view(line).substr(0, end + 1), character_width));
     }
+    // On a narrow screen the buttons share the inside, down to their labels' widths.
+    const int gaps = kButtonGap * std::max(0, static_cast<int>(labels.size()) - 1);
+    const int smallest_button = labels.empty()
+                                    ? kSmallestButtonWidth
+                                    : std::clamp((inside - gaps) / static_cast<int>(labels.size()),
+                                                 0, kSmallestButtonWidth);
     std::vector<int> button_widths;
     for (const std::string& label : labels) {
         button_widths.push_back(
-            std::max(kSmallestButtonWidth, TextWidth(label, character_width) + 2 * kLabelPadding));
+            std::max(smallest_button, TextWidth(label, character_width) + 2 * kLabelPadding));
     }
-    const int row_width = std::accumulate(button_widths.begin(), button_widths.end(), 0) +
-                          kButtonGap * std::max(0, static_cast<int>(labels.size()) - 1);
+    const int row_width = std::accumulate(button_widths.begin(), button_widths.end(), 0) + gaps;
 
-    layout.width = std::max({kSmallestBoxWidth, text_width, row_width}) + 2 * kMargin;
-    layout.text_x = kMargin;
-    layout.text_y = kMargin;
-    const int buttons_y =
-        layout.text_y + static_cast<int>(layout.lines.size()) * layout.line_height + kMargin;
-    layout.height = buttons_y + button_height + kMargin;
+    layout.width =
+        std::max({std::min(kSmallestBoxWidth, inside), text_width + bar_room, row_width}) +
+        2 * margin;
+    layout.text_x = margin;
+    layout.text_y = margin;
+    const int text_height = layout.shown_lines * layout.line_height;
+    if (scrolls) {
+        layout.scroll_bar = {layout.width - margin - kScrollBarWidth, layout.text_y,
+                             kScrollBarWidth, text_height};
+    }
+    const int buttons_y = layout.text_y + text_height + margin;
+    layout.height = buttons_y + button_height + margin;
     int x = (layout.width - row_width) / 2;
     for (const int width : button_widths) {
         layout.buttons.push_back({x, buttons_y, width, button_height});
         x += width + kButtonGap;
     }
     return layout;
+}
+
+int FirstShownLine(const MessageBoxLayout& layout, long long line) {
+    const long long last =
+        std::max<long long>(0, static_cast<long long>(layout.lines.size()) - layout.shown_lines);
+    return static_cast<int>(std::clamp<long long>(line, 0, last));
 }
 
 }  // namespace platform

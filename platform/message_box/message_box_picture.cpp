@@ -17,6 +17,7 @@ constexpr std::uint32_t kButtonFace = 0xE1E1E1;
 constexpr std::uint32_t kPressedFace = 0xCCE4F7;
 constexpr std::uint32_t kButtonEdge = 0xADADAD;
 constexpr std::uint32_t kDefaultEdge = 0x0078D7;
+constexpr int kSmallestThumb = 6;
 
 std::uint32_t Mix(std::uint32_t under, std::uint32_t over, int level) {
     std::uint32_t mixed = 0;
@@ -76,6 +77,21 @@ int TextWidth(BoxFont& font, std::string_view text) {
     return width;
 }
 
+// The bar's track, and its thumb as long and as far down the track as the lines shown are of all
+// the lines and among them.
+void DrawScrollBar(BoxPicture& picture, const MessageBoxLayout& layout, int first_line) {
+    const BoxArea& bar = layout.scroll_bar;
+    const auto lines = static_cast<long long>(layout.lines.size());
+    if (bar.width <= 0 || lines <= layout.shown_lines)
+        return;
+    Fill(picture, bar, kButtonFace);
+    const int thumb = std::clamp(static_cast<int>(bar.height * layout.shown_lines / lines),
+                                 std::min(kSmallestThumb, bar.height), bar.height);
+    const int offset = static_cast<int>((bar.height - thumb) * static_cast<long long>(first_line) /
+                                        (lines - layout.shown_lines));
+    Fill(picture, {bar.x, bar.y + offset, bar.width, thumb}, kButtonEdge);
+}
+
 }  // namespace
 
 BoxFont::BoxFont() : source_(CurrentGlyphSource()) {
@@ -113,15 +129,19 @@ const BoxFont::Glyph& BoxFont::GlyphOf(unsigned code) {
 }
 
 BoxPicture DrawMessageBox(const MessageBoxLayout& layout, const std::vector<std::string>& labels,
-                          BoxFont& font, int default_button, int pressed_button) {
+                          BoxFont& font, int default_button, int pressed_button, int first_line) {
     BoxPicture picture{layout.width, layout.height,
                        std::vector<std::uint32_t>(
                            static_cast<std::size_t>(layout.width) * layout.height, kBackground)};
+    first_line = FirstShownLine(layout, first_line);
+    const std::size_t end =
+        std::min(layout.lines.size(), static_cast<std::size_t>(first_line + layout.shown_lines));
     int baseline = layout.text_y + font.ascent();
-    for (const std::string& line : layout.lines) {
-        Write(picture, font, line, layout.text_x, baseline);
+    for (std::size_t line = static_cast<std::size_t>(first_line); line < end; ++line) {
+        Write(picture, font, layout.lines[line], layout.text_x, baseline);
         baseline += layout.line_height;
     }
+    DrawScrollBar(picture, layout, first_line);
     for (std::size_t i = 0; i < layout.buttons.size() && i < labels.size(); ++i) {
         const BoxArea& button = layout.buttons[i];
         const bool pressed = static_cast<int>(i) == pressed_button;

@@ -46,9 +46,10 @@ struct BoxPicture {
     std::vector<std::uint32_t> pixels;
 };
 
-// Draws the box as laid out: its text, and one button for each label, the default one marked
-// and the pressed one (-1: none) shown held down.
+// Draws the box as laid out: its lines from `first_line` on, as many as it shows, the scroll
+// bar where the text scrolls, and one button for each label, the default one marked and the
+// pressed one (-1: none) shown held down.
 BoxPicture DrawMessageBox(const MessageBoxLayout& layout, const std::vector<std::string>& labels,
-                          BoxFont& font, int default_button, int pressed_button);
+                          BoxFont& font, int default_button, int pressed_button, int first_line);
 
 }  // namespace platform

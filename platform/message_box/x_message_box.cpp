@@ -27,6 +27,8 @@ namespace {
 // How often the box looks for a quit signal while nothing happens: well within the second a
 // quit may take to be answered.
 constexpr int kQuitLookMilliseconds = 100;
+// Lines a turn of the mouse wheel scrolls the text by.
+constexpr int kWheelLines = 3;
 constexpr int kSmallestTrueColourDepth = 15;
 constexpr char kClassName[] = "qvarn-player";
 
@@ -103,6 +105,8 @@ class BoxWindow {
 
   private:
     void Redraw();
+    // Scrolls the text to show `line` first, as far as it goes.
+    void ScrollTo(long long line);
     int TakeKey(const XKeyEvent& key);
     int TakeClick(const XButtonEvent& button);
 
@@ -120,6 +124,7 @@ class BoxWindow {
     bool shown_ = false;
     bool gone_ = false;
     int pressed_ = -1;
+    int first_line_ = 0;
     // Keys held when the box came: not taken until released.
     std::array<char, 32> held_keys_{};
 };
@@ -201,8 +206,8 @@ BoxWindow::~BoxWindow() {
 void BoxWindow::Redraw() {
     if (image_ == nullptr || image_->data == nullptr)
         return;
-    const BoxPicture picture =
-        DrawMessageBox(layout_, question_.labels, font_, question_.return_button, pressed_);
+    const BoxPicture picture = DrawMessageBox(layout_, question_.labels, font_,
+                                              question_.return_button, pressed_, first_line_);
     for (int y = 0; y < picture.height; ++y) {
         for (int x = 0; x < picture.width; ++x) {
             XPutPixel(
@@ -213,6 +218,14 @@ void BoxWindow::Redraw() {
     if (shown_) {
         XPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(layout_.width),
                   static_cast<unsigned>(layout_.height));
+    }
+}
+
+void BoxWindow::ScrollTo(long long line) {
+    const int first = FirstShownLine(layout_, line);
+    if (first != first_line_) {
+        first_line_ = first;
+        Redraw();
     }
 }
 
@@ -263,10 +276,47 @@ int BoxWindow::TakeKey(const XKeyEvent& key) {
         return question_.return_button;
     if (symbol == XK_Escape)
         return question_.escape_button;
+    // The text's lines the box cannot show at once are scrolled to by the arrow, page, Home and
+    // End keys.
+    const long long page = layout_.shown_lines;
+    const long long all = static_cast<long long>(layout_.lines.size());
+    switch (symbol) {
+        case XK_Up:
+        case XK_KP_Up:
+            ScrollTo(first_line_ - 1LL);
+            break;
+        case XK_Down:
+        case XK_KP_Down:
+            ScrollTo(first_line_ + 1LL);
+            break;
+        case XK_Prior:
+        case XK_KP_Prior:
+            ScrollTo(first_line_ - page);
+            break;
+        case XK_Next:
+        case XK_KP_Next:
+            ScrollTo(first_line_ + page);
+            break;
+        case XK_Home:
+        case XK_KP_Home:
+            ScrollTo(0);
+            break;
+        case XK_End:
+        case XK_KP_End:
+            ScrollTo(all);
+            break;
+        default:
+            break;
+    }
     return -1;
 }
 
 int BoxWindow::TakeClick(const XButtonEvent& button) {
+    if (button.button == Button4 || button.button == Button5) {
+        if (button.type == ButtonPress)
+            ScrollTo(first_line_ + (button.button == Button4 ? -kWheelLines : kWheelLines));
+        return -1;
+    }
     if (button.button != Button1)
         return -1;
     int under = -1;

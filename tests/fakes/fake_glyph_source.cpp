@@ -1,5 +1,6 @@
 #include "tests/fakes/fake_glyph_source.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -22,7 +23,7 @@ FontFace* CreateFake(const FontRequest& request) {
         --settings.refuse_fonts;
         return nullptr;
     }
-    const int height = request.height;
+    const int height = std::abs(request.height);
     auto* font = new FakeFont{{height, height - height / 4, height / 4,
                                settings.max_char_width < 0 ? height : settings.max_char_width}};
     ++settings.live_fonts;

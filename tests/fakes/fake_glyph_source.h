@@ -8,9 +8,10 @@
 
 namespace platform {
 
-// A glyph source of fixed shapes for rule tests: every font of height h has the cell h,
-// ascent h - h / 4 and the widest character `max_char_width` (h when negative); every glyph
-// but the spaces (0x20 and the full-width 0x8140, which have no pixels) has the box below.
+// A glyph source of fixed shapes for rule tests: every font of height h (or of character height
+// h, asked for as -h) has the cell h, ascent h - h / 4 and the widest character
+// `max_char_width` (h when negative); every glyph but the spaces (0x20 and the full-width
+// 0x8140, which have no pixels) has the box below.
 struct FakeGlyphSettings {
     int max_char_width = -1;
     int box_width = 6;

@@ -38,18 +38,19 @@ int RunQuietly(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(Desktop desktop) {
+VirtualScreen::VirtualScreen(Desktop desktop, int width, int height) {
     const char* program = std::getenv("QVARN_XVFB");
     int ends[2];
     if (program == nullptr || pipe(ends) != 0)
         return;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
     server_ = fork();
     if (server_ == 0) {
         close(ends[0]);
         const std::string written_to = std::to_string(ends[1]);
         if (std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(127);
-        execl(program, program, "-displayfd", written_to.c_str(), "-screen", "0", "1280x1024x24",
+        execl(program, program, "-displayfd", written_to.c_str(), "-screen", "0", size.c_str(),
               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }

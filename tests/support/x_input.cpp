@@ -38,14 +38,14 @@ bool StrikeKey(const std::string& display_name, unsigned long key_symbol, KeyStr
     return true;
 }
 
-bool ClickAt(const std::string& display_name, int x, int y) {
+bool ClickAt(const std::string& display_name, int x, int y, unsigned button) {
     const Connection connection(display_name);
     Display* display = connection.get();
     if (display == nullptr)
         return false;
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #ifdef QVARN_X_INPUT
+#include <X11/X.h>
 #include <X11/keysym.h>
 #include <signal.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include "platform/system/quit_signals.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_input.h"
 #include "tests/support/x_windows.h"
@@ -63,14 +65,22 @@ std::optional<test::FocusedWindow> ShownBox(const std::string& display) {
     return box;
 }
 
-// Where a button of the box lies on the screen: the middle of where the box lays it out.
-std::pair<int, int> MiddleOfButton(const test::FocusedWindow& box,
-                                   const MessageBoxQuestion& question, int button) {
-    BoxFont font;
-    const MessageBoxLayout layout = LayOutMessageBox(
+// The box's layout on a screen of the given size, in the box's own face.
+MessageBoxLayout LayOut(BoxFont& font, const MessageBoxQuestion& question,
+                        int screen_width = kScreenWidth, int screen_height = kScreenHeight) {
+    return LayOutMessageBox(
         question.text, question.labels,
         [&font](unsigned code) { return font.GlyphOf(code).metrics.cell_increment_x; },
-        font.line_height(), kScreenWidth, kScreenHeight);
+        font.line_height(), screen_width, screen_height);
+}
+
+// Where a button of the box lies on the screen: the middle of where the box lays it out.
+std::pair<int, int> MiddleOfButton(const test::FocusedWindow& box,
+                                   const MessageBoxQuestion& question, int button,
+                                   int screen_width = kScreenWidth,
+                                   int screen_height = kScreenHeight) {
+    BoxFont font;
+    const MessageBoxLayout layout = LayOut(font, question, screen_width, screen_height);
     const BoxArea& area = layout.buttons.at(static_cast<std::size_t>(button));
     return {box.place.x + area.x + area.width / 2, box.place.y + area.y + area.height / 2};
 }
@@ -237,6 +247,69 @@ TEST(XMessageBox, ABoxLiesOnTheMonitorOfTheGameWindowAndBelongsToIt) {
         EXPECT_TRUE(Strike(screen.Display(), XK_Escape));
         EXPECT_EQ(asked.Answer(), 1);
     }
+}
+
+// On a screen of 200 x 150, smaller than the box is elsewhere, the box of a missing Game.dat in
+// folders of long names lies within the screen, its buttons too. It shows the first lines of its
+// text beside a scroll bar, as drawn for them; Down scrolls a line, a turn of the wheel up back
+// to the first, End to the last lines, and a click on OK answers.
+TEST(XMessageBox, OnAScreenSmallerThanTheBoxItFitsAndItsTextScrolls) {
+    if (std::getenv("QVARN_XVFB") == nullptr || std::getenv("QVARN_IMPORT") == nullptr)
+        GTEST_SKIP() << "no X server or screen grabber: QVARN_XVFB or QVARN_IMPORT names none";
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 150;
+    const test::VirtualScreen screen(test::VirtualScreen::Desktop::kBare, kWidth, kHeight);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const std::string text = test::Sjis(
+        u8"基本情報データ /home/player/games/a-rather-long-game-folder-name/"
+        u8"and-another-one-below-it/Game.dat がありません");
+    const MessageBoxQuestion question{text, kCaption, {"OK", "Cancel"}, 0, 1};
+    BoxFont font;
+    const MessageBoxLayout layout = LayOut(font, question, kWidth, kHeight);
+    const int last = FirstShownLine(layout, static_cast<long long>(layout.lines.size()));
+    ASSERT_GE(last, 2) << "the text scrolls by more than a line";
+
+    BoxInThread asked(screen.Display(), question);
+    const std::optional<test::FocusedWindow> box = ShownBox(screen.Display());
+    ASSERT_TRUE(box.has_value()) << "the box did not come with the focus";
+    const test::WindowPlace& place = box->place;
+    EXPECT_GE(place.x, 0);
+    EXPECT_GE(place.y, 0);
+    EXPECT_LE(place.x + place.width, kWidth);
+    EXPECT_LE(place.y + place.height, kHeight);
+    ASSERT_EQ(place.width, layout.width);
+    ASSERT_EQ(place.height, layout.height);
+
+    const test::TempTree tree;
+    const auto shows = [&](int first_line) {
+        const BoxPicture drawn = DrawMessageBox(layout, question.labels, font, 0, -1, first_line);
+        return test::WaitUntil(
+            [&] {
+                const std::optional<test::RgbaImage> grabbed =
+                    screen.Grab(place.x, place.y, place.width, place.height, tree.path("box.png"));
+                if (!grabbed || grabbed->width != drawn.width || grabbed->height != drawn.height)
+                    return false;
+                for (std::size_t i = 0; i < drawn.pixels.size(); ++i) {
+                    const std::uint8_t* rgb = grabbed->pixels.data() + 4 * i;
+                    if ((std::uint32_t{rgb[0]} << 16 | std::uint32_t{rgb[1]} << 8 | rgb[2]) !=
+                        drawn.pixels[i])
+                        return false;
+                }
+                return true;
+            },
+            kPatience);
+    };
+    EXPECT_TRUE(shows(0)) << "the first lines";
+    EXPECT_TRUE(Strike(screen.Display(), XK_Down));
+    EXPECT_TRUE(shows(1)) << "a line down";
+    EXPECT_TRUE(
+        test::ClickAt(screen.Display(), place.x + layout.text_x, place.y + layout.text_y, Button4));
+    EXPECT_TRUE(shows(0)) << "a turn of the wheel up, as far as the first line";
+    EXPECT_TRUE(Strike(screen.Display(), XK_End));
+    EXPECT_TRUE(shows(last)) << "the last lines";
+    const auto [x, y] = MiddleOfButton(*box, question, 0, kWidth, kHeight);
+    EXPECT_TRUE(test::ClickAt(screen.Display(), x, y));
+    EXPECT_EQ(asked.Answer(), 0);
 }
 
 // A quit signal with a box up answers it as Esc: the program goes on to end as a close does.
