@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <span>
+#include <iterator>
 
 #include "layer/core/memory/tracked_memory.h"
+#include "layer/media/little_endian.h"
 #include "layer/media/sound/sound_system.h"
 #include "layer/media/sound_files/pcm_converter.h"
 #include "layer/media/sound_files/wave_chunks.h"
@@ -31,9 +32,8 @@ void SeekOggTarget(PcmDecoder* decoder, int target) {
 void CloseNothing(PcmDecoder*) {}
 
 // By PcmDecoderKind, in the order the opening tries them (MP3 last, converted like WAV data).
-// A WAV file is judged by the first two alone: sample data they refuse may hold bytes the later
-// readers would take for MPEG frames or Ogg pages.
 constexpr int kWaveReaders = 2;
+constexpr int kMp3Reader = 3;
 constexpr Reader kReaders[] = {
     {OpenPcmWave, ReadPcmBlock, SeekPcmData, CloseNothing},
     {OpenAcmWave, ConvertAcmBlock, SeekAcmData, CloseAcmDecoder},
@@ -45,18 +45,40 @@ const Reader& ReaderOf(const PcmDecoder* decoder) {
     return kReaders[decoder->kind];
 }
 
+// True when the stream is a WAV file whose format is MPEG audio.
+bool StatesMpegData(const BoundStream& stream) {
+    WaveChunks chunks;
+    std::uint8_t tag[2];
+    if (!StreamSeek(stream, 0, 0) || !WalkWaveChunks(stream, &chunks) ||
+        chunks.format_size < static_cast<int>(sizeof tag) ||
+        !StreamSeek(stream, chunks.format_position, 0) ||
+        !StreamReadBytes(stream, tag, sizeof tag)) {
+        return false;
+    }
+    const std::uint16_t format_tag = ReadLe16(tag);
+    return format_tag == kMpegTag || format_tag == kMpegLayer3Tag;
+}
+
+// A WAV file is judged by the WAV readers alone: sample data they refuse may hold bytes the later
+// readers would take for MPEG frames or Ogg pages. Only MPEG audio the file states is also read
+// by the MP3 reader, which takes its frames where the compressed-WAV reader refused its format
+// block.
+bool MayTry(const BoundStream& stream, bool wave_file, int reader) {
+    return !wave_file || reader < kWaveReaders || (reader == kMp3Reader && StatesMpegData(stream));
+}
+
 }  // namespace
 
 int OpenPcmDecoder(const BoundStream& stream, PcmDecoder* decoder) {
     decoder->vorbis_copy_selector = sound_system.vorbis_copy_selector;
     decoder->stream = stream;
     decoder->spare_target = 0;
-    const std::span<const Reader> readers =
-        BeginsAsWaveFile(stream) ? std::span(kReaders).first(kWaveReaders) : std::span(kReaders);
+    const bool wave_file = BeginsAsWaveFile(stream);
     const Reader* accepted = nullptr;
-    for (const Reader& reader : readers) {
-        if (StreamSeek(stream, 0, 0) && reader.open(decoder) == 0) {
-            accepted = &reader;
+    for (int reader = 0; reader < static_cast<int>(std::size(kReaders)); ++reader) {
+        if (MayTry(stream, wave_file, reader) && StreamSeek(stream, 0, 0) &&
+            kReaders[reader].open(decoder) == 0) {
+            accepted = &kReaders[reader];
             break;
         }
     }

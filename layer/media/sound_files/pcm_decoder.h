@@ -2,8 +2,9 @@
 
 // Every sound file that enters the layer becomes PCM through a PcmDecoder: a reader chosen by
 // trying RIFF/WAVE with PCM data, RIFF/WAVE with compressed data, Ogg Vorbis and MP3 in turn (a
-// file that begins as a WAV by the first two alone), which then delivers PCM bytes on demand,
-// seeks to a sample and tells the PCM format and length. The decoder never owns its stream.
+// file that begins as a WAV by the first two alone, and by the MP3 reader where it states MPEG
+// audio), which then delivers PCM bytes on demand, seeks to a sample and tells the PCM format and
+// length. The decoder never owns its stream.
 
 #include <vorbis/vorbisfile.h>
 

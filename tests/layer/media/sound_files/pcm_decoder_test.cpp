@@ -246,13 +246,13 @@ TEST(PcmDecoder, RefusesWhatNoBufferCanPlayOrNoReaderKnows) {
 }
 
 // The MPEG Layer-3 "fmt " chunk a WAV of MP3 data holds.
-SoundBytes Layer3FormatChunk(int channels, int rate, int kilobits) {
+SoundBytes Layer3FormatChunk(int channels, int rate, int kilobits, int block_align) {
     SoundBytes chunk;
     tools::PutU16(chunk, 0x55);
     tools::PutU16(chunk, static_cast<unsigned>(channels));
     tools::PutU32(chunk, static_cast<std::uint32_t>(rate));
     tools::PutU32(chunk, static_cast<std::uint32_t>(kilobits * 1000 / 8));
-    tools::PutU16(chunk, 1);
+    tools::PutU16(chunk, static_cast<unsigned>(block_align));
     tools::PutU16(chunk, 0);
     tools::PutU16(chunk, 12);
     tools::PutU16(chunk, 1);
@@ -266,7 +266,8 @@ SoundBytes Layer3FormatChunk(int channels, int rate, int kilobits) {
 // A RIFF/WAVE or RF64 file is judged by the WAV readers alone: where they refuse it (more
 // channels or bits than a buffer plays, the RF64 form), its data is not taken by a later reader
 // for the MPEG frames or the Ogg stream its bytes may hold. Those bytes alone still play, and so
-// does MP3 data in a WAV that states it.
+// does MP3 data in a WAV that states it, also where its format block is one the compressed-WAV
+// reader refuses (a block align of 0): the MP3 reader takes the frames.
 TEST(PcmDecoder, AWaveFileTheWaveReadersRefuseIsNoOtherSound) {
     SoundBytes frames;
     for (int frame = 0; frame < 3; ++frame) {
@@ -289,10 +290,13 @@ TEST(PcmDecoder, AWaveFileTheWaveReadersRefuseIsNoOtherSound) {
     const tools::PcmSound tone = tools::SineTone(2, 44100, 600, 1.0, 0.5);
     const SoundBytes mp3 = EncodeWithLame(tone, 128);
     ASSERT_FALSE(mp3.empty());
-    const DecodedSound in_wav =
-        DecodeWhole(tools::WriteRawWav(Layer3FormatChunk(2, 44100, 128), mp3));
-    ASSERT_EQ(in_wav.result, 0);
-    EXPECT_NEAR(tools::MeasurePitch(in_wav.Samples(), 2, 44100, 44100 / 4, 44100 / 2), 600, 5);
+    for (const int block_align : {1, 0}) {
+        const DecodedSound in_wav =
+            DecodeWhole(tools::WriteRawWav(Layer3FormatChunk(2, 44100, 128, block_align), mp3));
+        ASSERT_EQ(in_wav.result, 0) << block_align;
+        EXPECT_NEAR(tools::MeasurePitch(in_wav.Samples(), 2, 44100, 44100 / 4, 44100 / 2), 600, 5)
+            << block_align;
+    }
 }
 
 // The chunks stand in any order: a "JUNK" chunk before "fmt " (a writer's room for a 64-bit
