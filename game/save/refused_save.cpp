@@ -1,7 +1,16 @@
 #include "game/save/refused_save.h"
 
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/system_message_box.h"
+#include "game/save/file_before_save.h"
 #include "game/save/refused_save_texts.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
@@ -10,29 +19,152 @@
 namespace game {
 namespace {
 
-// More kept copies of one save than anyone keeps: past it the save is not replaced.
+// More names of kept copies of one save than anyone keeps: past it the save is not replaced.
 constexpr int kMostKeptCopies = 9999;
+constexpr std::string_view kCopyMark = ".REFUSED-";
 
-bool MayBeReplaced(const std::string& path) {
-    switch (layer::GetPathKind(path.c_str())) {
-        case layer::kPathMissing:
-        case layer::kPathFolder:
-            return true;
-        case layer::kPathFile:
-            return SaveFileAcceptable(path);
-        default:
-            return false;
+struct Lines {
+    const char* kept;
+    const char* notKept;
+    const char* full;
+};
+constexpr Lines kRefusedLines = {kKeptRefusedFormat, kRefusedNotKeptFormat,
+                                 kRefusedCopiesFullFormat};
+constexpr Lines kChangedLines = {kKeptChangedFormat, kChangedNotKeptFormat,
+                                 kChangedCopiesFullFormat};
+
+// The copies kept beside a save's file, as its folder lists them.
+struct KeptCopies {
+    std::set<int> numbers;
+    std::vector<std::pair<std::string, layer::FileStamp>> files;
+    long long bytes = 0;
+};
+
+// A name with its letters upper-cased, as names on disk are told apart: the second byte of a
+// two-byte character stays as it is.
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (std::size_t at = 0; at < folded.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(folded[at]);
+        if (IsShiftJisLeadByte(byte))
+            ++at;
+        else if (byte >= 'a' && byte <= 'z')
+            folded[at] = static_cast<char>(byte - 'a' + 'A');
     }
+    return folded;
 }
 
-// Renames the file at a path to the first free name of its name + ".refused-N", saying so with
-// `keptFormat` (the two names), or with `notKeptFormat` (the name) when it cannot.
-bool KeptAside(const std::string& path, const char* keptFormat, const char* notKeptFormat) {
+// The last separator of a path that is no second byte of a character; npos where it has none.
+std::size_t LastSeparator(const std::string& path) {
+    std::size_t last = std::string::npos;
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(path[at]);
+        if (IsShiftJisLeadByte(byte))
+            ++at;
+        else if (byte == '\\' || byte == '/')
+            last = at;
+    }
+    return last;
+}
+
+// The number of a copy's name, the stem being the folded name of the save; none for another name.
+std::optional<int> CopyNumber(const std::string& name, const std::string& stem) {
+    const std::string folded = Folded(name);
+    if (!folded.starts_with(stem))
+        return std::nullopt;
+    const std::string_view digits = std::string_view(folded).substr(stem.size());
+    if (digits.empty() || digits.size() > 9 || digits[0] == '0' ||
+        !std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    int number = 0;
+    for (char c : digits)
+        number = number * 10 + (c - '0');
+    return number;
+}
+
+KeptCopies ListKeptCopies(const std::string& path) {
+    KeptCopies copies;
+    const std::size_t separator = LastSeparator(path);
+    if (separator == std::string::npos)
+        return copies;
+    const std::string folder = path.substr(0, separator + 1);
+    const std::string stem = Folded(path.substr(separator + 1)) + std::string(kCopyMark);
+    std::vector<std::string> names;
+    layer::ListFolder(
+        folder.c_str(),
+        [](const char* name, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(name);
+        },
+        &names);
+    for (const std::string& name : names) {
+        const std::optional<int> number = CopyNumber(name, stem);
+        if (!number)
+            continue;
+        copies.numbers.insert(*number);
+        if (const std::optional<layer::FileStamp> stamp = FileStampNow(folder + name)) {
+            copies.files.emplace_back(folder + name, *stamp);
+            copies.bytes += stamp->size;
+        }
+    }
+    return copies;
+}
+
+// Whether a copy beside the file holds its bytes: told by the digests, which the cache keeps of
+// the copies it read, and then by the bytes themselves.
+bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
+    if (copies.files.empty() || !file.digest())
+        return false;
+    const ContentDigest bytes = *file.digest();
+    for (const auto& [path, stamp] : copies.files) {
+        if (stamp.size != static_cast<long long>(bytes.size))
+            continue;
+        std::optional<std::vector<std::uint8_t>> read;
+        std::optional<ContentDigest> known = KnownCopyBytes(path, stamp);
+        if (!known) {
+            read = ReadPlainFileUpToASave(path);
+            if (!read)
+                continue;
+            known = DigestOf(*read);
+            NoteCopyBytes(path, stamp, *known);
+        }
+        if (*known != bytes)
+            continue;
+        if (!read)
+            read = ReadPlainFileUpToASave(path);
+        if (read && *read == *file.bytes())
+            return true;
+    }
+    return false;
+}
+
+// Renames the file to the first free name of its name + ".refused-N", saying so with the lines'
+// `kept` (the two names), or with `notKept` (the name) when it cannot; a file whose bytes are
+// kept already is left to be replaced. Past the copies' bound the file stays, told once with
+// `full`.
+bool KeptAside(FileBeforeSave& file, const Lines& lines) {
+    const std::string& path = file.path();
+    const KeptCopies copies = ListKeptCopies(path);
+    if (AlreadyKept(file, copies))
+        return true;
+    if (copies.files.size() >= static_cast<std::size_t>(kMostCopiesOfASave) ||
+        copies.bytes >= kMostCopyBytesOfASave) {
+        if (NoteCopiesFull(path)) {
+            WriteConsoleLine(FormatText(lines.full, SaveNameInGameFolder(path).c_str(),
+                                        static_cast<int>(copies.files.size()), copies.bytes,
+                                        kMostCopiesOfASave,
+                                        static_cast<int>(kMostCopyBytesOfASave >> 20)));
+        }
+        return false;
+    }
     for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
+        if (copies.numbers.contains(copy))
+            continue;
         const std::string kept = FormatText("%s.refused-%d", path.c_str(), copy);
         const int renamed = layer::RenameToUnusedName(path.c_str(), kept.c_str());
         if (renamed == 0) {
-            WriteConsoleLine(FormatText(keptFormat, SaveNameInGameFolder(path).c_str(),
+            if (file.stamp() && file.digest())
+                NoteCopyBytes(kept, *file.stamp(), *file.digest());
+            WriteConsoleLine(FormatText(lines.kept, SaveNameInGameFolder(path).c_str(),
                                         SaveNameInGameFolder(kept).c_str()));
             return true;
         }
@@ -42,20 +174,32 @@ bool KeptAside(const std::string& path, const char* keptFormat, const char* notK
         if (renamed < 0)
             break;
     }
-    WriteConsoleLine(FormatText(notKeptFormat, SaveNameInGameFolder(path).c_str()));
+    WriteConsoleLine(FormatText(lines.notKept, SaveNameInGameFolder(path).c_str()));
     return false;
+}
+
+bool MayBeReplaced(FileBeforeSave& file) {
+    switch (layer::GetPathKind(file.path().c_str())) {
+        case layer::kPathMissing:
+        case layer::kPathFolder:
+            return true;
+        case layer::kPathFile:
+            return file.bytes() && SaveBytesAcceptable(*file.bytes());
+        default:
+            return false;
+    }
 }
 
 }  // namespace
 
-bool KeepRefusedSave(const std::string& path) {
-    return MayBeReplaced(path) || KeptAside(path, kKeptRefusedFormat, kRefusedNotKeptFormat);
+bool KeepRefusedSave(FileBeforeSave& file) {
+    return MayBeReplaced(file) || KeptAside(file, kRefusedLines);
 }
 
-bool KeepChangedSave(const std::string& path) {
-    const int kind = layer::GetPathKind(path.c_str());
+bool KeepChangedSave(FileBeforeSave& file) {
+    const int kind = layer::GetPathKind(file.path().c_str());
     return kind == layer::kPathMissing || kind == layer::kPathFolder ||
-           KeptAside(path, kKeptChangedFormat, kChangedNotKeptFormat);
+           KeptAside(file, kChangedLines);
 }
 
 }  // namespace game

@@ -87,6 +87,8 @@ void ClearSaveCache() {
     TheSaveCache.Missing.clear();
     TheSaveCache.Seen.clear();
     TheSaveCache.Unwritten.clear();
+    TheSaveCache.Copies.clear();
+    TheSaveCache.CopiesFull.clear();
     TheSaveCache.KeptTextBytes = 0;
     TheSaveCache.FlagBytes = 0;
 }
@@ -121,16 +123,39 @@ std::optional<layer::FileStamp> FileStampNow(const std::string& path) {
     return stamp;
 }
 
-void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp) {
-    KeepForPath(TheSaveCache.Seen, path, stamp);
+void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
+                  const std::optional<ContentDigest>& bytes) {
+    KeepForPath(TheSaveCache.Seen, path,
+                stamp ? std::optional(SeenFile{*stamp, bytes}) : std::nullopt);
 }
 
-bool FileIsAsSeen(const std::string& path) {
+const SeenFile* FileSeen(const std::string& path) {
     const auto seen = TheSaveCache.Seen.find(path);
-    const std::optional<layer::FileStamp> now = FileStampNow(path);
-    if (seen == TheSaveCache.Seen.end())
-        return !now;
-    return now && *now == seen->second;
+    return seen != TheSaveCache.Seen.end() ? &seen->second : nullptr;
+}
+
+std::optional<ContentDigest> KnownCopyBytes(const std::string& path,
+                                            const layer::FileStamp& stamp) {
+    const auto copy = TheSaveCache.Copies.find(path);
+    if (copy == TheSaveCache.Copies.end() || !(copy->second.stamp == stamp))
+        return std::nullopt;
+    return copy->second.bytes;
+}
+
+void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
+                   const ContentDigest& bytes) {
+    KeepForPath(TheSaveCache.Copies, path, std::optional(SeenFile{stamp, bytes}));
+}
+
+bool NoteCopiesFull(const std::string& path) {
+    if (TheSaveCache.CopiesFull.contains(path))
+        return false;
+    SetFlag(TheSaveCache.CopiesFull, path, true);
+    return true;
+}
+
+void ForgetCopiesFull(const std::string& path) {
+    SetFlag(TheSaveCache.CopiesFull, path, false);
 }
 
 void CountKeptSaves() {
@@ -142,8 +167,11 @@ void CountKeptSaves() {
     LetGoOfThoseThatGiveWay(TheSaveCache.Loaded);
     LetGoOfThoseThatGiveWay(TheSaveCache.Missing);
     LetGoOfThoseThatGiveWay(TheSaveCache.Seen);
+    LetGoOfThoseThatGiveWay(TheSaveCache.Copies);
+    LetGoOfThoseThatGiveWay(TheSaveCache.CopiesFull);
     TheSaveCache.FlagBytes = NamesBytes(TheSaveCache.Loaded) + NamesBytes(TheSaveCache.Missing) +
-                             NamesBytes(TheSaveCache.Seen);
+                             NamesBytes(TheSaveCache.Seen) + NamesBytes(TheSaveCache.Copies) +
+                             NamesBytes(TheSaveCache.CopiesFull);
     TheSaveCache.KeptTextBytes = KeptBytes();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data_files/content_digest.h"
 #include "game/save/save_state.h"
 #include "layer/core/layer_api.h"
 
@@ -15,24 +16,34 @@ namespace game {
 
 class VariableStore;
 
+// A file as the cache last read or wrote it: its stamp, and the digest of the bytes it read or
+// wrote where it had them whole.
+struct SeenFile {
+    layer::FileStamp stamp;
+    std::optional<ContentDigest> bytes;
+};
+
 // The save slots the save commands act on, by the full path of their files. States holds the
 // saves read from their files; Written the bytes of the saves written in this run and not read
 // since. Loaded says a file was read and accepted, or written, in this run, Missing that it
 // could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Seen holds the
-// stamp of the file at a path as the cache last read or wrote it, none where it found no file or
-// has not looked (FileIsAsSeen). Unwritten names
-// the states that hold a slot's change their file could not take. The saves kept, and the names
-// kept of the paths with what is kept for them, count in the one total of the texts
-// (held_texts.h): past it they are let go of, and a read takes them from their files again; the
-// unwritten ones stay, counted as the running game's texts are.
+// file at a path as the cache last read or wrote it, none where it found no file or has not
+// looked (FileIsAsSeen). Unwritten names the states that hold a slot's change their file could not
+// take. Copies holds the copies kept beside saves (NAME.refused-N) whose bytes were compared with
+// a file a save replaces, CopiesFull the saves told that their copies reach the bound. The saves
+// kept, and the names kept of the paths with what is kept for them, count in the one total of the
+// texts (held_texts.h): past it they are let go of, and a read takes them from their files again;
+// the unwritten ones stay, counted as the running game's texts are.
 class SaveCache {
   public:
     std::map<std::string, SaveState> States;
     std::map<std::string, std::vector<std::uint8_t>> Written;
     std::map<std::string, bool> Loaded;
     std::map<std::string, bool> Missing;
-    std::map<std::string, layer::FileStamp> Seen;
+    std::map<std::string, SeenFile> Seen;
     std::set<std::string> Unwritten;
+    std::map<std::string, SeenFile> Copies;
+    std::map<std::string, bool> CopiesFull;
     // The paths of the saves the slot commands are using, which are not let go of.
     std::vector<std::string> InUse;
     // The bytes of the texts of the saves kept that give way and of the names kept, as last
@@ -57,11 +68,22 @@ void SetMissing(const std::string& path, bool missing);
 
 // The stamp of the file at a path now; none when nothing is there.
 std::optional<layer::FileStamp> FileStampNow(const std::string& path);
-// Notes the file at a path as the cache reads or writes it: its stamp, or none for no file.
-void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp);
-// Whether the file at a path is the one the cache last read or wrote: the same stamp, or no file
-// where it saw none.
-bool FileIsAsSeen(const std::string& path);
+// Notes the file at a path as the cache reads or writes it: its stamp, or none for no file, and
+// the digest of the bytes read or written.
+void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
+                  const std::optional<ContentDigest>& bytes);
+// The file at a path as the cache last read or wrote it; null where it saw none.
+const SeenFile* FileSeen(const std::string& path);
+
+// The digest of a copy kept beside a save, noted while its stamp stays; none when not noted.
+std::optional<ContentDigest> KnownCopyBytes(const std::string& path, const layer::FileStamp& stamp);
+void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
+                   const ContentDigest& bytes);
+
+// Notes that a save's copies reach their bound: true the first time since a save was last
+// written to the path, when it is to be told.
+bool NoteCopiesFull(const std::string& path);
+void ForgetCopiesFull(const std::string& path);
 
 // Counts the texts of the saves kept, then lets go of those that give way and are not in use
 // while the total passes its bound.

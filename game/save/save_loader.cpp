@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/data_files/content_digest.h"
 #include "game/core/data_files/damaged_data_file.h"
 #include "game/core/data_files/data_file_loading.h"
 #include "game/core/data_files/data_file_scrambler.h"
@@ -104,9 +105,12 @@ CheckedSave CheckSaveFile(const std::vector<std::uint8_t>& file, SaveState& entr
 BoundedDataFile SaveFileBytes(const std::string& path, bool plain) {
     const auto written = TheSaveCache.Written.find(path);
     if (!plain || written == TheSaveCache.Written.end()) {
-        // Stamped before it is read: a file put there meanwhile counts as one not seen.
-        NoteFileSeen(path, FileStampNow(path));
-        return ReadDataFileUpTo(path, kLargestSaveBytes);
+        // Stamped before it is read: a file put there meanwhile counts as one not seen, unless it
+        // holds the bytes read.
+        const std::optional<layer::FileStamp> stamp = FileStampNow(path);
+        BoundedDataFile file = ReadDataFileUpTo(path, kLargestSaveBytes);
+        NoteFileSeen(path, stamp, file.bytes ? std::optional(DigestOf(*file.bytes)) : std::nullopt);
+        return file;
     }
     BoundedDataFile file{std::move(written->second)};
     TheSaveCache.Written.erase(written);
@@ -181,11 +185,13 @@ bool ReadSaveFile(int slot, bool apply, bool replay, const std::string& prefix) 
 
 bool SaveFileAcceptable(const std::string& path) {
     const BoundedDataFile file = ReadDataFileUpTo(path, kLargestSaveBytes);
-    if (!file.bytes)
-        return false;
+    return file.bytes && SaveBytesAcceptable(*file.bytes);
+}
+
+bool SaveBytesAcceptable(const std::vector<std::uint8_t>& file) {
     SaveState scratch;
     LinkSaveState(scratch);
-    return CheckSaveFile(*file.bytes, scratch, TitleReport::kQuiet).check == FileCheck::kGood;
+    return CheckSaveFile(file, scratch, TitleReport::kQuiet).check == FileCheck::kGood;
 }
 
 bool LoadPending() {

@@ -4,11 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "game/core/data_files/content_digest.h"
 #include "game/core/data_files/game_folder.h"
 #include "game/core/messages/error_box.h"
 #include "game/core/messages/format_text.h"
 #include "game/core/messages/system_message_box.h"
 #include "game/interpreter/running/main_interpreter.h"
+#include "game/save/file_before_save.h"
 #include "game/save/refused_save.h"
 #include "game/save/replay_recorder.h"
 #include "game/save/save_cache.h"
@@ -50,14 +52,16 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     layer::MakeFolderAtPath(saveFolder.c_str());
     if (!DiskHasRoom(path, file.size()))
         return false;
-    // A slot's store replaces only the file the cache last read or wrote: another one there (put
-    // there since, changed or replaced) is kept first. A file this game never accepted may be the
-    // user's only copy of a save: it is kept too.
-    const bool asSeen = FileIsAsSeen(path);
+    // A slot's store replaces only the file the cache last read or wrote, or one of its bytes or
+    // of the game's own writing: another one there (put there since, changed or replaced) is kept
+    // first, where a copy beside it does not hold its bytes already. A file this game never
+    // accepted may be the user's only copy of a save: it is kept too.
+    FileBeforeSave before(path);
+    const bool asSeen = FileIsAsSeen(before);
     if (!copy && !asSeen) {
-        if (!KeepChangedSave(path))
+        if (!KeepChangedSave(before))
             return false;
-    } else if ((!asSeen || !IsLoaded(path)) && !KeepRefusedSave(path)) {
+    } else if ((!asSeen || !IsLoaded(path)) && !KeepRefusedSave(before)) {
         return false;
     }
     // A save kept elsewhere through a link is written there when it is a save of this game; a
@@ -76,7 +80,8 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     TheMainInterpreter.LastSaveSlot = slot;
     SetLoaded(path, true);
     SetMissing(path, false);
-    NoteFileSeen(path, stamp);
+    NoteFileSeen(path, stamp, DigestOf(file));
+    ForgetCopiesFull(path);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include "game/core/data_files/data_file_loading.h"
 #include "game/core/data_files/game_folder.h"
+#include "game/core/data_files/own_file_writes.h"
 #include "game/core/data_files/shift_jis_byte_kind.h"
 #include "game/core/data_files/string_bound.h"
 #include "game/core/messages/error_box.h"
@@ -133,8 +134,8 @@ void WriteTextFile(const std::string& name, const std::string& text) {
             bytes += '\r';
         bytes += c;
     }
-    const int written = layer::WriteWholeFile(InGameFolder(path).c_str(), bytes.data(),
-                                              static_cast<int>(bytes.size()));
+    const int written =
+        WriteOwnWholeFile(InGameFolder(path), bytes.data(), static_cast<int>(bytes.size()));
     // A name that leads out of the game folder through a link is refused as ".." is.
     if (written == layer::kWriteRefused) {
         if (TestPlayMode != 0)

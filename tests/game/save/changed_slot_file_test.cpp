@@ -8,16 +8,24 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "game/core/events/common_event.h"
 #include "game/core/messages/format_text.h"
+#include "game/core/state/screen_state.h"
+#include "game/interpreter/running/event_interpreter.h"
+#include "game/interpreter/running/run_interpreter.h"
+#include "game/save/file_before_save.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/save_fixture.h"
+#include "tests/support/counted_reads.h"
+#include "tools/lib/data_writers/command_list_builder.h"
 
 namespace game {
 namespace {
@@ -61,6 +69,36 @@ class ChangedSlotFile : public SaveTest {
         const std::int32_t value = GetSlotVariable(slot, id, kDefaultSavePrefix);
         TheSaveCache = cache;
         return value;
+    }
+    std::string TextOf(const std::string& relative) const { return ReadFile(relative); }
+    // The copies kept beside a slot's file, by name.
+    std::map<std::string, std::string> CopiesOf(int slot) const {
+        std::map<std::string, std::string> copies;
+        const std::string stem = FormatText("SaveData%.2i.sav.refused-", slot);
+        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save"))) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(stem))
+                copies[name] = ReadFile("Save/" + name);
+        }
+        return copies;
+    }
+    // The string command's write of a text file, as an event runs it.
+    static void WriteTextByCommand(const std::string& name, const std::string& text) {
+        TheVariableStore.stringVariables[1] = text;
+        CommonEvents.events[0].commands =
+            tools::CommandListBuilder().Add(122, {3000001, 6 << 8, 0}, {name}).Build();
+        TheScreenState.SceneNumber = 1;
+        EventInterpreter interpreter;
+        interpreter.SetUpInterpreter(0, false);
+        interpreter.StartInterpreter(CommandListRef::Common(0), -1, 0);
+        RunInterpreter(interpreter);
+    }
+    static std::size_t LinesHolding(const std::string& printed, const std::string& part) {
+        std::size_t lines = 0;
+        for (std::size_t at = printed.find(part); at != std::string::npos;
+             at = printed.find(part, at + 1))
+            ++lines;
+        return lines;
     }
 };
 
@@ -132,6 +170,175 @@ TEST_F(ChangedSlotFile, AFileThatAppearedOrWasSpoiledIsKept) {
     RewriteInPlace(SlotFile(4), "not a save");
     ASSERT_TRUE(WriteSaveFile(4, true, kDefaultSavePrefix));
     EXPECT_EQ(ReadFile(SlotFile(4) + ".refused-1"), "not a save");
+}
+
+// Two copies of the game, each with its own cache, store into one slot in turns. Each store that
+// finds the other's file keeps it, so that every file one of them replaced is found in the end,
+// in the slot or beside it; but the copies stop at the slot's bound: a store past it is not
+// written, reads as stored in its own game, and is told once for the slot, not once a store.
+TEST_F(ChangedSlotFile, TwoWritersInTurnsKeepBoundedCopiesAndLoseNoSave) {
+    constexpr int kStores = 40;
+    constexpr std::size_t kMostCopies = 8;
+    SaveCache caches[2];
+    std::optional<std::string> seen[2];
+    std::int32_t stored[2] = {0, 0};
+    std::set<std::string> replaced;
+    testing::internal::CaptureStderr();
+    for (int store = 0; store < kStores; ++store) {
+        const int writer = store % 2;
+        TheSaveCache = std::move(caches[writer]);
+        const std::optional<std::string> before =
+            fs::exists(Disk(SlotFile(1))) ? std::optional(ReadFile(SlotFile(1))) : std::nullopt;
+        // A writer's first store reads the slot first: what is there then is its own to replace.
+        if (!seen[writer])
+            seen[writer] = before.value_or("");
+        stored[writer] = 100 * writer + store;
+        SetSlotVariable(1, kOtherNumber, stored[writer], kDefaultSavePrefix);
+        EXPECT_EQ(GetSlotVariable(1, kOtherNumber, kDefaultSavePrefix), stored[writer]);
+        // A store written replaced what was there: the other's file, or its own.
+        if (const std::string after = ReadFile(SlotFile(1)); after != before.value_or("")) {
+            if (before && *before != *seen[writer])
+                replaced.insert(*before);
+            seen[writer] = after;
+        }
+        caches[writer] = std::move(TheSaveCache);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    const std::map<std::string, std::string> copies = CopiesOf(1);
+    EXPECT_LE(copies.size(), kMostCopies);
+    EXPECT_EQ(LinesHolding(printed, "it is kept as"), copies.size());
+    EXPECT_EQ(LinesHolding(printed, "copies of it are kept already"), 1u) << printed;
+    std::set<std::string> found = {ReadFile(SlotFile(1))};
+    for (const auto& [name, bytes] : copies)
+        found.insert(bytes);
+    for (const std::string& file : replaced)
+        EXPECT_TRUE(found.contains(file));
+    for (int writer = 0; writer < 2; ++writer) {
+        TheSaveCache = std::move(caches[writer]);
+        EXPECT_EQ(GetSlotVariable(1, kOtherNumber, kDefaultSavePrefix), stored[writer]) << writer;
+        caches[writer] = std::move(TheSaveCache);
+    }
+    // With the copies moved away, the writer held back writes what it stored meanwhile.
+    fs::create_directory(Disk("moved"));
+    for (const auto& [name, bytes] : copies)
+        fs::rename(Disk("Save/" + name), Disk("moved/" + name));
+    const int heldBack = seen[0] == ReadFile(SlotFile(1)) ? 1 : 0;
+    TheSaveCache = std::move(caches[heldBack]);
+    SetSlotVariable(1, kNumber, 7, kDefaultSavePrefix);
+    EXPECT_EQ(ValueInFile(1, kOtherNumber), stored[heldBack]);
+    EXPECT_EQ(CopiesOf(1).size(), 1u);
+}
+
+// A file put in a slot's place that holds the bytes the game last read or wrote there (a sync
+// client's or a backup's new copy of it) or bytes already kept beside the slot is replaced with
+// nothing kept and nothing said; other bytes are kept.
+TEST_F(ChangedSlotFile, AFileOfBytesTheGameKnowsIsNoChange) {
+    struct Case {
+        const char* what;
+        std::function<void(ChangedSlotFile&, const std::string& own)> make;
+        bool kept;
+    };
+    const std::string other = SaveHolding(22, 500);
+    const std::vector<Case> cases = {
+        {"renamed over with the same bytes",
+         [](ChangedSlotFile& test, const std::string& own) { test.RenameOver(SlotFile(1), own); },
+         false},
+        {"rewritten in place with the same bytes",
+         [](ChangedSlotFile& test, const std::string& own) {
+             test.RewriteInPlace(SlotFile(1), own);
+         },
+         false},
+        {"renamed over with other bytes",
+         [&](ChangedSlotFile& test, const std::string&) { test.RenameOver(SlotFile(1), other); },
+         true},
+        {"renamed over with bytes kept already",
+         [&](ChangedSlotFile& test, const std::string&) {
+             fs::create_directory(test.Disk("Save"));
+             std::ofstream(test.Disk(SlotFile(1) + ".refused-1"), std::ios::binary) << other;
+             test.RenameOver(SlotFile(1), other);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheSaveCache = SaveCache();
+        fs::remove_all(Disk("Save"));
+        SetSlotVariable(1, kNumber, 11, kDefaultSavePrefix);
+        c.make(*this, ReadFile(SlotFile(1)));
+        const std::map<std::string, std::string> before = CopiesOf(1);
+        testing::internal::CaptureStderr();
+        SetSlotVariable(1, kOtherNumber, 5, kDefaultSavePrefix);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ValueInFile(1, kNumber), 11);
+        EXPECT_EQ(ValueInFile(1, kOtherNumber), 5);
+        const std::map<std::string, std::string> copies = CopiesOf(1);
+        EXPECT_EQ(copies.size(), before.size() + (c.kept ? 1 : 0));
+        EXPECT_EQ(printed.empty(), !c.kept) << printed;
+        if (c.kept) {
+            EXPECT_TRUE(copies.at(FormatText("SaveData01.sav.refused-%zu", copies.size())) ==
+                        other);
+        }
+    }
+}
+
+// A slot's file the game wrote itself with the string command, or a sync client's new copy of
+// what it wrote, is no change: the next store replaces it with nothing kept. Another program's
+// text there is kept.
+TEST_F(ChangedSlotFile, AFileTheGameWroteItselfIsNoChange) {
+    struct Case {
+        const char* what;
+        std::function<void(ChangedSlotFile&)> make;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"written by the string command",
+         [](ChangedSlotFile&) { WriteTextByCommand("Save\\SaveData01.sav", "notes"); }, false},
+        {"written by the string command, then copied anew by a sync client",
+         [](ChangedSlotFile& test) {
+             WriteTextByCommand("save/savedata01.SAV", "notes");
+             test.RenameOver(SlotFile(1), test.TextOf(SlotFile(1)));
+         },
+         false},
+        {"written by another program",
+         [](ChangedSlotFile& test) { test.RenameOver(SlotFile(1), "other notes"); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheSaveCache = SaveCache();
+        fs::remove_all(Disk("Save"));
+        SetSlotVariable(1, kNumber, 11, kDefaultSavePrefix);
+        c.make(*this);
+        ASSERT_NE(ReadFile(SlotFile(1)).find("notes"), std::string::npos);
+        testing::internal::CaptureStderr();
+        SetSlotVariable(1, kOtherNumber, 5, kDefaultSavePrefix);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(ValueInFile(1, kOtherNumber), 5);
+        EXPECT_EQ(CopiesOf(1).size(), c.kept ? 1u : 0u);
+        EXPECT_EQ(printed.empty(), !c.kept) << printed;
+    }
+}
+
+// A slot nobody else writes: its stores and the save command's saves keep no copy, say nothing
+// and read no file, not even their own.
+TEST_F(ChangedSlotFile, ASlotNobodyElseWritesIsStoredWithoutReads) {
+    SetSlotVariable(1, kNumber, 1, kDefaultSavePrefix);
+    testing::internal::CaptureStderr();
+    long long read = 0;
+    {
+        const test::CountedReads counted;
+        for (int store = 2; store < 6; ++store) {
+            SetSlotVariable(1, kNumber, store, kDefaultSavePrefix);
+            V(3) = store;
+            ASSERT_TRUE(WriteSaveFile(2, true, kDefaultSavePrefix));
+        }
+        read = counted.bytes();
+    }
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ValueInFile(1, kNumber), 5);
+    EXPECT_EQ(ValueInFile(2, kNumber), 5);
+    EXPECT_TRUE(CopiesOf(1).empty());
+    EXPECT_TRUE(CopiesOf(2).empty());
 }
 
 // Random orders of another program's changes (replacing, rewriting, deleting, creating a slot's

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/data_files/content_digest.h"
+#include "layer/core/layer_api.h"
+
+namespace game {
+
+// The file a save is about to replace, as the checks before the write find it: its stamp, taken
+// first, and its bytes, read at most once and only when a check asks for them.
+class FileBeforeSave {
+  public:
+    explicit FileBeforeSave(std::string path);
+
+    const std::string& path() const { return path_; }
+    // None when nothing is there.
+    const std::optional<layer::FileStamp>& stamp() const { return stamp_; }
+    // None when it is no plain file, cannot be read whole or is larger than any save.
+    const std::optional<std::vector<std::uint8_t>>& bytes();
+    std::optional<ContentDigest> digest();
+
+  private:
+    std::string path_;
+    std::optional<layer::FileStamp> stamp_;
+    bool read_ = false;
+    std::optional<std::vector<std::uint8_t>> bytes_;
+    std::optional<ContentDigest> digest_;
+};
+
+// The bytes of the plain file at a path, up to the largest save; none for anything else (a FIFO
+// is never opened), a file that cannot be read whole, or a larger one.
+std::optional<std::vector<std::uint8_t>> ReadPlainFileUpToASave(const std::string& path);
+
+// Whether the file is the one the save-slot cache last read or wrote at its path (the same stamp,
+// or no file where it saw none), or holds the bytes it read or wrote there, or is a file the game
+// wrote itself with its own file commands (by its stamp or its bytes). The bytes are read only
+// when the stamp differs; a file told by them is noted as seen.
+bool FileIsAsSeen(FileBeforeSave& file);
+bool FileIsAsSeen(const std::string& path);
+
+}  // namespace game
