@@ -82,6 +82,8 @@ class DemoGameSession {
 
     // Started on its route.
     bool started() const { return started_ && on_route_; }
+    // Where the game was written, on disk.
+    const std::filesystem::path& folder() const { return folder_; }
 
   private:
     std::filesystem::path folder_;

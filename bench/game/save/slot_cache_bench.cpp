@@ -1,19 +1,25 @@
 // What the save-slot cache costs a game: a save of the busy game followed by a read of the
 // slot's variables, as a save menu shows them, and a variable written into another slot and
-// read back (commands 220, 221 and 222), disk writes included; and what it keeps of the slots a
-// game names that have no files.
+// read back (commands 220, 221 and 222), disk writes included, with the bytes each store reads;
+// a store into a slot whose file another program replaced; and what it keeps of the slots a game
+// names that have no files.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "bench/game/map/demo_game_session.h"
 #include "bench/game/save/busy_game.h"
 #include "game/core/messages/format_text.h"
+#include "game/core/state/variable_store.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
+#include "tests/support/counted_reads.h"
 
 namespace {
 
@@ -21,11 +27,18 @@ constexpr std::int32_t kPlaySeconds = 9000012;
 constexpr std::int32_t kVariable = 2000003;
 constexpr std::int32_t kString = 3000001;
 
+// The bytes read through the layer's files per iteration, as a counter.
+void CountReads(benchmark::State& state, const test::CountedReads& counted) {
+    state.counters["read_bytes_per_store"] = benchmark::Counter(
+        static_cast<double>(counted.bytes()), benchmark::Counter::kAvgIterations);
+}
+
 void BM_SaveThenReadTheSlot(benchmark::State& state) {
     DemoGameSession session(state, "slot-save-bench");
     if (!session.started())
         return;
     busy_game::Make();
+    const test::CountedReads counted;
     std::int64_t read = 0;
     for (auto _ : state) {
         if (!game::WriteSaveFile(1, true, game::kDefaultSavePrefix)) {
@@ -38,6 +51,7 @@ void BM_SaveThenReadTheSlot(benchmark::State& state) {
             game::GetSlotString(1, kString, game::kDefaultSavePrefix).size());
     }
     benchmark::DoNotOptimize(read);
+    CountReads(state, counted);
 }
 BENCHMARK(BM_SaveThenReadTheSlot)->Unit(benchmark::kMillisecond);
 
@@ -50,6 +64,7 @@ void BM_WriteThenReadASlotVariable(benchmark::State& state) {
         state.SkipWithError("the busy game cannot be saved");
         return;
     }
+    const test::CountedReads counted;
     std::int32_t value = 0;
     for (auto _ : state) {
         game::SetSlotVariable(2, kVariable, ++value, game::kDefaultSavePrefix);
@@ -58,8 +73,51 @@ void BM_WriteThenReadASlotVariable(benchmark::State& state) {
             return;
         }
     }
+    CountReads(state, counted);
 }
 BENCHMARK(BM_WriteThenReadASlotVariable)->Unit(benchmark::kMillisecond);
+
+// A store (command 222) into a slot whose file another copy of the game has just replaced with a
+// save of its own, as two copies storing into one slot in turns do: the store keeps that file
+// beside the slot before it writes. The copy is moved away between stores, out of the timing, so
+// that each store keeps one.
+void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
+    DemoGameSession session(state, "slot-other-writer-bench");
+    if (!session.started())
+        return;
+    busy_game::Make();
+    namespace fs = std::filesystem;
+    const fs::path folder = session.folder() / "Save";
+    const bool saved3 = game::WriteSaveFile(3, true, game::kDefaultSavePrefix);
+    // The other writer's save holds another value.
+    game::TheVariableStore.stringVariables[0] = "the other writer's";
+    if (!saved3 || !game::WriteSaveFile(2, true, game::kDefaultSavePrefix)) {
+        state.SkipWithError("the busy game cannot be saved");
+        return;
+    }
+    std::ifstream saved(folder / "SaveData03.sav", std::ios::binary);
+    const std::string other((std::istreambuf_iterator<char>(saved)),
+                            std::istreambuf_iterator<char>());
+    game::GetSlotVariable(2, kVariable, game::kDefaultSavePrefix);
+    const test::CountedReads counted;
+    std::int32_t value = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::ofstream(folder / "incoming", std::ios::binary) << other;
+        fs::rename(folder / "incoming", folder / "SaveData02.sav");
+        state.ResumeTiming();
+        game::SetSlotVariable(2, kVariable, ++value, game::kDefaultSavePrefix);
+        state.PauseTiming();
+        if (!fs::remove(folder / "SaveData02.sav.refused-1")) {
+            state.SkipWithError("the other writer's file was not kept");
+            return;
+        }
+        state.ResumeTiming();
+    }
+    CountReads(state, counted);
+    state.counters["save_bytes"] = static_cast<double>(other.size());
+}
+BENCHMARK(BM_StoreOverAnotherWritersFile)->Unit(benchmark::kMillisecond);
 
 // Reads of slots named by a text (command 221), each a name of its own that no file has: a million
 // short names, and a thousand of 1 MiB. The process's peak resident memory is the counter; run
