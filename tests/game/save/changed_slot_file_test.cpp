@@ -2,11 +2,13 @@
 // file the cache did not last read or write: whatever another program put there is kept first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <random>
@@ -20,6 +22,7 @@
 #include "game/interpreter/running/event_interpreter.h"
 #include "game/interpreter/running/run_interpreter.h"
 #include "game/save/file_before_save.h"
+#include "game/save/refused_save.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"
@@ -178,7 +181,6 @@ TEST_F(ChangedSlotFile, AFileThatAppearedOrWasSpoiledIsKept) {
 // written, reads as stored in its own game, and is told once for the slot, not once a store.
 TEST_F(ChangedSlotFile, TwoWritersInTurnsKeepBoundedCopiesAndLoseNoSave) {
     constexpr int kStores = 40;
-    constexpr std::size_t kMostCopies = 8;
     SaveCache caches[2];
     std::optional<std::string> seen[2];
     std::int32_t stored[2] = {0, 0};
@@ -205,7 +207,7 @@ TEST_F(ChangedSlotFile, TwoWritersInTurnsKeepBoundedCopiesAndLoseNoSave) {
     }
     const std::string printed = testing::internal::GetCapturedStderr();
     const std::map<std::string, std::string> copies = CopiesOf(1);
-    EXPECT_LE(copies.size(), kMostCopies);
+    EXPECT_LE(copies.size(), static_cast<std::size_t>(kMostCopiesOfASave));
     EXPECT_EQ(LinesHolding(printed, "it is kept as"), copies.size());
     EXPECT_EQ(LinesHolding(printed, "copies of it are kept already"), 1u) << printed;
     std::set<std::string> found = {ReadFile(SlotFile(1))};
@@ -342,15 +344,17 @@ TEST_F(ChangedSlotFile, ASlotNobodyElseWritesIsStoredWithoutReads) {
 }
 
 // Random orders of another program's changes (replacing, rewriting, deleting, creating a slot's
-// file) and the slot commands (reads, stores, stores whose write fails, saves, a load's emptying
-// of the cache): every file the other program put, unless it removed it itself or the game read
-// it, is found in the end, in its slot or kept beside it. QVARN_SLOT_ORDERS sets how many orders
+// file, putting the same bytes anew or a kept copy back) and the game's (reads, stores, stores
+// whose write fails, saves, a load's emptying of the cache, the string command's writes at a
+// slot's name): every file the other program put, unless it or the game's string command replaced
+// it or the game read it, is found in the end, in its slot or kept beside it, and a slot keeps no
+// more copies than its bound, which old copies bring near. QVARN_SLOT_ORDERS sets how many orders
 // run.
 TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
     const char* asked = std::getenv("QVARN_SLOT_ORDERS");
     const int orders = asked != nullptr ? std::atoi(asked) : 12;
     constexpr int kSlots = 2;
-    constexpr int kSteps = 24;
+    constexpr int kSteps = 40;
     std::vector<std::string> versions;
     for (int version = 0; version < kSlots * kSteps; ++version)
         versions.push_back(SaveHolding(1000 + version, 10 + static_cast<std::size_t>(version)));
@@ -360,6 +364,14 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
         TheSaveCache = SaveCache();
         fs::remove_all(Disk("Save"));
         fs::create_directory(Disk("Save"));
+        // Copies kept before, up to one short of the bound, so that orders reach it.
+        for (int slot = 1; slot <= kSlots; ++slot) {
+            const int kept = static_cast<int>(random() % kMostCopiesOfASave);
+            for (int copy = 1; copy <= kept; ++copy) {
+                std::ofstream(Disk(SlotFile(slot) + FormatText(".refused-%d", 2 * copy)))
+                    << "an old copy " << copy;
+            }
+        }
         // The version each slot's file holds when another program put it there, until the game
         // writes the file or the program removes it.
         std::map<int, int> putThere;
@@ -368,29 +380,53 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
         for (int step = 0; step < kSteps; ++step) {
             const int slot = 1 + static_cast<int>(random() % kSlots);
             const std::string file = SlotFile(slot);
-            const auto outside = [&](bool remove) {
+            // The slot's file is replaced by the version given, or by one the oracle does not
+            // follow.
+            const auto outside = [&](std::optional<int> version) {
                 if (const auto there = putThere.find(slot); there != putThere.end())
                     toBeFound.erase(there->second);
                 putThere.erase(slot);
-                if (remove)
+                if (!version)
                     return false;
-                putThere[slot] = next;
-                toBeFound.insert(next);
+                putThere[slot] = *version;
+                toBeFound.insert(*version);
                 return true;
             };
-            switch (random() % 8) {
+            switch (random() % 11) {
                 case 0:
-                    if (outside(false))
+                    if (outside(next))
                         RenameOver(file, versions[static_cast<std::size_t>(next++)]);
                     break;
                 case 1:
-                    if (fs::exists(Disk(file)) && outside(false))
+                    if (fs::exists(Disk(file)) && outside(next))
                         RewriteInPlace(file, versions[static_cast<std::size_t>(next++)]);
                     break;
                 case 2:
                     if (fs::exists(Disk(file)))
-                        outside(true);
+                        outside(std::nullopt);
                     fs::remove(Disk(file));
+                    break;
+                case 7:
+                    if (fs::exists(Disk(file)))
+                        RenameOver(file, ReadFile(file));
+                    break;
+                case 8:
+                    if (const std::map<std::string, std::string> copies = CopiesOf(slot);
+                        !copies.empty()) {
+                        auto copy = copies.begin();
+                        std::advance(copy, static_cast<long>(random() % copies.size()));
+                        const auto version =
+                            std::find(versions.begin(), versions.end(), copy->second);
+                        outside(version != versions.end()
+                                    ? std::optional(static_cast<int>(version - versions.begin()))
+                                    : std::nullopt);
+                        RenameOver(file, copy->second);
+                    }
+                    break;
+                case 9:
+                    outside(std::nullopt);
+                    WriteTextByCommand(FormatText("Save\\SaveData%.2i.sav", slot),
+                                       FormatText("notes %d", step));
                     break;
                 case 3:
                     GetSlotVariable(slot, kNumber, kDefaultSavePrefix);
@@ -407,8 +443,13 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
                     ClearSaveCache();
                     break;
                 default:
+                    // A store its copies' bound keeps from the disk is read back as a store the
+                    // disk did not take: where the game read or wrote the slot before.
                     SetSlotVariable(slot, kOtherNumber, step, kDefaultSavePrefix);
-                    EXPECT_EQ(GetSlotVariable(slot, kOtherNumber, kDefaultSavePrefix), step);
+                    if (IsLoaded(SlotPath(slot)))
+                        EXPECT_EQ(GetSlotVariable(slot, kOtherNumber, kDefaultSavePrefix), step);
+                    else
+                        EXPECT_TRUE(TheSaveCache.CopiesFull.contains(SlotPath(slot)));
                     break;
             }
             // A file the game read it may replace with what it read and changed; a file gone from
@@ -429,6 +470,8 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
             found.insert(ReadFile("Save/" + entry.path().filename().string()));
         for (int version : toBeFound)
             EXPECT_TRUE(found.contains(versions[static_cast<std::size_t>(version)])) << version;
+        for (int slot = 1; slot <= kSlots; ++slot)
+            EXPECT_LE(CopiesOf(slot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
     }
 }
 
