@@ -4,6 +4,7 @@
 
 #include "layer/core/files/file_operation_table.h"
 #include "layer/core/files/stream_functions.h"
+#include "layer/graphics/movie_screen/movie_screen_bindings.h"
 #include "layer/media/media_services.h"
 #include "layer/media/theora/theora_decoder.h"
 
@@ -30,6 +31,9 @@ int Eof(layer::FileHandle) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const int tables = layer::BuildYuvTables();
     (void)tables;
+    // The frames reach the screen's answers as graphics start-up leaves them, with no screen.
+    static const bool screen = (layer::InstallMovieScreenServices(), true);
+    (void)screen;
     stream = layer::OpenMemoryStream(data, static_cast<std::int64_t>(size));
     layer::FileOperationTable files{};
     files.tell = Tell;

@@ -4,11 +4,15 @@
 // 32 bits, X8R8G8B8 colours and no work surfaces. Header-only, so that benchmarks (which do
 // not link the test support library) can share it with the fuzz targets.
 
+#include "layer/graphics/text_drawing/font_texture_bindings.h"
+#include "layer/graphics/text_drawing/text_draw_bindings.h"
 #include "layer/media/fonts/text_draw_services.h"
 
 namespace test {
 
 inline void UseThirtyTwoBitTextServices() {
+    layer::InstallTextDrawServices();
+    layer::InstallFontTextureServices();
     layer::text_draw_services.graphics_not_ready = [] { return 0; };
     layer::text_draw_services.screen_bits = [] { return 32; };
     layer::text_draw_services.rgb_to_pixel = [](int red, int green, int blue) {

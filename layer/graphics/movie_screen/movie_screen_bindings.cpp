@@ -1,4 +1,6 @@
 // The graphics side's answers to movie decoding about the screen its frames go to.
+#include "layer/graphics/movie_screen/movie_screen_bindings.h"
+
 #include "layer/core/layer_api.h"
 #include "layer/graphics/drawing/draw_setters.h"
 #include "layer/graphics/drawing/screen_colours.h"
@@ -20,9 +22,12 @@ platform::DisplayObject* DisplayOrNull() {
 
 }  // namespace
 
-MovieScreenServices movie_screen_services{
-    GetScreenColourBits, GetPrimaryPixelFormat,     GetOverlayPixelFormat, SoftwareDrawingSwitch,
-    GetPresentCount,     ConvertSurfacePixelFormat, DisplayOrNull,
-};
+void InstallMovieScreenServices() {
+    movie_screen_services = {
+        GetScreenColourBits,   GetPrimaryPixelFormat, GetOverlayPixelFormat,
+        SoftwareDrawingSwitch, GetPresentCount,       ConvertSurfacePixelFormat,
+        DisplayOrNull,
+    };
+}
 
 }  // namespace layer

@@ -9,7 +9,10 @@
 #include "layer/graphics/drawing/draw_setters.h"
 #include "layer/graphics/drawing/mask_screen.h"
 #include "layer/graphics/graphs/graphics_texts.h"
+#include "layer/graphics/movie_screen/movie_screen_bindings.h"
 #include "layer/graphics/screen/graphics_services.h"
+#include "layer/graphics/text_drawing/font_texture_bindings.h"
+#include "layer/graphics/text_drawing/text_draw_bindings.h"
 #include "layer/media/fonts/font_system_start.h"
 
 namespace layer {
@@ -36,6 +39,10 @@ int StartGraphicsManagement() {
         WriteLog(kNotUsing3DText);
     }
     ResetDrawSettings();
+    // The font and movie code below this floor reach the screen through these tables.
+    InstallTextDrawServices();
+    InstallFontTextureServices();
+    InstallMovieScreenServices();
     StartFontSystem();
     DecreaseLogIndent();
     WriteLog(kManagementStartedText);

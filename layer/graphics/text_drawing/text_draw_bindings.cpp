@@ -1,5 +1,7 @@
 // The graphics side's part of string drawing: work surfaces for whole strings, the software
 // draw image, software draws over display surfaces and the front-screen steps.
+#include "layer/graphics/text_drawing/text_draw_bindings.h"
+
 #include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/drawing/mask_screen.h"
 #include "layer/graphics/drawing/screen_colours.h"
@@ -92,27 +94,29 @@ int ToRendererColour(int pixel) {
 
 }  // namespace
 
-TextDrawServices text_draw_services{
-    IsDirectDrawMissing,
-    AddWorkSurface,
-    DeleteSurface2D,
-    SurfaceImage,
-    DrawWorkSurface,
-    DrawWorkSurfaceStretched,
-    IsSoftwareScreenDrawing,
-    DrawTargetImage,
-    MaskImage,
-    PrepareTextDraw,
-    FinishDraw2D,
-    BeginMasked,
-    EndMasked,
-    CapturePending,
-    CaptureScreenToSoftImage,
-    PresentScreenRect,
-    GetScreenColourBits,
-    RgbToPixel,
-    SplitPixel,
-    ToRendererColour,
-};
+void InstallTextDrawServices() {
+    text_draw_services = {
+        IsDirectDrawMissing,
+        AddWorkSurface,
+        DeleteSurface2D,
+        SurfaceImage,
+        DrawWorkSurface,
+        DrawWorkSurfaceStretched,
+        IsSoftwareScreenDrawing,
+        DrawTargetImage,
+        MaskImage,
+        PrepareTextDraw,
+        FinishDraw2D,
+        BeginMasked,
+        EndMasked,
+        CapturePending,
+        CaptureScreenToSoftImage,
+        PresentScreenRect,
+        GetScreenColourBits,
+        RgbToPixel,
+        SplitPixel,
+        ToRendererColour,
+    };
+}
 
 }  // namespace layer

@@ -40,8 +40,11 @@ int FontHandleInSlot(int slot) {
     return record == nullptr ? -1 : MakeFontHandle(slot, record->check_number);
 }
 
+// The graphics side fills the fonts' services when its management first starts.
 int GraphicsNotReady() {
-    return text_draw_services.graphics_not_ready();
+    return text_draw_services.graphics_not_ready == nullptr
+               ? 1
+               : text_draw_services.graphics_not_ready();
 }
 
 int FreeFontHandle(int handle) {

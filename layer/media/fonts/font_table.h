@@ -25,7 +25,8 @@ int TestFontHandle(int value);
 // The handle of the font in a slot, -1 when the slot is empty.
 int FontHandleInSlot(int slot);
 
-// 1 while DirectDraw is in use and its object does not exist: font calls refuse then.
+// 1 while DirectDraw is in use and its object does not exist, and before graphics management
+// first starts (no screen to make fonts for): font calls refuse then.
 int GraphicsNotReady();
 
 int SetFontCharacterGap(int gap, int handle);

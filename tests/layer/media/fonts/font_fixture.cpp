@@ -1,5 +1,6 @@
 #include "tests/layer/media/fonts/font_fixture.h"
 
+#include "layer/graphics/text_drawing/font_texture_bindings.h"
 #include "layer/media/fonts/font_system.h"
 
 namespace test {
@@ -138,6 +139,7 @@ void FontTest::SetUp() {
     layer::FillMemImgRaw(&fake.back, nullptr, 0);
     platform::ResetFakeGlyphs();
     platform::UseGlyphSource(&platform::FakeGlyphSource());
+    layer::InstallFontTextureServices();
     saved_services_ = layer::text_draw_services;
     layer::text_draw_services = FakeTextDrawServices();
     layer::font_table = layer::FontTable{};

@@ -1,0 +1,7 @@
+#include "layer/media/fonts/font_texture_services.h"
+
+namespace layer {
+
+FontTextureServices font_texture_services;
+
+}  // namespace layer
