@@ -3,6 +3,7 @@
 #include "game/core/input/input_state.h"
 #include "game/core/settings/play_settings.h"
 #include "game/core/state/screen_state.h"
+#include "game/interpreter/input/input_update.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/map/view/map_view.h"
 #include "game/presentation/windows/window_closing.h"

@@ -20,6 +20,7 @@
 #include "game/core/state/held_texts.h"
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_store.h"
+#include "game/interpreter/input/input_update.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/interpreter/system/internet_state.h"
 #include "game/interpreter/variables/held_system_strings.h"
@@ -167,11 +168,13 @@ void WriteRunningSettingsInBackground() {
 }
 
 void InstallHeldTextShares() {
-    TheHeldTextShares = {&HeldSystemStringBytes, &UnwrittenSaveTextBytes, &LetGoOfKeptSaves};
+    TheHeldTextShares = {[] { return TheVariableStore.HeldTextTotal(); }, &HeldSystemStringBytes,
+                         &UnwrittenSaveTextBytes, &LetGoOfKeptSaves};
 }
 
 void BuildGameGlobals() {
     InstallHeldTextShares();
+    TheErrorBoxInputReads = {&UpdateInput, &ReadLiveInput};
     TheReplayRecorder = ReplayRecorder();
     TheVariableStore = VariableStore(VariableStore::Contents::kEmpty);
     TheGameInfo = GameInfo();

@@ -15,7 +15,8 @@ void InstallHeldTextShares();
 
 // Builds the game's global objects afresh in their order, once the game folder is current:
 // the replay record first (it seeds the game's random generator), the map state after the
-// databases (it reads the tile sets). The shares of the texts' total are handed down first.
+// databases (it reads the tile sets). The shares of the texts' total and the error boxes' input
+// reads (error_box.h) are handed down first.
 void BuildGameGlobals();
 
 // What StartGame gives when the game started: no failed start ends with exit status 0.

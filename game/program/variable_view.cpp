@@ -12,6 +12,7 @@
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_ids.h"
 #include "game/core/state/variable_store.h"
+#include "game/interpreter/input/input_update.h"
 #include "game/interpreter/running/main_interpreter.h"
 #include "game/program/debug_view_texts.h"
 #include "layer/core/layer_api.h"

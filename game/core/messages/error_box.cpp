@@ -88,6 +88,7 @@ bool PumpForBox() {
 
 bool LayerRunning = false;
 ErrorBoxServices TheErrorBoxServices;
+ErrorBoxInputReads TheErrorBoxInputReads;
 
 ErrorBoxSink SetErrorBoxSink(ErrorBoxSink sink) {
     const ErrorBoxSink previous = current_sink;
@@ -120,14 +121,16 @@ void ShowNumberBox(int a, int b, int c) {
 bool PollErrorBox(InputState& inputState) {
     if (!PumpForBox())
         return false;
-    UpdateInput(inputState);
+    if (TheErrorBoxInputReads.update != nullptr)
+        TheErrorBoxInputReads.update(inputState);
     return true;
 }
 
 bool PollErrorBoxLive(InputState& inputState) {
     if (!PumpForBox())
         return false;
-    ReadLiveInput(inputState);
+    if (TheErrorBoxInputReads.live != nullptr)
+        TheErrorBoxInputReads.live(inputState);
     return true;
 }
 

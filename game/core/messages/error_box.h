@@ -20,6 +20,16 @@ struct ErrorBoxServices {
 };
 extern ErrorBoxServices TheErrorBoxServices;
 
+// The boxes' reads of the game's input, handed down by start-up before anything can show a box
+// (the interpreter's UpdateInput and ReadLiveInput, which read its key settings and the replay):
+// the frame's input update for the boxes' own poll, the devices alone for the poll of the
+// reports raised while a replay plays. Unset, the polls read no input.
+struct ErrorBoxInputReads {
+    void (*update)(InputState& inputState) = nullptr;
+    void (*live)(InputState& inputState) = nullptr;
+};
+extern ErrorBoxInputReads TheErrorBoxInputReads;
+
 // One poll of a box's wait: pumps the window and reads the input; false once the window is
 // gone.
 using ErrorBoxPoll = bool (*)(InputState& inputState);

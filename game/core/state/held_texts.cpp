@@ -2,16 +2,16 @@
 
 #include "game/core/databases/database.h"
 #include "game/core/settings/game_ini.h"
-#include "game/core/state/variable_store.h"
 
 namespace game {
 
 HeldTextShares TheHeldTextShares;
 
 std::size_t RunningGameTextBytes() {
-    std::size_t bytes = TheVariableStore.HeldTextTotal() + SysDataBase.TextBytes() +
-                        UserDataBase.TextBytes() + CDataBase.TextBytes() + Proxy.size() +
-                        ProxyPort.size();
+    std::size_t bytes = SysDataBase.TextBytes() + UserDataBase.TextBytes() + CDataBase.TextBytes() +
+                        Proxy.size() + ProxyPort.size();
+    if (TheHeldTextShares.runningStore != nullptr)
+        bytes += TheHeldTextShares.runningStore();
     if (TheHeldTextShares.systemStrings != nullptr)
         bytes += TheHeldTextShares.systemStrings();
     return bytes;

@@ -13,9 +13,12 @@ class VariableStore;
 // slot's change that its file could not take stays, and counts as the running game's texts do.
 
 // The shares of the total that the folders above the data model hold, handed down by them
-// (InstallHeldTextShares, game/program): the system strings the main interpreter and the party
-// hold, and the saves the save cache keeps. A share not handed down counts nothing.
+// (InstallHeldTextShares, game/program): the string variables and text slots of the running
+// game's variable store, which the interpreter holds, the system strings the main interpreter
+// and the party hold, and the saves the save cache keeps. A share not handed down counts
+// nothing.
 struct HeldTextShares {
+    std::size_t (*runningStore)() = nullptr;
     std::size_t (*systemStrings)() = nullptr;
     // The saves kept whatever the total needs, but for the slot whose store is `asking`, which
     // weighs its own texts itself (none: every such save).
@@ -26,7 +29,7 @@ struct HeldTextShares {
 };
 extern HeldTextShares TheHeldTextShares;
 
-// The running game's share: its variable store, its databases' texts, the proxy strings and the
+// The running game's share: its databases' texts, the proxy strings, and its variable store and
 // system strings handed down.
 std::size_t RunningGameTextBytes();
 

@@ -21,9 +21,10 @@ class SaveBuffer;
 // reached through the variable ID space. A plain value: copies carry the link and the map
 // override too. Variable sets and common-event number lists are deques so that the cell
 // addresses the pre-pass keeps survive their growth.
-// The members that reach the running game (the routing of numeric IDs to characters and
-// system values, the map of an access, the link to the live interpreter) are defined in
-// game/interpreter, which owns the ID space; this folder holds the values.
+// The members that reach the running game (the accessors by ID, which route numeric IDs to
+// characters and system values and text IDs to system strings; the map of an access, the link
+// to the live interpreter) are defined in game/interpreter, which owns the ID space, and so is
+// the running game's store, TheVariableStore; this folder holds the values and their save block.
 class VariableStore {
   public:
     // The global store is built before the common events and databases are read: it starts

@@ -110,6 +110,16 @@ bool VariableStore::LoadVariableStore(SaveBuffer& buffer, bool restoreSeed) {
     return read;
 }
 
+void VariableStore::RecountHeldTexts() {
+    heldTextBytes_ = 0;
+    for (const std::string& text : stringVariables)
+        heldTextBytes_ += text.size();
+    for (const auto& texts : commonStrings) {
+        for (const std::string& text : texts)
+            heldTextBytes_ += text.size();
+    }
+}
+
 bool VariableStore::ReadVariableStoreBlock(SaveBuffer& buffer, bool restoreSeed) {
     std::int32_t seed = 0;
     if (!buffer.ReadInt(seed))

@@ -1,4 +1,6 @@
 // The frame's input from the layer, with the settings the main interpreter holds.
+#include "game/interpreter/input/input_update.h"
+
 #include "game/core/input/input_mapping.h"
 #include "game/core/input/input_state.h"
 #include "game/core/settings/display_scale.h"

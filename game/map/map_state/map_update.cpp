@@ -5,6 +5,7 @@
 #include "game/core/databases/database.h"
 #include "game/core/input/input_state.h"
 #include "game/core/state/screen_state.h"
+#include "game/interpreter/input/input_update.h"
 #include "game/interpreter/running/parallel_common_event.h"
 #include "game/map/characters/map_character_seams.h"
 #include "game/map/map_state/map_change.h"

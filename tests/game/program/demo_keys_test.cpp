@@ -1,8 +1,10 @@
 // The demo played with keys a player presses: confirm through the title, type a name, then walk
-// the hero with the arrow keys; and its title's choice taken with the mouse.
+// the hero with the arrow keys; its title's choice taken with the mouse; and the keys an error
+// box waits for.
 #include <gtest/gtest.h>
 
 #include "game/core/input/input_state.h"
+#include "game/core/messages/error_box.h"
 #include "game/core/settings/display_scale.h"
 #include "game/core/state/screen_state.h"
 #include "game/core/state/variable_store.h"
@@ -124,6 +126,21 @@ TEST_F(DemoKeys, AClickTakesTheChoiceUnderTheMouse) {
     Run(30);
     EXPECT_EQ(TheScreenState.lastMessageText, test::Sjis(u8"セーブデータがありません"));
     EXPECT_EQ(Variable(0), 0);
+}
+
+// The error boxes' polls read the player's keys through the input reads the start hands down to
+// them: the game's own, and the devices alone for a report raised while a replay plays.
+TEST_F(DemoKeys, TheErrorBoxesPollsTakeTheConfirmThePlayerPresses) {
+    Start(5);
+    for (const ErrorBoxPoll poll : {&PollErrorBox, &PollErrorBoxLive}) {
+        InputState input;
+        test::PushKey(SDL_SCANCODE_RETURN, true);
+        ASSERT_TRUE(poll(input));
+        EXPECT_NE(input.confirmPressed, 0);
+        test::PushKey(SDL_SCANCODE_RETURN, false);
+        ASSERT_TRUE(poll(input));
+        EXPECT_EQ(input.confirmHeld, 0);
+    }
 }
 
 }  // namespace

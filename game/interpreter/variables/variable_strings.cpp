@@ -159,16 +159,6 @@ void VariableStore::PutHeldText(std::string& slot, const std::string& text) {
     PutFittedText(slot, text);
 }
 
-void VariableStore::RecountHeldTexts() {
-    heldTextBytes_ = 0;
-    for (const std::string& text : stringVariables)
-        heldTextBytes_ += text.size();
-    for (const auto& texts : commonStrings) {
-        for (const std::string& text : texts)
-            heldTextBytes_ += text.size();
-    }
-}
-
 std::string VariableStore::ReadStringById(std::int32_t id, DataBase* database) {
     const VariableIdKind kind = ClassifyVariableId(id);
     switch (kind) {
