@@ -1,10 +1,10 @@
-# qvarn_expect_check_failure(<tree> NAMES <pattern>... KEEPS <pattern>...): runs the check ${CHECK}
-# on the tree ${WORK}, which holds <tree>. The check must fail; its message must match every NAMES
-# pattern and none of the KEEPS patterns. The message is read with its white space folded, since
-# it is wrapped at spaces.
+# qvarn_expect_check_failure(<tree> NAMES <pattern>... KEEPS <pattern>... [DEFINES <-D...>...]):
+# runs the check ${CHECK} on the tree ${WORK}, which holds <tree>, given the definitions. The
+# check must fail; its message must match every NAMES pattern and none of the KEEPS patterns. The
+# message is read with its white space folded, since it is wrapped at spaces.
 function(qvarn_expect_check_failure tree)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NAMES;KEEPS")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "NAMES;KEEPS;DEFINES")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} ${arg_DEFINES} -P ${CHECK}
     RESULT_VARIABLE result ERROR_VARIABLE error)
   if(result EQUAL 0)
     message(FATAL_ERROR "the check passed a tree with ${tree}")
@@ -22,10 +22,11 @@ function(qvarn_expect_check_failure tree)
   endforeach()
 endfunction()
 
-# qvarn_expect_check_pass(<tree>): runs the check ${CHECK} on the tree ${WORK}, which holds
-# <tree>; the check must pass.
+# qvarn_expect_check_pass(<tree> [DEFINES <-D...>...]): runs the check ${CHECK} on the tree
+# ${WORK}, which holds <tree>, given the definitions; the check must pass.
 function(qvarn_expect_check_pass tree)
-  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} -P ${CHECK}
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEFINES")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${WORK} ${arg_DEFINES} -P ${CHECK}
     RESULT_VARIABLE result ERROR_VARIABLE error)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the check failed a tree with ${tree}: ${error}")
