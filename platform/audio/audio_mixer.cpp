@@ -346,7 +346,10 @@ void AudioMixer::Render(std::int16_t* out, int frames) {
         if (extra_render_ != nullptr) {
             float extra_left[kMixChunk] = {};
             float extra_right[kMixChunk] = {};
-            extra_render_(extra_context_, extra_left, extra_right, chunk);
+            if (!extra_render_(extra_context_, extra_left, extra_right, chunk)) {
+                extra_render_ = nullptr;
+                extra_context_ = nullptr;
+            }
             for (int i = 0; i < chunk; ++i) {
                 left[i] = left[i] * scale + extra_left[i] * extra_gain_;
                 right[i] = right[i] * scale + extra_right[i] * extra_gain_;

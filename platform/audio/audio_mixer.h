@@ -39,8 +39,10 @@ enum AudioStatusBits : int {
     kAudioLooping = 4,
 };
 
-// Adds float stereo samples for `frames` frames to `left` and `right`; called under the mutex.
-using ExtraVoiceRender = void (*)(void* context, float* left, float* right, int frames);
+// Writes float stereo samples for `frames` frames into `left` and `right` (zeros when given);
+// called under the mutex. It returns false once it has gone quiet: the mixer then leaves it
+// out, and calls it no more until it is set again.
+using ExtraVoiceRender = bool (*)(void* context, float* left, float* right, int frames);
 
 // Two areas of a lock: the bytes from the offset to the buffer's end, then from its start.
 struct AudioLock {
@@ -84,7 +86,8 @@ class AudioMixer {
     // Copies the staging areas back into the buffer; the sizes are those written.
     bool Unlock(int buffer, const AudioLock& lock);
 
-    // The one extra voice, null to remove it; its gain is linear (1 = as rendered).
+    // The one extra voice, null to remove it; its gain is linear (1 = as rendered). A voice that
+    // went quiet is set again to sound again.
     void SetExtraVoice(ExtraVoiceRender render, void* context);
     void SetExtraVoiceGain(float gain);
 

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <optional>
-#include <stop_token>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -24,18 +27,36 @@ struct WaitingFile {
     bool paused = false;
 };
 
+// One load of the synthesiser, shared by its worker and, while it is the load under way, the
+// state. An end abandons it and never waits for it: the worker stops at its next step, or, in
+// the library's own steps, runs them to their end, and frees what it made itself.
+struct SynthLoad {
+    std::string soundfont_path;
+    std::atomic<bool> abandoned{false};
+    // Held over the making of the settings, which asks the audio subsystem for its devices: an
+    // end waits for that step alone, so that the audio output's end may quit the subsystem.
+    std::mutex settings_step;
+};
+
 // Under the mixer's mutex. The stage is also read without it; the worker makes the settings and
 // the synthesiser on its own and hands them over under the mutex.
 struct SynthState {
     std::atomic<MidiSynthStage> stage{MidiSynthStage::kNotLoaded};
+    std::shared_ptr<SynthLoad> load;
+    std::condition_variable_any load_ended;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
     std::optional<WaitingFile> waiting;
     double tempo_factor = 1.0;
+    std::uint64_t frames_rendered = 0;
 };
 
-SynthState state;
+// Never destroyed: a worker the program did not end may hand its synthesiser over while the
+// program ends.
+SynthState& state = *new SynthState;
+
+std::atomic<int> workers_running{0};
 
 // Frames rendered at once: the synthesiser's own block, in which its player moves on once.
 constexpr int kSynthBlock = 64;
@@ -43,18 +64,58 @@ constexpr int kSynthBlock = 64;
 constexpr int kLoadsPerBlock = 2;
 constexpr int kErrorLinesPerFile = 3;
 
+// Below half of the output's least step, whatever the gain (at most 1).
+constexpr float kQuietLevel = 1.0f / 65536.0f;
+constexpr int kSustainPedal = 64;
+constexpr int kSostenutoPedal = 66;
+
+bool PlayerPlays() {
+    return state.player != nullptr &&
+           Fluid().fluid_player_get_status(state.player) == FLUID_PLAYER_PLAYING;
+}
+
+bool IsQuiet(const float* left, const float* right, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        if (std::fabs(left[i]) >= kQuietLevel || std::fabs(right[i]) >= kQuietLevel) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Before each block the player is let start its file over once more, and no more: it loops a
 // file it reads, and one it cannot read (or one that ends where it begins) is loaded twice at
-// most, then the player stops. No render runs without a bound, whatever the file holds.
-void RenderSynth(void* context, float* left, float* right, int frames) {
+// most, then the player stops. No render runs without a bound, whatever the file holds. Once no
+// file plays, no note sounds and the reverb has died away below the output's least step, the
+// synthesiser goes quiet: the mixer calls it no more until a file plays.
+bool RenderSynth(void* context, float* left, float* right, int frames) {
+    auto* synth = static_cast<fluid_synth_t*>(context);
     for (int done = 0; done < frames; done += kSynthBlock) {
         if (state.player != nullptr) {
             Fluid().fluid_player_set_loop(state.player, kLoadsPerBlock);
         }
-        Fluid().fluid_synth_write_float(static_cast<fluid_synth_t*>(context),
-                                        std::min(kSynthBlock, frames - done), left + done, 0, 1,
-                                        right + done, 0, 1);
+        Fluid().fluid_synth_write_float(synth, std::min(kSynthBlock, frames - done), left + done, 0,
+                                        1, right + done, 0, 1);
     }
+    state.frames_rendered += static_cast<std::uint64_t>(frames);
+    return PlayerPlays() || Fluid().fluid_synth_get_active_voice_count(synth) > 0 ||
+           !IsQuiet(left, right, frames);
+}
+
+// The voice sounds again when a file plays.
+void Sound() {
+    TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
+}
+
+// Every note goes into its release, those the sustain or sostenuto pedal holds too, which would
+// otherwise ring on for good.
+void ReleaseEveryNote() {
+    const int channels = Fluid().fluid_synth_count_midi_channels(state.synth);
+    for (int channel = 0; channel < channels; ++channel) {
+        Fluid().fluid_synth_cc(state.synth, channel, kSustainPedal, 0);
+        Fluid().fluid_synth_cc(state.synth, channel, kSostenutoPedal, 0);
+    }
+    Fluid().fluid_synth_all_notes_off(state.synth, -1);
 }
 
 // The synthesiser's errors, each file's first few only: one that fails over and over cannot
@@ -99,25 +160,33 @@ void FreeSynth(MadeSynth made) {
     }
 }
 
-// The worker's steps: the library, the synthesiser, the soundfont. A stop asked for between two
-// steps ends the load there; the soundfont's own load runs to its end.
-std::optional<MadeSynth> MakeSynth(const std::string& soundfont_path, const std::stop_token& stop) {
-    if (!CanOpenSoundFont(soundfont_path.c_str()) || stop.stop_requested() || !LoadSynthLibrary() ||
-        stop.stop_requested()) {
+// The worker's steps: the library, the settings, the synthesiser, the soundfont. An end between
+// two steps ends the load there; the library's load, the synthesiser's making and the
+// soundfont's load run to their own ends.
+std::optional<MadeSynth> MakeSynth(SynthLoad& load) {
+    const char* soundfont_path = load.soundfont_path.c_str();
+    if (!CanOpenSoundFont(soundfont_path) || load.abandoned || !LoadSynthLibrary() ||
+        load.abandoned) {
         return std::nullopt;
     }
     QuietLogs();
     MadeSynth made;
-    made.settings = Fluid().new_fluid_settings();
+    {
+        const std::lock_guard step(load.settings_step);
+        if (load.abandoned) {
+            return std::nullopt;
+        }
+        made.settings = Fluid().new_fluid_settings();
+    }
     if (made.settings == nullptr) {
         return std::nullopt;
     }
     Fluid().fluid_settings_setnum(made.settings, "synth.sample-rate", kMixRate);
     Fluid().fluid_settings_setstr(made.settings, "player.timing-source", "sample");
     made.synth = Fluid().new_fluid_synth(made.settings);
-    if (made.synth == nullptr || stop.stop_requested() ||
-        Fluid().fluid_synth_sfload(made.synth, soundfont_path.c_str(), 1) == FLUID_FAILED ||
-        stop.stop_requested()) {
+    if (made.synth == nullptr || load.abandoned ||
+        Fluid().fluid_synth_sfload(made.synth, soundfont_path, 1) == FLUID_FAILED ||
+        load.abandoned) {
         FreeSynth(made);
         return std::nullopt;
     }
@@ -129,7 +198,7 @@ void DeletePlayer() {
         Fluid().fluid_player_stop(state.player);
         Fluid().delete_fluid_player(state.player);
         state.player = nullptr;
-        Fluid().fluid_synth_all_notes_off(state.synth, -1);
+        ReleaseEveryNote();
     }
 }
 
@@ -153,6 +222,7 @@ bool StartPlayer(const void* data, std::size_t size, int start_tick) {
         Fluid().fluid_player_seek(state.player, start_tick);
     }
     Fluid().fluid_player_play(state.player);
+    Sound();
     return true;
 }
 
@@ -163,36 +233,40 @@ void StartWaitingFile() {
     StartPlayer(file.bytes.data(), file.bytes.size(), file.tick);
 }
 
-// The worker. What it made becomes the synthesiser, and a file waiting for it starts; a load
-// that was stopped leaves the state to EndMidiSynth.
-void LoadSynth(const std::stop_token& stop, const std::string& soundfont_path) {
-    const std::optional<MadeSynth> made = MakeSynth(soundfont_path, stop);
-    if (stop.stop_requested()) {
-        if (made) {
-            FreeSynth(*made);
-        }
-        return;
-    }
-    const std::lock_guard lock(TheAudioMixer().Mutex());
+// Under the mutex, for the load under way: what it made becomes the synthesiser, and a file
+// waiting for it starts.
+void TakeLoad(const std::optional<MadeSynth>& made) {
+    state.load.reset();
     if (!made) {
         state.waiting.reset();
         state.stage = MidiSynthStage::kFailed;
-        return;
+    } else {
+        state.settings = made->settings;
+        state.synth = made->synth;
+        state.stage = MidiSynthStage::kLoaded;
+        if (state.waiting && !state.waiting->paused) {
+            StartWaitingFile();
+        }
     }
-    state.settings = made->settings;
-    state.synth = made->synth;
-    state.stage = MidiSynthStage::kLoaded;
-    TheAudioMixer().SetExtraVoice(RenderSynth, state.synth);
-    if (state.waiting && !state.waiting->paused) {
-        StartWaitingFile();
-    }
+    state.load_ended.notify_all();
 }
 
-// Made at the first load, after `state`: a program that ends without EndMidiSynth stops and joins
-// the worker before `state`, which the worker writes, is destroyed.
-std::jthread& LoadWorker() {
-    static std::jthread worker;
-    return worker;
+// The worker, never waited for. A load that was abandoned frees what it made.
+void LoadSynth(std::shared_ptr<SynthLoad> load) {
+    const std::optional<MadeSynth> made = MakeSynth(*load);
+    bool taken = false;
+    {
+        const std::lock_guard lock(TheAudioMixer().Mutex());
+        if (state.load == load) {
+            TakeLoad(made);
+            taken = true;
+        }
+    }
+    if (!taken && made) {
+        FreeSynth(*made);
+    }
+    load.reset();
+    --workers_running;
 }
 
 }  // namespace
@@ -207,14 +281,27 @@ bool CanOpenSoundFont(const char* path) {
 }
 
 void StartMidiSynthLoading(const char* soundfont_path) {
+    auto load = std::make_shared<SynthLoad>();
+    load->soundfont_path = soundfont_path;
     {
         const std::lock_guard lock(TheAudioMixer().Mutex());
         if (state.stage != MidiSynthStage::kNotLoaded) {
             return;
         }
         state.stage = MidiSynthStage::kLoading;
+        state.load = load;
     }
-    LoadWorker() = std::jthread(LoadSynth, std::string(soundfont_path));
+    ++workers_running;
+    try {
+        std::thread(LoadSynth, load).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the load fails, as one that cannot be made does.
+        --workers_running;
+        const std::lock_guard lock(TheAudioMixer().Mutex());
+        if (state.load == load) {
+            TakeLoad(std::nullopt);
+        }
+    }
 }
 
 MidiSynthStage GetMidiSynthStage() {
@@ -222,21 +309,25 @@ MidiSynthStage GetMidiSynthStage() {
 }
 
 bool WaitForMidiSynth() {
-    std::jthread& worker = LoadWorker();
-    if (worker.joinable()) {
-        worker.join();
-    }
+    std::unique_lock lock(TheAudioMixer().Mutex());
+    state.load_ended.wait(lock, [] { return state.stage != MidiSynthStage::kLoading; });
     return state.stage == MidiSynthStage::kLoaded;
 }
 
+int MidiSynthWorkersRunning() {
+    return workers_running;
+}
+
+std::uint64_t MidiSynthFramesRendered() {
+    const std::lock_guard lock(TheAudioMixer().Mutex());
+    return state.frames_rendered;
+}
+
 void EndMidiSynth() {
-    std::jthread& worker = LoadWorker();
-    if (worker.joinable()) {
-        worker.request_stop();
-        worker.join();
-    }
+    std::shared_ptr<SynthLoad> abandoned;
     {
         const std::lock_guard lock(TheAudioMixer().Mutex());
+        abandoned = std::move(state.load);
         if (state.stage == MidiSynthStage::kLoaded) {
             DeletePlayer();
             TheAudioMixer().SetExtraVoice(nullptr, nullptr);
@@ -247,6 +338,11 @@ void EndMidiSynth() {
         state.waiting.reset();
         state.tempo_factor = 1.0;
         state.stage = MidiSynthStage::kNotLoaded;
+        state.load_ended.notify_all();
+    }
+    if (abandoned) {
+        const std::lock_guard step(abandoned->settings_step);
+        abandoned->abandoned = true;
     }
 }
 
@@ -266,7 +362,7 @@ void PauseMidiFile() {
         state.waiting->paused = true;
     } else if (state.player != nullptr) {
         Fluid().fluid_player_stop(state.player);
-        Fluid().fluid_synth_all_notes_off(state.synth, -1);
+        ReleaseEveryNote();
     }
 }
 
@@ -285,6 +381,7 @@ bool ResumeMidiFile(int tick) {
     }
     Fluid().fluid_player_play(state.player);
     Fluid().fluid_player_seek(state.player, tick);
+    Sound();
     return true;
 }
 

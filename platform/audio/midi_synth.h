@@ -3,10 +3,12 @@
 // The MIDI synthesiser: a software synthesiser with a General MIDI soundfont that plays
 // standard MIDI files as the extra voice of TheAudioMixer(). Its clock is the samples it
 // renders, so MIDI time follows the audio output (and the manual output in tests). One file
-// plays at a time. Its library and soundfont load on a worker; everything else is called from
-// the main thread.
+// plays at a time; once none plays and what it played has died away, the synthesiser is not
+// rendered until a file plays again. Its library and soundfont load on a worker; everything
+// else is called from the main thread.
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
@@ -22,9 +24,15 @@ void StartMidiSynthLoading(const char* soundfont_path);
 MidiSynthStage GetMidiSynthStage();
 // Waits for a load under way to end: true when the synthesiser is loaded.
 bool WaitForMidiSynth();
-// Stops a load under way (between its steps) and waits for it, stops playing, takes the voice
-// out of the mixer and frees the synthesiser.
+// Stops playing, takes the voice out of the mixer and frees the synthesiser. A load under way is
+// abandoned and not waited for (but while it makes the synthesiser's settings, which ask the
+// audio subsystem for its devices: a moment): its worker stops at its next step, or ends the
+// library's own step first, and frees what it made; a new load may start meanwhile.
 void EndMidiSynth();
+// The load workers that have not ended, abandoned ones among them (tests).
+int MidiSynthWorkersRunning();
+// The frames the synthesiser has rendered (tests).
+std::uint64_t MidiSynthFramesRendered();
 
 // Plays a standard MIDI file from `start_tick`, looping; the file is copied. Asked for while
 // the synthesiser loads, the file starts when the load ends. False when the synthesiser is

@@ -7,25 +7,29 @@
 
 #include "platform/system/library_entries.h"
 
-#define QVARN_SYNTH_ENTRIES(ENTRY)       \
-    ENTRY(delete_fluid_player)           \
-    ENTRY(delete_fluid_settings)         \
-    ENTRY(delete_fluid_synth)            \
-    ENTRY(fluid_player_add_mem)          \
-    ENTRY(fluid_player_get_current_tick) \
-    ENTRY(fluid_player_play)             \
-    ENTRY(fluid_player_seek)             \
-    ENTRY(fluid_player_set_loop)         \
-    ENTRY(fluid_player_set_tempo)        \
-    ENTRY(fluid_player_stop)             \
-    ENTRY(fluid_set_log_function)        \
-    ENTRY(fluid_settings_setnum)         \
-    ENTRY(fluid_settings_setstr)         \
-    ENTRY(fluid_synth_all_notes_off)     \
-    ENTRY(fluid_synth_sfload)            \
-    ENTRY(fluid_synth_write_float)       \
-    ENTRY(new_fluid_player)              \
-    ENTRY(new_fluid_settings)            \
+#define QVARN_SYNTH_ENTRIES(ENTRY)            \
+    ENTRY(delete_fluid_player)                \
+    ENTRY(delete_fluid_settings)              \
+    ENTRY(delete_fluid_synth)                 \
+    ENTRY(fluid_player_add_mem)               \
+    ENTRY(fluid_player_get_current_tick)      \
+    ENTRY(fluid_player_get_status)            \
+    ENTRY(fluid_player_play)                  \
+    ENTRY(fluid_player_seek)                  \
+    ENTRY(fluid_player_set_loop)              \
+    ENTRY(fluid_player_set_tempo)             \
+    ENTRY(fluid_player_stop)                  \
+    ENTRY(fluid_set_log_function)             \
+    ENTRY(fluid_settings_setnum)              \
+    ENTRY(fluid_settings_setstr)              \
+    ENTRY(fluid_synth_all_notes_off)          \
+    ENTRY(fluid_synth_cc)                     \
+    ENTRY(fluid_synth_count_midi_channels)    \
+    ENTRY(fluid_synth_get_active_voice_count) \
+    ENTRY(fluid_synth_sfload)                 \
+    ENTRY(fluid_synth_write_float)            \
+    ENTRY(new_fluid_player)                   \
+    ENTRY(new_fluid_settings)                 \
     ENTRY(new_fluid_synth)
 
 namespace platform {

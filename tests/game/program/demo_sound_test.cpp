@@ -12,6 +12,7 @@
 #include "game/presentation/sound/sound_layer_calls.h"
 #include "game/presentation/sound/sound_manager.h"
 #include "layer/core/layer_api.h"
+#include "platform/audio/audio_mixer.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/midi_synth.h"
 #include "tests/game/program/demo_run_fixture.h"
@@ -129,6 +130,43 @@ TEST_F(DemoSound, AMoveToTheLoopingMapCrossesToItsMidiTune) {
     Run(10);
     EXPECT_EQ(TheSoundManager.OutgoingMusicHandle, 0);
     EXPECT_GT(Peak(Heard(30)), 100);
+}
+
+// The demo reads its MIDI tune at the start and plays it only on its looping map: the
+// synthesiser, loaded once the first frame is over, is not rendered meanwhile. The tune renders
+// it from its play on, on time; faded out, through every frame of the fade, and after the fade's
+// stop only until what it played has died away.
+TEST_F(DemoSound, TheSynthesiserIsRenderedOnlyWhileTheMidiTunePlaysOrFades) {
+    Start(1);
+    Run(1);
+    ASSERT_TRUE(platform::WaitForMidiSynth());
+    std::uint64_t rendered = platform::MidiSynthFramesRendered();
+    Run(120);
+    EXPECT_EQ(platform::MidiSynthFramesRendered(), rendered) << "no MIDI tune played";
+
+    // The frames of the mix its samples hold.
+    const auto framesOf = [](const std::vector<std::int16_t>& samples) {
+        return static_cast<std::uint64_t>(samples.size() / 2);
+    };
+    TheSoundManager.PlaySoundByNumber(0, tools::kDemoLoopMusic, 0, 0);
+    rendered = platform::MidiSynthFramesRendered();
+    const std::vector<std::int16_t> playing = Heard(30);
+    EXPECT_GT(Peak(playing), 100);
+    EXPECT_EQ(platform::MidiSynthFramesRendered() - rendered, framesOf(playing));
+    constexpr int kFadeUpdates = 60;
+    TheSoundManager.PlaySoundByNumber(0, -1, kFadeUpdates, 0);
+    for (int window = 0; window < kFadeUpdates / 6; ++window) {
+        rendered = platform::MidiSynthFramesRendered();
+        const std::vector<std::int16_t> fading = Heard(6);
+        EXPECT_EQ(platform::MidiSynthFramesRendered() - rendered, framesOf(fading)) << window;
+    }
+    rendered = platform::MidiSynthFramesRendered();
+    Run(180);
+    EXPECT_LT(platform::MidiSynthFramesRendered() - rendered, 2 * platform::kMixRate)
+        << "what it played died away within 2 s";
+    rendered = platform::MidiSynthFramesRendered();
+    Run(60);
+    EXPECT_EQ(platform::MidiSynthFramesRendered(), rendered);
 }
 
 }  // namespace

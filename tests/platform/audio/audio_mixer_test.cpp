@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -222,10 +223,37 @@ TEST(AudioMixer, TheMixSaturatesAndTheExtraVoiceAddsWithItsGain) {
                 left[i] += 0.25f;
                 right[i] -= 0.5f;
             }
+            return true;
         },
         nullptr);
     voiced.SetExtraVoiceGain(0.5f);
     EXPECT_EQ(Render(voiced, 1), (std::vector<std::int16_t>{4096, -8192}));
+}
+
+// A voice that says it went quiet keeps what it rendered in the mix and is called no more until
+// it is set again.
+TEST(AudioMixer, AnExtraVoiceThatWentQuietIsLeftOutUntilSetAgain) {
+    struct Calls {
+        int count = 0;
+        int quiet_after = 0;
+    } calls{0, 2};
+    const platform::ExtraVoiceRender voice = [](void* context, float* left, float* right,
+                                                int frames) {
+        auto* counted = static_cast<Calls*>(context);
+        std::fill_n(left, frames, 0.125f);
+        std::fill_n(right, frames, 0.125f);
+        return ++counted->count < counted->quiet_after;
+    };
+    AudioMixer mixer;
+    mixer.SetExtraVoice(voice, &calls);
+    EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{4096, 4096}));
+    EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{4096, 4096})) << "its last samples";
+    EXPECT_EQ(Render(mixer, 2000), std::vector<std::int16_t>(4000, 0));
+    EXPECT_EQ(calls.count, 2);
+    calls.quiet_after = 4;
+    mixer.SetExtraVoice(voice, &calls);
+    EXPECT_EQ(Render(mixer, 1), (std::vector<std::int16_t>{4096, 4096}));
+    EXPECT_EQ(calls.count, 3);
 }
 
 TEST(AudioMixer, RefusesFormatsItCannotPlay) {

@@ -54,6 +54,12 @@ MidiEvent ProgramChange(std::uint32_t tick, int channel, int program) {
     return {tick, {static_cast<std::uint8_t>(0xC0 | channel), static_cast<std::uint8_t>(program)}};
 }
 
+MidiEvent ControlChange(std::uint32_t tick, int channel, int controller, int value) {
+    return {tick,
+            {static_cast<std::uint8_t>(0xB0 | channel), static_cast<std::uint8_t>(controller),
+             static_cast<std::uint8_t>(value)}};
+}
+
 MidiEvent TempoChange(std::uint32_t tick, std::uint32_t microseconds) {
     MidiEvent event{tick, {0xFF, 0x51, 0x03}};
     PutBigEndian(event.bytes, microseconds, 3);

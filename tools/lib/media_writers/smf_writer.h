@@ -17,6 +17,7 @@ using MidiTrack = std::vector<MidiEvent>;
 MidiEvent NoteOn(std::uint32_t tick, int channel, int key, int velocity);
 MidiEvent NoteOff(std::uint32_t tick, int channel, int key);
 MidiEvent ProgramChange(std::uint32_t tick, int channel, int program);
+MidiEvent ControlChange(std::uint32_t tick, int channel, int controller, int value);
 // Microseconds per quarter note.
 MidiEvent TempoChange(std::uint32_t tick, std::uint32_t microseconds);
 
