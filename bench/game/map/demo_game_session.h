@@ -20,6 +20,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/software/draw_routes_2d.h"
+#include "platform/audio/midi_synth.h"
 #include "platform/files/game_path.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
@@ -91,12 +92,28 @@ class DemoGameSession {
     bool on_route_ = false;
 };
 
-// Runs `frames` once per iteration, then waits for the GPU (when drawing through GL), counting
-// the 2D draws and the 3D batches they made: an iteration without any skips the benchmark with
-// an error (its draws were refused, so the figure would time nothing); the draws per frame
-// become the counter "draws", the read-backs of GPU copies per frame "read_backs".
+// The MIDI synthesiser's load, which the demo's MIDI list read asks for once the game's first
+// frame is over, runs on a worker whose processor time would fall in timed frames (in all of it
+// where an iteration measures the process): the frames it waits for are shown here if they have
+// not been, and the load is waited for before any frame is timed. The counter "midi_loaded" is 1
+// when the synthesiser was loaded for the timed frames.
+inline void AwaitMidiLoad(benchmark::State& state) {
+    for (int frame = 0;
+         frame < 2 && platform::GetMidiSynthStage() == platform::MidiSynthStage::kNotLoaded;
+         ++frame) {
+        layer::ShowFrame();
+    }
+    state.counters["midi_loaded"] = platform::WaitForMidiSynth() ? 1 : 0;
+}
+
+// Runs `frames` once per iteration, after the MIDI synthesiser's load (AwaitMidiLoad), then waits
+// for the GPU (when drawing through GL), counting the 2D draws and the 3D batches they made: an
+// iteration without any skips the benchmark with an error (its draws were refused, so the figure
+// would time nothing); the draws per frame become the counter "draws", the read-backs of GPU
+// copies per frame "read_backs".
 template <typename Frames>
 void RunCountedFrames(benchmark::State& state, long framesPerIteration, Frames frames) {
+    AwaitMidiLoad(state);
     std::uint64_t draws = 0;
     const std::uint64_t readBacksBefore = platform::GlReadBackCount();
     for (auto _ : state) {
