@@ -6,7 +6,7 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 WERROR = -DQVARN_WERROR=ON
 
 .PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close \
-	test-slot-orders test-batch-lifetime test-focus-changes fuzz format
+	test-slot-orders test-synth-ends test-batch-lifetime test-focus-changes fuzz format
 
 all: build
 
@@ -61,6 +61,26 @@ test-slot-orders: deps
 	cmake --build build-asan -j$(JOBS) --target test_game_save
 	QVARN_SLOT_ORDERS=1000 build-asan/tests/test_game_save \
 	  --gtest_filter='ChangedSlotFile.NoOrderOfChangesLosesAFileAnotherProgramPut'
+
+# Ends of the MIDI synthesiser at random moments of its load, among plays, pauses and new loads,
+# none waiting for the load: SYNTH_END_ORDERS orders under the address sanitizer, then under the
+# thread sanitizer; and the sanitized player ended by SIGTERM at random moments of its load.
+SYNTH_END_ORDERS ?= 200
+test-synth-ends: deps
+	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
+	cmake --build build-asan -j$(JOBS) --target test_platform qvarn-player test_player_runs
+	QVARN_SYNTH_END_ORDERS=$(SYNTH_END_ORDERS) SDL_AUDIODRIVER=dummy \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  build-asan/tests/test_platform --gtest_filter='MidiSynth.*'
+	QVARN_SYNTH_END_RUNS=30 QVARN_PLAYER=build-asan/qvarn-player SDL_VIDEODRIVER=dummy \
+	  SDL_AUDIODRIVER=dummy LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  build-asan/tests/test_player_runs \
+	  --gtest_filter='PlayerRunTest.ASigtermDuringTheMidiLoadEndsThePlayerCleanly'
+	scripts/configure build-tsan $(WERROR) -DQVARN_SANITIZE=thread -DQVARN_BENCH=OFF
+	cmake --build build-tsan -j$(JOBS) --target test_platform
+	QVARN_SYNTH_END_ORDERS=$(SYNTH_END_ORDERS) SDL_AUDIODRIVER=dummy \
+	  TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/tsan.supp \
+	  build-tsan/tests/test_platform --gtest_filter='MidiSynth.*'
 
 # The 3D batch against what it reads, under ASan on the GL route of the offscreen driver: many
 # random sequences of font makes, draws, clears, fills and frees compared with the software

@@ -50,6 +50,9 @@ struct SynthState {
     std::optional<WaitingFile> waiting;
     double tempo_factor = 1.0;
     std::uint64_t frames_rendered = 0;
+    // Held by a worker for its whole load: one that was abandoned ends its step and frees what
+    // it made before the next begins, so that no two loads run in the library at once.
+    std::mutex load_turn;
 };
 
 // Never destroyed: a worker the program did not end may hand its synthesiser over while the
@@ -253,17 +256,20 @@ void TakeLoad(const std::optional<MadeSynth>& made) {
 
 // The worker, never waited for. A load that was abandoned frees what it made.
 void LoadSynth(std::shared_ptr<SynthLoad> load) {
-    const std::optional<MadeSynth> made = MakeSynth(*load);
-    bool taken = false;
     {
-        const std::lock_guard lock(TheAudioMixer().Mutex());
-        if (state.load == load) {
-            TakeLoad(made);
-            taken = true;
+        const std::lock_guard turn(state.load_turn);
+        const std::optional<MadeSynth> made = MakeSynth(*load);
+        bool taken = false;
+        {
+            const std::lock_guard lock(TheAudioMixer().Mutex());
+            if (state.load == load) {
+                TakeLoad(made);
+                taken = true;
+            }
         }
-    }
-    if (!taken && made) {
-        FreeSynth(*made);
+        if (!taken && made) {
+            FreeSynth(*made);
+        }
     }
     load.reset();
     --workers_running;

@@ -27,7 +27,8 @@ bool WaitForMidiSynth();
 // Stops playing, takes the voice out of the mixer and frees the synthesiser. A load under way is
 // abandoned and not waited for (but while it makes the synthesiser's settings, which ask the
 // audio subsystem for its devices: a moment): its worker stops at its next step, or ends the
-// library's own step first, and frees what it made; a new load may start meanwhile.
+// library's own step first, and frees what it made; a new load may be asked for meanwhile, and
+// begins once that worker is done.
 void EndMidiSynth();
 // The load workers that have not ended, abandoned ones among them (tests).
 int MidiSynthWorkersRunning();

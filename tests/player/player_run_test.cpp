@@ -1911,6 +1911,43 @@ TEST_F(PlayerRunTest, TheStartLoadsNeitherTheMidiSynthesiserNorTheMovieLibraries
         EXPECT_EQ(loaded.find(std::string("file=") + library), std::string::npos) << library;
 }
 
+// Whether the process's memory maps hold a library whose file name holds `name`.
+bool MapsHold(pid_t process, const std::string& name) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find(name) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// SIGTERM at random moments of the MIDI synthesiser's load, which begins with its library's
+// mapping (the demo reads its MIDI tune at the start): the end does not wait for the load, whose
+// worker the exit leaves where it is, and the player ends as from any close, with nothing said
+// of the synthesiser. QVARN_SYNTH_END_RUNS sets the runs (3 by default; `make test-synth-ends`
+// runs the sanitized player 30 times).
+TEST_F(PlayerRunTest, ASigtermDuringTheMidiLoadEndsThePlayerCleanly) {
+    const char* runs_asked = std::getenv("QVARN_SYNTH_END_RUNS");
+    const int runs = runs_asked != nullptr ? std::atoi(runs_asked) : 3;
+    std::mt19937 random(1215);
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE(run);
+        const std::filesystem::path errors = tree_.path("errors.txt");
+        const pid_t player = StartPlayer(game_, {"QVARN_AUTO_CONFIRM=1"}, errors);
+        int status = 0;
+        ASSERT_TRUE(Await(
+            player, [&] { return MapsHold(player, "libfluidsynth"); }, status))
+            << tree_.read("errors.txt");
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution(0, 300)(random)));
+        kill(player, SIGTERM);
+        EXPECT_EQ(ExitStatusOf(player), 0) << tree_.read("errors.txt");
+        const std::string printed = tree_.read("errors.txt");
+        EXPECT_EQ(printed.find("Sanitizer"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("MIDI synthesiser"), std::string::npos) << printed;
+    }
+}
+
 // Without the MIDI synthesiser's library or the movies' (a file of their names that is no
 // library, first on the loader's search path), each is named once on standard error when the
 // game first asks for it: MIDI music, played twice, is silent, the title's transition rule that
