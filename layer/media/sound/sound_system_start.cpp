@@ -111,8 +111,9 @@ int EndSoundSystem() {
     DeleteAllSoundHandles(0);
     DeleteAllMidiHandles();
     StopSilentBuffer();
-    // The synthesiser ends with the output it plays into. A load under way stops first: its
-    // settings ask the audio subsystem for its devices, which the output's end quits.
+    // The synthesiser ends with the output it plays into. A load under way is abandoned first,
+    // past the making of its settings, which ask the audio subsystem for its devices: the
+    // output's end quits that subsystem.
     platform::EndMidiSynth();
     platform::StopAudioOutput();
     sound_system.started = 0;
