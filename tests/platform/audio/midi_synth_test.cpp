@@ -241,6 +241,15 @@ bool AwaitNoLoadWorker() {
     return true;
 }
 
+// A load begun after the ends before it loads and plays the file audibly.
+void ExpectALoadThatPlays(const std::vector<std::uint8_t>& file) {
+    platform::StartMidiSynthLoading(kSoundFont);
+    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
+    ASSERT_TRUE(platform::WaitForMidiSynth());
+    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
+    platform::EndMidiSynth();
+}
+
 // A load held as long as a test likes: its soundfont is a pipe that no one writes, whose
 // opening waits for a writer.
 class StuckSoundFont {
@@ -307,12 +316,7 @@ TEST(MidiSynth, AnEndDoesNotWaitForAHeldLoad) {
     EXPECT_EQ(platform::GetMidiFileTick(), -1);
     EXPECT_EQ(tools::PeakOf(RenderSeconds(0.05)), 0);
     EXPECT_TRUE(AwaitNoLoadWorker());
-
-    platform::StartMidiSynthLoading(kSoundFont);
-    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
-    ASSERT_TRUE(platform::WaitForMidiSynth());
-    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
-    platform::EndMidiSynth();
+    ExpectALoadThatPlays(file);
 }
 
 // Ends at random moments of loads, with files played and paused meanwhile and new loads started
@@ -350,11 +354,7 @@ TEST(MidiSynth, EndsAtRandomMomentsOfTheLoadLeaveItClean) {
         EXPECT_EQ(tools::PeakOf(RenderSeconds(0.05)), 0);
     }
     EXPECT_TRUE(AwaitNoLoadWorker());
-    platform::StartMidiSynthLoading(kSoundFont);
-    ASSERT_TRUE(platform::PlayMidiFile(file.data(), file.size(), 0));
-    ASSERT_TRUE(platform::WaitForMidiSynth());
-    EXPECT_GT(tools::PeakOf(RenderSeconds(0.5)), 1000);
-    platform::EndMidiSynth();
+    ExpectALoadThatPlays(file);
 }
 
 }  // namespace
