@@ -18,4 +18,17 @@ inline std::string OutsideLibraryLog(const char* library, const char* logEntry) 
     return text;
 }
 
+// Empties that call log through `clearEntry`: the system keeps the library loaded between the
+// tests of one process, and its log with it.
+inline void ClearOutsideLibraryLog(const char* library, const char* clearEntry) {
+    const int handle = layer::LoadOutsideLibrary(game::GameFolder.c_str(), library);
+    using ClearEntry = void (*)();
+    const auto clear =
+        reinterpret_cast<ClearEntry>(layer::FindOutsideLibraryEntry(handle, clearEntry));
+    if (clear != nullptr) {
+        clear();
+    }
+    layer::FreeOutsideLibrary(handle);
+}
+
 }  // namespace test

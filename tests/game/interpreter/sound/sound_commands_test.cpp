@@ -177,6 +177,11 @@ class SpeechCommand : public SoundCommands {
         UnloadAquesTalk();
         SoundCommands::TearDown();
     }
+    // Loads the installed stand-in speech library with an empty call log.
+    void LoadSpeechLibrary() {
+        LoadAquesTalk();
+        test::ClearOutsideLibraryLog("AquesTalk", "TestSpeechClearLog");
+    }
 };
 
 TEST_F(SpeechCommand, WithoutTheLibraryEachCommandReports) {
@@ -196,7 +201,7 @@ TEST_F(SpeechCommand, WithoutTheLibraryEachCommandReports) {
 TEST_F(SpeechCommand, TheTextIsSpokenAndPlayedAsAnEffect) {
     const test::InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
     ASSERT_TRUE(installed.installed());
-    LoadAquesTalk();
+    LoadSpeechLibrary();
     ASSERT_TRUE(CanSynthesizeSpeech());
     V(2) = 4;
     const auto d = Draws(3);
@@ -231,7 +236,7 @@ TEST_F(SoundCommands, AllBitsOfTheNumberAreKeptWhenMusicIsOff) {
 TEST_F(SpeechCommand, EachCallerExpandsItsTextByItsRow) {
     const test::InstalledLibraryScope installed(QVARN_TEST_SPEECH_LIBRARY);
     ASSERT_TRUE(installed.installed());
-    LoadAquesTalk();
+    LoadSpeechLibrary();
     ASSERT_TRUE(CanSynthesizeSpeech());
     constexpr int kLoadedMap = 2;
     constexpr int kInterpreterMap = 5;
