@@ -20,8 +20,14 @@ if(QVARN_SANITIZE STREQUAL "address")
 elseif(QVARN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
   add_link_options(-fsanitize=thread)
+elseif(QVARN_SANITIZE STREQUAL "undefined")
+  # Undefined behaviour alone, with the conversions of doubles out of an int's range, which
+  # gcc leaves out of -fsanitize=undefined.
+  add_compile_options(-fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=undefined,float-cast-overflow -fno-sanitize-recover=all)
 elseif(NOT QVARN_SANITIZE STREQUAL "")
-  message(FATAL_ERROR "QVARN_SANITIZE must be address, thread or empty")
+  message(FATAL_ERROR "QVARN_SANITIZE must be address, thread, undefined or empty")
 endif()
 
 # A sanitized build runs several times slower: the tests' time limits, ctest's and the player
