@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "layer/graphics/drawing/draw_calls.h"
+#include "layer/graphics/drawing/draw_coordinate.h"
 #include "layer/graphics/screen/graphics_services.h"
 
 namespace layer {
@@ -57,19 +58,26 @@ int PutGraphPartStretched(int x1, int y1, int x2, int y2, int source_x, int sour
     GetGraphDimensions(graph, &graph_width, &graph_height);
     const Rect box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     const NarrowedDrawArea narrowed(box);
-    const double scale_x = static_cast<double>(box.right - box.left) / source_width;
-    const double scale_y = static_cast<double>(box.bottom - box.top) / source_height;
-    const int before_x = static_cast<int>(source_x * scale_x);
-    const int after_x = static_cast<int>((graph_width - source_x) * scale_x);
-    const int before_y = static_cast<int>(source_y * scale_y);
-    const int after_y = static_cast<int>((graph_height - source_y) * scale_y);
+    // The whole graph's corners, worked in doubles and held as draw coordinates: a part
+    // stretched far lays the graph out past any int.
+    const double scale_x = (static_cast<double>(box.right) - box.left) / source_width;
+    const double scale_y = (static_cast<double>(box.bottom) - box.top) / source_height;
+    const int before_x = DrawCoordinate(source_x * scale_x);
+    const int after_x = DrawCoordinate((static_cast<double>(graph_width) - source_x) * scale_x);
+    const int before_y = DrawCoordinate(source_y * scale_y);
+    const int after_y = DrawCoordinate((static_cast<double>(graph_height) - source_y) * scale_y);
     const bool reversed_x = x2 < x1;
     const bool reversed_y = y2 < y1;
-    const int left = reversed_x ? box.right + before_x : box.left - before_x;
-    const int right = reversed_x ? box.right - after_x : box.left + after_x;
-    const int top = reversed_y ? box.bottom + before_y : box.top - before_y;
-    const int bottom = reversed_y ? box.bottom - after_y : box.top + after_y;
-    return PutGraphStretched(left, top, right, bottom, graph, transparent);
+    const double left = reversed_x ? static_cast<double>(box.right) + before_x
+                                   : static_cast<double>(box.left) - before_x;
+    const double right = reversed_x ? static_cast<double>(box.right) - after_x
+                                    : static_cast<double>(box.left) + after_x;
+    const double top = reversed_y ? static_cast<double>(box.bottom) + before_y
+                                  : static_cast<double>(box.top) - before_y;
+    const double bottom = reversed_y ? static_cast<double>(box.bottom) - after_y
+                                     : static_cast<double>(box.top) + after_y;
+    return PutGraphStretched(DrawCoordinate(left), DrawCoordinate(top), DrawCoordinate(right),
+                             DrawCoordinate(bottom), graph, transparent);
 }
 
 }  // namespace layer

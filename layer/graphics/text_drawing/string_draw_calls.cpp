@@ -1,6 +1,7 @@
 // The layer's text calls: a string with a font handle or the standard font, plain or
 // stretched, and text widths.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 #include "layer/core/log/layer_log.h"
@@ -13,6 +14,7 @@
 #include "layer/graphics/text_drawing/string_drawing.h"
 #include "layer/graphics/text_drawing/string_layout.h"
 #include "layer/graphics/text_drawing/string_route.h"
+#include "layer/graphics/text_drawing/text_pixels.h"
 #include "layer/media/fonts/font_record.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/font_texts.h"
@@ -115,6 +117,14 @@ Rect AreaClipped(Rect rect, const Rect& area) {
     return rect;
 }
 
+// The rectangle of the extent at the request's place, each edge worked out from the place as it
+// is and held within TextPixels' bounds: a text off the screen stays off it.
+Rect PlacedRect(const StringRequest& request, double width, double height) {
+    const double x = request.x;
+    const double y = request.y;
+    return {TextPixels(x), TextPixels(y), TextPixels(x + width), TextPixels(y + height)};
+}
+
 // Texture-cache drawing: quads through the 3D side onto the draw target.
 int RenderTextureString(const StringRequest& request, int scaled) {
     if (direct3d.TargetUnusable != 0) {
@@ -174,9 +184,9 @@ int RenderFontString2D(const StringRequest& request) {
             return -1;
         }
         SavedDrawState::SetBright(kWhite);
-        SetArea(AreaClipped({request.x, request.y, request.x + width, request.y + height},
-                            saved.area()));
-        text_draw_services.draw_surface(request.x, request.y, record->work_surface);
+        const Rect placed = PlacedRect(request, width, height);
+        SetArea(AreaClipped(placed, saved.area()));
+        text_draw_services.draw_surface(placed.left, placed.top, record->work_surface);
         return 0;
     }
     if (route == StringRoute::kSoftwareScreen) {
@@ -190,8 +200,7 @@ int RenderFontString2D(const StringRequest& request) {
                    : 0;
     }
     int convert = 0;
-    MEMIMG* target = text_draw_services.prepare_draw(
-        {request.x, request.y, request.x + width, request.y + height}, &convert);
+    MEMIMG* target = text_draw_services.prepare_draw(PlacedRect(request, width, height), &convert);
     if (target == nullptr) {
         return -1;
     }
@@ -212,9 +221,7 @@ int RenderFontString2D(const StringRequest& request) {
 // draw area lets through trunc(extent x scale) + 3 of them. Below half scale that reaches past
 // the string's margin of 4, into what earlier strings left in the surface.
 int StretchReach(int extent, int screen, double scale) {
-    const auto pixels = [](double length) {
-        return static_cast<std::int64_t>(std::clamp(length, -1e12, 1e12)) + 3;
-    };
+    const auto pixels = [](double length) { return std::int64_t{TextPixels(length)} + 3; };
     const std::int64_t step = pixels(screen * scale) * 65536 / screen;
     const std::int64_t shown = pixels(extent * scale);
     if (shown <= 0) {
@@ -248,14 +255,12 @@ int RenderFontStringScaled2D(const StringRequest& request) {
         return -1;
     }
     SavedDrawState::SetBright(kWhite);
-    const int x = request.x;
-    const int y = request.y;
-    SetArea(AreaClipped({x, y, x + static_cast<int>(width * request.scale_x) + 3,
-                         y + static_cast<int>(height * request.scale_y) + 3},
-                        saved.area()));
+    const Rect area = PlacedRect(request, TextPixels(width * request.scale_x) + 3.0,
+                                 TextPixels(height * request.scale_y) + 3.0);
+    SetArea(AreaClipped(area, saved.area()));
     text_draw_services.draw_surface_stretched(
-        {x, y, x + static_cast<int>(ScreenWidth() * request.scale_x) + 3,
-         y + static_cast<int>(ScreenHeight() * request.scale_y) + 3},
+        {area.left, area.top, area.left + TextPixels(ScreenWidth() * request.scale_x) + 3,
+         area.top + TextPixels(ScreenHeight() * request.scale_y) + 3},
         record->work_surface);
     return 0;
 }
@@ -263,7 +268,7 @@ int RenderFontStringScaled2D(const StringRequest& request) {
 using Renderer = int (*)(const StringRequest&);
 
 // The steps every string draw shares around its renderer: the 2D one, or the 3D one for a
-// texture-cache font.
+// texture-cache font. A scale that is no finite number is refused.
 int DrawThroughRenderer(const StringRequest& request, int line_extent, Renderer render_2d,
                         Renderer render_3d) {
     if (request.text == nullptr || request.text[0] == '\0' || draw_settings.area_empty != 0) {
@@ -271,6 +276,9 @@ int DrawThroughRenderer(const StringRequest& request, int line_extent, Renderer 
     }
     if (TestFontHandle(request.handle) == 0) {
         return WriteLog(kBadFontHandleText);
+    }
+    if (!std::isfinite(request.scale_x) || !std::isfinite(request.scale_y)) {
+        return WriteLog(kBadTextScaleText);
     }
     const bool texture = HasTextureCache(request.handle);
     WaitWhileInactive();
@@ -280,9 +288,9 @@ int DrawThroughRenderer(const StringRequest& request, int line_extent, Renderer 
                                 text_draw_services.screen_bits() > 8;
     const bool masked = IsMaskActive() != 0;
     const Rect area = CurrentDrawArea();
-    Rect rect = request.vertical == 0
-                    ? Rect{request.x, request.y, area.right, request.y + line_extent}
-                    : Rect{request.x, request.y, request.x + line_extent, area.bottom};
+    const Rect line = PlacedRect(request, line_extent, line_extent);
+    const Rect rect = request.vertical == 0 ? Rect{line.left, line.top, area.right, line.bottom}
+                                            : Rect{line.left, line.top, line.right, area.bottom};
     const bool inverted = texture && draw_settings.blend_mode == kBlendSubtractive;
     if ((masked || front_software || inverted) && request.x >= area.right) {
         return 0;
@@ -333,7 +341,7 @@ int DrawFontStringScaled(int x, int y, double scale_x, double scale_y, const cha
                          int handle, int edge_colour, int vertical) {
     const StringRequest request{x,      y,      scale_x,     scale_y, text,
                                 colour, handle, edge_colour, vertical};
-    return DrawThroughRenderer(request, static_cast<int>(scale_y * QueryFontSize(handle)) + 3,
+    return DrawThroughRenderer(request, TextPixels(scale_y * QueryFontSize(handle)) + 3,
                                RenderFontStringScaled2D, RenderFontStringScaled3D);
 }
 

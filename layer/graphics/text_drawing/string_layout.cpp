@@ -7,6 +7,7 @@
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/graphics/drawing/draw_settings.h"
 #include "layer/graphics/screen/graphics_services.h"
+#include "layer/graphics/text_drawing/text_pixels.h"
 #include "layer/graphics/text_drawing/texture_glyph_draw.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/fonts/font_texts.h"
@@ -64,10 +65,6 @@ class CellList {
     CharacterCell fixed_[kShortStringBytes];
     CharacterCell* cells_ = fixed_;
 };
-
-int Truncated(double pen) {
-    return static_cast<int>(pen);
-}
 
 }  // namespace
 
@@ -127,23 +124,26 @@ int DrawStringThroughCache(int draw, int x, int y, int scaled, double scale_x, d
         if (drawing && !IsSpaceCharacter(cell) &&
             (entry->box_width != 0 || entry->box_height != 0)) {
             if (texture) {
-                DrawTextureGlyph(
-                    *record, *entry,
-                    {x, y, stretched ? pen : Truncated(pen), stretched, scale_x, scale_y, vertical},
-                    body.rgb, edge.rgb);
+                DrawTextureGlyph(*record, *entry,
+                                 {x, y, stretched ? pen : TextPixels(pen), stretched, scale_x,
+                                  scale_y, vertical},
+                                 body.rgb, edge.rgb);
             } else {
+                // The pen is laid into the glyph's place, which is held as a whole.
+                const double along = TextPixels(pen);
                 GlyphPlacement placement = base;
-                placement.pen = Truncated(pen);
+                placement.x = TextPixels(x + (vertical != 0 ? 0.0 : along));
+                placement.y = TextPixels(y + (vertical != 0 ? along : 0.0));
                 DrawCachedGlyph(*record, *entry, placement, colours, *target, *clip);
             }
         }
         pen += (entry->advance + record->character_gap) * advance_scale;
     }
     if (size != nullptr) {
-        size[0] = vertical != 0 ? record->line_height : Truncated(pen);
-        size[1] = vertical != 0 ? Truncated(pen) : record->line_height;
+        size[0] = vertical != 0 ? record->line_height : TextPixels(pen);
+        size[1] = vertical != 0 ? TextPixels(pen) : record->line_height;
     }
-    return Truncated(pen);
+    return TextPixels(pen);
 }
 
 }  // namespace layer

@@ -10,7 +10,8 @@
 namespace layer {
 
 // draw 1 draws into `target` inside `clip`, any other value only measures. Text runs from
-// (x, y) rightward, or downward with every glyph turned a quarter turn clockwise. Colours are
+// (x, y) rightward, or downward with every glyph turned a quarter turn clockwise; each glyph's
+// place, and the pen's travel, are held within TextPixels' bounds (text_pixels.h). Colours are
 // screen pixels. `transparent` 0 also clears the empty pixels of each glyph box. length -1
 // takes the whole string. Returns the pen's travel (width, or height for vertical text), 0
 // for an empty string, -1 on failure; `size` (may be null) receives the line's extent.

@@ -4,6 +4,7 @@
 #include "layer/graphics/drawing/draw_settings.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "layer/graphics/text_drawing/font_texture_cache.h"
+#include "layer/graphics/text_drawing/text_pixels.h"
 
 namespace layer {
 namespace {
@@ -29,31 +30,31 @@ class NarrowedArea {
     Rect saved_{};
 };
 
-int Truncated(double value) {
-    return static_cast<int>(value);
-}
-
 constexpr float kPixelCentre = 0.5f;
 
-// The cell of one texture (the body texture or the edge texture) at the pen.
+// The cell of one texture (the body texture or the edge texture) at the pen. Each edge is worked
+// out from the pen's place as it is and held within TextPixels' bounds.
 void DrawCell(int graph, const TextCacheEntry& entry, const CellCorner& cell,
               const TextureGlyphPen& pen, int line_height) {
     const int width = entry.box_width;
     const int height = entry.box_height;
+    const double x = pen.x;
+    const double y = pen.y;
     if (pen.vertical == 0 && !pen.scaled) {
-        PutGraphPart(pen.x + Truncated(pen.pen) + entry.origin_x, pen.y + entry.top, cell.x, cell.y,
-                     width, height, graph, 1, 0);
+        PutGraphPart(TextPixels(x + pen.pen + entry.origin_x), TextPixels(y + entry.top), cell.x,
+                     cell.y, width, height, graph, 1, 0);
     } else if (pen.vertical == 0) {
-        const int left = pen.x + Truncated(pen.scale_x * entry.origin_x + pen.pen);
-        const int top = pen.y + Truncated(pen.scale_y * entry.top);
-        PutGraphPartStretched(left, top, left + Truncated(pen.scale_x * width),
-                              top + Truncated(pen.scale_y * height), cell.x, cell.y, width, height,
-                              graph, 1);
+        const double left = x + TextPixels(pen.scale_x * entry.origin_x + pen.pen);
+        const double top = y + TextPixels(pen.scale_y * entry.top);
+        PutGraphPartStretched(TextPixels(left), TextPixels(top),
+                              TextPixels(left + TextPixels(pen.scale_x * width)),
+                              TextPixels(top + TextPixels(pen.scale_y * height)), cell.x, cell.y,
+                              width, height, graph, 1);
     } else if (!pen.scaled) {
         // The whole texture turned a quarter clockwise so that the cell's corner lands on
         // (R, T): the glyph's columns run down, its rows leftward.
-        const float r = static_cast<float>(pen.x + line_height - entry.top);
-        const float t = static_cast<float>(pen.y + Truncated(pen.pen) + entry.origin_x);
+        const float r = static_cast<float>(TextPixels(x + line_height - entry.top));
+        const float t = static_cast<float>(TextPixels(y + pen.pen + entry.origin_x));
         const NarrowedArea area({static_cast<int>(r) - height - 1, static_cast<int>(t),
                                  static_cast<int>(r) + 1, static_cast<int>(t) + width});
         int texture_width = 0;
@@ -68,10 +69,12 @@ void DrawCell(int graph, const TextCacheEntry& entry, const CellCorner& cell,
                         t - cx + w - kPixelCentre, r + cy - h - kPixelCentre, t - cx - kPixelCentre,
                         graph, 1);
     } else {
-        const int r = pen.x + Truncated(pen.scale_x * (line_height - entry.top));
-        const int t = pen.y + Truncated(pen.scale_y * entry.origin_x + pen.pen);
-        const int l = r - Truncated(pen.scale_x * height);
-        const int b = t + Truncated(pen.scale_y * width);
+        const double right = x + TextPixels(pen.scale_x * (line_height - entry.top));
+        const double top = y + TextPixels(pen.scale_y * entry.origin_x + pen.pen);
+        const int r = TextPixels(right);
+        const int t = TextPixels(top);
+        const int l = TextPixels(right - TextPixels(pen.scale_x * height));
+        const int b = TextPixels(top + TextPixels(pen.scale_y * width));
         const NarrowedArea area({l - 1, t, r + 1, b});
         const int part = DeriveSubGraph(cell.x, cell.y, width, height, graph);
         const auto at = [](int value) { return static_cast<float>(value) - kPixelCentre; };

@@ -1,6 +1,7 @@
 // The texture bodies of the plain and stretched draws: every tile a quad placed by a linear
 // map, clipped to the draw area unless the whole graph lies inside it.
 #include <algorithm>
+#include <cstdint>
 
 #include "layer/graphics/devices_3d/device_state.h"
 #include "layer/graphics/devices_3d/direct3d_side.h"
@@ -104,8 +105,10 @@ int DrawGraphStretchedTextured(int x1, int y1, int x2, int y2, GraphRecord* grap
     if (direct3d.TargetUnusable != 0) {
         return 0;
     }
-    const float scale_x = static_cast<float>(x2 - x1) / static_cast<float>(graph->Width);
-    const float scale_y = static_cast<float>(y2 - y1) / static_cast<float>(graph->Height);
+    const float scale_x =
+        static_cast<float>(std::int64_t{x2} - x1) / static_cast<float>(graph->Width);
+    const float scale_y =
+        static_cast<float>(std::int64_t{y2} - y1) / static_cast<float>(graph->Height);
     const float origin_x = static_cast<float>(x1) - 0.5f + draw_settings.screen_offset.left;
     const float origin_y = static_cast<float>(y1) - 0.5f + draw_settings.screen_offset.top;
     const bool inside =

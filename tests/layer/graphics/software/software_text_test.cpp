@@ -1,6 +1,7 @@
 // Text through the public entries onto the software back screen, over the fixed glyphs of the
 // fake glyph source: plain and edged glyphs straight into the screen, anti-aliased and blended
-// ones through a work surface, and stretched text through it in every font type.
+// ones through a work surface, stretched text through it in every font type, and text at the
+// farthest places and zooms.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "layer/media/fonts/font_record.h"
 #include "layer/media/media_services.h"
 #include "tests/fakes/fake_glyph_source.h"
+#include "tests/layer/graphics/extreme_text.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
 #include "tests/layer/graphics/text_scene.h"
 #include "tests/support/case_name.h"
@@ -91,6 +93,25 @@ const StretchCase kStretchCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, StretchedText, testing::ValuesIn(kStretchCases),
                          [](const testing::TestParamInfo<StretchCase>& info) {
+                             return test::CaseName(info.param.label);
+                         });
+
+class ExtremeText : public SoftwareText,
+                    public testing::WithParamInterface<test::ExtremeTextCase> {};
+
+TEST_P(ExtremeText, DrawsNothingItShouldNot) {
+    const test::ExtremeTextCase& c = GetParam();
+    for (const int type : test::kExtremeTextFontTypes) {
+        const int font = layer::CreateFontToHandle(nullptr, 16, -1, type, -1, 1, 0, -1, -1);
+        ASSERT_GE(font, 0);
+        EXPECT_EQ(test::DrawExtremeText(c, font), c.result) << "type " << type;
+        EXPECT_TRUE(test::ShowsOnlyGreys(BackPixel, c.unchanged)) << "type " << type;
+        layer::FreeFontHandle(font);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExtremeText, testing::ValuesIn(test::kExtremeTextCases),
+                         [](const testing::TestParamInfo<test::ExtremeTextCase>& info) {
                              return test::CaseName(info.param.label);
                          });
 
