@@ -210,7 +210,7 @@ void DrawString(Pass& pass, int x, int y, const std::string& text, int colour, i
         return calls.PrintTextWithFont(px, py, text.c_str(), pcolour, font, 0, 0);
     };
     if (TheMainInterpreter.TextDrawSwitch != 0)
-        print(x + 1, y + 1, calls.MakeScreenColor(0, 0, 0));
+        print(Sum(x, 1), Sum(y, 1), calls.MakeScreenColor(0, 0, 0));
     const int result = print(x, y, colour);
     if (!pass.scaled && result == -1 && pass.text.DrawFailureShown == 0) {
         pass.text.DrawFailureShown = 1;

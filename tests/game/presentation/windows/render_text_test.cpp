@@ -1,6 +1,7 @@
 // The coded-text renderer on the fake layer: control codes, lines, waits, icons and ruby.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,42 @@ TEST_F(RenderTextTest, AFailedDrawIsReportedOncePerLayout) {
     text.SourceText = "cd";
     game::RenderText(text, 1, 1.0, 1.0);
     EXPECT_EQ(Errors().size(), 2u);
+}
+
+struct ShadowCase {
+    int origin;
+    double zoom;
+    int shadow;
+};
+
+// The shadow lies a pixel right of and below its text, and a text held at the farthest place an
+// int has keeps its shadow there too.
+TEST_F(RenderTextTest, TheShadowLiesAPixelOnAndStopsAtTheFarthestPlace) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    constexpr int kLeast = std::numeric_limits<int>::min();
+    const ShadowCase cases[] = {
+        {10, 1.0, 11},
+        {10, 2.0, 11},
+        {kMost, 1.0, kMost},
+        {kMost, 2.0, kMost},
+        {kLeast, 1.0, kLeast + 1},
+    };
+    game::TheMainInterpreter.TextDrawSwitch = 1;
+    for (const ShadowCase& c : cases) {
+        LayerLog().prints.clear();
+        game::TextState text(c.origin, c.origin);
+        text.ShowAtOnce = 1;
+        text.SourceText = Code(9) + "A,x]";
+        game::RenderText(text, 0, c.zoom, c.zoom);
+        game::RenderText(text, 1, c.zoom, c.zoom);
+        ASSERT_GE(LayerLog().prints.size(), 2u) << c.origin;
+        const auto& shadow = LayerLog().prints[0];
+        const auto& base = LayerLog().prints[1];
+        EXPECT_EQ(shadow.colour, 0) << c.origin;
+        EXPECT_EQ(base.x, c.origin) << c.origin;
+        EXPECT_EQ(shadow.x, c.shadow) << c.origin;
+        EXPECT_EQ(shadow.y, base.y == kMost ? kMost : base.y + 1) << c.origin;
+    }
 }
 
 struct TileCase {
