@@ -5,8 +5,9 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 # The project's own builds stop on any compiler warning.
 WERROR = -DQVARN_WERROR=ON
 
-.PHONY: all deps build test run bench test-asan test-tsan test-damage test-outside-close \
-	test-slot-orders test-synth-ends test-batch-lifetime test-focus-changes fuzz format
+.PHONY: all deps build test run bench test-asan test-tsan test-ubsan test-damage \
+	test-outside-close test-slot-orders test-synth-ends test-batch-lifetime test-focus-changes fuzz \
+	format
 
 all: build
 
@@ -34,6 +35,22 @@ test-asan: deps
 	cmake --build build-asan -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 $(CTEST) build-asan
+
+# The text draws, text at the farthest places and zooms among them, on both routes and through
+# the game's text and pictures, under the undefined-behaviour sanitizer with the conversions of
+# doubles out of an int's range.
+UBSAN_TEST_ENV = SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
+test-ubsan: deps
+	scripts/configure build-ubsan $(WERROR) -DQVARN_SANITIZE=undefined -DQVARN_BENCH=OFF
+	cmake --build build-ubsan -j$(JOBS) --target test_layer_graphics test_layer_graphics_gl \
+	  test_game_presentation test_game_presentation_gl
+	$(UBSAN_TEST_ENV) SDL_VIDEODRIVER=dummy build-ubsan/tests/test_layer_graphics \
+	  --gtest_filter='*Text*:*String*:*Font*'
+	$(UBSAN_TEST_ENV) SDL_VIDEODRIVER=offscreen build-ubsan/tests/test_layer_graphics_gl \
+	  --gtest_filter='*Text*'
+	$(UBSAN_TEST_ENV) SDL_VIDEODRIVER=dummy build-ubsan/tests/test_game_presentation \
+	  --gtest_filter='RenderText*:*Picture*:*Golden*'
+	$(UBSAN_TEST_ENV) SDL_VIDEODRIVER=offscreen build-ubsan/tests/test_game_presentation_gl
 
 # The sanitized player on damaged copies of the demo game (scripts/damage-run): a table of how
 # the runs ended, failing on a sanitizer report, a hang, a failed start with exit 0 or a lost save.
