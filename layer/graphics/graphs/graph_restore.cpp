@@ -15,9 +15,6 @@
 namespace layer {
 namespace {
 
-constexpr std::size_t kLongestFolder = 128;
-constexpr std::size_t kLongestName = 64;
-
 // The pictures of the last file loaded, kept for the next graph of the same file.
 struct HeldPictures {
     std::string name;
@@ -75,8 +72,9 @@ void ReloadLostGraphs(int) {
         if (graph == nullptr || graph->LostFlag == 0 || graph->FileName.empty()) {
             continue;
         }
-        if (graph->FileDir.size() > kLongestFolder || graph->FileName.size() > kLongestName ||
-            (!pictures.Holds(*graph) && !pictures.Load(*graph))) {
+        // A folder or name of any length is loaded again: a graph passed over here would keep
+        // the scrambled pixels of the lost display.
+        if (!pictures.Holds(*graph) && !pictures.Load(*graph)) {
             graph->LostFlag = 0;
             continue;
         }

@@ -6,6 +6,10 @@
 
 #include <SDL.h>
 
+#include <filesystem>
+#include <string>
+
+#include "layer/core/layer_api.h"
 #include "layer/core/window/window_state.h"
 #include "layer/graphics/devices_3d/direct3d_texts.h"
 #include "layer/graphics/graphs/graph_record.h"
@@ -61,6 +65,38 @@ TEST_F(GlDisplayLoss, TheRebuildDrawsTheSamePicture) {
     EXPECT_TRUE(platform::HasGlContext());
     DrawScene();
     EXPECT_EQ(Shown(200, 64).pixels, before.pixels);
+}
+
+// However deep the folder and long the name a graph was loaded under, the rebuild loads it
+// again: once named by the whole path, once by its name within the current folder.
+TEST_F(GlDisplayLoss, AGraphFromADeepFolderIsLoadedAgain) {
+    const std::string deep = std::string(60, 'd') + "/" + std::string(60, 'e') + "/" +
+                             std::string(60, 'f') + "/ramp.bmp";
+    const std::filesystem::path file = tree_.write(deep, test::Bmp24(32, 24, test::Ramp));
+    const std::string whole = platform::DiskPathToGamePath(file.string());
+    const int by_path = layer::OpenGraphFile(whole.c_str(), 0, 0, 0);
+    const std::string kept_folder = platform::CurrentDiskFolder();
+    ASSERT_EQ(layer::ChangeCurrentFolder(
+                  platform::DiskPathToGamePath(file.parent_path().string()).c_str()),
+              0);
+    const int by_name = layer::OpenGraphFile(file.filename().string().c_str(), 0, 0, 0);
+    platform::SetCurrentDiskFolder(kept_folder);
+    ASSERT_GE(by_path, 0);
+    ASSERT_GE(by_name, 0);
+    const auto draw = [&] {
+        test::DrawBackdrop();
+        layer::PutGraph(8, 8, by_path, 1);
+        layer::PutGraph(48, 8, by_name, 1);
+        return Shown(88, 40);
+    };
+    const test::RgbaImage before = draw();
+    platform::SimulateDisplayLoss();
+    EXPECT_EQ(layer::RecreateGraphicsAfterLoss(), 0);
+    EXPECT_EQ(layer::RestoreAllGraphs(), 0);
+    EXPECT_EQ(platform::CurrentDiskFolder(), kept_folder);
+    const test::RgbaImage after = draw();
+    EXPECT_EQ(Crop(after, 8, 8, 32, 24).pixels, Crop(before, 8, 8, 32, 24).pixels) << "by path";
+    EXPECT_EQ(Crop(after, 48, 8, 32, 24).pixels, Crop(before, 48, 8, 32, 24).pixels) << "by name";
 }
 
 // The window-mode switch on the window the context was made on. The fixture's clock stands
