@@ -21,6 +21,8 @@ constexpr std::uint32_t kVideoMemoryBytes = 0x1000000;
 struct DisplayState {
     // The emulated display mode; width 0 while the desktop is in force.
     DisplayMode mode;
+    // The window that covers the desktop in a display mode, kept while the desktop is in force:
+    // the system's own mode switch, which names no window, covers it with that one again.
     Window* mode_window = nullptr;
     ClientAreaReader client_area_reader = nullptr;
     std::vector<DisplayObject*> objects;
@@ -80,7 +82,6 @@ int RestoreMode() {
         SetFullScreen(state.mode_window, false);
     }
     state.mode = {};
-    state.mode_window = nullptr;
     PostDisplayChange(ReadDisplayModeInForce());
     return kDisplayOk;
 }

@@ -205,13 +205,6 @@ void RaiseWindow(Window* window) {
     SDL_RaiseWindow(window->sdl);
 }
 
-void MinimizeWindow(Window* window) {
-    if (IsWindowLost()) {
-        return;
-    }
-    SDL_MinimizeWindow(window->sdl);
-}
-
 bool IsWindowMinimized(Window* window) {
     return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
 }

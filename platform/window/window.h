@@ -47,7 +47,6 @@ void SetFullScreen(Window* window, bool full_screen);
 void SetAlwaysOnTop(Window* window, bool on_top);
 void ShowWindow(Window* window);
 void RaiseWindow(Window* window);
-void MinimizeWindow(Window* window);
 bool IsWindowMinimized(Window* window);
 // Paints a rectangle of the client area black.
 void FillClientBlack(Window* window, int x, int y, int width, int height);

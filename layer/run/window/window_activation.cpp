@@ -10,7 +10,6 @@
 #include "layer/run/text_input/ime.h"
 #include "layer/run/window/window_procedure.h"
 #include "platform/window/message_queue.h"
-#include "platform/window/window.h"
 
 namespace layer {
 namespace {
@@ -44,16 +43,14 @@ void OnActivated(const Message& message) {
     ReacquireInputDevices();
 }
 
-// False when the lost display cannot be restored and the window is to close.
+// False when the lost display cannot be restored and the window is to close. A full-screen
+// display mode only covers the window's monitor, the desktop's resolution unchanged: nothing is
+// given back to the desktop, so on both routes the window stays as it is, full screen, and keeps
+// its display. Only a 3D device goes; the activation rebuilds the display.
 bool OnDeactivated() {
     if (window_state.window_mode == 0 && IsDisplayModeChanged() != 0) {
-        if (IsDirectDrawMode() == 0) {
-            ReleaseDirectDrawObject();
-            platform::MinimizeWindow(window_state.window);
-        } else {
-            ReleaseDirect3DObject();
-        }
-        if (IsDisplayModeChanged() != 0 && GetDirectDrawObject() != nullptr) {
+        ReleaseDirect3DObject();
+        if (GetDirectDrawObject() != nullptr) {
             if (HasGraphRestoreHandler() == 0) {
                 WriteLog(kNoRestoreHandlerText);
                 RequestClose();

@@ -16,9 +16,9 @@ using test::NestedPump;
 using test::Post;
 
 // The rebuild of a full-screen activation presents its first frame on the front screen, whose
-// wait for the blank pumps. A deactivation taken there releases the display and minimises the
-// window, and the focus that comes back to a minimised window rebuilds nothing: the wait would
-// read the released display. Both wait for the rebuild's end; the window restored rebuilds.
+// wait for the blank pumps. A deactivation taken there, and the focus that comes back to a
+// minimised window, which rebuilds nothing, wait for the rebuild's end; the window restored
+// rebuilds.
 TEST_F(NestedPump, ADeactivationTakenInTheRebuildOfAnActivationIsActedOnAfterIt) {
     Start(0, true);
     Post({Activation(1), Activation(0), Activation(1, 1)});
@@ -59,10 +59,11 @@ TEST_F(NestedPump, WhatAWaitOnTheDisplayTakesWaitsForTheNextPump) {
 }
 
 // The game's restore handler may wait in a box of its own, pumping inside the window procedure:
-// the focus going away and back to the minimised window meanwhile is acted on once the
-// activation's rebuild is over.
+// the focus going away (which suspends the movies) and back to the minimised window meanwhile is
+// acted on once the activation's rebuild is over.
 TEST_F(NestedPump, AFocusChangeTakenByABoxInTheRestoreHandlerWaitsForTheRebuildsEnd) {
     Start(0, true);
+    test::FakeCalls().clear();
     on_restore = [] {
         if (restores > 1)
             return;
@@ -70,11 +71,12 @@ TEST_F(NestedPump, AFocusChangeTakenByABoxInTheRestoreHandlerWaitsForTheRebuilds
         EXPECT_EQ(layer::PumpMessages(), 0);
         EXPECT_EQ(layer::window_state.active, 1);
         EXPECT_NE(layer::direct_draw.object, nullptr);
+        EXPECT_TRUE(test::FakeCallsNamed({"SuspendAllMovies"}).empty());
     };
     Post({Activation(1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(layer::direct_draw.object, nullptr);
+    EXPECT_EQ(test::FakeCallsNamed({"SuspendAllMovies"}).size(), 1u);
     Post({Activation(1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(restores, 2);

@@ -1,0 +1,73 @@
+// The window's mode through the focus going away and coming back, on the GL route and on the
+// software route.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "layer/core/layer_api.h"
+#include "layer/core/window/window_state.h"
+#include "layer/graphics/screen/graphics_services.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/sdl_main_window.h"
+#include "tests/layer/run/window/nested_pump_fixture.h"
+
+namespace {
+
+using test::Activation;
+using test::NestedPump;
+using test::Post;
+
+bool IsFullScreen() {
+    return (SDL_GetWindowFlags(platform::CurrentSdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+// A full-screen display mode only covers the window's monitor, so the focus going away gives
+// nothing back to the desktop: on both routes the window stays full screen and keeps its display
+// while away, and the activation rebuilds the display with the window full screen still, also
+// where the window was minimised meanwhile. A window stays a window of its size. The layer runs
+// while inactive, as the game has it, so that a pump returns with the focus away.
+TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
+    const struct {
+        const char* name;
+        int window_mode;
+        bool software;
+        int minimized;
+    } cases[] = {
+        {"full screen, GL route", 0, false, 0},
+        {"full screen, software route", 0, true, 0},
+        {"full screen, software route, minimised meanwhile", 0, true, 1},
+        {"a window, software route", 1, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer::SetRunWhileInactive(1);
+        Start(c.window_mode, c.software);
+        ASSERT_EQ(layer::IsDirectDrawMode(), c.software ? 0 : 1);
+        ASSERT_EQ(IsFullScreen(), c.window_mode == 0);
+        restores = 0;
+        Post({Activation(0, c.minimized)});
+        EXPECT_EQ(layer::PumpMessages(), 0);
+        EXPECT_EQ(layer::window_state.active, 0);
+        EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
+        EXPECT_NE(layer::GetDirectDrawObject(), nullptr);
+        EXPECT_EQ(restores, 0);
+
+        if (c.minimized != 0)
+            Post({Activation(1, 1)});
+        Post({Activation(1)});
+        EXPECT_EQ(layer::PumpMessages(), 0);
+        EXPECT_EQ(layer::window_state.active, 1);
+        EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
+        EXPECT_EQ(restores, c.window_mode == 0 ? 1 : 0);
+        EXPECT_EQ(layer::window_state.client_rect.right - layer::window_state.client_rect.left,
+                  640);
+        EXPECT_EQ(layer::window_state.client_rect.bottom - layer::window_state.client_rect.top,
+                  480);
+        layer::ShutdownLayer();
+        ResetGraphics();
+        layer::window_state = {};
+        platform::DiscardWindowMessages();
+    }
+}
+
+}  // namespace
