@@ -20,6 +20,10 @@ namespace platform {
 namespace {
 
 RetainedFrame frame;
+// The window system keeps no contents of the window: what a part of it shows once it was exposed
+// (mapped again, uncovered, grown) is not known until it is drawn. The next present then shows
+// the whole window, bars and all.
+bool window_exposed = false;
 
 }  // namespace
 
@@ -293,10 +297,13 @@ struct WindowCopy {
     SDL_Surface* surface = nullptr;
     DisplayRect layout;
     DisplayRect target;
+    // The whole window is shown: all of the frame and the bars beside it.
+    bool whole = false;
 };
 
-// Finds where the frame rectangle `rect` (all of the frame when null) lands in the window's
-// surface and locks it; false, with the present's result, where nothing is to be copied.
+// Finds where the frame rectangle `rect` (all of the frame when null, or when the window was
+// exposed) lands in the window's surface and locks it; false, with the present's result, where
+// nothing is to be copied.
 bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
     *result = 0;
     SDL_Window* window = CurrentSdlWindow();
@@ -314,7 +321,8 @@ bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
         return false;
     }
     const DisplayRect layout = FrameLayout(surface->w, surface->h);
-    DisplayRect part = rect != nullptr ? *rect : DisplayRect{0, 0, frame.width, frame.height};
+    const bool whole = rect == nullptr || window_exposed;
+    DisplayRect part = whole ? DisplayRect{0, 0, frame.width, frame.height} : *rect;
     part = {std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, frame.width),
             std::min(part.bottom, frame.height)};
     if (part.right <= part.left || part.bottom <= part.top) {
@@ -326,21 +334,22 @@ bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
     if (SDL_MUSTLOCK(surface)) {
         SDL_LockSurface(surface);
     }
-    *copy = {window, surface, layout, target};
+    *copy = {window, surface, layout, target, whole};
     return true;
 }
 
 // Unlocks the surface and shows what was copied, with the bars beside the frame when the
 // whole window is shown.
-int EndWindowCopy(const WindowCopy& copy, const DisplayRect* rect) {
+int EndWindowCopy(const WindowCopy& copy) {
     if (SDL_MUSTLOCK(copy.surface)) {
         SDL_UnlockSurface(copy.surface);
     }
     const DisplayRect& target = copy.target;
     SDL_Rect shown{target.left, target.top, target.right - target.left, target.bottom - target.top};
-    if (rect == nullptr) {
+    if (copy.whole) {
         FillBars(copy.surface, copy.layout);
         shown = {0, 0, copy.surface->w, copy.surface->h};
+        window_exposed = false;
     }
     return SDL_UpdateWindowSurfaceRects(copy.window, &shown, 1) == 0 ? 0 : -1;
 }
@@ -400,6 +409,10 @@ void DetachFrameGpuCopy() {
     }
 }
 
+void NoteWindowExposed() {
+    window_exposed = true;
+}
+
 int ShowRetainedFrame(const DisplayRect* rect) {
     WindowCopy copy;
     int result = 0;
@@ -407,7 +420,7 @@ int ShowRetainedFrame(const DisplayRect* rect) {
         return result;
     }
     CopyToWindow(copy.surface, copy.layout, copy.target);
-    return EndWindowCopy(copy, rect);
+    return EndWindowCopy(copy);
 }
 
 int PresentBits(const DisplayRect& destination, const PixelBits& bits, const DisplayRect& source) {
@@ -491,7 +504,7 @@ int PresentBits(const DisplayRect& destination, const PixelBits& bits, const Dis
         if (!direct) {
             CopyToWindow(copy.surface, copy.layout, copy.target);
         }
-        return EndWindowCopy(copy, &part);
+        return EndWindowCopy(copy);
     }
     return ShowRetainedFrame(&part);
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/presenter.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/input_events.h"
@@ -83,6 +84,7 @@ void OnWindowEvent(const SDL_WindowEvent& event, SDL_Window* window) {
             break;
         }
         case SDL_WINDOWEVENT_EXPOSED: {
+            NoteWindowExposed();
             Message paint = Make(MessageKind::kPaint);
             SDL_GetWindowSize(window, &paint.width, &paint.height);
             PostWindowMessage(paint);

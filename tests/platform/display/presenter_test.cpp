@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
 #include "tests/support/golden.h"
@@ -214,6 +215,74 @@ TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
         EXPECT_EQ(long_row[x], row[x + 3] & 0x00FFFFFFu) << "column " << x;
     }
     EXPECT_EQ(long_row[13], 0u);
+    ConfigureRetainedFrame(0, 0, {});
+}
+
+// The window system keeps nothing of a window it exposes (mapped again, grown, uncovered): the
+// present after its expose notice shows the whole window, the frame scaled and the bars beside it
+// black, though a part is presented. Other presents of a part show the part alone.
+TEST(PresenterExposure, AnExposedWindowIsShownWholeAtTheNextPresent) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    WindowRequest request;
+    request.width = 40;
+    request.height = 24;
+    Window* window = OpenWindow(request);
+    ASSERT_NE(window, nullptr);
+    ConfigureRetainedFrame(kCardWidth, kCardHeight,
+                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    const std::vector<std::uint32_t> card = TestCard();
+    PixelBits bits;
+    bits.pixels = reinterpret_cast<const std::uint8_t*>(card.data());
+    bits.width = kCardWidth;
+    bits.height = kCardHeight;
+    bits.pitch = kCardWidth * 4;
+    bits.bits = 32;
+    ASSERT_EQ(PresentBits({0, 0, kCardWidth, kCardHeight}, bits, {0, 0, kCardWidth, kCardHeight}),
+              0);
+    constexpr std::uint32_t kStale = 0x123456;
+    // What the window shows at a point: the card doubled between bars of 4 columns, or a bar.
+    const auto expected = [&](int x, int y) {
+        return x < 4 || x >= 36 ? 0u : card[(y / 2) * kCardWidth + (x - 4) / 2];
+    };
+    // The window's pixels that differ from what the frame and its bars show there.
+    const auto differing = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(CurrentSdlWindow());
+        int count = 0;
+        for (int y = 0; y < surface->h; ++y) {
+            for (int x = 0; x < surface->w; ++x) {
+                const auto* row =
+                    static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+                Uint8 r = 0;
+                Uint8 g = 0;
+                Uint8 b = 0;
+                SDL_GetRGB(*reinterpret_cast<const std::uint32_t*>(row + x * 4), surface->format,
+                           &r, &g, &b);
+                count += (std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b) != expected(x, y);
+            }
+        }
+        return count;
+    };
+    const auto present_a_part_over_stale_pixels = [&] {
+        SDL_Surface* surface = SDL_GetWindowSurface(CurrentSdlWindow());
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x12, 0x34, 0x56));
+        ASSERT_EQ(PresentBits({5, 3, 11, 7}, bits, {5, 3, 11, 7}), 0);
+    };
+    ASSERT_NE(expected(0, 0), kStale);
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = SDL_GetWindowID(CurrentSdlWindow());
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&exposed);
+    ReceiveSystemEvents();
+    present_a_part_over_stale_pixels();
+    EXPECT_EQ(differing(), 0);
+
+    present_a_part_over_stale_pixels();
+    EXPECT_EQ(differing(), 40 * 24 - 12 * 8);
+
+    DiscardWindowMessages();
+    CloseWindow(window);
     ConfigureRetainedFrame(0, 0, {});
 }
 
