@@ -46,9 +46,11 @@ void OnActivated(const Message& message) {
 // False when the lost display cannot be restored and the window is to close. A full-screen
 // display mode only covers the window's monitor, the desktop's resolution unchanged: nothing is
 // given back to the desktop, so on both routes the window stays as it is, full screen, and keeps
-// its display. Only a 3D device goes; the activation rebuilds the display.
+// its display. Only a 3D device goes, for the activation's rebuild to make again; before the
+// layer's start is over the activation rebuilds nothing, so nothing goes either.
 bool OnDeactivated() {
-    if (window_state.window_mode == 0 && IsDisplayModeChanged() != 0) {
+    if (window_state.window_mode == 0 && core_settings.started != 0 &&
+        IsDisplayModeChanged() != 0) {
         ReleaseDirect3DObject();
         if (GetDirectDrawObject() != nullptr) {
             if (HasGraphRestoreHandler() == 0) {

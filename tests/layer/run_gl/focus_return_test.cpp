@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "layer/core/core_settings.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/window/window_state.h"
+#include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
@@ -68,6 +70,22 @@ TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
         layer::window_state = {};
         platform::DiscardWindowMessages();
     }
+}
+
+// The activation rebuilds nothing before the layer's start is over: the focus away and back in
+// the start leaves the GL route its Direct3D object, which the pictures the game loads next are
+// made on.
+TEST_F(NestedPump, TheFocusAwayAndBackInTheStartLeavesTheDirect3DObject) {
+    Start(0, false);
+    ASSERT_EQ(layer::HasDirect3DObject(), 1);
+    restores = 0;
+    layer::core_settings.started = 0;
+    Post({Activation(0), Activation(1)});
+    layer::RunMessagePump();
+    layer::core_settings.started = 1;
+    EXPECT_EQ(layer::window_state.active, 1);
+    EXPECT_EQ(restores, 0);
+    EXPECT_EQ(layer::HasDirect3DObject(), 1);
 }
 
 }  // namespace
