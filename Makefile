@@ -117,18 +117,21 @@ test-batch-lifetime: deps
 	done
 
 # The focus taken by another window and given back at random moments of the start: 50 starts
-# on each route (in a window and full screen, with and without the write-failure box), of the
-# player and of the sanitized player; and the layer's routines under focus changes in random
-# orders, 200 runs sanitized.
+# on each route (in a window and full screen, with and without the write-failure box); a
+# full-screen game's focus going and coming back in its start, on its title and on its map, each
+# way 12 times on each route; of the player and of the sanitized player. And the layer's routines
+# under focus changes in random orders, 200 runs sanitized.
 test-focus-changes: build
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl
 	for player in $(BUILD)/qvarn-player build-asan/qvarn-player; do \
-	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_PLAYER=$$player QVARN_XVFB=$$(command -v Xvfb) \
+	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_FULL_SCREEN_RETURN_RUNS=12 QVARN_PLAYER=$$player \
+	    QVARN_XVFB=$$(command -v Xvfb) QVARN_IMPORT=$$(command -v import) \
 	    QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	    MESA_SHADER_CACHE_DISABLE=true $(BUILD)/tests/test_player_runs \
-	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*' || exit 1; \
+	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*:PlayerRunTest.AFullScreenGameThatLosesTheFocus*' \
+	    || exit 1; \
 	done
 	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  build-asan/tests/test_layer_run_gl --gtest_filter='NestedPump.*'

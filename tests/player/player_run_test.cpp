@@ -694,9 +694,25 @@ test::RgbaImage PictureOfFullScreen(const test::RgbaImage& screen) {
     return picture;
 }
 
+// The bars above and below the picture a 1280 x 1024 screen shows full screen are black.
+bool BarsAreBlack(const test::RgbaImage& screen) {
+    for (int y = 0; y < screen.height; ++y) {
+        if (y >= 32 && y < screen.height - 32)
+            continue;
+        for (int x = 0; x < screen.width; ++x) {
+            const std::uint8_t* pixel =
+                &screen.pixels[(static_cast<std::size_t>(y) * screen.width + x) * 4];
+            if (pixel[0] != 0 || pixel[1] != 0 || pixel[2] != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
 // A game that asks for full screen covers the whole screen with its picture, on both routes,
 // with no window manager as under one: the window lies over the screen and shows the demo's
-// start doubled.
+// start doubled between black bars, where nothing of the window it was before it was full screen
+// is left.
 TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowManager) {
     using Desktop = test::VirtualScreen::Desktop;
     const struct {
@@ -709,6 +725,8 @@ TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowMa
         {"no window manager, GL", Desktop::kBare, "SoftModeFlag=0", "demo-start-gl", 2},
         {"no window manager, software", Desktop::kBare, "SoftModeFlag=1", "demo-start", 0},
         {"a window manager, GL", Desktop::kWithWindowManager, "SoftModeFlag=0", "demo-start-gl", 2},
+        {"a window manager, software", Desktop::kWithWindowManager, "SoftModeFlag=1", "demo-start",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -735,7 +753,7 @@ TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowMa
                     return false;
                 const std::optional<test::RgbaImage> grabbed =
                     screen.Grab(0, 0, 1280, 1024, tree_.path("screen.png"));
-                if (!grabbed.has_value())
+                if (!grabbed.has_value() || !BarsAreBlack(*grabbed))
                     return false;
                 shown = PictureOfFullScreen(*grabbed);
                 return test::PassesRouteRules(*shown, c.golden, rules);
@@ -951,6 +969,264 @@ TEST_F(PlayerRunTest, TheFocusChangingAtRandomMomentsOfTheStartEndsNothingOnTheS
     ChangeFocusDuringTheStartOnRoute(tree_, game_, "SoftModeFlag=1");
 }
 #endif
+
+// How a full-screen game's window loses the focus and gets it back.
+enum class AwayAndBack {
+    // Another program's window comes with the focus and goes; the window manager gives it back.
+    kFocusTakenAWhile,
+    // Another program takes the focus; the game is brought back as a task bar or Alt+Tab does.
+    kFocusMovedThenActivated,
+    // The window is minimised, then brought back as a task bar or Alt+Tab does.
+    kMinimisedThenActivated,
+};
+
+// When it loses it: at a random moment of the start, on the title, or on the map.
+enum class AwayMoment { kStart, kTitle, kPlay };
+
+constexpr const char* kAwayMomentNames[] = {"in the start", "on the title", "on the map"};
+
+// Runs of each case on a route: QVARN_FULL_SCREEN_RETURN_RUNS (`make test-focus-changes` asks for
+// many), else 3, one at each moment.
+int FullScreenReturnRuns() {
+    const char* runs = std::getenv("QVARN_FULL_SCREEN_RETURN_RUNS");
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 3;
+}
+
+// At most this share of the demo map's picture changes as its figures walk and its water moves;
+// between two pictures grabbed one after the other, at most the other share (its water moves by
+// 7 %), which the title's transition into the map passes.
+constexpr double kMovingShare = 0.15;
+constexpr double kSettledShare = 0.08;
+
+// The share of the pixels of two pictures of one size that differ by more than 2 in a channel.
+double ShareDiffering(const test::RgbaImage& a, const test::RgbaImage& b) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4) {
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            if (std::abs(a.pixels[i + channel] - b.pixels[i + channel]) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(a.pixels.size() / 4);
+}
+
+// One run of a game in full screen (or in a window) on a route: at its moment the window loses the
+// focus and gets it back in its way; the game is then shown again as before: its window viewable,
+// not minimised, with the focus, over the whole screen (or 640 x 480), the picture as it was (the
+// title's golden, or within the map's moving figures of the picture before), in full screen
+// between black bars. A quit signal then ends it. What went wrong, or nothing.
+std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& tree,
+                             const std::filesystem::path& game, const char* route, bool full_screen,
+                             AwayAndBack way, AwayMoment moment, std::mt19937& random) {
+    const bool software = std::string(route) == "SoftModeFlag=1";
+    tree.write("demo/Game.ini", std::string("Start=0\r\n") + route +
+                                    "\r\nWindowModeFlag=" + (full_screen ? "0" : "1") + "\r\n");
+    const std::filesystem::path errors = tree.path("errors.txt");
+    std::filesystem::remove(errors);
+    const std::string& display = screen.Display();
+    const pid_t player =
+        StartPlayer(game,
+                    {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display,
+                     moment == AwayMoment::kPlay ? "QVARN_AUTO_CONFIRM=1" : "QVARN_AUTO_CONFIRM=0"},
+                    errors);
+    const PlayerReaper reaper(player);
+    const auto milliseconds = [&](int from, int to) {
+        return std::chrono::milliseconds(std::uniform_int_distribution<int>(from, to)(random));
+    };
+    test::RgbaImage picture;
+    std::string seen = "nothing";
+    // The window shown in its mode (with the focus, once it was given back), and the game's
+    // picture grabbed from it; in full screen between black bars. Before, a bare server may leave
+    // the focus with the pointer.
+    bool focus_given = false;
+    const auto shown = [&] {
+        const std::optional<test::WindowShowing> showing =
+            test::ShowingOfWindowOfProcess(display, player);
+        if (!showing.has_value()) {
+            seen = "no window";
+            return false;
+        }
+        const test::WindowPlace& place = showing->place;
+        seen = std::to_string(place.width) + " x " + std::to_string(place.height) + " at " +
+               std::to_string(place.x) + "," + std::to_string(place.y) +
+               (showing->viewable ? "" : ", not viewable") + (showing->iconic ? ", minimised" : "");
+        const bool placed = full_screen ? place.x == 0 && place.y == 0 && place.width == 1280 &&
+                                              place.height == 1024
+                                        : place.width == 640 && place.height == 480;
+        if (!showing->viewable || showing->iconic || !placed)
+            return false;
+        const std::optional<test::FocusedWindow> focus = test::WindowWithFocus(display);
+        if (focus_given && (!focus || focus->process != player)) {
+            seen += ", the focus elsewhere";
+            return false;
+        }
+        const std::optional<test::RgbaImage> shot =
+            full_screen ? screen.Grab(0, 0, 1280, 1024, tree.path("screen.png"))
+                        : screen.Grab(place.x, place.y, 640, 480, tree.path("screen.png"));
+        if (!shot.has_value() || (full_screen && !BarsAreBlack(*shot))) {
+            seen += ", the bars not black";
+            return false;
+        }
+        picture = full_screen ? PictureOfFullScreen(*shot) : *shot;
+        return true;
+    };
+    test::RouteRule whole;
+    whole.tolerance = software ? 0 : 2;
+    const std::vector<test::RouteRule> title_rules{
+        whole, ChoiceCursor(255, "the blinking cursor, grabbed at any point")};
+    const char* golden = software ? "demo-start" : "demo-start-gl";
+    const auto shows_title = [&] {
+        return shown() && test::PassesRouteRules(picture, golden, title_rules);
+    };
+    int status = 0;
+    std::optional<test::RgbaImage> map_before;
+    switch (moment) {
+        case AwayMoment::kStart:
+            if (!Await(
+                    player, [&] { return test::CountWindowsOfProcess(display, player) > 0; },
+                    status))
+                return "the player ended before its window showed: " + tree.read("errors.txt");
+            std::this_thread::sleep_for(milliseconds(0, 2500));
+            break;
+        case AwayMoment::kTitle:
+            if (!Await(player, shows_title, status))
+                return "the title was not shown (" + seen + "): " + tree.read("errors.txt");
+            std::this_thread::sleep_for(milliseconds(0, 1000));
+            break;
+        case AwayMoment::kPlay: {
+            // The greeting comes before the title's transition into the map: the map is shown
+            // once four pictures in a row differ by its moving figures and water alone.
+            int settled = 0;
+            if (!Await(
+                    player,
+                    [&] {
+                        if (!FileHolds(errors, "ようこそ、ゆうしゃさん！\n") || !shown())
+                            return false;
+                        const bool still = map_before.has_value() &&
+                                           ShareDiffering(*map_before, picture) < kSettledShare;
+                        settled = still ? settled + 1 : 0;
+                        map_before = picture;
+                        return settled == 3;
+                    },
+                    status))
+                return "the map was not shown (" + seen + "): " + tree.read("errors.txt");
+            std::this_thread::sleep_for(milliseconds(0, 1000));
+            break;
+        }
+    }
+    // The other program's window stays while the game comes back.
+    std::optional<test::ShownXWindow> other;
+    switch (way) {
+        case AwayAndBack::kFocusTakenAWhile:
+            if (!test::TakeFocusFor(display, milliseconds(20, 800)))
+                return "the X server could not be reached";
+            break;
+        case AwayAndBack::kFocusMovedThenActivated:
+            other.emplace(display, test::WindowPlace{100, 100, 320, 120});
+            if (other->Id() == 0 || !test::FocusWindow(display, other->Id()))
+                return "another window could not be shown and focused";
+            std::this_thread::sleep_for(milliseconds(20, 800));
+            if (!test::ActivateWindowOfProcess(display, player))
+                return "the player's window could not be activated";
+            break;
+        case AwayAndBack::kMinimisedThenActivated:
+            if (!test::MinimiseWindowOfProcess(display, player))
+                return "the player's window could not be minimised";
+            if (!Await(
+                    player,
+                    [&] {
+                        const std::optional<test::WindowShowing> showing =
+                            test::ShowingOfWindowOfProcess(display, player);
+                        return showing.has_value() && showing->iconic;
+                    },
+                    status))
+                return "the window was not minimised: " + tree.read("errors.txt");
+            std::this_thread::sleep_for(milliseconds(20, 800));
+            if (!test::ActivateWindowOfProcess(display, player))
+                return "the player's window could not be activated";
+            break;
+    }
+    focus_given = true;
+    const bool back = Await(
+        player,
+        [&] {
+            if (moment != AwayMoment::kPlay)
+                return shows_title();
+            return shown() && ShareDiffering(picture, *map_before) < kMovingShare;
+        },
+        status);
+    if (!back)
+        return "not back as before (" + seen + "): " + tree.read("errors.txt");
+    if (kill(player, SIGTERM) != 0)
+        return "the player ended before the quit signal: " + tree.read("errors.txt");
+    Await(
+        player, [] { return false; }, status);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "not ended by the quit signal with status 0: " + tree.read("errors.txt");
+    return {};
+}
+
+// A full-screen game whose window loses the focus and gets it back comes back full screen, its
+// picture as before, whether the focus goes in the start, on the title or on the map, with a
+// window manager and without: taken a while by another program, moved to another program and the
+// game brought back as a task bar does, or the window minimised and brought back. A game in a
+// window comes back a window of its size.
+void LeaveAndComeBackFullScreenOnRoute(test::TempTree& tree, const std::filesystem::path& game,
+                                       const char* route) {
+    using Desktop = test::VirtualScreen::Desktop;
+    const struct {
+        const char* name;
+        Desktop desktop;
+        bool full_screen;
+        AwayAndBack way;
+    } cases[] = {
+        {"no window manager, the focus moved and given back", Desktop::kBare, true,
+         AwayAndBack::kFocusMovedThenActivated},
+        {"a window manager, the focus taken a while", Desktop::kWithWindowManager, true,
+         AwayAndBack::kFocusTakenAWhile},
+        {"a window manager, the focus moved and the game activated", Desktop::kWithWindowManager,
+         true, AwayAndBack::kFocusMovedThenActivated},
+        {"a window manager, the window minimised and activated", Desktop::kWithWindowManager, true,
+         AwayAndBack::kMinimisedThenActivated},
+        {"a window manager, a game in a window, the focus moved and the game activated",
+         Desktop::kWithWindowManager, false, AwayAndBack::kFocusMovedThenActivated},
+    };
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    const int runs = FullScreenReturnRuns();
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
+        if (c.desktop == Desktop::kWithWindowManager &&
+            std::getenv("QVARN_WINDOW_MANAGER") == nullptr) {
+            std::printf("%s, %s: no window manager named\n", route, c.name);
+            continue;
+        }
+        const test::VirtualScreen screen(c.desktop);
+        ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
+        int failed = 0;
+        for (int run = 0; run < runs; ++run) {
+            const auto moment = static_cast<AwayMoment>((run + index) % 3);
+            const std::string problem =
+                LeaveAndComeBack(screen, tree, game, route, c.full_screen, c.way, moment, random);
+            if (!problem.empty())
+                ++failed;
+            EXPECT_EQ(problem, "")
+                << route << ", " << c.name << ", " << kAwayMomentNames[static_cast<int>(moment)]
+                << ", run " << run << ", seed " << seed;
+        }
+        std::printf("%s, %s: %d runs, %d failed\n", route, c.name, runs, failed);
+    }
+}
+
+TEST_F(PlayerRunTest, AFullScreenGameThatLosesTheFocusComesBackFullScreenOnTheGlRoute) {
+    LeaveAndComeBackFullScreenOnRoute(tree_, game_, "SoftModeFlag=0");
+}
+
+TEST_F(PlayerRunTest, AFullScreenGameThatLosesTheFocusComesBackFullScreenOnTheSoftwareRoute) {
+    LeaveAndComeBackFullScreenOnRoute(tree_, game_, "SoftModeFlag=1");
+}
 
 // Starts the player on an X server, its stderr into `errors`, and waits until the game greets
 // the player on its map: its process id, or -1 when it ended (or was ended) before.

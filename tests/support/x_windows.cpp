@@ -110,6 +110,31 @@ void FindWindowsOfProcess(Display* display, ::Window parent, Atom pid_atom, pid_
         XFree(children);
 }
 
+// The first window under `parent`, at any depth, that carries the process id, mapped or not; 0
+// when there is none.
+::Window ClientWindowOfProcess(Display* display, ::Window parent, Atom pid_atom, pid_t process) {
+    ::Window root = 0;
+    ::Window parent_again = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, parent, &root, &parent_again, &children, &count) == 0)
+        return 0;
+    ::Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) {
+        found = ProcessOfWindow(display, children[i], pid_atom) == process
+                    ? children[i]
+                    : ClientWindowOfProcess(display, children[i], pid_atom, process);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+::Window ClientWindowOfProcess(Display* display, pid_t process) {
+    return ClientWindowOfProcess(display, DefaultRootWindow(display),
+                                 XInternAtom(display, "_NET_WM_PID", False), process);
+}
+
 std::vector<::Window> WindowsOfProcess(Display* display, pid_t process) {
     std::vector<::Window> found;
     FindWindowsOfProcess(display, DefaultRootWindow(display),
@@ -239,6 +264,76 @@ std::optional<WindowPlace> PlaceOfWindowOfProcess(const std::string& display_nam
                               &child) == 0)
         return std::nullopt;
     return WindowPlace{x, y, attributes.width, attributes.height};
+}
+
+std::optional<WindowShowing> ShowingOfWindowOfProcess(const std::string& display_name,
+                                                      pid_t process) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return std::nullopt;
+    const ::Window window = ClientWindowOfProcess(display, process);
+    XWindowAttributes attributes{};
+    WindowShowing showing;
+    ::Window child = 0;
+    if (window == 0 || XGetWindowAttributes(display, window, &attributes) == 0 ||
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &showing.place.x,
+                              &showing.place.y, &child) == 0)
+        return std::nullopt;
+    showing.place.width = attributes.width;
+    showing.place.height = attributes.height;
+    showing.viewable = attributes.map_state == IsViewable;
+    const Atom wm_state = XInternAtom(display, "WM_STATE", False);
+    showing.iconic = OneItemProperty(display, window, wm_state, wm_state) == IconicState;
+    return showing;
+}
+
+bool MinimiseWindowOfProcess(const std::string& display_name, pid_t process) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    const ::Window window = ClientWindowOfProcess(display, process);
+    return window != 0 && XIconifyWindow(display, window, DefaultScreen(display)) != 0;
+}
+
+bool ActivateWindowOfProcess(const std::string& display_name, pid_t process) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    const ::Window window = ClientWindowOfProcess(display, process);
+    if (window == 0)
+        return false;
+    const ::Window root = DefaultRootWindow(display);
+    if (OneItemProperty(display, root, XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False),
+                        XA_WINDOW)
+            .has_value()) {
+        // From a pager or task bar (source 2), which the window manager obeys at once.
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = 2;
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        return true;
+    }
+    XMapRaised(display, window);
+    XSync(display, False);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    return true;
+}
+
+bool FocusWindow(const std::string& display_name, unsigned long window) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    XRaiseWindow(display, window);
+    XSetInputFocus(display, window, RevertToParent, CurrentTime);
+    return true;
 }
 
 bool ResizeScreen(const std::string& display_name, int width, int height) {

@@ -45,6 +45,32 @@ struct WindowPlace {
 };
 std::optional<WindowPlace> PlaceOfWindowOfProcess(const std::string& display_name, pid_t process);
 
+// How the window that a process shows on an X server is shown, mapped or not: its place and size
+// on the screen inside any frame, whether it is viewable, and whether a window manager keeps it
+// iconic (minimised). Nothing when the process has no window.
+struct WindowShowing {
+    WindowPlace place;
+    bool viewable = false;
+    bool iconic = false;
+};
+std::optional<WindowShowing> ShowingOfWindowOfProcess(const std::string& display_name,
+                                                      pid_t process);
+
+// Asks for the window that a process shows to be minimised, as its frame's button does (the
+// window manager is asked through WM_CHANGE_STATE). False when it has none or the server cannot be
+// reached.
+bool MinimiseWindowOfProcess(const std::string& display_name, pid_t process);
+
+// Brings the window that a process shows back and gives it the input focus, as a task bar or
+// Alt+Tab does: under a window manager it is asked through _NET_ACTIVE_WINDOW; on a bare server
+// the window is mapped, raised and given the focus. False when it has none or the server cannot
+// be reached.
+bool ActivateWindowOfProcess(const std::string& display_name, pid_t process);
+
+// Gives the input focus to a window (of the test's own), as a click on another program does. False
+// when the server cannot be reached.
+bool FocusWindow(const std::string& display_name, unsigned long window);
+
 // Gives the X server's screen a new size (RandR), as a user changing the resolution does: the
 // screen's output shows a mode of that size. False when the server refuses.
 bool ResizeScreen(const std::string& display_name, int width, int height);

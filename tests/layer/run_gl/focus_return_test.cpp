@@ -26,8 +26,9 @@ bool IsFullScreen() {
 // A full-screen display mode only covers the window's monitor, so the focus going away gives
 // nothing back to the desktop: on both routes the window stays full screen and keeps its display
 // while away, and the activation rebuilds the display with the window full screen still, also
-// where the window was minimised meanwhile. A window stays a window of its size. The layer runs
-// while inactive, as the game has it, so that a pump returns with the focus away.
+// where the window was minimised meanwhile, and F4's scale leaves it so. A window stays a window
+// of its size. The layer runs while inactive, as the game has it, so that a pump returns with the
+// focus away.
 TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
     const struct {
         const char* name;
@@ -65,6 +66,11 @@ TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
                   640);
         EXPECT_EQ(layer::window_state.client_rect.bottom - layer::window_state.client_rect.top,
                   480);
+        // F4's scale takes effect in a window only.
+        EXPECT_EQ(layer::SetWindowScale(2.0), 0);
+        EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
+        EXPECT_EQ(layer::window_state.client_rect.right - layer::window_state.client_rect.left,
+                  c.window_mode == 0 ? 640 : 1280);
         layer::ShutdownLayer();
         ResetGraphics();
         layer::window_state = {};
