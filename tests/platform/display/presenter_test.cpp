@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/window/message_queue.h"
@@ -46,25 +47,44 @@ test::RgbaImage FrameAsRgba() {
     return image;
 }
 
+// A window of the dummy driver that shows a retained frame of 32-bit X8R8G8B8; at its end the
+// window is closed and the frame emptied.
+class ShownFrame {
+  public:
+    ShownFrame(int window_width, int window_height, int frame_width, int frame_height) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        WindowRequest request;
+        request.width = window_width;
+        request.height = window_height;
+        window_ = OpenWindow(request);
+        ConfigureRetainedFrame(frame_width, frame_height,
+                               {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    }
+    ShownFrame(const ShownFrame&) = delete;
+    ShownFrame& operator=(const ShownFrame&) = delete;
+    ~ShownFrame() {
+        if (window_ != nullptr) {
+            CloseWindow(window_);
+        }
+        ConfigureRetainedFrame(0, 0, {});
+    }
+    bool opened() const { return window_ != nullptr; }
+
+  private:
+    Window* window_ = nullptr;
+};
+
 class PresenterTest : public testing::TestWithParam<int> {
   protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        WindowRequest request;
-        request.width = kCardWidth * GetParam();
-        request.height = kCardHeight * GetParam();
-        window = OpenWindow(request);
-        ASSERT_NE(window, nullptr);
-        ConfigureRetainedFrame(request.width, request.height,
-                               {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+        shown.emplace(kCardWidth * GetParam(), kCardHeight * GetParam(), kCardWidth * GetParam(),
+                      kCardHeight * GetParam());
+        ASSERT_TRUE(shown->opened());
     }
 
-    void TearDown() override {
-        CloseWindow(window);
-        ConfigureRetainedFrame(0, 0, {});
-    }
+    void TearDown() override { shown.reset(); }
 
-    Window* window = nullptr;
+    std::optional<ShownFrame> shown;
 };
 
 TEST_P(PresenterTest, TestCardLandsInTheRetainedFrameAndTheWindow) {
@@ -222,14 +242,8 @@ TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
 // present after its expose notice shows the whole window, the frame scaled and the bars beside it
 // black, though a part is presented. Other presents of a part show the part alone.
 TEST(PresenterExposure, AnExposedWindowIsShownWholeAtTheNextPresent) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    WindowRequest request;
-    request.width = 40;
-    request.height = 24;
-    Window* window = OpenWindow(request);
-    ASSERT_NE(window, nullptr);
-    ConfigureRetainedFrame(kCardWidth, kCardHeight,
-                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    const ShownFrame shown(40, 24, kCardWidth, kCardHeight);
+    ASSERT_TRUE(shown.opened());
     const std::vector<std::uint32_t> card = TestCard();
     PixelBits bits;
     bits.pixels = reinterpret_cast<const std::uint8_t*>(card.data());
@@ -282,20 +296,12 @@ TEST(PresenterExposure, AnExposedWindowIsShownWholeAtTheNextPresent) {
     EXPECT_EQ(differing(), 40 * 24 - 12 * 8);
 
     DiscardWindowMessages();
-    CloseWindow(window);
-    ConfigureRetainedFrame(0, 0, {});
 }
 
 // A frame of 640 x 480 on a window twice its size, and on a wider one with bars beside it.
 TEST(PresenterPoints, FramePointsLandWhereTheFrameIsShownAndBack) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    WindowRequest request;
-    request.width = 1280;
-    request.height = 960;
-    Window* window = OpenWindow(request);
-    ASSERT_NE(window, nullptr);
-    ConfigureRetainedFrame(640, 480,
-                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    const ShownFrame shown(1280, 960, 640, 480);
+    ASSERT_TRUE(shown.opened());
     struct PointCase {
         int window_width;
         int window_height;
@@ -317,8 +323,6 @@ TEST(PresenterPoints, FramePointsLandWhereTheFrameIsShownAndBack) {
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
-    CloseWindow(window);
-    ConfigureRetainedFrame(0, 0, {});
 }
 
 }  // namespace
