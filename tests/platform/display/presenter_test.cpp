@@ -33,6 +33,17 @@ std::vector<std::uint32_t> TestCard() {
     return card;
 }
 
+// The card as the 32-bit bits a present takes.
+PixelBits CardBits(const std::vector<std::uint32_t>& card) {
+    PixelBits bits;
+    bits.pixels = reinterpret_cast<const std::uint8_t*>(card.data());
+    bits.width = kCardWidth;
+    bits.height = kCardHeight;
+    bits.pitch = kCardWidth * 4;
+    bits.bits = 32;
+    return bits;
+}
+
 test::RgbaImage FrameAsRgba() {
     const RetainedFrame& frame = GetRetainedFrame();
     std::vector<std::uint32_t> xrgb(static_cast<std::size_t>(frame.width) * frame.height);
@@ -90,12 +101,7 @@ class PresenterTest : public testing::TestWithParam<int> {
 TEST_P(PresenterTest, TestCardLandsInTheRetainedFrameAndTheWindow) {
     const int scale = GetParam();
     const std::vector<std::uint32_t> card = TestCard();
-    PixelBits bits;
-    bits.pixels = reinterpret_cast<const std::uint8_t*>(card.data());
-    bits.width = kCardWidth;
-    bits.height = kCardHeight;
-    bits.pitch = kCardWidth * 4;
-    bits.bits = 32;
+    const PixelBits bits = CardBits(card);
     ASSERT_EQ(PresentBits({0, 0, kCardWidth * scale, kCardHeight * scale}, bits,
                           {0, 0, kCardWidth, kCardHeight}),
               0);
@@ -245,12 +251,7 @@ TEST(PresenterExposure, AnExposedWindowIsShownWholeAtTheNextPresent) {
     const ShownFrame shown(40, 24, kCardWidth, kCardHeight);
     ASSERT_TRUE(shown.opened());
     const std::vector<std::uint32_t> card = TestCard();
-    PixelBits bits;
-    bits.pixels = reinterpret_cast<const std::uint8_t*>(card.data());
-    bits.width = kCardWidth;
-    bits.height = kCardHeight;
-    bits.pitch = kCardWidth * 4;
-    bits.bits = 32;
+    const PixelBits bits = CardBits(card);
     ASSERT_EQ(PresentBits({0, 0, kCardWidth, kCardHeight}, bits, {0, 0, kCardWidth, kCardHeight}),
               0);
     constexpr std::uint32_t kStale = 0x123456;
