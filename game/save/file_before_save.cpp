@@ -46,9 +46,4 @@ bool FileIsAsSeen(FileBeforeSave& file) {
     return true;
 }
 
-bool FileIsAsSeen(const std::string& path) {
-    FileBeforeSave file(path);
-    return FileIsAsSeen(file);
-}
-
 }  // namespace game

@@ -40,6 +40,5 @@ std::optional<std::vector<std::uint8_t>> ReadPlainFileUpToASave(const std::strin
 // wrote itself with its own file commands (by its stamp or its bytes). The bytes are read only
 // when the stamp differs; a file told by them is noted as seen.
 bool FileIsAsSeen(FileBeforeSave& file);
-bool FileIsAsSeen(const std::string& path);
 
 }  // namespace game

@@ -457,7 +457,8 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
             const auto there = putThere.find(slot);
             if (there == putThere.end())
                 continue;
-            if (TheSaveCache.Seen.contains(SlotPath(slot)) && FileIsAsSeen(SlotPath(slot))) {
+            FileBeforeSave slotFile(SlotPath(slot));
+            if (TheSaveCache.Seen.contains(SlotPath(slot)) && FileIsAsSeen(slotFile)) {
                 toBeFound.erase(there->second);
                 putThere.erase(there);
             } else if (!fs::exists(Disk(file)) ||
