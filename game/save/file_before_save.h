@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/data_files/content_digest.h"
@@ -22,6 +23,10 @@ class FileBeforeSave {
     // None when it is no plain file, cannot be read whole or is larger than any save.
     const std::optional<std::vector<std::uint8_t>>& bytes();
     std::optional<ContentDigest> digest();
+    // The name it was kept under beside the save before the save replaced it; empty when it
+    // stays where it is.
+    const std::string& keptAs() const { return keptAs_; }
+    void NoteKeptAs(std::string name) { keptAs_ = std::move(name); }
 
   private:
     std::string path_;
@@ -29,6 +34,7 @@ class FileBeforeSave {
     bool read_ = false;
     std::optional<std::vector<std::uint8_t>> bytes_;
     std::optional<ContentDigest> digest_;
+    std::string keptAs_;
 };
 
 // The bytes of the plain file at a path, up to the largest save; none for anything else (a FIFO
@@ -36,9 +42,9 @@ class FileBeforeSave {
 std::optional<std::vector<std::uint8_t>> ReadPlainFileUpToASave(const std::string& path);
 
 // Whether the file is the one the save-slot cache last read or wrote at its path (the same stamp,
-// or no file where it saw none), or holds the bytes it read or wrote there, or is a file the game
-// wrote itself with its own file commands (by its stamp or its bytes). The bytes are read only
-// when the stamp differs; a file told by them is noted as seen.
+// or no file where it saw none or never looked), or holds the bytes it read or wrote there, or is
+// a file the game wrote itself with its own file commands (by its stamp or its bytes). The bytes
+// are read only when the stamp differs; a file told by them is noted as seen.
 bool FileIsAsSeen(FileBeforeSave& file);
 
 }  // namespace game

@@ -26,17 +26,22 @@ constexpr std::string_view kCopyMark = ".REFUSED-";
 struct Lines {
     const char* kept;
     const char* notKept;
-    const char* full;
+    const char* givingWay;
 };
-constexpr Lines kRefusedLines = {kKeptRefusedFormat, kRefusedNotKeptFormat,
-                                 kRefusedCopiesFullFormat};
-constexpr Lines kChangedLines = {kKeptChangedFormat, kChangedNotKeptFormat,
-                                 kChangedCopiesFullFormat};
+constexpr Lines kRefusedLines = {kKeptRefusedFormat, kRefusedNotKeptFormat, kRefusedGiveWayFormat};
+constexpr Lines kChangedLines = {kKeptChangedFormat, kChangedNotKeptFormat, kChangedGiveWayFormat};
 
-// The copies kept beside a save's file, as its folder lists them.
+struct KeptCopy {
+    std::string path;
+    int number = 0;
+    layer::FileStamp stamp;
+};
+
+// The copies kept beside a save's file, as its folder lists them: the numbers every name takes,
+// and the copies that count, the plain files among them, oldest first.
 struct KeptCopies {
     std::set<int> numbers;
-    std::vector<std::pair<std::string, layer::FileStamp>> files;
+    std::vector<KeptCopy> files;
     long long bytes = 0;
 };
 
@@ -101,12 +106,53 @@ KeptCopies ListKeptCopies(const std::string& path) {
         if (!number)
             continue;
         copies.numbers.insert(*number);
-        if (const std::optional<layer::FileStamp> stamp = FileStampNow(folder + name)) {
-            copies.files.emplace_back(folder + name, *stamp);
+        // A folder, a link or anything else of such a name is no copy the game made.
+        const std::string path = folder + name;
+        if (layer::GetEntryKind(path.c_str()) != layer::kPathFile)
+            continue;
+        if (const std::optional<layer::FileStamp> stamp = FileStampNow(path)) {
+            copies.files.push_back({path, *number, *stamp});
             copies.bytes += stamp->size;
         }
     }
+    std::ranges::sort(copies.files, {}, [](const KeptCopy& copy) {
+        return std::pair(copy.stamp.modified_ns, copy.number);
+    });
     return copies;
+}
+
+// Lets the oldest copies go until one more of `bytes` keeps them within their bound, or none is
+// left: true when one went.
+bool MakeRoomForACopy(KeptCopies& copies, long long bytes) {
+    bool gaveWay = false;
+    while (!copies.files.empty() &&
+           (copies.files.size() >= static_cast<std::size_t>(kMostCopiesOfASave) ||
+            copies.bytes + bytes > kMostCopyBytesOfASave)) {
+        const KeptCopy& oldest = copies.files.front();
+        if (layer::RemoveFileAtPath(oldest.path.c_str()) == 0) {
+            copies.numbers.erase(oldest.number);
+            gaveWay = true;
+        }
+        copies.bytes -= oldest.stamp.size;
+        copies.files.erase(copies.files.begin());
+    }
+    return gaveWay;
+}
+
+// One line for each copy kept, until the oldest first give way: one line says so, and nothing
+// more is said of the save's copies in the run.
+void TellKept(const std::string& path, const std::string& kept, bool gaveWay, const Lines& lines) {
+    if (CopiesGiveWayTold(path))
+        return;
+    if (!gaveWay) {
+        WriteConsoleLine(FormatText(lines.kept, SaveNameInGameFolder(path).c_str(),
+                                    SaveNameInGameFolder(kept).c_str()));
+        return;
+    }
+    NoteCopiesGiveWay(path);
+    WriteConsoleLine(FormatText(lines.givingWay, SaveNameInGameFolder(path).c_str(),
+                                SaveNameInGameFolder(kept).c_str(), kMostCopiesOfASave,
+                                static_cast<int>(kMostCopyBytesOfASave >> 20)));
 }
 
 // Whether a copy beside the file holds its bytes: told by the digests, which the cache keeps of
@@ -115,7 +161,7 @@ bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
     if (copies.files.empty() || !file.digest())
         return false;
     const ContentDigest bytes = *file.digest();
-    for (const auto& [path, stamp] : copies.files) {
+    for (const auto& [path, number, stamp] : copies.files) {
         if (stamp.size != static_cast<long long>(bytes.size))
             continue;
         std::optional<std::vector<std::uint8_t>> read;
@@ -137,35 +183,25 @@ bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
     return false;
 }
 
-// Renames the file to the first free name of its name + ".refused-N", saying so with the lines'
-// `kept` (the two names), or with `notKept` (the name) when it cannot; a file whose bytes are
-// kept already is left to be replaced. Past the copies' bound the file stays, told once with
-// `full`.
+// Renames the file to the first free name of its name + ".refused-N", the oldest copies giving
+// way to it past their bound, and tells it (TellKept); says `notKept` (the name) when it cannot.
+// A file whose bytes are kept already is left to be replaced.
 bool KeptAside(FileBeforeSave& file, const Lines& lines) {
     const std::string& path = file.path();
-    const KeptCopies copies = ListKeptCopies(path);
+    KeptCopies copies = ListKeptCopies(path);
     if (AlreadyKept(file, copies))
         return true;
-    if (copies.files.size() >= static_cast<std::size_t>(kMostCopiesOfASave) ||
-        copies.bytes >= kMostCopyBytesOfASave) {
-        if (NoteCopiesFull(path)) {
-            WriteConsoleLine(FormatText(lines.full, SaveNameInGameFolder(path).c_str(),
-                                        static_cast<int>(copies.files.size()), copies.bytes,
-                                        kMostCopiesOfASave,
-                                        static_cast<int>(kMostCopyBytesOfASave >> 20)));
-        }
-        return false;
-    }
+    const bool gaveWay = MakeRoomForACopy(copies, file.stamp() ? file.stamp()->size : 0);
     for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
         if (copies.numbers.contains(copy))
             continue;
-        const std::string kept = FormatText("%s.refused-%d", path.c_str(), copy);
+        std::string kept = FormatText("%s.refused-%d", path.c_str(), copy);
         const int renamed = layer::RenameToUnusedName(path.c_str(), kept.c_str());
         if (renamed == 0) {
             if (file.stamp() && file.digest())
                 NoteCopyBytes(kept, *file.stamp(), *file.digest());
-            WriteConsoleLine(FormatText(lines.kept, SaveNameInGameFolder(path).c_str(),
-                                        SaveNameInGameFolder(kept).c_str()));
+            TellKept(path, kept, gaveWay, lines);
+            file.NoteKeptAs(std::move(kept));
             return true;
         }
         // A refused rename was named on stderr already.

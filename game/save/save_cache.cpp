@@ -76,6 +76,12 @@ std::size_t NamesBytes(const Map& map) {
     return bytes;
 }
 
+// The names kept of what the cache knows of the files on disk.
+std::size_t FileNamesBytes() {
+    return NamesBytes(TheSaveCache.Seen) + NamesBytes(TheSaveCache.Copies) +
+           NamesBytes(TheSaveCache.CopiesGiveWay);
+}
+
 }  // namespace
 
 SaveCache TheSaveCache;
@@ -85,12 +91,9 @@ void ClearSaveCache() {
     TheSaveCache.Written.clear();
     TheSaveCache.Loaded.clear();
     TheSaveCache.Missing.clear();
-    TheSaveCache.Seen.clear();
     TheSaveCache.Unwritten.clear();
-    TheSaveCache.Copies.clear();
-    TheSaveCache.CopiesFull.clear();
     TheSaveCache.KeptTextBytes = 0;
-    TheSaveCache.FlagBytes = 0;
+    TheSaveCache.FlagBytes = FileNamesBytes();
 }
 
 SaveState& CachedSaveState(const std::string& path) {
@@ -125,8 +128,7 @@ std::optional<layer::FileStamp> FileStampNow(const std::string& path) {
 
 void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
                   const std::optional<ContentDigest>& bytes) {
-    KeepForPath(TheSaveCache.Seen, path,
-                stamp ? std::optional(SeenFile{*stamp, bytes}) : std::nullopt);
+    KeepForPath(TheSaveCache.Seen, path, std::optional(SeenFile{stamp, bytes}));
 }
 
 const SeenFile* FileSeen(const std::string& path) {
@@ -137,7 +139,7 @@ const SeenFile* FileSeen(const std::string& path) {
 std::optional<ContentDigest> KnownCopyBytes(const std::string& path,
                                             const layer::FileStamp& stamp) {
     const auto copy = TheSaveCache.Copies.find(path);
-    if (copy == TheSaveCache.Copies.end() || !(copy->second.stamp == stamp))
+    if (copy == TheSaveCache.Copies.end() || copy->second.stamp != stamp)
         return std::nullopt;
     return copy->second.bytes;
 }
@@ -147,15 +149,15 @@ void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
     KeepForPath(TheSaveCache.Copies, path, std::optional(SeenFile{stamp, bytes}));
 }
 
-bool NoteCopiesFull(const std::string& path) {
-    if (TheSaveCache.CopiesFull.contains(path))
+bool NoteCopiesGiveWay(const std::string& path) {
+    if (CopiesGiveWayTold(path))
         return false;
-    SetFlag(TheSaveCache.CopiesFull, path, true);
+    SetFlag(TheSaveCache.CopiesGiveWay, path, true);
     return true;
 }
 
-void ForgetCopiesFull(const std::string& path) {
-    SetFlag(TheSaveCache.CopiesFull, path, false);
+bool CopiesGiveWayTold(const std::string& path) {
+    return TheSaveCache.CopiesGiveWay.contains(path);
 }
 
 void CountKeptSaves() {
@@ -168,10 +170,8 @@ void CountKeptSaves() {
     LetGoOfThoseThatGiveWay(TheSaveCache.Missing);
     LetGoOfThoseThatGiveWay(TheSaveCache.Seen);
     LetGoOfThoseThatGiveWay(TheSaveCache.Copies);
-    LetGoOfThoseThatGiveWay(TheSaveCache.CopiesFull);
-    TheSaveCache.FlagBytes = NamesBytes(TheSaveCache.Loaded) + NamesBytes(TheSaveCache.Missing) +
-                             NamesBytes(TheSaveCache.Seen) + NamesBytes(TheSaveCache.Copies) +
-                             NamesBytes(TheSaveCache.CopiesFull);
+    TheSaveCache.FlagBytes =
+        NamesBytes(TheSaveCache.Loaded) + NamesBytes(TheSaveCache.Missing) + FileNamesBytes();
     TheSaveCache.KeptTextBytes = KeptBytes();
 }
 

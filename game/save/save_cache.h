@@ -16,10 +16,10 @@ namespace game {
 
 class VariableStore;
 
-// A file as the cache last read or wrote it: its stamp, and the digest of the bytes it read or
-// wrote where it had them whole.
+// A file as the cache last read or wrote it: its stamp (none where it found no file), and the
+// digest of the bytes it read or wrote where it had them whole.
 struct SeenFile {
-    layer::FileStamp stamp;
+    std::optional<layer::FileStamp> stamp;
     std::optional<ContentDigest> bytes;
 };
 
@@ -27,13 +27,15 @@ struct SeenFile {
 // saves read from their files; Written the bytes of the saves written in this run and not read
 // since. Loaded says a file was read and accepted, or written, in this run, Missing that it
 // could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Seen holds the
-// file at a path as the cache last read or wrote it, none where it found no file or has not
-// looked (FileIsAsSeen). Unwritten names the states that hold a slot's change their file could not
-// take. Copies holds the copies kept beside saves (NAME.refused-N) whose bytes were compared with
-// a file a save replaces, CopiesFull the saves told that their copies reach the bound. The saves
-// kept, and the names kept of the paths with what is kept for them, count in the one total of the
-// texts (held_texts.h): past it they are let go of, and a read takes them from their files again;
-// the unwritten ones stay, counted as the running game's texts are.
+// file at a path as the cache last read or wrote it in this run, with no stamp where it found no
+// file, and nothing where it has not looked (FileIsAsSeen). Unwritten names the states that hold
+// a slot's change their file could not take. Copies holds the copies kept beside saves
+// (NAME.refused-N) whose bytes were compared with a file a save replaces, CopiesGiveWay the saves
+// told that their oldest copies give way to newer ones. The saves kept, and the names kept of the
+// paths with what is kept for them, count in the one total of the texts (held_texts.h): past it
+// they are let go of, and a read takes them from their files again; the unwritten ones stay,
+// counted as the running game's texts are, and so do the saves told of their copies, told once in
+// a run.
 class SaveCache {
   public:
     std::map<std::string, SaveState> States;
@@ -43,7 +45,7 @@ class SaveCache {
     std::map<std::string, SeenFile> Seen;
     std::set<std::string> Unwritten;
     std::map<std::string, SeenFile> Copies;
-    std::map<std::string, bool> CopiesFull;
+    std::map<std::string, bool> CopiesGiveWay;
     // The paths of the saves the slot commands are using, which are not let go of.
     std::vector<std::string> InUse;
     // The bytes of the texts of the saves kept that give way and of the names kept, as last
@@ -55,7 +57,8 @@ class SaveCache {
 
 extern SaveCache TheSaveCache;
 
-// Empties the cache: every slot is read from its file again.
+// Empties the cache: every slot is read from its file again. What it knows of the files on disk
+// (Seen, Copies, CopiesGiveWay) stays: a load changes none of them.
 void ClearSaveCache();
 
 // The cached state of a path, added as a fresh state when absent.
@@ -72,7 +75,7 @@ std::optional<layer::FileStamp> FileStampNow(const std::string& path);
 // the digest of the bytes read or written.
 void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
                   const std::optional<ContentDigest>& bytes);
-// The file at a path as the cache last read or wrote it; null where it saw none.
+// The file at a path as the cache last read or wrote it; null where it has not looked.
 const SeenFile* FileSeen(const std::string& path);
 
 // The digest of a copy kept beside a save, noted while its stamp stays; none when not noted.
@@ -80,10 +83,10 @@ std::optional<ContentDigest> KnownCopyBytes(const std::string& path, const layer
 void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
                    const ContentDigest& bytes);
 
-// Notes that a save's copies reach their bound: true the first time since a save was last
-// written to the path, when it is to be told.
-bool NoteCopiesFull(const std::string& path);
-void ForgetCopiesFull(const std::string& path);
+// Notes that a save's oldest copies give way to newer ones: true the first time in the run, when
+// it is to be told; afterwards the copies of the save are kept without a word.
+bool NoteCopiesGiveWay(const std::string& path);
+bool CopiesGiveWayTold(const std::string& path);
 
 // Counts the texts of the saves kept, then lets go of those that give way and are not in use
 // while the total passes its bound.

@@ -35,6 +35,19 @@ bool DiskHasRoom(const std::string& path, std::size_t fileBytes) {
     return false;
 }
 
+// A write that failed: a full disk says so as the check before it does; a file kept aside for it
+// is named, since the slot now has none; a refused write was named on stderr already.
+void TellNotWritten(const std::string& path, const std::string& keptAs, int failure) {
+    if (failure == layer::kWriteDiskFull)
+        ShowErrorBox(kDiskFullLine1, kDiskFullLine2, "");
+    if (!keptAs.empty()) {
+        WriteConsoleLine(FormatText(kWriteFailedKeptAsideFormat, SaveNameInGameFolder(path).c_str(),
+                                    SaveNameInGameFolder(keptAs).c_str()));
+    } else if (failure == -1) {
+        WriteConsoleLine(FormatText(kWriteFailedFormat, SaveNameInGameFolder(path).c_str()));
+    }
+}
+
 int IsAcceptedSave(const char* path) {
     return SaveFileAcceptable(path) ? 1 : 0;
 }
@@ -52,13 +65,16 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     layer::MakeFolderAtPath(saveFolder.c_str());
     if (!DiskHasRoom(path, file.size()))
         return false;
-    // A slot's store replaces only the file the cache last read or wrote, or one of its bytes or
-    // of the game's own writing: another one there (put there since, changed or replaced) is kept
-    // first, where a copy beside it does not hold its bytes already. A file this game never
+    // A save replaces only the file the cache last read or wrote there in this run, or one of its
+    // bytes or of the game's own writing: another one there (put there since, changed or
+    // replaced) is kept first, where a copy beside it does not hold its bytes already. A store
+    // has always looked, since it reads the slot first; a save into a slot the game has not
+    // looked at in this run replaces what the player chose to save over. A file this game never
     // accepted may be the user's only copy of a save: it is kept too.
     FileBeforeSave before(path);
     const bool asSeen = FileIsAsSeen(before);
-    if (!copy && !asSeen) {
+    const bool looked = !copy || FileSeen(path) != nullptr;
+    if (looked && !asSeen) {
         if (!KeepChangedSave(before))
             return false;
     } else if ((!asSeen || !IsLoaded(path)) && !KeepRefusedSave(before)) {
@@ -71,17 +87,14 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     layer::FileStamp stamp;
     const int written = layer::WriteWholeFile(path.c_str(), file.data(),
                                               static_cast<int>(file.size()), &kind, &stamp);
-    if (written == layer::kWriteRefused)
-        return false;
     if (written != 0) {
-        WriteConsoleLine(FormatText(kWriteFailedFormat, path.c_str()));
+        TellNotWritten(path, before.keptAs(), written);
         return false;
     }
     TheMainInterpreter.LastSaveSlot = slot;
     SetLoaded(path, true);
     SetMissing(path, false);
     NoteFileSeen(path, stamp, DigestOf(file));
-    ForgetCopiesFull(path);
     return true;
 }
 

@@ -220,7 +220,7 @@ int PrintConsoleText(const char* text);
 // device, a file with a hard link elsewhere) is refused with its own line the same way. 0, or
 // -1 when the path names no folder.
 int ConfineWritesToFolder(const char* folder);
-enum : int { kWriteRefused = -2 };
+enum : int { kWriteRefused = -2, kWriteDiskFull = -3 };
 // A kind of file the user may keep outside the game folder through a link (a save, Game.ini):
 // its write goes through a link when the file at the link's end has the name written (letter
 // case aside) and `accepts` takes it for one of this kind (1); or, with `linked_folder` given
@@ -233,7 +233,8 @@ struct LinkedFileKind {
 // unique name beside it, flushed to the disk, renamed over it, and the folder flushed, so a
 // failure or a crash never leaves a half-written file. A link is written through: the file at
 // its end is replaced and the link stays, inside the game folder or as `kind` allows. 0, or -1
-// (kWriteRefused when refused) with the old file unchanged and nothing left behind.
+// (kWriteRefused when refused, kWriteDiskFull when the disk or the user's quota had no room for
+// the new file) with the old file unchanged and nothing left behind.
 // What tells one file at a path from another put there since: its disk and its number there, its
 // size and the time its bytes last changed, in nanoseconds.
 struct FileStamp {
@@ -264,8 +265,10 @@ int TakeBackgroundWriteFailures(int wait);
 // unique names, nothing else. The number removed, or -1 when the folder is missing.
 int RemoveLeftoverWriteFiles(const char* folder);
 // What a path names: nothing, a file, a folder, or something else (a FIFO, device or socket).
-enum : int { kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3 };
+enum : int { kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3, kPathLink = 4 };
 int GetPathKind(const char* path);
+// What the name itself is, a link not followed: kPathLink for a symbolic link, else as above.
+int GetEntryKind(const char* path);
 // Renames anything but a folder (a link itself) to a name nothing has yet, never replacing
 // what is there (whatever its letter case): 0; 1 when the new name is taken; -1 when it cannot
 // be renamed; kWriteRefused when either name lies outside the game folder.

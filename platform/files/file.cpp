@@ -55,7 +55,7 @@ std::int64_t File::Read(void* buffer, std::size_t size) {
 }
 
 std::int64_t File::Write(const void* data, std::size_t size) {
-    if (!IsOpen() || TakeWriteFailure())
+    if (!IsOpen() || TakeWriteFailure() || TakeDiskFull(DiskFull::kNoBlocks))
         return -1;
     const char* in = static_cast<const char*>(data);
     std::size_t total = 0;

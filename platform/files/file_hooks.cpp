@@ -1,6 +1,7 @@
 #include "platform/files/file_hooks.h"
 
 #include <atomic>
+#include <cerrno>
 
 namespace platform {
 namespace {
@@ -9,6 +10,7 @@ std::atomic<int> pending_open_failures{0};
 std::atomic<int> pending_write_failures{0};
 std::atomic<int> pending_flush_failures{0};
 std::atomic<int> pending_rename_failures{0};
+std::atomic<int> pending_disk_full[2] = {0, 0};
 std::atomic<int> read_delay_milliseconds{0};
 std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
@@ -18,11 +20,14 @@ void SetPending(std::atomic<int>& pending, int count) {
     pending.store(count > 0 ? count : 0);
 }
 
-bool TakePending(std::atomic<int>& pending) {
+// Takes one pending failure, setting errno as the failing call would.
+bool TakePending(std::atomic<int>& pending, int error) {
     int left = pending.load();
     while (left > 0) {
-        if (pending.compare_exchange_weak(left, left - 1))
+        if (pending.compare_exchange_weak(left, left - 1)) {
+            errno = error;
             return true;
+        }
     }
     return false;
 }
@@ -43,6 +48,10 @@ void FailNextFlushes(int count) {
 
 void FailNextRenames(int count) {
     SetPending(pending_rename_failures, count);
+}
+
+void FillDiskForTests(DiskFull what, int count) {
+    SetPending(pending_disk_full[static_cast<int>(what)], count);
 }
 
 void SetFreeBytesForTests(long long bytes) {
@@ -66,19 +75,23 @@ bool ReadsDenied() {
 }
 
 bool TakeOpenFailure() {
-    return TakePending(pending_open_failures);
+    return TakePending(pending_open_failures, EACCES);
 }
 
 bool TakeWriteFailure() {
-    return TakePending(pending_write_failures);
+    return TakePending(pending_write_failures, EIO);
 }
 
 bool TakeFlushFailure() {
-    return TakePending(pending_flush_failures);
+    return TakePending(pending_flush_failures, EIO);
 }
 
 bool TakeRenameFailure() {
-    return TakePending(pending_rename_failures);
+    return TakePending(pending_rename_failures, EIO);
+}
+
+bool TakeDiskFull(DiskFull what) {
+    return TakePending(pending_disk_full[static_cast<int>(what)], ENOSPC);
 }
 
 long long FreeBytesForTests() {

@@ -12,6 +12,11 @@ void FailNextWrites(int count);
 void FailNextFlushes(int count);
 void FailNextRenames(int count);
 
+// Makes the next `count` file writes (kNoBlocks), or creations of replacement files (kNoInodes),
+// fail as on a full disk; 0 clears it.
+enum class DiskFull { kNoBlocks, kNoInodes };
+void FillDiskForTests(DiskFull what, int count);
+
 // While set, files that are there cannot be opened for reading, as without read permission.
 void DenyReads(bool denied);
 
@@ -24,16 +29,18 @@ void SetReadDelayMilliseconds(int milliseconds);
 // delay off.
 void SetFlushDelayMilliseconds(int milliseconds);
 
-// For the file layer: true when a pending failure was taken and this open must fail.
+// For the file layer: true when a pending failure was taken and this open must fail, errno set.
 bool TakeOpenFailure();
 
 // For the file layer: true while reads are denied.
 bool ReadsDenied();
 
-// For the file layer: true when a pending failure of that kind was taken.
+// For the file layer: true when a pending failure of that kind was taken, errno set as the
+// failure would set it.
 bool TakeWriteFailure();
 bool TakeFlushFailure();
 bool TakeRenameFailure();
+bool TakeDiskFull(DiskFull what);
 
 // For the file layer: the free bytes a test set, or a negative value.
 long long FreeBytesForTests();

@@ -166,7 +166,7 @@ std::optional<ReplacementFile> CreateReplacementFile(std::string_view game_path,
 
 std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_path,
                                                         std::string_view game_path) {
-    if (TakeOpenFailure())
+    if (TakeOpenFailure() || TakeDiskFull(DiskFull::kNoInodes))
         return std::nullopt;
     const std::string folder = DiskFolderOf(target_disk_path);
     std::string name = JoinDiskPath(
@@ -197,6 +197,10 @@ bool CommitReplacementFile(ReplacementFile& replacement) {
     if (replaces_other)
         ReportNotOwnPlainFileReplaced(replacement.game_path, replacement.target_disk_path);
     return true;
+}
+
+bool LastFailureWasDiskFull() {
+    return errno == ENOSPC || errno == EDQUOT;
 }
 
 void DiscardReplacementFile(ReplacementFile& replacement) {
@@ -288,17 +292,31 @@ bool MakeFolder(std::string_view game_path) {
     return disk_path && mkdir(disk_path->c_str(), kNewFolderMode) == 0;
 }
 
-std::optional<FileStatus> StatPath(std::string_view game_path) {
+namespace {
+
+std::optional<FileStatus> StatusOf(std::string_view game_path,
+                                   int (*stat_call)(const char*, struct stat*)) {
     const std::optional<std::string> disk_path = ResolveGamePath(game_path);
     struct stat status;
-    if (!disk_path || stat(disk_path->c_str(), &status) != 0)
+    if (!disk_path || stat_call(disk_path->c_str(), &status) != 0)
         return std::nullopt;
     FileStatus result;
     result.is_folder = S_ISDIR(status.st_mode);
     result.is_regular_file = S_ISREG(status.st_mode);
+    result.is_link = S_ISLNK(status.st_mode);
     result.size = result.is_folder ? 0 : status.st_size;
     result.modified_unix_seconds = status.st_mtim.tv_sec;
     return result;
+}
+
+}  // namespace
+
+std::optional<FileStatus> StatPath(std::string_view game_path) {
+    return StatusOf(game_path, &stat);
+}
+
+std::optional<FileStatus> StatEntry(std::string_view game_path) {
+    return StatusOf(game_path, &lstat);
 }
 
 std::optional<FileIdentity> IdentifyPath(std::string_view game_path) {

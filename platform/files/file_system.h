@@ -20,6 +20,7 @@ struct FileStatus {
     std::int64_t modified_unix_seconds = 0;
     bool is_folder = false;
     bool is_regular_file = false;  // neither a folder nor a FIFO, device or socket
+    bool is_link = false;          // only where the link itself was asked for (StatEntry)
 };
 
 // Why a path that is there cannot be opened for reading; kNone when it is missing or opens.
@@ -79,6 +80,10 @@ std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_
 // then still there for DiscardReplacementFile.
 bool CommitReplacementFile(ReplacementFile& replacement);
 
+// Whether the file call that failed last on this thread (a creation, a write, a flush, a close
+// or a rename) failed for want of room: the disk's blocks or files, or the user's quota.
+bool LastFailureWasDiskFull();
+
 // Closes and removes a replacement that is not to be used.
 void DiscardReplacementFile(ReplacementFile& replacement);
 
@@ -109,6 +114,8 @@ bool MakeFolder(std::string_view game_path);
 
 // Size, modification time and kind of a file or folder; nullopt when it is missing.
 std::optional<FileStatus> StatPath(std::string_view game_path);
+// The same for the name itself, a symbolic link not followed.
+std::optional<FileStatus> StatEntry(std::string_view game_path);
 
 // What tells the file at a game path from another put there since, a link followed; nullopt
 // when nothing is there.

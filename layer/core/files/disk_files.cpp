@@ -37,6 +37,16 @@ std::optional<std::string> WholeFileTarget(const char* path, const void* data, i
     return target;
 }
 
+int KindOf(const std::optional<platform::FileStatus>& status) {
+    if (!status)
+        return kPathMissing;
+    if (status->is_link)
+        return kPathLink;
+    if (status->is_folder)
+        return kPathFolder;
+    return status->is_regular_file ? kPathFile : kPathOther;
+}
+
 }  // namespace
 
 int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind,
@@ -83,13 +93,11 @@ int RemoveLeftoverWriteFiles(const char* folder) {
 }
 
 int GetPathKind(const char* path) {
-    const std::optional<platform::FileStatus> status =
-        path != nullptr ? platform::StatPath(path) : std::nullopt;
-    if (!status)
-        return kPathMissing;
-    if (status->is_folder)
-        return kPathFolder;
-    return status->is_regular_file ? kPathFile : kPathOther;
+    return KindOf(path != nullptr ? platform::StatPath(path) : std::nullopt);
+}
+
+int GetEntryKind(const char* path) {
+    return KindOf(path != nullptr ? platform::StatEntry(path) : std::nullopt);
 }
 
 int RenameToUnusedName(const char* from, const char* to) {

@@ -21,6 +21,12 @@ platform::WriteAllowance AllowanceOf(const LinkedFileKind& kind) {
     return allowance;
 }
 
+// kWriteDiskFull where the call that failed found no room, else -1; read before anything else
+// calls the system.
+int FailureOfLastCall() {
+    return platform::LastFailureWasDiskFull() ? kWriteDiskFull : -1;
+}
+
 }  // namespace
 
 std::optional<std::string> FindWholeFileTarget(const char* path, const LinkedFileKind* kind,
@@ -44,12 +50,17 @@ int ReplaceWholeFile(std::string target, const std::string& path, const void* da
                      FileStamp* written) {
     std::optional<platform::ReplacementFile> replacement =
         platform::CreateReplacementFileFor(std::move(target), path);
-    if (!replacement)
-        return WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path.c_str());
+    if (!replacement) {
+        const int failure = FailureOfLastCall();
+        WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path.c_str());
+        return failure;
+    }
     if ((size > 0 && replacement->file.Write(data, static_cast<std::size_t>(size)) != size) ||
         !replacement->file.Flush() || !platform::CommitReplacementFile(*replacement)) {
+        const int failure = FailureOfLastCall();
         platform::DiscardReplacementFile(*replacement);
-        return WriteLogFormat("WriteWholeFile: %s cannot be written\n", path.c_str());
+        WriteLogFormat("WriteWholeFile: %s cannot be written\n", path.c_str());
+        return failure;
     }
     if (written != nullptr)
         *written = StampOf(replacement->identity);

@@ -16,94 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "game/core/events/common_event.h"
-#include "game/core/messages/format_text.h"
-#include "game/core/state/screen_state.h"
-#include "game/interpreter/running/event_interpreter.h"
-#include "game/interpreter/running/run_interpreter.h"
 #include "game/save/file_before_save.h"
 #include "game/save/refused_save.h"
-#include "game/save/save_file.h"
-#include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"
-#include "tests/game/save/save_fixture.h"
+#include "tests/game/save/changed_slot_fixture.h"
 #include "tests/support/counted_reads.h"
-#include "tools/lib/data_writers/command_list_builder.h"
 
 namespace game {
 namespace {
-
-namespace fs = std::filesystem;
-
-constexpr std::int32_t kNumber = 2000003;
-constexpr std::int32_t kOtherNumber = 2000004;
-
-class ChangedSlotFile : public SaveTest {
-  public:
-    static std::string SlotFile(int slot) { return FormatText("Save/SaveData%.2i.sav", slot); }
-    fs::path Disk(const std::string& relative) const { return folder.tree().path(relative); }
-
-    // A save of this game holding `value`, its size set by a text of `padding` bytes, as another
-    // program would bring it; the cache does not see it made.
-    std::string SaveHolding(std::int32_t value, std::size_t padding) {
-        const SaveCache cache = TheSaveCache;
-        V(3) = value;
-        TheVariableStore.stringVariables[0] = std::string(padding, 'p');
-        EXPECT_TRUE(WriteSaveFile(99, true, kDefaultSavePrefix));
-        TheVariableStore.stringVariables[0].clear();
-        const std::string bytes = ReadFile(SlotFile(99));
-        fs::remove(Disk(SlotFile(99)));
-        TheSaveCache = cache;
-        return bytes;
-    }
-    // Another program's ways with a file: written to a new file and renamed over it, as a sync
-    // client does, or rewritten in place, as a copy from a backup does.
-    void RenameOver(const std::string& relative, const std::string& bytes) {
-        std::ofstream(Disk(relative.substr(0, relative.find('/')) + "/incoming"), std::ios::binary)
-            << bytes;
-        fs::rename(Disk(relative.substr(0, relative.find('/')) + "/incoming"), Disk(relative));
-    }
-    void RewriteInPlace(const std::string& relative, const std::string& bytes) {
-        std::ofstream(Disk(relative), std::ios::binary | std::ios::trunc) << bytes;
-    }
-    std::int32_t ValueInFile(int slot, std::int32_t id) {
-        const SaveCache cache = TheSaveCache;
-        TheSaveCache = SaveCache();
-        const std::int32_t value = GetSlotVariable(slot, id, kDefaultSavePrefix);
-        TheSaveCache = cache;
-        return value;
-    }
-    std::string TextOf(const std::string& relative) const { return ReadFile(relative); }
-    // The copies kept beside a slot's file, by name.
-    std::map<std::string, std::string> CopiesOf(int slot) const {
-        std::map<std::string, std::string> copies;
-        const std::string stem = FormatText("SaveData%.2i.sav.refused-", slot);
-        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save"))) {
-            const std::string name = entry.path().filename().string();
-            if (name.starts_with(stem))
-                copies[name] = ReadFile("Save/" + name);
-        }
-        return copies;
-    }
-    // The string command's write of a text file, as an event runs it.
-    static void WriteTextByCommand(const std::string& name, const std::string& text) {
-        TheVariableStore.stringVariables[1] = text;
-        CommonEvents.events[0].commands =
-            tools::CommandListBuilder().Add(122, {3000001, 6 << 8, 0}, {name}).Build();
-        TheScreenState.SceneNumber = 1;
-        EventInterpreter interpreter;
-        interpreter.SetUpInterpreter(0, false);
-        interpreter.StartInterpreter(CommandListRef::Common(0), -1, 0);
-        RunInterpreter(interpreter);
-    }
-    static std::size_t LinesHolding(const std::string& printed, const std::string& part) {
-        std::size_t lines = 0;
-        for (std::size_t at = printed.find(part); at != std::string::npos;
-             at = printed.find(part, at + 1))
-            ++lines;
-        return lines;
-    }
-};
 
 struct Change {
     const char* what;
@@ -173,62 +93,6 @@ TEST_F(ChangedSlotFile, AFileThatAppearedOrWasSpoiledIsKept) {
     RewriteInPlace(SlotFile(4), "not a save");
     ASSERT_TRUE(WriteSaveFile(4, true, kDefaultSavePrefix));
     EXPECT_EQ(ReadFile(SlotFile(4) + ".refused-1"), "not a save");
-}
-
-// Two copies of the game, each with its own cache, store into one slot in turns. Each store that
-// finds the other's file keeps it, so that every file one of them replaced is found in the end,
-// in the slot or beside it; but the copies stop at the slot's bound: a store past it is not
-// written, reads as stored in its own game, and is told once for the slot, not once a store.
-TEST_F(ChangedSlotFile, TwoWritersInTurnsKeepBoundedCopiesAndLoseNoSave) {
-    constexpr int kStores = 40;
-    SaveCache caches[2];
-    std::optional<std::string> seen[2];
-    std::int32_t stored[2] = {0, 0};
-    std::set<std::string> replaced;
-    testing::internal::CaptureStderr();
-    for (int store = 0; store < kStores; ++store) {
-        const int writer = store % 2;
-        TheSaveCache = std::move(caches[writer]);
-        const std::optional<std::string> before =
-            fs::exists(Disk(SlotFile(1))) ? std::optional(ReadFile(SlotFile(1))) : std::nullopt;
-        // A writer's first store reads the slot first: what is there then is its own to replace.
-        if (!seen[writer])
-            seen[writer] = before.value_or("");
-        stored[writer] = 100 * writer + store;
-        SetSlotVariable(1, kOtherNumber, stored[writer], kDefaultSavePrefix);
-        EXPECT_EQ(GetSlotVariable(1, kOtherNumber, kDefaultSavePrefix), stored[writer]);
-        // A store written replaced what was there: the other's file, or its own.
-        if (const std::string after = ReadFile(SlotFile(1)); after != before.value_or("")) {
-            if (before && *before != *seen[writer])
-                replaced.insert(*before);
-            seen[writer] = after;
-        }
-        caches[writer] = std::move(TheSaveCache);
-    }
-    const std::string printed = testing::internal::GetCapturedStderr();
-    const std::map<std::string, std::string> copies = CopiesOf(1);
-    EXPECT_LE(copies.size(), static_cast<std::size_t>(kMostCopiesOfASave));
-    EXPECT_EQ(LinesHolding(printed, "it is kept as"), copies.size());
-    EXPECT_EQ(LinesHolding(printed, "copies of it are kept already"), 1u) << printed;
-    std::set<std::string> found = {ReadFile(SlotFile(1))};
-    for (const auto& [name, bytes] : copies)
-        found.insert(bytes);
-    for (const std::string& file : replaced)
-        EXPECT_TRUE(found.contains(file));
-    for (int writer = 0; writer < 2; ++writer) {
-        TheSaveCache = std::move(caches[writer]);
-        EXPECT_EQ(GetSlotVariable(1, kOtherNumber, kDefaultSavePrefix), stored[writer]) << writer;
-        caches[writer] = std::move(TheSaveCache);
-    }
-    // With the copies moved away, the writer held back writes what it stored meanwhile.
-    fs::create_directory(Disk("moved"));
-    for (const auto& [name, bytes] : copies)
-        fs::rename(Disk("Save/" + name), Disk("moved/" + name));
-    const int heldBack = seen[0] == ReadFile(SlotFile(1)) ? 1 : 0;
-    TheSaveCache = std::move(caches[heldBack]);
-    SetSlotVariable(1, kNumber, 7, kDefaultSavePrefix);
-    EXPECT_EQ(ValueInFile(1, kOtherNumber), stored[heldBack]);
-    EXPECT_EQ(CopiesOf(1).size(), 1u);
 }
 
 // A file put in a slot's place that holds the bytes the game last read or wrote there (a sync
@@ -344,45 +208,64 @@ TEST_F(ChangedSlotFile, ASlotNobodyElseWritesIsStoredWithoutReads) {
 }
 
 // Random orders of another program's changes (replacing, rewriting, deleting, creating a slot's
-// file, putting the same bytes anew or a kept copy back) and the game's (reads, stores, stores
-// whose write fails, saves, a load's emptying of the cache, the string command's writes at a
-// slot's name): every file the other program put, unless it or the game's string command replaced
-// it or the game read it, is found in the end, in its slot or kept beside it, and a slot keeps no
-// more copies than its bound, which old copies bring near. QVARN_SLOT_ORDERS sets how many orders
-// run.
+// file, putting the same bytes anew or a kept copy back) and of two copies of the game's, each
+// with its own cache (reads, stores, stores whose write fails, saves, a load's emptying of its
+// cache, the string command's writes at a slot's name), beside copies an older player left and
+// folders named as copies: every file the other program put, unless it or the string command
+// replaced it or a copy of the game read it, is found in the end, in its slot or kept beside it;
+// so is each copy of the game's last save of a slot that reached the disk, unless the other
+// program or the string command replaced it or the other copy read it. A slot keeps no more
+// copies than its bound, and the folders stay. QVARN_SLOT_ORDERS sets how many orders run.
 TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
     const char* asked = std::getenv("QVARN_SLOT_ORDERS");
     const int orders = asked != nullptr ? std::atoi(asked) : 12;
     constexpr int kSlots = 2;
     constexpr int kSteps = 40;
+    constexpr int kWriters = 2;
     std::vector<std::string> versions;
     for (int version = 0; version < kSlots * kSteps; ++version)
         versions.push_back(SaveHolding(1000 + version, 10 + static_cast<std::size_t>(version)));
     for (int order = 0; order < orders; ++order) {
         SCOPED_TRACE(order);
         std::mt19937 random(static_cast<std::uint32_t>(order));
-        TheSaveCache = SaveCache();
+        SaveCache caches[kWriters];
         fs::remove_all(Disk("Save"));
         fs::create_directory(Disk("Save"));
-        // Copies kept before, up to one short of the bound, so that orders reach it.
+        // Copies kept before, up to the bound, and folders named as copies.
+        std::vector<fs::path> folders;
         for (int slot = 1; slot <= kSlots; ++slot) {
-            const int kept = static_cast<int>(random() % kMostCopiesOfASave);
+            const int kept = static_cast<int>(random() % (kMostCopiesOfASave + 1));
             for (int copy = 1; copy <= kept; ++copy) {
                 std::ofstream(Disk(SlotFile(slot) + FormatText(".refused-%d", 2 * copy)))
                     << "an old copy " << copy;
             }
+            if (random() % 2 == 0) {
+                folders.push_back(Disk(SlotFile(slot) + ".refused-1"));
+                fs::create_directory(folders.back());
+            }
         }
         // The version each slot's file holds when another program put it there, until the game
-        // writes the file or the program removes it.
+        // writes the file or the program removes it; and the last save of each copy of the game
+        // that reached a slot's file, by writer and slot.
         std::map<int, int> putThere;
         std::set<int> toBeFound;
+        std::map<std::pair<int, int>, std::string> lastSaves;
         int next = 0;
         for (int step = 0; step < kSteps; ++step) {
             const int slot = 1 + static_cast<int>(random() % kSlots);
+            const int writer = static_cast<int>(random() % kWriters);
             const std::string file = SlotFile(slot);
+            const std::optional<std::string> before =
+                fs::exists(Disk(file)) ? std::optional(ReadFile(file)) : std::nullopt;
+            std::swap(TheSaveCache, caches[writer]);
+            // Each copy's running game is its own, and changes: no two saves are alike.
+            V(4) = 100 * step + writer;
             // The slot's file is replaced by the version given, or by one the oracle does not
-            // follow.
+            // follow: a save of the game's there is gone by another's hand.
             const auto outside = [&](std::optional<int> version) {
+                std::erase_if(lastSaves, [&](const auto& save) {
+                    return save.first.second == slot && save.second == before;
+                });
                 if (const auto there = putThere.find(slot); there != putThere.end())
                     toBeFound.erase(there->second);
                 putThere.erase(slot);
@@ -392,7 +275,16 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
                 toBeFound.insert(*version);
                 return true;
             };
-            switch (random() % 11) {
+            const int action = static_cast<int>(random() % 11);
+            // A read of the slot, the slot commands' first step, takes what the file holds for
+            // this copy to change and write back.
+            const bool reads = action == 3 || action == 4 || action == 10;
+            if (reads && !IsLoaded(SlotPath(slot)) && !IsMissing(SlotPath(slot))) {
+                std::erase_if(lastSaves, [&](const auto& save) {
+                    return save.first.second == slot && save.second == before;
+                });
+            }
+            switch (action) {
                 case 0:
                     if (outside(next))
                         RenameOver(file, versions[static_cast<std::size_t>(next++)]);
@@ -437,28 +329,40 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
                     platform::FailNextWrites(0);
                     break;
                 case 5:
+                    // Into a slot this copy has not looked at in this run, the player chose to
+                    // save over what is there.
+                    if (!TheSaveCache.Seen.contains(SlotPath(slot))) {
+                        std::erase_if(lastSaves, [&](const auto& save) {
+                            return save.first.second == slot && save.second == before;
+                        });
+                    }
                     WriteSaveFile(slot, true, kDefaultSavePrefix);
                     break;
                 case 6:
                     ClearSaveCache();
                     break;
                 default:
-                    // A store its copies' bound keeps from the disk is read back as a store the
-                    // disk did not take: where the game read or wrote the slot before.
+                    // A store is written whatever copies lie beside the slot.
                     SetSlotVariable(slot, kOtherNumber, step, kDefaultSavePrefix);
-                    if (IsLoaded(SlotPath(slot)))
-                        EXPECT_EQ(GetSlotVariable(slot, kOtherNumber, kDefaultSavePrefix), step);
-                    else
-                        EXPECT_TRUE(TheSaveCache.CopiesFull.contains(SlotPath(slot)));
+                    EXPECT_EQ(ValueInFile(slot, kOtherNumber), step);
                     break;
+            }
+            if (fs::exists(Disk(file)) && ReadFile(file) != before &&
+                TheSaveCache.Seen.contains(SlotPath(slot))) {
+                const SeenFile& seen = TheSaveCache.Seen.at(SlotPath(slot));
+                if (seen.stamp == FileStampNow(SlotPath(slot)) && seen.bytes)
+                    lastSaves[{writer, slot}] = ReadFile(file);
             }
             // A file the game read it may replace with what it read and changed; a file gone from
             // its slot is no longer the other program's there.
+            FileBeforeSave slotFile(SlotPath(slot));
+            const bool readHere =
+                TheSaveCache.Seen.contains(SlotPath(slot)) && FileIsAsSeen(slotFile);
+            std::swap(TheSaveCache, caches[writer]);
             const auto there = putThere.find(slot);
             if (there == putThere.end())
                 continue;
-            FileBeforeSave slotFile(SlotPath(slot));
-            if (TheSaveCache.Seen.contains(SlotPath(slot)) && FileIsAsSeen(slotFile)) {
+            if (readHere) {
                 toBeFound.erase(there->second);
                 putThere.erase(there);
             } else if (!fs::exists(Disk(file)) ||
@@ -467,12 +371,19 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
             }
         }
         std::set<std::string> found;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save")))
-            found.insert(ReadFile("Save/" + entry.path().filename().string()));
+        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save"))) {
+            if (entry.is_regular_file())
+                found.insert(ReadFile("Save/" + entry.path().filename().string()));
+        }
         for (int version : toBeFound)
             EXPECT_TRUE(found.contains(versions[static_cast<std::size_t>(version)])) << version;
+        for (const auto& [save, bytes] : lastSaves)
+            EXPECT_TRUE(found.contains(bytes))
+                << "writer " << save.first << ", slot " << save.second;
         for (int slot = 1; slot <= kSlots; ++slot)
             EXPECT_LE(CopiesOf(slot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        for (const fs::path& folder : folders)
+            EXPECT_TRUE(fs::is_directory(folder)) << folder;
     }
 }
 

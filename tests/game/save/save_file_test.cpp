@@ -195,16 +195,19 @@ TEST_F(SaveFileTest, ANewerWriteOrAFullDiskNeverLosesTheOldSave) {
               test::Sjis(u8"セーブ処理エラー：ハードディスク容量が足りませんでした"));
 }
 
-// The game folder ends in its separator; the failed save is named with one separator after
-// it.
-TEST_F(SaveFileTest, AFailedWriteNamesTheSaveWithOneSeparator) {
-    GameFolder = ".\\";
-    platform::FailNextWrites(1);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(WriteSaveFile(1, true, kDefaultSavePrefix));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "The save .\\Save\\SaveData01.sav cannot be written"),
-              std::string::npos);
+// The failed save is named as the user finds it in the game folder, whether or not the game
+// folder ends in its separator.
+TEST_F(SaveFileTest, AFailedWriteNamesTheSaveInTheGameFolder) {
+    for (const char* folder : {".", ".\\"}) {
+        GameFolder = folder;
+        platform::FailNextWrites(1);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(WriteSaveFile(1, true, kDefaultSavePrefix));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "The save Save\\SaveData01.sav cannot be written; the file on disk stays as it "
+                  "was\n")
+            << folder;
+    }
 }
 
 TEST_F(SaveFileTest, SavingDuringAReplayWritesNothing) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,8 @@ class DiskFilesTest : public testing::Test {
         platform::FailNextWrites(0);
         platform::FailNextFlushes(0);
         platform::FailNextRenames(0);
+        platform::FillDiskForTests(platform::DiskFull::kNoBlocks, 0);
+        platform::FillDiskForTests(platform::DiskFull::kNoInodes, 0);
         platform::SetFreeBytesForTests(-1);
     }
 
@@ -55,6 +58,24 @@ TEST_F(DiskFilesTest, EveryFailedStepLeavesTheOldFileAndNothingBeside) {
     }
     EXPECT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3), 0);
     EXPECT_EQ(tree.read("Save/SaveData01.sav"), "new");
+}
+
+// A disk without room for the new file, in blocks or in files, is told apart from every other
+// failure, and leaves the old file as they do.
+TEST_F(DiskFilesTest, AFullDiskIsToldApartFromOtherFailures) {
+    tree.write("Save/SaveData01.sav", "old");
+    for (const platform::DiskFull full :
+         {platform::DiskFull::kNoBlocks, platform::DiskFull::kNoInodes}) {
+        platform::FillDiskForTests(full, 1);
+        EXPECT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3), layer::kWriteDiskFull);
+        EXPECT_EQ(tree.read("Save/SaveData01.sav"), "old");
+        EXPECT_EQ(NamesIn("Save"), std::vector<std::string>{"SaveData01.sav"});
+        // The full disk's failure left in errno is no answer for a later failure of another kind.
+        for (const test::FailingWriteStep& c : test::kFailingWriteSteps) {
+            c.fail(1);
+            EXPECT_EQ(layer::WriteWholeFile("Save\\SaveData01.sav", "new", 3), -1) << c.step;
+        }
+    }
 }
 
 // The stamp of a file written is the stamp of the file at its name, whatever the name's case,
@@ -112,12 +133,18 @@ TEST_F(DiskFilesTest, PathKindsAndRenamesThatReplaceNothing) {
     tree.write("Save/System.sav", "refused");
     tree.write("Save/System.sav.refused-1", "kept");
     ASSERT_EQ(mkfifo(tree.path("Save/pipe").c_str(), 0600), 0);
-    const std::pair<const char*, int> kinds[] = {{"save\\system.sav", layer::kPathFile},
-                                                 {"Save", layer::kPathFolder},
-                                                 {"Save\\pipe", layer::kPathOther},
-                                                 {"Save\\none.sav", layer::kPathMissing}};
-    for (const auto& [path, kind] : kinds)
+    std::filesystem::create_symlink("System.sav", tree.path("Save/link"));
+    // The kind of what a path leads to, and of the name itself.
+    const std::tuple<const char*, int, int> kinds[] = {
+        {"save\\system.sav", layer::kPathFile, layer::kPathFile},
+        {"Save", layer::kPathFolder, layer::kPathFolder},
+        {"Save\\pipe", layer::kPathOther, layer::kPathOther},
+        {"Save\\link", layer::kPathFile, layer::kPathLink},
+        {"Save\\none.sav", layer::kPathMissing, layer::kPathMissing}};
+    for (const auto& [path, kind, entryKind] : kinds) {
         EXPECT_EQ(layer::GetPathKind(path), kind) << path;
+        EXPECT_EQ(layer::GetEntryKind(path), entryKind) << path;
+    }
     EXPECT_EQ(layer::RenameToUnusedName("Save\\System.sav", "Save\\System.sav.refused-1"), 1);
     EXPECT_EQ(layer::RenameToUnusedName("Save\\System.sav", "Save\\System.sav.refused-2"), 0);
     EXPECT_EQ(tree.read("Save/System.sav.refused-1"), "kept");
