@@ -35,10 +35,9 @@ std::optional<std::vector<std::uint8_t>> ReadPlainFileUpToASave(const std::strin
 
 bool FileIsAsSeen(FileBeforeSave& file) {
     const SeenFile* seen = FileSeen(file.path());
-    const bool sawAFile = seen != nullptr && seen->stamp;
     if (!file.stamp())
-        return !sawAFile;
-    if ((sawAFile && *seen->stamp == *file.stamp()) || IsOwnWrite(*file.stamp()))
+        return seen == nullptr;
+    if ((seen != nullptr && seen->stamp == *file.stamp()) || IsOwnWrite(*file.stamp()))
         return true;
     const std::optional<ContentDigest> bytes = file.digest();
     if (!bytes || !((seen != nullptr && seen->bytes == bytes) || HoldsOwnWrite(*bytes)))

@@ -42,9 +42,9 @@ class FileBeforeSave {
 std::optional<std::vector<std::uint8_t>> ReadPlainFileUpToASave(const std::string& path);
 
 // Whether the file is the one the save-slot cache last read or wrote at its path (the same stamp,
-// or no file where it saw none or never looked), or holds the bytes it read or wrote there, or is
-// a file the game wrote itself with its own file commands (by its stamp or its bytes). The bytes
-// are read only when the stamp differs; a file told by them is noted as seen.
+// or no file where it saw none), or holds the bytes it read or wrote there, or is a file the game
+// wrote itself with its own file commands (by its stamp or its bytes). The bytes are read only
+// when the stamp differs; a file told by them is noted as seen.
 bool FileIsAsSeen(FileBeforeSave& file);
 
 }  // namespace game

@@ -128,7 +128,8 @@ std::optional<layer::FileStamp> FileStampNow(const std::string& path) {
 
 void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
                   const std::optional<ContentDigest>& bytes) {
-    KeepForPath(TheSaveCache.Seen, path, std::optional(SeenFile{stamp, bytes}));
+    KeepForPath(TheSaveCache.Seen, path,
+                stamp ? std::optional(SeenFile{*stamp, bytes}) : std::nullopt);
 }
 
 const SeenFile* FileSeen(const std::string& path) {
@@ -139,7 +140,7 @@ const SeenFile* FileSeen(const std::string& path) {
 std::optional<ContentDigest> KnownCopyBytes(const std::string& path,
                                             const layer::FileStamp& stamp) {
     const auto copy = TheSaveCache.Copies.find(path);
-    if (copy == TheSaveCache.Copies.end() || copy->second.stamp != stamp)
+    if (copy == TheSaveCache.Copies.end() || !(copy->second.stamp == stamp))
         return std::nullopt;
     return copy->second.bytes;
 }

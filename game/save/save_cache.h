@@ -16,10 +16,10 @@ namespace game {
 
 class VariableStore;
 
-// A file as the cache last read or wrote it: its stamp (none where it found no file), and the
-// digest of the bytes it read or wrote where it had them whole.
+// A file as the cache last read or wrote it: its stamp, and the digest of the bytes it read or
+// wrote where it had them whole.
 struct SeenFile {
-    std::optional<layer::FileStamp> stamp;
+    layer::FileStamp stamp;
     std::optional<ContentDigest> bytes;
 };
 
@@ -27,8 +27,8 @@ struct SeenFile {
 // saves read from their files; Written the bytes of the saves written in this run and not read
 // since. Loaded says a file was read and accepted, or written, in this run, Missing that it
 // could not be opened; a path holds only its true flags (IsLoaded, SetLoaded). Seen holds the
-// file at a path as the cache last read or wrote it in this run, with no stamp where it found no
-// file, and nothing where it has not looked (FileIsAsSeen). Unwritten names the states that hold
+// file at a path as the cache last read or wrote it in this run, none where it found no file or
+// has not looked (FileIsAsSeen). Unwritten names the states that hold
 // a slot's change their file could not take. Copies holds the copies kept beside saves
 // (NAME.refused-N) whose bytes were compared with a file a save replaces, CopiesGiveWay the saves
 // told that their oldest copies give way to newer ones. The saves kept, and the names kept of the
@@ -75,7 +75,7 @@ std::optional<layer::FileStamp> FileStampNow(const std::string& path);
 // the digest of the bytes read or written.
 void NoteFileSeen(const std::string& path, const std::optional<layer::FileStamp>& stamp,
                   const std::optional<ContentDigest>& bytes);
-// The file at a path as the cache last read or wrote it; null where it has not looked.
+// The file at a path as the cache last read or wrote it; null where it saw none.
 const SeenFile* FileSeen(const std::string& path);
 
 // The digest of a copy kept beside a save, noted while its stamp stays; none when not noted.

@@ -69,11 +69,12 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     // bytes or of the game's own writing: another one there (put there since, changed or
     // replaced) is kept first, where a copy beside it does not hold its bytes already. A store
     // has always looked, since it reads the slot first; a save into a slot the game has not
-    // looked at in this run replaces what the player chose to save over. A file this game never
-    // accepted may be the user's only copy of a save: it is kept too.
+    // read or written in this run, nor found missing since its last load, replaces what the
+    // player chose to save over. A file this game never accepted may be the user's only copy of a
+    // save: it is kept too.
     FileBeforeSave before(path);
     const bool asSeen = FileIsAsSeen(before);
-    const bool looked = !copy || FileSeen(path) != nullptr;
+    const bool looked = !copy || FileSeen(path) != nullptr || IsMissing(path);
     if (looked && !asSeen) {
         if (!KeepChangedSave(before))
             return false;

@@ -329,9 +329,9 @@ TEST_F(ChangedSlotFile, NoOrderOfChangesLosesAFileAnotherProgramPut) {
                     platform::FailNextWrites(0);
                     break;
                 case 5:
-                    // Into a slot this copy has not looked at in this run, the player chose to
-                    // save over what is there.
-                    if (!TheSaveCache.Seen.contains(SlotPath(slot))) {
+                    // Into a slot this copy has not read or written in this run, nor found
+                    // missing since its last load, the player chose to save over what is there.
+                    if (!TheSaveCache.Seen.contains(SlotPath(slot)) && !IsMissing(SlotPath(slot))) {
                         std::erase_if(lastSaves, [&](const auto& save) {
                             return save.first.second == slot && save.second == before;
                         });
