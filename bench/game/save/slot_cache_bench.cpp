@@ -79,8 +79,9 @@ BENCHMARK(BM_WriteThenReadASlotVariable)->Unit(benchmark::kMillisecond);
 
 // A store (command 222) into a slot whose file another copy of the game has just replaced with a
 // save of its own, as two copies storing into one slot in turns do: the store keeps that file
-// beside the slot before it writes. The copy is moved away between stores, out of the timing, so
-// that each store keeps one.
+// beside the slot before it writes. With no copies beside the slot, the copy is moved away between
+// stores, out of the timing, so that each store keeps one; with the copies at their bound, each
+// store lets the oldest go.
 void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     DemoGameSession session(state, "slot-other-writer-bench");
     if (!session.started())
@@ -99,17 +100,22 @@ void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     const std::string other((std::istreambuf_iterator<char>(saved)),
                             std::istreambuf_iterator<char>());
     game::GetSlotVariable(2, kVariable, game::kDefaultSavePrefix);
+    const auto copiesBeside = static_cast<int>(state.range(0));
+    for (int copy = 1; copy <= copiesBeside; ++copy)
+        std::ofstream(folder / game::FormatText("SaveData02.sav.refused-%d", copy)) << copy;
     const test::CountedReads counted;
     std::int32_t value = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        std::ofstream(folder / "incoming", std::ios::binary) << other;
+        // Bytes of their own each time, which no copy holds yet.
+        std::ofstream(folder / "incoming", std::ios::binary) << other << value;
         fs::rename(folder / "incoming", folder / "SaveData02.sav");
         state.ResumeTiming();
         game::SetSlotVariable(2, kVariable, ++value, game::kDefaultSavePrefix);
         state.PauseTiming();
-        if (!fs::remove(folder / "SaveData02.sav.refused-1")) {
-            state.SkipWithError("the other writer's file was not kept");
+        const bool kept = copiesBeside > 0 || fs::remove(folder / "SaveData02.sav.refused-1");
+        if (!kept || fs::exists(folder / "SaveData02.sav.refused-9")) {
+            state.SkipWithError("the other writer's file was not kept within the bound");
             return;
         }
         state.ResumeTiming();
@@ -117,7 +123,11 @@ void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     CountReads(state, counted);
     state.counters["save_bytes"] = static_cast<double>(other.size());
 }
-BENCHMARK(BM_StoreOverAnotherWritersFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreOverAnotherWritersFile)
+    ->ArgName("copies_beside")
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond);
 
 // Reads of slots named by a text (command 221), each a name of its own that no file has: a million
 // short names, and a thousand of 1 MiB. The process's peak resident memory is the counter; run
