@@ -293,6 +293,11 @@ int GetProgramFolderPath(char* buffer, int capacity);
 // A game path as this system writes paths, for a message to name: "/" for every separator
 // ("\" and "/"). The length written (NUL included), or -1 when the buffer is too small.
 int GetPathInSystemForm(const char* path, char* buffer, int capacity);
+// A path as this system gave it (a command-line word: UTF-8, or raw bytes) in the game's text,
+// for a message to name: each name as the game sees it (CP932, "&#xHHHH;" for a character CP932
+// cannot hold), the separators as written. At most 6 bytes for each byte of the path. The length
+// written (NUL included), or -1 when the buffer is too small.
+int GetSystemPathInGameForm(const char* path, char* buffer, int capacity);
 // Adds the faces of a font file to the system's fonts for the rest of the run, or takes them
 // back: 0, or -1 when the file holds no face or was not added.
 int AddFontResourceFile(const char* path);

@@ -1443,7 +1443,8 @@ TEST_F(PlayerRunTest, AnUnreadableStartMapNamesItAndFailsTheStart) {
 TEST_F(PlayerRunTest, AGameFolderThatCannotBeUsedIsNamedAndTheStartFails) {
     const std::filesystem::path backslashed = tree_.path("a\\b\\Data");
     std::filesystem::rename(game_, backslashed);
-    for (const std::filesystem::path& folder : {backslashed, tree_.path("missing")}) {
+    for (const std::filesystem::path& folder :
+         {backslashed, tree_.path("missing"), tree_.path("日本語の名前/ゲーム")}) {
         const std::filesystem::path errors = tree_.path("errors.txt");
         EXPECT_EQ(RunPlayer(folder, {"QVARN_EXIT_AFTER_FRAMES=1"}, errors), 1) << folder;
         const std::string printed = tree_.read("errors.txt");
