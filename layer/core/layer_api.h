@@ -25,8 +25,13 @@ using DisplayLossHandler = void (*)();
 // Lifecycle: the only entries that take the layer-wide lock. InitializeLayer gives 0 once the
 // layer runs, -1 when it cannot start, and kLayerStartClosed when the window was closed (or a
 // quit signal came) while it was made: nothing is left started then, and the program is to end
-// as a close ends it.
+// as a close ends it. BeginLayerStart takes the start's first steps, which InitializeLayer takes
+// itself when they were not: the log, the quit signals, the display reached and the lock that
+// lets one game run at a time taken. 0, or -1 after a line on stderr (no display, another game
+// running) with nothing left started. Between the two a game may write what its start leaves on
+// disk: no window is made yet, and no GL driver loaded.
 inline constexpr int kLayerStartClosed = 1;
+int BeginLayerStart();
 int InitializeLayer();
 int ShutdownLayer();
 int PumpMessages();
