@@ -298,8 +298,10 @@ TEST_F(PlayerRunTest, AGlDriverThatCrashesTheStartIsLeftForTheSoftwareRoute) {
     int status = 0;
     Await(
         StartPlayer(game_, chosen, errors), [] { return false; }, status);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "not ended by the driver: " << tree_.read("errors.txt");
-    EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+    // The fault ends the process by SIGSEGV; a sanitizer's handler names it and exits.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+                FileHolds(errors, "Sanitizer: SEGV"))
+        << "not ended by the driver's fault: " << tree_.read("errors.txt");
     EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=1\r\nSoftModeFlag=0\r\n", 0), 0u);
 
     for (const char* ini : {"", "Start=0\r\nSoftModeFlag=1\r\nFrameSkip=2\r\n"}) {
