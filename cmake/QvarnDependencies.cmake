@@ -1,11 +1,15 @@
 # Every outside library the player links, gathered in one interface target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVARN_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123 gl egl)
+  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123)
+# OpenGL's header only: its functions are taken through SDL from the context, so that the
+# software route loads no GL library, in a build that links every library it names as well.
+pkg_check_modules(QVARN_GL_HEADER REQUIRED gl)
 find_package(Threads REQUIRED)
 
 add_library(qvarn_deps INTERFACE)
 target_link_libraries(qvarn_deps INTERFACE PkgConfig::QVARN_PKGS Threads::Threads ${CMAKE_DL_LIBS})
+target_include_directories(qvarn_deps SYSTEM INTERFACE ${QVARN_GL_HEADER_INCLUDE_DIRS})
 add_library(qvarn::deps ALIAS qvarn_deps)
 
 # The libraries the player loads by file name at their first use instead of linking them: the

@@ -5,9 +5,11 @@ cmake_minimum_required(VERSION 3.25)
 # table declared below whose storage lies above). Ranks, bottom up: platform/; the layer's
 # floors layer/core, softrender, media, graphics and run; game/core; game/map, interpreter,
 # presentation and save, which use each other; game/program; the files at the top of game/.
-# A symbol is the file's when it is undefined in its object file and defined (weakly or not) in
-# an object of a higher rank and in none of its own rank or below. Also names each object file
-# that is not built, and each file that lies in no rank.
+# A file uses a symbol that is undefined in its object file or defined there only weakly; the
+# use points up when the definitions the link chooses from lie in higher ranks only: the strong
+# ones, or where there is none the weak ones. A weak definition that a strong one overrides
+# counts as none, since the program then runs the strong one, from the weak one's file too.
+# Also names each object file that is not built, and each file that lies in no rank.
 #
 # OBJECTS: a file listing the player's object files, one a line, each where the build puts it,
 # <target>.dir/<source path>.o (or <target>.dir/./<source path>.o). NM: the build's nm, run once
@@ -65,6 +67,7 @@ if(objects)
 endif()
 string(REPLACE "\n" ";" lines "${symbols}")
 set(uses "")
+set(overridden "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^(.+): ([^ ]+) ([A-Za-z])")
     continue()
@@ -74,13 +77,33 @@ foreach(line IN LISTS lines)
   set(type ${CMAKE_MATCH_3})
   if(type MATCHES "^[Uwv]$")
     list(APPEND uses "${object}|${name}")
-  elseif(type MATCHES "^[ABCDGRSTVWiu]$")
+  elseif(type MATCHES "^[ABCDGRSTiu]$")
     set(rank ${rank_of_${object}})
     if(NOT DEFINED lowest_${name} OR rank LESS lowest_${name})
       set(lowest_${name} ${rank})
       set(definer_${name} ${path_of_${object}})
     endif()
+    if(DEFINED weak_in_${name})
+      list(APPEND overridden ${name})
+    endif()
+  elseif(type MATCHES "^[VW]$")
+    set(rank ${rank_of_${object}})
+    if(NOT DEFINED weak_lowest_${name} OR rank LESS weak_lowest_${name})
+      set(weak_lowest_${name} ${rank})
+      set(weak_definer_${name} ${path_of_${object}})
+    endif()
+    list(APPEND weak_in_${name} ${object})
+    if(DEFINED lowest_${name})
+      list(APPEND overridden ${name})
+    endif()
   endif()
+endforeach()
+# A weak definition that a strong one overrides is a use of the strong one.
+list(REMOVE_DUPLICATES overridden)
+foreach(name IN LISTS overridden)
+  foreach(object IN LISTS weak_in_${name})
+    list(APPEND uses "${object}|${name}")
+  endforeach()
 endforeach()
 
 set(upward "")
@@ -88,6 +111,10 @@ foreach(use IN LISTS uses)
   string(REPLACE "|" ";" use "${use}")
   list(GET use 0 object)
   list(GET use 1 name)
+  if(NOT DEFINED lowest_${name} AND DEFINED weak_lowest_${name})
+    set(lowest_${name} ${weak_lowest_${name}})
+    set(definer_${name} ${weak_definer_${name}})
+  endif()
   if(DEFINED lowest_${name} AND lowest_${name} GREATER rank_of_${object})
     list(APPEND upward "${path_of_${object}}|${name}")
   endif()

@@ -2,12 +2,13 @@ cmake_minimum_required(VERSION 3.25)
 # Runs the link check on object files compiled from a small tree, laid out as the build lays
 # them out. With a use up each kind of boundary (a table declared below whose storage lies above,
 # a function and a member function of the game's data model defined in the interpreter, a
-# definition above that is only weak, the platform into the layer, the layer into the game, a
-# game folder into the program), a file in no floor or tier and an object file not built, the
-# check must fail and name each, and none of the uses down or within a rank: a table defined
-# below and filled above, the folders of one rank of the game using each other, a symbol outside
-# the player, one defined both in its own rank and above, the program's entry using the program.
-# The same tree without the faults must pass.
+# definition above that is only weak, a weak definition below that one above overrides, which
+# the program runs from the file that uses it and from the weak one's own, the platform into the
+# layer, the layer into the game, a game folder into the program), a file in no floor or tier and
+# an object file not built, the check must fail and name each, and none of the uses down or within
+# a rank: a table defined below and filled above, the folders of one rank of the game using each
+# other, a symbol outside the player, one defined both in its own rank and above (weakly above),
+# the program's entry using the program. The same tree without the faults must pass.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
 
@@ -74,6 +75,11 @@ qvarn_compile_object(faulty layer/softrender/blits/blit.cpp
   "int Kernel(); int Blit() { return Kernel(); }")
 qvarn_compile_object(faulty layer/graphics/software/kernels.cpp
   "[[gnu::weak]] int Kernel() { return 1; }")
+qvarn_compile_object(faulty layer/core/system/ticks.cpp
+  "[[gnu::weak]] int Ticks() { return 0; } int Now() { return Ticks(); }")
+qvarn_compile_object(faulty layer/core/system/ticks_use.cpp
+  "int Ticks(); int Elapsed() { return Ticks(); }")
+qvarn_compile_object(faulty layer/graphics/screen/ticks_above.cpp "int Ticks() { return 60; }")
 qvarn_compile_object(faulty platform/window/window.cpp
   "namespace layer { int Pump(); } int Events() { return layer::Pump(); }")
 qvarn_compile_object(faulty layer/run/entries.cpp
@@ -100,6 +106,8 @@ set(ups
   "game/core/state/store.cpp uses game::Store::Read\\(int\\) const"
   "game/interpreter/variables/store_reads.cpp"
   "layer/softrender/blits/blit.cpp uses Kernel\\(\\)" "layer/graphics/software/kernels.cpp"
+  "layer/core/system/ticks.cpp uses Ticks\\(\\)" "layer/graphics/screen/ticks_above.cpp"
+  "layer/core/system/ticks_use.cpp uses Ticks\\(\\)" "layer/graphics/screen/ticks_above.cpp"
   "platform/window/window.cpp uses layer::Pump\\(\\)" "layer/core/window/pump.cpp"
   "layer/run/entries.cpp uses game::Members\\(\\)" "game/map/characters/party.cpp"
   "game/map/view/view.cpp uses game::RunProgram\\(\\)" "game/program/program.cpp")
@@ -112,5 +120,6 @@ qvarn_expect_check_failure("uses up each boundary"
   NAMES ${named} "layer/extra/stray.cpp lies in no floor or tier"
   "layer/core/files/unbuilt.cpp is not built"
   KEEPS "sizes.cpp uses" "draws.cpp uses" "pump.cpp uses" "install.cpp uses" "party.cpp uses"
-  "interpreter.cpp uses" "mixer.cpp uses" "shared_use.cpp uses" "main.cpp uses"
+  "interpreter.cpp uses" "mixer.cpp uses" "shared_use.cpp uses" "shared_again.cpp uses"
+  "main.cpp uses"
   DEFINES ${nm} -DOBJECTS=${WORK}/faulty.txt)

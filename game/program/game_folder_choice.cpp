@@ -34,8 +34,19 @@ std::nullopt_t RefuseFolder(const std::string& text) {
     return std::nullopt;
 }
 
+// A command-line word is a path as the system writes it; the box reads the game's text.
+std::string InGameForm(const std::string& argument) {
+    constexpr std::size_t kMostBytesPerByte = 6;
+    std::string shown(argument.size() * kMostBytesPerByte + 1, '\0');
+    const int length = layer::GetSystemPathInGameForm(argument.c_str(), shown.data(),
+                                                      static_cast<int>(shown.size()));
+    shown.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+    return shown;
+}
+
 std::nullopt_t RefuseLongFolder(const std::string& folder) {
-    return RefuseFolder(FormatText(kFolderTooLongFormat, folder.c_str(), kPathCapacity));
+    return RefuseFolder(
+        FormatText(kFolderTooLongFormat, InGameForm(folder).c_str(), kPathCapacity));
 }
 
 }  // namespace
@@ -48,7 +59,8 @@ std::optional<GameFolderChoice> ChooseGameFolder(const std::vector<std::string>&
     if (taken.unusableFolder.size() > kMaxPathBytes)
         return RefuseLongFolder(taken.unusableFolder);
     if (!taken.unusableFolder.empty())
-        return RefuseFolder(FormatText(kNoSuchFolderFormat, taken.unusableFolder.c_str()));
+        return RefuseFolder(
+            FormatText(kNoSuchFolderFormat, InGameForm(taken.unusableFolder).c_str()));
     if (taken.folder.empty()) {
         EnterFallbackFolder();
     } else {

@@ -101,11 +101,13 @@ void SetScreenFromGameInfo() {
 
 // The start-up writes keep the frame-skip level as read, so that a run that never reaches its
 // shutdown leaves the player's level in "Game.ini". Until the start is over it says the start
-// runs: a start that never finishes chooses software drawing for the next.
+// runs: a start that never finishes chooses software drawing for the next. It is written before
+// the window is made, whose making may load a GL driver that crashes.
 void MarkStartUnderWay() {
     WriteGameIni(1, SoftModeFlag, FrameSkip);
 }
 
+// Told to the layer before its start, so that the software route loads no GL library.
 void SwitchToChosenDrawing() {
     if (SoftModeFlag == 1) {
         layer::EnableTextureDrawing(0);
@@ -148,8 +150,7 @@ void EnableArchives() {
 // during the start is answered before the next step: the rest are left out, and the game ends
 // as a close ends it.
 constexpr void (*kStartSteps[])() = {
-    &MarkStartUnderWay, &SwitchToChosenDrawing, &SetUpMidiAndSpeech, &MarkStartOver,
-    &EnableArchives,    &LoadDataBases,         &BuildDBNameMaps,
+    &SetUpMidiAndSpeech, &MarkStartOver, &EnableArchives, &LoadDataBases, &BuildDBNameMaps,
 };
 
 }  // namespace
@@ -226,14 +227,22 @@ int StartGame(const std::string& commandLine) {
     TheMainInterpreter.FrameSkipLevel = FrameSkip;
     layer::InstallDisplayLossHandler(&WriteRunningSettings);
     layer::RequestWindowMode(WindowModeFlag);
+    // A start that finds no display or another copy running writes nothing.
+    if (layer::BeginLayerStart() == -1)
+        return -1;
+    // The layer holds the one-instance lock now: no other copy is writing these folders.
+    RemoveLeftoverWrites();
+    MarkStartUnderWay();
+    SwitchToChosenDrawing();
     const int layerStart = layer::InitializeLayer();
     if (layerStart == layer::kLayerStartClosed)
         return kClosedDuringStart;
-    if (layerStart == -1)
+    // A start that failed, as against one that crashed, chooses nothing for the next.
+    if (layerStart == -1) {
+        MarkStartOver();
         return -1;
+    }
     LayerRunning = true;
-    // The layer holds the one-instance lock now: no other copy is writing these folders.
-    RemoveLeftoverWrites();
     TheErrorBoxServices = {&InterpreterFontSize, &ShutdownGame};
     for (void (*step)() : kStartSteps) {
         if (layer::IsCloseWaiting() != 0)

@@ -25,8 +25,13 @@ using DisplayLossHandler = void (*)();
 // Lifecycle: the only entries that take the layer-wide lock. InitializeLayer gives 0 once the
 // layer runs, -1 when it cannot start, and kLayerStartClosed when the window was closed (or a
 // quit signal came) while it was made: nothing is left started then, and the program is to end
-// as a close ends it.
+// as a close ends it. BeginLayerStart takes the start's first steps, which InitializeLayer takes
+// itself when they were not: the log, the quit signals, the display reached and the lock that
+// lets one game run at a time taken. 0, or -1 after a line on stderr (no display, another game
+// running) with nothing left started. Between the two a game may write what its start leaves on
+// disk: no window is made yet, and no GL driver loaded.
 inline constexpr int kLayerStartClosed = 1;
+int BeginLayerStart();
 int InitializeLayer();
 int ShutdownLayer();
 int PumpMessages();
@@ -296,6 +301,11 @@ int GetProgramFolderPath(char* buffer, int capacity);
 // A game path as this system writes paths, for a message to name: "/" for every separator
 // ("\" and "/"). The length written (NUL included), or -1 when the buffer is too small.
 int GetPathInSystemForm(const char* path, char* buffer, int capacity);
+// A path as this system gave it (a command-line word: UTF-8, or raw bytes) in the game's text,
+// for a message to name: each name as the game sees it (CP932, "&#xHHHH;" for a character CP932
+// cannot hold), the separators as written. At most 6 bytes for each byte of the path. The length
+// written (NUL included), or -1 when the buffer is too small.
+int GetSystemPathInGameForm(const char* path, char* buffer, int capacity);
 // Adds the faces of a font file to the system's fonts for the rest of the run, or takes them
 // back: 0, or -1 when the file holds no face or was not added.
 int AddFontResourceFile(const char* path);

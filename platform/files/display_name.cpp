@@ -157,6 +157,21 @@ std::string DisplayName(std::string_view disk_name) {
     return shown;
 }
 
+std::string DisplayPath(std::string_view system_path) {
+    const std::string_view separators = IsValidUtf8(system_path) ? "/\\" : "/";
+    std::string shown;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = system_path.find_first_of(separators, start);
+        // Past the last separator the length runs to the end.
+        shown += DisplayName(system_path.substr(start, end - start));
+        if (end == std::string_view::npos)
+            return shown;
+        shown += system_path[end];
+        start = end + 1;
+    }
+}
+
 std::optional<std::string> GameNameToUtf8(std::string_view cp932_name) {
     std::string utf8;
     std::size_t run_start = 0;

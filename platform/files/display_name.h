@@ -17,6 +17,11 @@ namespace platform {
 // The CP932 name the game sees for a name on disk.
 std::string DisplayName(std::string_view disk_name);
 
+// A path as the system gave it (a command-line word, relative or not) in the game's text, for a
+// message to name: each name as DisplayName shows it, each separator as written. "\" separates
+// too where the path is UTF-8; in raw bytes it may be the second byte of a character.
+std::string DisplayPath(std::string_view system_path);
+
 // The UTF-8 form of one CP932 name component with its "&#xHHHH;" escapes decoded, or nullopt
 // when the bytes are not CP932 or the result is no usable name ("", ".", "..", or holding "/"
 // or a NUL).

@@ -8,7 +8,6 @@
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
-#include "platform/xlib/connection_loss_faults.h"
 #include "platform/window/full_screen_cover.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
@@ -17,6 +16,7 @@
 #include "platform/window/window_icon.h"
 #include "platform/window/window_loss.h"
 #include "platform/window/window_show.h"
+#include "platform/xlib/connection_loss_faults.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;
@@ -46,12 +46,21 @@ void ApplyScreenSaverSetting() {
     }
 }
 
-// The window is GL-capable where the window system offers GL, so that a GL presenter can
-// take it over; without GL it is a plain window. The GL attributes go first: some window
-// systems choose the window's visual when it is made. It is made hidden, and shown once the
-// watch of its loss has it. The GL library starts on the X server here, and may fault if the
+// A window asked for GL is GL-capable where the window system offers GL, so that a GL
+// presenter can take it over; without GL it is a plain window. The GL attributes go first: some
+// window systems choose the window's visual when it is made. It is made hidden, and shown once
+// the watch of its loss has it. The GL library starts on the X server here, and may fault if the
 // server goes meanwhile: that ends the process as the server's loss does.
 SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& title) {
+    const ConnectionLossFaults faults;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (request.full_screen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    if (!request.gl) {
+        return SDL_CreateWindow(title.c_str(), request.x, request.y, request.width, request.height,
+                                flags);
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -61,11 +70,6 @@ SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& tit
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-    const ConnectionLossFaults faults;
-    Uint32 flags = SDL_WINDOW_HIDDEN;
-    if (request.full_screen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    }
     SDL_Window* window = SDL_CreateWindow(title.c_str(), request.x, request.y, request.width,
                                           request.height, flags | SDL_WINDOW_OPENGL);
     if (window == nullptr) {
@@ -89,15 +93,15 @@ SDL_Window* CurrentSdlWindow() {
     return open_window.sdl;
 }
 
-Window* OpenWindow(const WindowRequest& request) {
+bool StartWindowSystem() {
     // Long compositions arrive whole instead of cut at 32 bytes.
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     // The window's own surface is plain memory. Otherwise SDL backs it with a renderer of its
     // own, whose GL context SDL makes current again at the window's next size change or
-    // showing, under the GL presenter's objects.
+    // showing, under the GL presenter's objects; on the software route it would load GL.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (open_window.sdl != nullptr) {
-        return nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
     }
     const VideoStart start = StartVideo();
     if (start == VideoStart::kNoDisplay) {
@@ -105,7 +109,11 @@ Window* OpenWindow(const WindowRequest& request) {
     } else if (start == VideoStart::kFailed) {
         ReportVideoFailure();
     }
-    if (start != VideoStart::kStarted) {
+    return start == VideoStart::kStarted;
+}
+
+Window* OpenWindow(const WindowRequest& request) {
+    if (open_window.sdl != nullptr || !StartWindowSystem()) {
         return nullptr;
     }
     PrepareWindowLossWatch();

@@ -17,8 +17,15 @@ struct WindowRequest {
     int height = 480;
     bool full_screen = false;  // covers the desktop without changing the display mode
     int icon_id = 0;
+    // GL-capable where the window system offers GL. Making such a window loads the GL driver
+    // and has it make a context; a plain window loads no GL library.
+    bool gl = true;
 };
 
+// Reaches the display the window opens on: true, or false after one line on stderr (no display
+// found, the video driver failed). OpenWindow reaches it itself when it was not; closing the
+// window lets it go. Loads no GL library.
+bool StartWindowSystem();
 // Opens and shows the window; null when the window system refuses or a window is open, and
 // when no display is found, which one line on stderr says.
 Window* OpenWindow(const WindowRequest& request);

@@ -267,6 +267,76 @@ TEST_F(PlayerRunTest, OnAnXServerTheWindowShowsTheGlPicture) {
         << printed;
 }
 
+// The first line of a process's memory map that holds a library of OpenGL or of its drivers, or
+// "".
+std::string GlLibraryMapped(pid_t process) {
+    std::ifstream maps("/proc/" + std::to_string(process) + "/maps");
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* name : {"/libGL.", "/libGLX", "/libGLdispatch", "/libEGL", "_dri.so"}) {
+            if (line.find(name) != std::string::npos)
+                return line;
+        }
+    }
+    return "";
+}
+
+// A GL driver that crashes when a context is made (the test's own GLX vendor library): the
+// default start ends by its fault, as a driver's crash ends it, and leaves "Start=1"; the next
+// start chooses the software route for good and runs to its title, as a start with
+// "SoftModeFlag=1" does, and neither loads a GL library.
+TEST_F(PlayerRunTest, AGlDriverThatCrashesTheStartIsLeftForTheSoftwareRoute) {
+#ifndef QVARN_FAULTING_GL_VENDOR_FOLDER
+    GTEST_SKIP() << "no faulting GL driver was built: libglvnd's vendor header is missing";
+#else
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    const std::vector<std::string> chosen{"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+                                          "LD_LIBRARY_PATH=" QVARN_FAULTING_GL_VENDOR_FOLDER,
+                                          "__GLX_VENDOR_LIBRARY_NAME=qvarn_faulting"};
+    tree_.write("demo/Game.ini", "Start=0\r\nSoftModeFlag=0\r\nFrameSkip=2\r\n");
+    int status = 0;
+    Await(
+        StartPlayer(game_, chosen, errors), [] { return false; }, status);
+    // The fault ends the process by SIGSEGV; a sanitizer's handler names it and exits.
+    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) ||
+                FileHolds(errors, "Sanitizer: SEGV"))
+        << "not ended by the driver's fault: " << tree_.read("errors.txt");
+    EXPECT_EQ(tree_.read("demo/Game.ini").rfind("Start=1\r\nSoftModeFlag=0\r\n", 0), 0u);
+
+    for (const char* ini : {"", "Start=0\r\nSoftModeFlag=1\r\nFrameSkip=2\r\n"}) {
+        SCOPED_TRACE(*ini == '\0' ? "the start after the crash" : "SoftModeFlag=1");
+        if (*ini != '\0')
+            tree_.write("demo/Game.ini", ini);
+        const std::filesystem::path frame = tree_.path("frame.png");
+        std::filesystem::remove(frame);
+        std::vector<std::string> environment = chosen;
+        environment.insert(environment.end(),
+                           {"QVARN_AUTO_CONFIRM=0", "QVARN_EXIT_AFTER_FRAMES=120",
+                            "QVARN_DUMP_FRAME=" + frame.string()});
+        const pid_t player = StartPlayer(game_, environment, errors);
+        std::string mapped;
+        Await(
+            player,
+            [&] {
+                if (mapped.empty())
+                    mapped = GlLibraryMapped(player);
+                return false;
+            },
+            status);
+        ASSERT_TRUE(WIFEXITED(status)) << tree_.read("errors.txt");
+        EXPECT_EQ(WEXITSTATUS(status), 0) << tree_.read("errors.txt");
+        EXPECT_EQ(mapped, "");
+        const std::optional<test::RgbaImage> image = test::ReadPng(frame);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_TRUE(test::MatchesGolden(*image, "demo-start"));
+        const std::string written = tree_.read("demo/Game.ini");
+        EXPECT_EQ(written.rfind("Start=0\r\nSoftModeFlag=1\r\n", 0), 0u) << written;
+        EXPECT_NE(written.find("FrameSkip=2\r\n"), std::string::npos) << written;
+    }
+#endif
+}
+
 // A window destroyed by another client, not asked to close, ends the game as a close does on
 // both routes: status 0 and "Game.ini" written at the shutdown with the player's frame skip
 // (removed here once the start has written it whole).
@@ -1443,7 +1513,8 @@ TEST_F(PlayerRunTest, AnUnreadableStartMapNamesItAndFailsTheStart) {
 TEST_F(PlayerRunTest, AGameFolderThatCannotBeUsedIsNamedAndTheStartFails) {
     const std::filesystem::path backslashed = tree_.path("a\\b\\Data");
     std::filesystem::rename(game_, backslashed);
-    for (const std::filesystem::path& folder : {backslashed, tree_.path("missing")}) {
+    for (const std::filesystem::path& folder :
+         {backslashed, tree_.path("missing"), tree_.path("日本語の名前/ゲーム")}) {
         const std::filesystem::path errors = tree_.path("errors.txt");
         EXPECT_EQ(RunPlayer(folder, {"QVARN_EXIT_AFTER_FRAMES=1"}, errors), 1) << folder;
         const std::string printed = tree_.read("errors.txt");

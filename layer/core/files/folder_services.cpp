@@ -6,6 +6,7 @@
 
 #include "layer/core/layer_api.h"
 #include "platform/files/directory_search.h"
+#include "platform/files/display_name.h"
 #include "platform/files/file_system.h"
 #include "platform/files/game_path.h"
 #include "platform/files/program_folder.h"
@@ -40,6 +41,10 @@ int GetProgramFolderPath(char* buffer, int capacity) {
 
 int GetPathInSystemForm(const char* path, char* buffer, int capacity) {
     return path == nullptr ? -1 : CopyOut(platform::GamePathInSystemForm(path), buffer, capacity);
+}
+
+int GetSystemPathInGameForm(const char* path, char* buffer, int capacity) {
+    return path == nullptr ? -1 : CopyOut(platform::DisplayPath(path), buffer, capacity);
 }
 
 int AddFontResourceFile(const char* path) {

@@ -39,6 +39,8 @@ constexpr unsigned kQuitWaitSeconds = 30;
 
 // The current folder when the layer started: the log's folder, and where the shutdown returns.
 std::string startup_directory;
+// Whether BeginStart's steps were taken for the start under way.
+bool begun = false;
 
 bool RefusesColourDepth() {
     int desktop_bits = 0;
@@ -51,14 +53,16 @@ bool RefusesColourDepth() {
 int FailStart() {
     CloseMainWindow();
     EndCom();
+    ReleaseInstanceLock();
     core_settings.starting = 0;
+    begun = false;
     return -1;
 }
 
 }  // namespace
 
-int StartLayer() {
-    if (core_settings.started != 0) {
+int BeginStart() {
+    if (core_settings.started != 0 || begun) {
         return 0;
     }
     core_settings.starting = 1;
@@ -68,9 +72,6 @@ int StartLayer() {
     // desktop's first reading below connects to the display.
     platform::CatchQuitSignals(kQuitGraceSeconds, kQuitWaitSeconds);
     EndProgramOnDisplayLoss();
-    if (IsDirect3DDisabled() != 0) {
-        SetSoftwareRendering(0);
-    }
     BuildYuvTables();
     ResetFileSystem();
     startup_directory = ReadStartupDirectory();
@@ -85,6 +86,25 @@ int StartLayer() {
     LogSystemReport();
     if (system_info.os_code == kVistaOsCode) {
         SetSeparateFrontSurface(1);
+    }
+    if (ClaimWindowSystem() == -1) {
+        core_settings.starting = 0;
+        return -1;
+    }
+    begun = true;
+    return 0;
+}
+
+int StartLayer() {
+    if (core_settings.started != 0) {
+        return 0;
+    }
+    if (BeginStart() == -1) {
+        return -1;
+    }
+    // The drawing chosen before the start, which may be chosen after its first steps.
+    if (IsDirect3DDisabled() != 0) {
+        SetSoftwareRendering(0);
     }
     SetGraphRestoreHandler(nullptr);
     if (StartCom() == -1 || CreateMainWindow() == -1) {
@@ -115,6 +135,7 @@ int StartLayer() {
     SelectDrawTarget(kDrawTargetFront);
     DrawFirstFrames();
     core_settings.starting = 0;
+    begun = false;
     return 0;
 }
 

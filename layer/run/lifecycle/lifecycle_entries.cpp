@@ -1,4 +1,4 @@
-// The three entries that take the layer-wide lock.
+// The entries that take the layer-wide lock.
 #include "layer/core/core_settings.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/lifecycle/api_lock.h"
@@ -6,6 +6,16 @@
 #include "layer/run/lifecycle/layer_startup.h"
 
 namespace layer {
+
+int BeginLayerStart() {
+    if (core_settings.started != 0) {
+        return 0;
+    }
+    api_lock.Enter();
+    const int result = BeginStart();
+    api_lock.Leave();
+    return result;
+}
 
 int InitializeLayer() {
     if (core_settings.started != 0) {

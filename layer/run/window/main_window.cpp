@@ -37,6 +37,10 @@ constexpr double kBytesPerMegabyte = 1048576.0;
 // Held from the check for a running copy until the window is destroyed.
 platform::InstanceLock instance_lock;
 
+std::string ClassNameOfWindow() {
+    return window_state.window_text.empty() ? kDefaultClassName : window_state.window_text;
+}
+
 // Everything but the settings made before start-up goes back to zero.
 void ResetWindowState() {
     WindowState fresh;
@@ -88,6 +92,7 @@ platform::WindowRequest WindowRequestOfMode() {
         window_state.cursor_setting = 0;
         request.full_screen = true;
     }
+    request.gl = IsDirect3DDisabled() == 0;
     return request;
 }
 
@@ -102,23 +107,33 @@ void Settle() {
 
 }  // namespace
 
-int CreateMainWindow() {
-    ResetWindowState();
-    window_state.class_name =
-        window_state.window_text.empty() ? kDefaultClassName : window_state.window_text;
-    window_state.main_thread = std::this_thread::get_id();
-    MeasureMachine();
-    ChooseMicrosecondTimer();
-    SeedMersenneTwister(static_cast<std::uint32_t>(ReadMillisecondClock()));
-    platform::SetScreenSaverAllowed(false);
-
+int ClaimWindowSystem() {
     WriteLog(kDoubleStartCheckText);
-    if (!instance_lock.Acquire(window_state.class_name)) {
+    if (!instance_lock.Acquire(ClassNameOfWindow())) {
         WriteLog(kDoubleStartText);
         window_state.quit = 1;
         return -1;
     }
     WriteLog(kNoDoubleStartText);
+    if (!platform::StartWindowSystem()) {
+        instance_lock.Release();
+        return -1;
+    }
+    return 0;
+}
+
+void ReleaseInstanceLock() {
+    instance_lock.Release();
+}
+
+int CreateMainWindow() {
+    ResetWindowState();
+    window_state.class_name = ClassNameOfWindow();
+    window_state.main_thread = std::this_thread::get_id();
+    MeasureMachine();
+    ChooseMicrosecondTimer();
+    SeedMersenneTwister(static_cast<std::uint32_t>(ReadMillisecondClock()));
+    platform::SetScreenSaverAllowed(false);
     window_state.creating = 1;
     WriteLog(kRegisteringClassText);
     WriteLog(kClassRegisteredText);

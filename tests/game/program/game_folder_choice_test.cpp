@@ -9,9 +9,12 @@
 #include "platform/files/game_path.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/game/core/report_capture.h"
+#include "tests/support/sjis.h"
 
 namespace game {
 namespace {
+
+using test::Sjis;
 
 class GameFolderChoiceTest : public testing::Test {
   protected:
@@ -66,27 +69,41 @@ TEST_F(GameFolderChoiceTest, WithoutAGameDatHereTheProgramsFolderIsTheGameFolder
 }
 
 // A folder argument that cannot be used ends the start with a box that names it, instead of
-// a game played from another folder.
+// a game played from another folder. The box reads the game's text (CP932): a name the system
+// gave in UTF-8 is shown in that form, as on disk.
 TEST_F(GameFolderChoiceTest, AFolderArgumentThatCannotBeUsedIsNamed) {
     struct Case {
         std::string argument;
+        std::string shown;
         std::string reason;
     };
-    std::string tooLong = folder.tree().root().string();
+    const std::string root = folder.tree().root().string();
+    const std::string japanese = "日本語の名前のゲームフォルダ";
+    const std::string japaneseShown = Sjis(u8"日本語の名前のゲームフォルダ");
+    std::string tooLong = root;
+    std::string tooLongJapanese = root;
+    std::string tooLongJapaneseShown = root;
     while (tooLong.size() <= 4096)
         tooLong += "/" + std::string(250, 'd');
+    while (tooLongJapanese.size() <= 4096) {
+        tooLongJapanese += "/" + japanese;
+        tooLongJapaneseShown += "/" + japaneseShown;
+    }
     const Case cases[] = {
-        {"a\\b\\Data", "no folder has that name (\"\\\" and \"/\" both separate folders)"},
-        {InTree("missing"), "no folder has that name"},
-        {InTree("game/Game.dat"), "no folder has that name"},
-        {tooLong, "its path is longer than 4096 bytes"},
+        {"a\\b\\Data", "a\\b\\Data",
+         "no folder has that name (\"\\\" and \"/\" both separate folders)"},
+        {InTree("missing"), InTree("missing"), "no folder has that name"},
+        {InTree("game/Game.dat"), InTree("game/Game.dat"), "no folder has that name"},
+        {tooLong, tooLong, "its path is longer than 4096 bytes"},
+        {root + "/" + japanese, root + "/" + japaneseShown, "no folder has that name"},
+        {tooLongJapanese, tooLongJapaneseShown, "its path is longer than 4096 bytes"},
     };
     for (const Case& c : cases) {
         ReportCapture::boxes().clear();
         EXPECT_FALSE(ChooseGameFolder({c.argument, "Test_Of_Main"})) << c.argument;
         ASSERT_EQ(reports.boxes().size(), 1u) << c.argument;
         const std::string& text = reports.boxes()[0].text;
-        EXPECT_EQ(text.rfind("The game folder " + c.argument + " cannot be used: ", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("The game folder " + c.shown + " cannot be used: ", 0), 0u) << text;
         EXPECT_NE(text.find(c.reason), std::string::npos) << text;
     }
 }

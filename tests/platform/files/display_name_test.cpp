@@ -32,6 +32,25 @@ TEST(DisplayName, ShowsUtf8AsCp932AndEscapesTheRest) {
     }
 }
 
+// A path from the command line keeps its separators as written; a backslash separates only where
+// the path is UTF-8, since in raw bytes it may end a character (bytes 83 5C are "ソ").
+TEST(DisplayName, APathShowsEachNameAndKeepsItsSeparators) {
+    const struct {
+        std::string system;
+        std::string shown;
+    } cases[] = {
+        {"/tmp/game/Data", "/tmp/game/Data"},
+        {"../a\\b/Data/", "../a\\b/Data/"},
+        {"/tmp/日本語の名前/ゲーム", Sjis(u8"/tmp/日本語の名前/ゲーム")},
+        {"表\\snow☃//x", Sjis(u8"表\\snow") + "&#x2603;//x"},
+        {"/raw/\x83\x5C\\x/caf\xE9", "/raw/\x83\x5C&#x5C;x/caf&#xE9;"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::DisplayPath(c.system), c.shown) << c.system;
+    }
+}
+
 TEST(DisplayName, ShownUtf8NamesConvertBack) {
     for (const char* name : {"Game.dat", "ソ表能予.txt", "纊", "snow☃", "〜¥", "a\\b", "😀x"}) {
         EXPECT_EQ(platform::GameNameToUtf8(platform::DisplayName(name)), name) << name;

@@ -187,6 +187,20 @@ TEST_F(LayerStartup, SecondCopyIsRefusedAndALaterStartWorks) {
     EXPECT_EQ(layer::InitializeLayer(), 0);
 }
 
+// The start's first steps take the lock that lets one game run at a time and make no window, so
+// that a game can write its start's mark between them and the rest of the start.
+TEST_F(LayerStartup, TheFirstStepsHoldTheLockBeforeTheWindowIsMade) {
+    ASSERT_EQ(layer::BeginLayerStart(), 0);
+    EXPECT_EQ(platform::CurrentSdlWindow(), nullptr);
+    platform::InstanceLock other_copy;
+    EXPECT_FALSE(other_copy.Acquire("D123987X"));
+    ASSERT_EQ(layer::InitializeLayer(), 0);
+    EXPECT_NE(platform::CurrentSdlWindow(), nullptr);
+    const std::string log = ReadLog();
+    const std::string checked = Sjis(u8"二重起動はされていませんでした\r\n");
+    EXPECT_EQ(log.find(checked), log.rfind(checked)) << "the first steps taken once";
+}
+
 // A copy started as soon as the lock is free finds the writes handed over landed, none of them
 // still on its way to overwrite its own.
 TEST_F(LayerStartup, TheLockIsFreedOnceTheWritesHandedOverHaveLanded) {
