@@ -1,5 +1,6 @@
 // The wait of the window's thread for what comes next: the X connection's descriptor is
-// watched once all that came through it is taken in.
+// watched once all that came through it is taken in, and SDL's queue for what other threads put
+// there.
 #include <SDL.h>
 
 #include <algorithm>
@@ -23,6 +24,12 @@ bool IsAnythingWaiting() {
            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE;
 }
 
+// An event another thread puts in SDL's queue (SDL's own, of its devices) ends the wait too.
+int WakeOnEvent(void*, SDL_Event*) {
+    WakeWaiter();
+    return 0;
+}
+
 // The drivers that draw without a window system have no events of their own to wait for.
 bool HasWindowSystem() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -34,6 +41,9 @@ bool HasWindowSystem() {
 
 void WaitForSystemEvents(int timeout_ms) {
     const WakeableWait wait;
+    // SDL forgets its watches when its events end: the watch is set afresh for each wait.
+    SDL_DelEventWatch(WakeOnEvent, nullptr);
+    SDL_AddEventWatch(WakeOnEvent, nullptr);
     if (IsAnythingWaiting()) {
         return;
     }

@@ -18,8 +18,9 @@ void DiscardWindowMessages();
 // only on the thread that created the window.
 void ReceiveSystemEvents();
 
-// Waits until the window system has an event for the program, a message is posted, a quit
-// signal comes or `timeout_ms` milliseconds pass (-1: no limit); returns at once when one of
+// Waits until the window system has an event for the program (or another thread puts one in
+// SDL's queue), a message is posted, a quit signal comes or `timeout_ms` milliseconds pass (-1:
+// no limit); returns at once when one of
 // them is already there. The events stay for ReceiveSystemEvents. Call only on the thread that
 // created the window.
 void WaitForSystemEvents(int timeout_ms);

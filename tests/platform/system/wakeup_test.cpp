@@ -3,31 +3,18 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "platform/system/quit_signals.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/thread_wait.h"
 
 namespace platform {
 namespace {
-
-// True while the thread blocks in the kernel's poll.
-bool IsWaitingInPoll(pid_t thread) {
-    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long number = -1;
-    call >> number;
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll;
-}
 
 // A wait longer than any the cases need: a wait that lasts it was never woken.
 constexpr int kNeverMilliseconds = 60'000;
@@ -50,7 +37,7 @@ TEST(WakeupDeathTest, AQuitSignalCaughtByAnotherThreadEndsTheWait) {
             const pid_t waiter = gettid();
             std::thread catcher([waiter, caught] {
                 pthread_sigmask(SIG_UNBLOCK, &caught, nullptr);
-                test::WaitUntil([waiter] { return IsWaitingInPoll(waiter); });
+                test::WaitUntil([waiter] { return test::IsThreadWaitingInPoll(waiter); });
                 kill(getpid(), SIGTERM);
             });
             const auto start = std::chrono::steady_clock::now();
@@ -78,7 +65,7 @@ TEST(Wakeup, AWakeUpEndsTheArmedWaitWhenItComesBeforeTheBlockOrDuringIt) {
     }
     const pid_t waiter = gettid();
     std::thread waker([waiter] {
-        test::WaitUntil([waiter] { return IsWaitingInPoll(waiter); });
+        test::WaitUntil([waiter] { return test::IsThreadWaitingInPoll(waiter); });
         WakeWaiter();
     });
     {

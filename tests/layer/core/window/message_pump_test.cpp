@@ -1,12 +1,10 @@
 #include "layer/core/window/message_pump.h"
 
 #include <gtest/gtest.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "tests/layer/core/fake_services.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/thread_wait.h"
 #include "tests/support/typed_text_confirm_scope.h"
 
 namespace {
@@ -88,18 +87,6 @@ TEST_F(MessagePump, InactiveWindowWaitsForAnActivationFromAnotherThread) {
     activator.join();
 }
 
-// True while the thread blocks in the kernel's poll, where the pump waits for the window system.
-bool IsWaitingInPoll(pid_t thread) {
-    std::ifstream call("/proc/self/task/" + std::to_string(thread) + "/syscall");
-    long number = -1;
-    call >> number;
-#ifdef SYS_poll
-    if (number == SYS_poll)
-        return true;
-#endif
-    return number == SYS_ppoll;
-}
-
 // Away from the window, the pump waits for the window system whether the layer runs while
 // inactive or not: each message that comes wakes one pass, and nothing else runs one, however
 // long the wait. A message is posted each time the window's thread waits; the activation ends
@@ -127,7 +114,7 @@ TEST_F(MessagePump, AWindowAwayRunsAPassForEachMessageThatComesAndNoneBetween) {
         std::atomic<int> waits_seen{0};
         std::thread poster([&] {
             for (int posted = 0; posted <= kMessages; ++posted) {
-                if (test::WaitUntil([&] { return IsWaitingInPoll(window_thread); }))
+                if (test::WaitUntil([&] { return test::IsThreadWaitingInPoll(window_thread); }))
                     ++waits_seen;
                 Message message;
                 message.kind =
