@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 
 namespace platform {
@@ -16,6 +17,7 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 // Made by the first wait; a wake-up before it has no wait to end.
 std::atomic<int> wake_descriptor{-1};
 std::atomic<bool> waiting{false};
+// Without a descriptor to be woken through, a wait looks again this often.
 constexpr int kUnwakeableLookMilliseconds = 10;
 
 int WakeDescriptor() {
@@ -44,8 +46,11 @@ void WakeWaiter() {
     if (!waiting.load() || descriptor < 0) {
         return;
     }
+    // A signal handler that calls this leaves the interrupted code its errno.
+    const int kept_errno = errno;
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(descriptor, &one, sizeof one);
+    errno = kept_errno;
 }
 
 WakeableWait::WakeableWait() {
@@ -62,7 +67,6 @@ WakeableWait::~WakeableWait() {
 
 void WakeableWait::Block(int descriptor, int timeout_ms) const {
     const int wake = wake_descriptor.load();
-    // Without a descriptor to be woken through (none could be made), the wait looks again soon.
     if (wake < 0 && (timeout_ms < 0 || timeout_ms > kUnwakeableLookMilliseconds)) {
         timeout_ms = kUnwakeableLookMilliseconds;
     }
