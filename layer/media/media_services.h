@@ -62,6 +62,9 @@ int BuildSoundFromFile(const char* path, int buffer_count, int share_handle);
 // movie's copy of the Vorbis file reader. Returns 0.
 int SetVorbisFileCopySelector(int selector);
 int ServiceStreamSounds();
+// Milliseconds until the stream sounds and the movies' sound tracks that play need their next
+// top-up (ServiceStreamSounds, PresentWindowMovies); -1 while none plays.
+int SoundServiceDueIn();
 int PollMidiPlayState();
 int HandleMciNotify();
 
@@ -71,5 +74,7 @@ int SuspendAllMovies();
 int ResumeAllMovies();
 int ReleaseAllMovieStreams();
 int PresentWindowMovies();
+// 1 while a movie's sound track plays.
+int IsMovieSoundPlaying();
 
 }  // namespace layer

@@ -6,11 +6,13 @@
 
 #include <atomic>
 
+#include "platform/system/wakeup.h"
+
 namespace platform {
 namespace {
 
 // The handlers only touch these lock-free atomics and call write, alarm, clock_gettime and
-// _exit.
+// _exit, and wake the window's thread from its wait (WakeWaiter does no more).
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
 static_assert(std::atomic<unsigned>::is_always_lock_free);
@@ -53,6 +55,7 @@ void OnQuitSignal(int number) {
     if (first_signal.compare_exchange_strong(none, number)) {
         processor_at_first.store(ProcessorNanoseconds());
         quit_pending.store(true);
+        WakeWaiter();
         alarm(1);
     }
 }

@@ -3,6 +3,8 @@
 #include <deque>
 #include <mutex>
 
+#include "platform/system/wakeup.h"
+
 namespace platform {
 namespace {
 
@@ -12,8 +14,11 @@ std::deque<Message> queue;
 }  // namespace
 
 void PostWindowMessage(const Message& message) {
-    std::lock_guard lock(queue_mutex);
-    queue.push_back(message);
+    {
+        std::lock_guard lock(queue_mutex);
+        queue.push_back(message);
+    }
+    WakeWaiter();
 }
 
 bool TakeWindowMessage(Message* message) {

@@ -18,6 +18,13 @@ void DiscardWindowMessages();
 // only on the thread that created the window.
 void ReceiveSystemEvents();
 
+// Waits until the window system has an event for the program (or another thread puts one in
+// SDL's queue), a message is posted, a quit signal comes or `timeout_ms` milliseconds pass (-1:
+// no limit); returns at once when one of
+// them is already there. The events stay for ReceiveSystemEvents. Call only on the thread that
+// created the window.
+void WaitForSystemEvents(int timeout_ms);
+
 // The keys down now make no key-down or character messages by their repeats until each is
 // pressed anew, so that a key held from before a text entry opened types nothing there. Call
 // only on the thread that created the window.

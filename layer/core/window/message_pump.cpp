@@ -18,6 +18,9 @@ constexpr int kDispatchesPerPass = 5;
 // Set while the typed-text service runs: it may wait for input and so pump again.
 int reentry_guard = 0;
 
+// Only the window's thread hears the window system: a wait on another looks again this often.
+constexpr int kOtherThreadLookMilliseconds = 10;
+
 bool Idles() {
     return window_state.active == 0 && window_state.run_while_inactive == 0;
 }
@@ -71,7 +74,19 @@ bool RunPass(bool nested, int* dispatch_count, bool* idle) {
 void ServiceWhileInactive() {
     PumpNetworkMessages(1);
     window_drivers.serve_inactive_pass();
-    platform::SleepMilliseconds(1);
+}
+
+// Waits until the window system or another thread has something for the window, or the sounds
+// and movies playing need their services. The network, which the player never starts, is
+// serviced only by the passes these bring.
+void AwaitNextPass() {
+    const int due = window_drivers.service_due_in != nullptr ? window_drivers.service_due_in() : -1;
+    if (IsMainThread()) {
+        platform::WaitForSystemEvents(due);
+        return;
+    }
+    platform::SleepMilliseconds(
+        due >= 0 && due < kOtherThreadLookMilliseconds ? due : kOtherThreadLookMilliseconds);
 }
 
 void RunPasses(bool nested) {
@@ -84,10 +99,11 @@ void RunPasses(bool nested) {
         if (may_return && (idle || window_state.quit != 0)) {
             return;
         }
-        idle = true;
-        if (Idles()) {
-            platform::SleepMilliseconds(1);
+        // An inactive window whose last pass found nothing waits for what comes next.
+        if (idle && Idles()) {
+            AwaitNextPass();
         }
+        idle = true;
         if (!RunPass(nested, &dispatch_count, &idle)) {
             return;
         }
@@ -141,6 +157,7 @@ int WaitWhileInactive() {
         return 0;
     }
     while (RunMessagePump() == 0 && window_state.active == 0) {
+        AwaitNextPass();
     }
     RestoreLostSurfaces();
     return 0;

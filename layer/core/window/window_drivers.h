@@ -17,6 +17,9 @@ struct WindowDrivers {
     void (*serve_inactive_pass)() = nullptr;
     // Runs once the passes are over, before the core's own services.
     void (*serve_after_passes)() = nullptr;
+    // Milliseconds until the sounds and movies playing need those services again; -1 while
+    // none does.
+    int (*service_due_in)() = nullptr;
     // Applies the characters typed since the last pump to the active text input.
     int (*apply_typed_chars)() = nullptr;
     // The GDI surface mode of the screen (0 none).

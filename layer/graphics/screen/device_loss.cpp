@@ -60,6 +60,10 @@ int RestoreGraphSurfaces(int handle) {
     return 0;
 }
 
+int IsDirect3DObjectGivenUp() {
+    return IsDirect3DWanted() != 0 && HasDirect3DObject() == 0 ? 1 : 0;
+}
+
 int RecreateGraphicsAfterLoss() {
     if (core_settings.graphics_off == 0) {
         ReleaseDirect3DObject();

@@ -54,6 +54,9 @@ int RestoreSurfaces2D();
 int RestoreSurfaces3D();
 int RestoreLostScreenSurfaces();
 int RecreateGraphicsAfterLoss();
+// 1 while the route draws through a 3D object that is gone (a deactivation released it): the
+// display is to be rebuilt before it draws again.
+int IsDirect3DObjectGivenUp();
 int GetGdiSurfaceMode();
 int SetGdiSurfaceMode(int mode);
 int SetScreenOffsetRect(const Rect& rect);

@@ -38,6 +38,15 @@ int ReleaseAllMovieStreams() {
     return 0;
 }
 
+int IsMovieSoundPlaying() {
+    int playing = 0;
+    ForEachMovie([&playing](int, MovieRecord& movie) {
+        const MovieSound& sound = movie.Streams.sound;
+        playing |= sound.ring.valid != 0 && sound.playing != 0 ? 1 : 0;
+    });
+    return playing;
+}
+
 // The display offers no overlay, so no movie is ever shown through one; each pass of the pump
 // tops up the stream movies' sound tracks instead, as the sound renderer's own thread would.
 int PresentWindowMovies() {

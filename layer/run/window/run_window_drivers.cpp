@@ -43,6 +43,7 @@ void InstallWindowDrivers() {
     window_drivers.window_procedure = RunWindowProcedure;
     window_drivers.serve_inactive_pass = ServeInactivePass;
     window_drivers.serve_after_passes = ServeAfterPasses;
+    window_drivers.service_due_in = SoundServiceDueIn;
     window_drivers.apply_typed_chars = ApplyTypedChars;
     window_drivers.gdi_surface_mode = GetGdiSurfaceMode;
     window_drivers.restore_lost_surfaces = RestoreLostSurfaces;

@@ -33,7 +33,10 @@ void OnActivated(const Message& message) {
     RestoreSurfaces2D();
     RestoreSurfaces3D();
     if (window_state.window_mode == 0 && core_settings.started != 0) {
-        if (message.minimized == 0) {
+        // Only what the deactivation gave up is made again, once: the window system tells a
+        // return more than once (a minimised window restored, then focused), and the software
+        // route gives up nothing.
+        if (message.minimized == 0 && IsDirect3DObjectGivenUp() != 0) {
             RecreateGraphicsAfterLoss();
         }
         ResumeAllMovies();

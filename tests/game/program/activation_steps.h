@@ -8,27 +8,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 #include "game/program/frame_loop.h"
 #include "layer/core/layer_api.h"
-#include "platform/system/clock.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/thread_wait.h"
 
 namespace game {
 
 class DemoActivation : public DemoRun {
   protected:
-    // The window system gives the focus back once the game has slept this many times on the
-    // fake clock without running a frame; a game still held long after that is closed, so that
-    // the test ends.
-    static constexpr int kHeldSleeps = 100;
-    static constexpr int kHangGuardSleeps = 1000000;
-
-    static inline long framesAtLoss = 0;
-    static inline int heldSleeps = 0;
-
     static void PushFocus(bool gained) {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
@@ -36,23 +31,6 @@ class DemoActivation : public DemoRun {
             static_cast<Uint8>(gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST);
         event.window.windowID = SDL_GetWindowID(platform::CurrentSdlWindow());
         SDL_PushEvent(&event);
-    }
-
-    static void PushClose() {
-        SDL_Event event{};
-        event.type = SDL_QUIT;
-        SDL_PushEvent(&event);
-    }
-
-    // Each sleep of the game while no frame has run since the focus was lost.
-    static void CountHeldSleep(std::uint64_t) {
-        if (FramesRun != framesAtLoss)
-            return;
-        ++heldSleeps;
-        if (heldSleeps == kHeldSleeps)
-            PushFocus(true);
-        else if (heldSleeps == kHangGuardSleeps)
-            PushClose();
     }
 
     void TheGameRunsOnWhileAnotherWindowHasTheFocus() {
@@ -67,23 +45,27 @@ class DemoActivation : public DemoRun {
         EXPECT_NE(layer::IsWindowActive(), 0);
     }
 
-    // The focus comes back, as from the window system, only after the game has waited for it a
-    // while without running a frame.
+    // The focus comes back, as from the window system, only once the game waits for it (its
+    // thread blocked in the wait for the window system), without having run a frame meanwhile.
     void WithoutRunningWhileInactiveTheGameWaitsForTheFocus() {
         Start(30);
-        UseFakeClock();
         layer::SetRunWhileInactive(0);
-        framesAtLoss = FramesRun;
-        heldSleeps = 0;
-        platform::SetFakeClockListener(CountHeldSleep);
+        const long framesAtLoss = FramesRun;
         PushFocus(false);
+        const pid_t game_thread = gettid();
+        std::atomic<bool> waiting_seen{false};
+        std::thread window_system([&] {
+            waiting_seen =
+                test::WaitUntil([&] { return test::IsThreadWaitingInPoll(game_thread); });
+            PushFocus(true);
+        });
         Run(2);
-        platform::SetFakeClockListener(nullptr);
+        const int active_after_run = layer::IsWindowActive();
+        window_system.join();
         layer::SetRunWhileInactive(1);
-        EXPECT_GE(heldSleeps, kHeldSleeps) << "the game ran on while inactive";
-        EXPECT_LT(heldSleeps, kHangGuardSleeps) << "the game stayed held after the focus came back";
+        EXPECT_TRUE(waiting_seen) << "the game did not wait for the window system";
+        EXPECT_NE(active_after_run, 0) << "the game ran on while inactive";
         EXPECT_EQ(FramesRun - framesAtLoss, 2);
-        EXPECT_NE(layer::IsWindowActive(), 0);
     }
 };
 

@@ -62,6 +62,10 @@ int SetSoundHandlePositionMs(int, int) {
 int ServiceStreamSounds() {
     return test::NoteCall("ServiceStreamSounds");
 }
+// Nothing plays in these tests: no service is ever due.
+int SoundServiceDueIn() {
+    return -1;
+}
 int PollMidiPlayState() {
     return test::NoteCall("PollMidiPlayState");
 }
@@ -91,6 +95,9 @@ int ReleaseAllMovieStreams() {
 }
 int PresentWindowMovies() {
     return test::NoteCall("PresentWindowMovies");
+}
+int IsMovieSoundPlaying() {
+    return 0;
 }
 
 }  // namespace layer

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "layer/core/core_settings.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/window/window_state.h"
@@ -18,6 +20,16 @@ using test::Activation;
 using test::NestedPump;
 using test::Post;
 
+// The desktop's depth changed to one the screen can follow.
+platform::Message DisplayChange() {
+    platform::Message message;
+    message.kind = platform::MessageKind::kDisplayChange;
+    message.width = 1280;
+    message.height = 1024;
+    message.depth = 16;
+    return message;
+}
+
 bool IsFullScreen() {
     return (SDL_GetWindowFlags(platform::CurrentSdlWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -25,21 +37,57 @@ bool IsFullScreen() {
 
 // A full-screen display mode only covers the window's monitor, so the focus going away gives
 // nothing back to the desktop: on both routes the window stays full screen and keeps its display
-// while away, and the activation rebuilds the display with the window full screen still, also
-// where the window was minimised meanwhile, and F4's scale leaves it so. A window stays a window
-// of its size. The layer runs while inactive, as the game has it, so that a pump returns with the
-// focus away.
+// while away, and comes back full screen, also where the window was minimised meanwhile, and F4's
+// scale leaves it so. A window stays a window of its size. Only what the deactivation gave up is
+// made again, once however many times the window system tells the return (a minimised window is
+// restored, then focused): the GL route's 3D object, with every graph restored; on the software
+// route nothing. A display change the screen can follow still restores every graph. The layer
+// runs while inactive, as the game has it, so that a pump returns with the focus away.
 TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
+    const platform::Message restored = Activation(1);
+    const platform::Message focused = Activation(1);
+    const platform::Message focused_while_minimised = Activation(1, 1);
     const struct {
         const char* name;
         int window_mode;
         bool software;
-        int minimized;
+        platform::Message away;
+        std::vector<platform::Message> back;
+        int restores;
     } cases[] = {
-        {"full screen, GL route", 0, false, 0},
-        {"full screen, software route", 0, true, 0},
-        {"full screen, software route, minimised meanwhile", 0, true, 1},
-        {"a window, software route", 1, true, 0},
+        {"full screen, GL route", 0, false, Activation(0), {focused}, 1},
+        {"full screen, GL route, minimised, restored and focused",
+         0,
+         false,
+         Activation(0, 1),
+         {restored, focused},
+         1},
+        {"full screen, GL route, focused while minimised, then restored",
+         0,
+         false,
+         Activation(0, 1),
+         {focused_while_minimised, restored},
+         1},
+        {"full screen, software route", 0, true, Activation(0), {focused}, 0},
+        {"full screen, software route, minimised, restored and focused",
+         0,
+         true,
+         Activation(0, 1),
+         {restored, focused},
+         0},
+        {"full screen, software route, focused while minimised, then restored",
+         0,
+         true,
+         Activation(0, 1),
+         {focused_while_minimised, restored},
+         0},
+        {"a window, software route", 1, true, Activation(0), {focused}, 0},
+        {"a window, software route, a display change meanwhile",
+         1,
+         true,
+         DisplayChange(),
+         {focused},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -48,20 +96,19 @@ TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
         ASSERT_EQ(layer::IsDirectDrawMode(), c.software ? 0 : 1);
         ASSERT_EQ(IsFullScreen(), c.window_mode == 0);
         restores = 0;
-        Post({Activation(0, c.minimized)});
+        Post({Activation(0), c.away});
         EXPECT_EQ(layer::PumpMessages(), 0);
         EXPECT_EQ(layer::window_state.active, 0);
         EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
         EXPECT_NE(layer::GetDirectDrawObject(), nullptr);
-        EXPECT_EQ(restores, 0);
 
-        if (c.minimized != 0)
-            Post({Activation(1, 1)});
-        Post({Activation(1)});
+        for (const platform::Message& activation : c.back)
+            Post({activation});
         EXPECT_EQ(layer::PumpMessages(), 0);
         EXPECT_EQ(layer::window_state.active, 1);
         EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
-        EXPECT_EQ(restores, c.window_mode == 0 ? 1 : 0);
+        EXPECT_EQ(restores, c.restores);
+        EXPECT_EQ(layer::HasDirect3DObject(), c.software ? 0 : 1);
         EXPECT_EQ(layer::window_state.client_rect.right - layer::window_state.client_rect.left,
                   640);
         EXPECT_EQ(layer::window_state.client_rect.bottom - layer::window_state.client_rect.top,

@@ -23,8 +23,8 @@ using test::Post;
 
 // Away from the GL route's full screen, the focus leaves no Direct3D object and comes back to the
 // minimised window, which rebuilds nothing; the game then switches to software drawing. The
-// Direct3D side it ended is not taken again by the rebuilds of later activations: the display
-// object released by a deactivation would take it along.
+// Direct3D side it ended is no longer wanted: later returns, which give nothing up on the
+// software route, neither rebuild the display nor take the Direct3D side again.
 TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftwareRoute) {
     Start(0, false);
     ASSERT_EQ(layer::HasDirect3DObject(), 1);
@@ -37,7 +37,7 @@ TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftware
         EXPECT_EQ(layer::PumpMessages(), 0);
         EXPECT_EQ(layer::HasDirect3DObject(), 0);
     }
-    EXPECT_EQ(restores, 2);
+    EXPECT_EQ(restores, 0);
 }
 
 // Runs of the random orders: QVARN_NESTED_PUMP_RUNS (the sanitized sweep asks for many), else 4,

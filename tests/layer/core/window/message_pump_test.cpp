@@ -1,6 +1,7 @@
 #include "layer/core/window/message_pump.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -15,6 +16,8 @@
 #include "platform/window/message_queue.h"
 #include "tests/layer/core/fake_services.h"
 #include "tests/layer/core/layer_fixture.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/thread_wait.h"
 #include "tests/support/typed_text_confirm_scope.h"
 
 namespace {
@@ -82,6 +85,54 @@ TEST_F(MessagePump, InactiveWindowWaitsForAnActivationFromAnotherThread) {
     EXPECT_TRUE(posted);
     EXPECT_EQ(layer::window_state.active, 1);
     activator.join();
+}
+
+// Away from the window, the pump waits for the window system whether the layer runs while
+// inactive or not: each message that comes wakes one pass, and nothing else runs one, however
+// long the wait. A message is posted each time the window's thread waits; the activation ends
+// the wait. The gate of drawing waits for a full-screen window that runs while inactive; a pump
+// waits for a window that does not.
+TEST_F(MessagePump, AWindowAwayRunsAPassForEachMessageThatComesAndNoneBetween) {
+    const struct {
+        const char* name;
+        int window_mode;
+        int run_while_inactive;
+        int (*wait)();
+    } cases[] = {
+        {"full screen, running while inactive: the gate of drawing", 0, 1,
+         layer::WaitWhileInactive},
+        {"a window, not running while inactive: the pump", 1, 0, layer::RunMessagePump},
+    };
+    constexpr int kMessages = 3;
+    const pid_t window_thread = gettid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer::window_state.window_mode = c.window_mode;
+        layer::window_state.run_while_inactive = c.run_while_inactive;
+        layer::window_state.active = 0;
+        test::FakeCalls().clear();
+        std::atomic<int> waits_seen{0};
+        std::thread poster([&] {
+            for (int posted = 0; posted <= kMessages; ++posted) {
+                if (test::WaitUntil([&] { return test::IsThreadWaitingInPoll(window_thread); }))
+                    ++waits_seen;
+                Message message;
+                message.kind =
+                    posted < kMessages ? MessageKind::kMusicNotify : MessageKind::kActivate;
+                message.active = 1;
+                platform::PostWindowMessage(message);
+            }
+        });
+        EXPECT_EQ(c.wait(), 0);
+        poster.join();
+        EXPECT_EQ(layer::window_state.active, 1);
+        EXPECT_EQ(waits_seen, kMessages + 1);
+        EXPECT_EQ(test::FakeCallsNamed({"HandleMciNotify"}).size(), std::size_t{kMessages});
+        // The pump's service after its passes, and in a pump the service of each inactive pass.
+        const std::size_t passes = test::FakeCallsNamed({"ServiceStreamSounds"}).size();
+        EXPECT_LE(passes, std::size_t{2 * (kMessages + 2)});
+    }
+    layer::window_state.run_while_inactive = 0;
 }
 
 TEST_F(MessagePump, RunningWhileInactiveReturnsAfterOneIdlePass) {

@@ -87,6 +87,32 @@ TEST_F(StreamSoundTest, AStreamThatDoesNotLoopStopsByItselfAfterItsEnd) {
         << "silence after the end";
 }
 
+// Serviced only when it asks, as the pump of a window away from the screen does, a stream plays
+// its whole tone without a gap and is silent after its end; then, as before it played, no service
+// is asked for.
+TEST_F(StreamSoundTest, ServicedOnlyWhenItAsksAStreamPlaysToItsEndWithoutAGap) {
+    const int sound = LoadStream(Tone(440, 8.0));
+    EXPECT_EQ(layer::SoundServiceDueIn(), -1);
+    layer::PlaySoundHandle(sound, 1, 1);
+    for (int played = 0; layer::IsSoundHandlePlaying(sound) == 1 && played < 10'000;) {
+        const int due = layer::SoundServiceDueIn();
+        ASSERT_GT(due, 0);
+        Advance(due);
+        layer::ServiceStreamSounds();
+        played += due;
+    }
+    EXPECT_EQ(layer::IsSoundHandlePlaying(sound), 0);
+    EXPECT_EQ(layer::SoundServiceDueIn(), -1);
+    const std::vector<std::int16_t> capture = platform::TakeManualAudioCapture();
+    for (double from = 0.1; from < 7.5; from += 0.5)
+        EXPECT_NEAR(PitchAt(capture, from, 0.4), 440, 5) << "at " << from << " s";
+    constexpr std::size_t kAfterTheEnd = 44100 * 2 * 805 / 100;
+    ASSERT_GT(capture.size(), kAfterTheEnd);
+    EXPECT_LT(
+        tools::PeakOf(std::vector<std::int16_t>(capture.begin() + kAfterTheEnd, capture.end())), 10)
+        << "silence after the end";
+}
+
 // Past the first fill, each pass tops the ring up by less than the eighth of a second of
 // silence that follows the data: the silence fills what the pass's lock holds and no more.
 TEST_F(StreamSoundTest, StreamsPlayedOnceRunToTheirEndInsideATopUp) {

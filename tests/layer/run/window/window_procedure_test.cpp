@@ -151,7 +151,10 @@ TEST_F(WindowProcedure, F10NoticeSetsTheReportFlagOnlyForOne) {
     }
 }
 
-TEST_F(WindowProcedure, MinimisedFullScreenActivationDoesNotRebuild) {
+// The software route gives nothing up when the focus goes: its full-screen activations, to the
+// minimised window or to the window restored, rebuild nothing and resume the movies. (The GL
+// route's are in tests/layer/run_gl/focus_return_test.cpp.)
+TEST_F(WindowProcedure, FullScreenActivationsOfTheSoftwareRouteRebuildNothing) {
     layer::window_state.window_mode = 0;
     StartLayer();
     Message activate = Make(MessageKind::kActivate);
@@ -163,7 +166,7 @@ TEST_F(WindowProcedure, MinimisedFullScreenActivationDoesNotRebuild) {
 
     activate.minimized = 0;
     layer::RunWindowProcedure(activate);
-    EXPECT_EQ(restores, 1);
+    EXPECT_EQ(restores, 0);
     EXPECT_EQ(test::FakeCallsNamed({"ResumeAllMovies"}).size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 // Activations, display changes and closes that a pump nested in a layer routine takes (inside
 // the window procedure, a wait on the display) are acted on by the next pump that is not nested,
-// in the order they came, never under the routine that holds the display.
+// in the order they came, never under the routine that holds the display. The rebuilds are those
+// of the GL route's full screen, whose deactivation gives up the 3D object.
 #include <gtest/gtest.h>
 
 #include "layer/core/layer_api.h"
@@ -20,8 +21,8 @@ using test::Post;
 // minimised window, which rebuilds nothing, wait for the rebuild's end; the window restored
 // rebuilds.
 TEST_F(NestedPump, ADeactivationTakenInTheRebuildOfAnActivationIsActedOnAfterIt) {
-    Start(0, true);
-    Post({Activation(1), Activation(0), Activation(1, 1)});
+    Start(0, false);
+    Post({Activation(0), Activation(1), Activation(0), Activation(1, 1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(restores, 1);
     EXPECT_EQ(layer::window_state.active, 1);
@@ -41,9 +42,9 @@ TEST_F(NestedPump, WhatAWaitOnTheDisplayTakesWaitsForTheNextPump) {
         int restores_within;
     } routines[] = {
         {"a present on the front screen", [] { return layer::ShowFrame(); }, 0},
-        {"a mode change", [] { return layer::SelectSoftwareRendering(0); }, 1},
+        {"a mode change", [] { return layer::SelectSoftwareRendering(1); }, 1},
     };
-    Start(0, true);
+    Start(0, false);
     for (const auto& routine : routines) {
         SCOPED_TRACE(routine.routine);
         Post({Activation(0), Activation(1)});
@@ -59,10 +60,10 @@ TEST_F(NestedPump, WhatAWaitOnTheDisplayTakesWaitsForTheNextPump) {
 }
 
 // The game's restore handler may wait in a box of its own, pumping inside the window procedure:
-// the focus going away (which suspends the movies) and back to the minimised window meanwhile is
-// acted on once the activation's rebuild is over.
+// the focus going away again (which suspends the movies) and back to the minimised window
+// meanwhile is acted on once the activation's rebuild is over.
 TEST_F(NestedPump, AFocusChangeTakenByABoxInTheRestoreHandlerWaitsForTheRebuildsEnd) {
-    Start(0, true);
+    Start(0, false);
     test::FakeCalls().clear();
     on_restore = [] {
         if (restores > 1)
@@ -71,12 +72,12 @@ TEST_F(NestedPump, AFocusChangeTakenByABoxInTheRestoreHandlerWaitsForTheRebuilds
         EXPECT_EQ(layer::PumpMessages(), 0);
         EXPECT_EQ(layer::window_state.active, 1);
         EXPECT_NE(layer::direct_draw.object, nullptr);
-        EXPECT_TRUE(test::FakeCallsNamed({"SuspendAllMovies"}).empty());
+        EXPECT_EQ(test::FakeCallsNamed({"SuspendAllMovies"}).size(), 1u);
     };
-    Post({Activation(1)});
+    Post({Activation(0), Activation(1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(restores, 1);
-    EXPECT_EQ(test::FakeCallsNamed({"SuspendAllMovies"}).size(), 1u);
+    EXPECT_EQ(test::FakeCallsNamed({"SuspendAllMovies"}).size(), 2u);
     Post({Activation(1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(restores, 2);
