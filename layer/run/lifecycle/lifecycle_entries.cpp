@@ -6,25 +6,27 @@
 #include "layer/run/lifecycle/layer_startup.h"
 
 namespace layer {
+namespace {
 
-int BeginLayerStart() {
+// A step of the start, under the lock; nothing once the layer has started.
+int StartStep(int (*step)()) {
     if (core_settings.started != 0) {
         return 0;
     }
     api_lock.Enter();
-    const int result = BeginStart();
+    const int result = step();
     api_lock.Leave();
     return result;
 }
 
+}  // namespace
+
+int BeginLayerStart() {
+    return StartStep(&BeginStart);
+}
+
 int InitializeLayer() {
-    if (core_settings.started != 0) {
-        return 0;
-    }
-    api_lock.Enter();
-    const int result = StartLayer();
-    api_lock.Leave();
-    return result;
+    return StartStep(&StartLayer);
 }
 
 int ShutdownLayer() {
