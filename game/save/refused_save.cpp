@@ -155,17 +155,30 @@ void TellKept(const std::string& path, const std::string& kept, bool gaveWay, co
                                 static_cast<int>(kMostCopyBytesOfASave >> 20)));
 }
 
+// The digest of a copy, where the cache knows it without reading it: one it read or kept, or the
+// file it last read or wrote at the save's path, which another copy of the game kept aside (noted
+// as a copy, for the stores after the next write).
+std::optional<ContentDigest> KnownBytesOf(const KeptCopy& copy, const std::string& savePath) {
+    if (const SeenFile* seen = FileSeen(savePath);
+        seen != nullptr && seen->stamp == copy.stamp && seen->bytes) {
+        NoteCopyBytes(copy.path, copy.stamp, *seen->bytes);
+        return seen->bytes;
+    }
+    return KnownCopyBytes(copy.path, copy.stamp);
+}
+
 // Whether a copy beside the file holds its bytes: told by the digests, which the cache keeps of
 // the copies it read, and then by the bytes themselves.
 bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
     if (copies.files.empty() || !file.digest())
         return false;
     const ContentDigest bytes = *file.digest();
-    for (const auto& [path, number, stamp] : copies.files) {
+    for (const KeptCopy& copy : copies.files) {
+        const auto& [path, number, stamp] = copy;
         if (stamp.size != static_cast<long long>(bytes.size))
             continue;
         std::optional<std::vector<std::uint8_t>> read;
-        std::optional<ContentDigest> known = KnownCopyBytes(path, stamp);
+        std::optional<ContentDigest> known = KnownBytesOf(copy, file.path());
         if (!known) {
             read = ReadPlainFileUpToASave(path);
             if (!read)
