@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "game/save/refused_save_texts.h"
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
+#include "game/save/save_frame.h"
 #include "layer/core/layer_api.h"
 
 namespace game {
@@ -22,6 +24,13 @@ namespace {
 // More names of kept copies of one save than anyone keeps: past it the save is not replaced.
 constexpr int kMostKeptCopies = 9999;
 constexpr std::string_view kCopyMark = ".REFUSED-";
+// A copy that gives way is first renamed so, and removed only if it is still the file listed:
+// no other copy of the game counts it as a copy meanwhile, nor takes its place under this name.
+constexpr char kGivingWayFormat[] = "%s.giving-way-%d";
+constexpr int kMostGivingWayNames = 16;
+// Listings of the copies in one keep: another copy of the game keeping a file under a name
+// that gives way has them listed anew, a few times at most.
+constexpr int kMostListings = 4;
 
 struct Lines {
     const char* kept;
@@ -35,14 +44,24 @@ struct KeptCopy {
     std::string path;
     int number = 0;
     layer::FileStamp stamp;
+    // When it took its name, which tells the order the copies were kept in whatever time their
+    // bytes carry (a sync client's or a backup's).
+    long long keptNs = 0;
 };
 
+// A file larger than any save can be: no save kept aside gives way to it, and it gives way first.
+bool HoldsNoSave(long long bytes) {
+    return bytes > static_cast<long long>(kLargestSaveBytes);
+}
+
 // The copies kept beside a save's file, as its folder lists them: the numbers every name takes,
-// and the copies that count, the plain files among them, oldest first.
+// and the copies that count, the plain files among them, in the order they give way (those
+// larger than any save first, then the one kept longest ago), and the highest number they have.
 struct KeptCopies {
     std::set<int> numbers;
     std::vector<KeptCopy> files;
     long long bytes = 0;
+    int highest = 0;
 };
 
 // A name with its letters upper-cased, as names on disk are told apart: the second byte of a
@@ -107,34 +126,112 @@ KeptCopies ListKeptCopies(const std::string& path) {
             continue;
         copies.numbers.insert(*number);
         // A folder, a link or anything else of such a name is no copy the game made.
-        const std::string path = folder + name;
-        if (layer::GetEntryKind(path.c_str()) != layer::kPathFile)
+        KeptCopy copy;
+        copy.path = folder + name;
+        copy.number = *number;
+        if (layer::GetEntryStamp(copy.path.c_str(), &copy.stamp, &copy.keptNs) != layer::kPathFile)
             continue;
-        if (const std::optional<layer::FileStamp> stamp = FileStampNow(path)) {
-            copies.files.push_back({path, *number, *stamp});
-            copies.bytes += stamp->size;
-        }
+        copies.bytes += copy.stamp.size;
+        copies.highest = std::max(copies.highest, *number);
+        copies.files.push_back(std::move(copy));
     }
     std::ranges::sort(copies.files, {}, [](const KeptCopy& copy) {
-        return std::pair(copy.stamp.modified_ns, copy.number);
+        return std::tuple(!HoldsNoSave(copy.stamp.size), copy.keptNs, copy.number);
     });
     return copies;
 }
 
-// Lets the oldest copies go until one more of `bytes` keeps them within their bound, or none is
-// left: true when one went.
-bool MakeRoomForACopy(KeptCopies& copies, long long bytes) {
+// Renames a file to a free name of the copies beside the save, tried from the number after the
+// highest copy's (so that a copy kept in the same instant as an older one still comes after it),
+// then from 1 again: the name it took, or none (`refused` set when a name lies outside the game
+// folder).
+std::optional<std::string> RenameToACopyName(const std::string& from, const std::string& savePath,
+                                             const KeptCopies& copies, bool& refused) {
+    int number = copies.highest;
+    for (int tried = 0; tried < kMostKeptCopies; ++tried) {
+        number = number % kMostKeptCopies + 1;
+        if (copies.numbers.contains(number))
+            continue;
+        std::string name = FormatText("%s.refused-%d", savePath.c_str(), number);
+        const int renamed = layer::RenameToUnusedName(from.c_str(), name.c_str());
+        if (renamed == 0)
+            return name;
+        refused = renamed == layer::kWriteRefused;
+        if (renamed < 0)
+            break;
+    }
+    return std::nullopt;
+}
+
+enum class LetGo { kRemoved, kGone, kPutBack, kStays };
+
+// Another copy of the game let the copy listed go and kept a file of its own under its name, or
+// another program put one there: that file is put back under the name, or under a free one with a
+// line, or stays where it is.
+void PutBack(const std::string& going, const KeptCopy& copy, const std::string& savePath,
+             const KeptCopies& copies) {
+    if (layer::RenameToUnusedName(going.c_str(), copy.path.c_str()) == 0)
+        return;
+    bool refused = false;
+    const std::optional<std::string> kept = RenameToACopyName(going, savePath, copies, refused);
+    WriteConsoleLine(FormatText(kCopyRenamedFormat, SaveNameInGameFolder(copy.path).c_str(),
+                                SaveNameInGameFolder(kept ? *kept : going).c_str()));
+}
+
+// Removes a copy where its name still holds the file listed: renamed first to a name of the
+// game's own, compared with the listing there, then removed, or put back when it is another.
+LetGo LetGoOf(const KeptCopy& copy, const std::string& savePath, const KeptCopies& copies) {
+    std::string going;
+    int renamed = 1;
+    for (int name = 1; name <= kMostGivingWayNames && renamed == 1; ++name) {
+        going = FormatText(kGivingWayFormat, copy.path.c_str(), name);
+        renamed = layer::RenameToUnusedName(copy.path.c_str(), going.c_str());
+    }
+    if (renamed != 0) {
+        return renamed == -1 && layer::GetEntryKind(copy.path.c_str()) == layer::kPathMissing
+                   ? LetGo::kGone
+                   : LetGo::kStays;
+    }
+    layer::FileStamp now;
+    const bool listed =
+        layer::GetEntryStamp(going.c_str(), &now, nullptr) == layer::kPathFile && now == copy.stamp;
+    if (listed && layer::RemoveFileAtPath(going.c_str()) == 0)
+        return LetGo::kRemoved;
+    PutBack(going, copy, savePath, copies);
+    return listed ? LetGo::kStays : LetGo::kPutBack;
+}
+
+bool PastTheBound(const KeptCopies& copies, long long bytes) {
+    return copies.files.size() >= static_cast<std::size_t>(kMostCopiesOfASave) ||
+           copies.bytes + bytes > kMostCopyBytesOfASave;
+}
+
+// Lets copies go, in their order, until one more of `bytes` keeps them within their bound, or none
+// is left that may go: true when one went. No save gives way to a file larger than any save.
+bool MakeRoomForACopy(const std::string& savePath, KeptCopies& copies, long long bytes) {
     bool gaveWay = false;
-    while (!copies.files.empty() &&
-           (copies.files.size() >= static_cast<std::size_t>(kMostCopiesOfASave) ||
-            copies.bytes + bytes > kMostCopyBytesOfASave)) {
-        const KeptCopy& oldest = copies.files.front();
-        if (layer::RemoveFileAtPath(oldest.path.c_str()) == 0) {
-            copies.numbers.erase(oldest.number);
-            gaveWay = true;
-        }
-        copies.bytes -= oldest.stamp.size;
+    int listings = 1;
+    while (!copies.files.empty() && PastTheBound(copies, bytes)) {
+        const KeptCopy next = copies.files.front();
+        if (HoldsNoSave(bytes) && !HoldsNoSave(next.stamp.size))
+            break;
         copies.files.erase(copies.files.begin());
+        switch (LetGoOf(next, savePath, copies)) {
+            case LetGo::kRemoved:
+                gaveWay = true;
+                [[fallthrough]];
+            case LetGo::kGone:
+                copies.numbers.erase(next.number);
+                copies.bytes -= next.stamp.size;
+                break;
+            case LetGo::kPutBack:
+                if (++listings > kMostListings)
+                    return gaveWay;
+                copies = ListKeptCopies(savePath);
+                break;
+            case LetGo::kStays:
+                return gaveWay;
+        }
     }
     return gaveWay;
 }
@@ -142,14 +239,14 @@ bool MakeRoomForACopy(KeptCopies& copies, long long bytes) {
 // One line for each copy kept, until the oldest first give way: one line says so, and nothing
 // more is said of the save's copies in the run.
 void TellKept(const std::string& path, const std::string& kept, bool gaveWay, const Lines& lines) {
-    if (CopiesGiveWayTold(path))
+    if (CopiesTold(path, kCopiesGiveWay))
         return;
     if (!gaveWay) {
         WriteConsoleLine(FormatText(lines.kept, SaveNameInGameFolder(path).c_str(),
                                     SaveNameInGameFolder(kept).c_str()));
         return;
     }
-    NoteCopiesGiveWay(path);
+    NoteCopiesTold(path, kCopiesGiveWay);
     WriteConsoleLine(FormatText(lines.givingWay, SaveNameInGameFolder(path).c_str(),
                                 SaveNameInGameFolder(kept).c_str(), kMostCopiesOfASave,
                                 static_cast<int>(kMostCopyBytesOfASave >> 20)));
@@ -174,56 +271,55 @@ bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
         return false;
     const ContentDigest bytes = *file.digest();
     for (const KeptCopy& copy : copies.files) {
-        const auto& [path, number, stamp] = copy;
-        if (stamp.size != static_cast<long long>(bytes.size))
+        if (copy.stamp.size != static_cast<long long>(bytes.size))
             continue;
         std::optional<std::vector<std::uint8_t>> read;
         std::optional<ContentDigest> known = KnownBytesOf(copy, file.path());
         if (!known) {
-            read = ReadPlainFileUpToASave(path);
+            read = ReadPlainFileUpToASave(copy.path);
             if (!read)
                 continue;
             known = DigestOf(*read);
-            NoteCopyBytes(path, stamp, *known);
+            NoteCopyBytes(copy.path, copy.stamp, *known);
         }
         if (*known != bytes)
             continue;
         if (!read)
-            read = ReadPlainFileUpToASave(path);
+            read = ReadPlainFileUpToASave(copy.path);
         if (read && *read == *file.bytes())
             return true;
     }
     return false;
 }
 
-// Renames the file to the first free name of its name + ".refused-N", the oldest copies giving
-// way to it past their bound, and tells it (TellKept); says `notKept` (the name) when it cannot.
-// A file whose bytes are kept already is left to be replaced.
+// Renames the file to a free name of its name + ".refused-N", copies giving way to it past their
+// bound, and tells it (TellKept); says `notKept` (the name) when it cannot. A file whose bytes
+// are kept already is left to be replaced. In a folder that leads outside the game folder
+// nothing is renamed or removed: that is said once for the save in the run.
 bool KeptAside(FileBeforeSave& file, const Lines& lines) {
     const std::string& path = file.path();
+    if (layer::MayChangeEntry(path.c_str()) == 0) {
+        if (NoteCopiesTold(path, kCopiesOutside))
+            WriteConsoleLine(FormatText(kCopiesOutsideFormat, SaveNameInGameFolder(path).c_str()));
+        WriteConsoleLine(FormatText(lines.notKept, SaveNameInGameFolder(path).c_str()));
+        return false;
+    }
     KeptCopies copies = ListKeptCopies(path);
     if (AlreadyKept(file, copies))
         return true;
-    const bool gaveWay = MakeRoomForACopy(copies, file.stamp() ? file.stamp()->size : 0);
-    for (int copy = 1; copy <= kMostKeptCopies; ++copy) {
-        if (copies.numbers.contains(copy))
-            continue;
-        std::string kept = FormatText("%s.refused-%d", path.c_str(), copy);
-        const int renamed = layer::RenameToUnusedName(path.c_str(), kept.c_str());
-        if (renamed == 0) {
-            if (file.stamp() && file.digest())
-                NoteCopyBytes(kept, *file.stamp(), *file.digest());
-            TellKept(path, kept, gaveWay, lines);
-            file.NoteKeptAs(std::move(kept));
-            return true;
-        }
-        // A refused rename was named on stderr already.
-        if (renamed == layer::kWriteRefused)
-            return false;
-        if (renamed < 0)
-            break;
+    const bool gaveWay = MakeRoomForACopy(path, copies, file.stamp() ? file.stamp()->size : 0);
+    bool refused = false;
+    std::optional<std::string> kept = RenameToACopyName(path, path, copies, refused);
+    if (kept) {
+        if (file.stamp() && file.digest())
+            NoteCopyBytes(*kept, *file.stamp(), *file.digest());
+        TellKept(path, *kept, gaveWay, lines);
+        file.NoteKeptAs(std::move(*kept));
+        return true;
     }
-    WriteConsoleLine(FormatText(lines.notKept, SaveNameInGameFolder(path).c_str()));
+    // A refused rename was named on stderr already.
+    if (!refused)
+        WriteConsoleLine(FormatText(lines.notKept, SaveNameInGameFolder(path).c_str()));
     return false;
 }
 

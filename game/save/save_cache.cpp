@@ -79,7 +79,7 @@ std::size_t NamesBytes(const Map& map) {
 // The names kept of what the cache knows of the files on disk.
 std::size_t FileNamesBytes() {
     return NamesBytes(TheSaveCache.Seen) + NamesBytes(TheSaveCache.Copies) +
-           NamesBytes(TheSaveCache.CopiesGiveWay);
+           NamesBytes(TheSaveCache.CopiesTold);
 }
 
 }  // namespace
@@ -150,15 +150,18 @@ void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
     KeepForPath(TheSaveCache.Copies, path, std::optional(SeenFile{stamp, bytes}));
 }
 
-bool NoteCopiesGiveWay(const std::string& path) {
-    if (CopiesGiveWayTold(path))
+bool NoteCopiesTold(const std::string& path, CopyNews news) {
+    if (CopiesTold(path, news))
         return false;
-    SetFlag(TheSaveCache.CopiesGiveWay, path, true);
+    const auto told = TheSaveCache.CopiesTold.find(path);
+    KeepForPath(TheSaveCache.CopiesTold, path,
+                std::optional((told != TheSaveCache.CopiesTold.end() ? told->second : 0) | news));
     return true;
 }
 
-bool CopiesGiveWayTold(const std::string& path) {
-    return TheSaveCache.CopiesGiveWay.contains(path);
+bool CopiesTold(const std::string& path, CopyNews news) {
+    const auto told = TheSaveCache.CopiesTold.find(path);
+    return told != TheSaveCache.CopiesTold.end() && (told->second & news) != 0;
 }
 
 void CountKeptSaves() {

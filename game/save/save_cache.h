@@ -30,8 +30,8 @@ struct SeenFile {
 // file at a path as the cache last read or wrote it in this run, none where it found no file or
 // has not looked (FileIsAsSeen). Unwritten names the states that hold
 // a slot's change their file could not take. Copies holds the copies kept beside saves
-// (NAME.refused-N) whose bytes were compared with a file a save replaces, CopiesGiveWay the saves
-// told that their oldest copies give way to newer ones. The saves kept, and the names kept of the
+// (NAME.refused-N) whose bytes were compared with a file a save replaces, CopiesTold what the saves
+// were told once in the run of their copies (CopyNews). The saves kept, and the names kept of the
 // paths with what is kept for them, count in the one total of the texts (held_texts.h): past it
 // they are let go of, and a read takes them from their files again; the unwritten ones stay,
 // counted as the running game's texts are, and so do the saves told of their copies, told once in
@@ -45,7 +45,7 @@ class SaveCache {
     std::map<std::string, SeenFile> Seen;
     std::set<std::string> Unwritten;
     std::map<std::string, SeenFile> Copies;
-    std::map<std::string, bool> CopiesGiveWay;
+    std::map<std::string, int> CopiesTold;
     // The paths of the saves the slot commands are using, which are not let go of.
     std::vector<std::string> InUse;
     // The bytes of the texts of the saves kept that give way and of the names kept, as last
@@ -58,7 +58,7 @@ class SaveCache {
 extern SaveCache TheSaveCache;
 
 // Empties the cache: every slot is read from its file again. What it knows of the files on disk
-// (Seen, Copies, CopiesGiveWay) stays: a load changes none of them.
+// (Seen, Copies, CopiesTold) stays: a load changes none of them.
 void ClearSaveCache();
 
 // The cached state of a path, added as a fresh state when absent.
@@ -83,10 +83,13 @@ std::optional<ContentDigest> KnownCopyBytes(const std::string& path, const layer
 void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
                    const ContentDigest& bytes);
 
-// Notes that a save's oldest copies give way to newer ones: true the first time in the run, when
-// it is to be told; afterwards the copies of the save are kept without a word.
-bool NoteCopiesGiveWay(const std::string& path);
-bool CopiesGiveWayTold(const std::string& path);
+// What is said once in a run of a save's copies: that the oldest now give way to newer ones (the
+// copies of the save are kept without a word after it), and that none can be kept or removed,
+// their folder leading outside the game folder.
+enum CopyNews : int { kCopiesGiveWay = 1, kCopiesOutside = 2 };
+// Notes the news of a save's copies: true the first time in the run, when it is to be told.
+bool NoteCopiesTold(const std::string& path, CopyNews news);
+bool CopiesTold(const std::string& path, CopyNews news);
 
 // Counts the texts of the saves kept, then lets go of those that give way and are not in use
 // while the total passes its bound.

@@ -47,7 +47,8 @@ SaveState* SlotToWrite(int slot, const std::string& prefix) {
 }
 
 // Changes the slot's state, in use the while, and saves it at once. Numbered slots are written
-// under the default prefix, as their callers give them.
+// under the default prefix, as their callers give them. A refused change writes nothing: the
+// file keeps its bytes and its stamp, so another copy of the game sees no change.
 template <typename Change>
 void WriteSlot(int slot, const std::string& prefix, Change change) {
     const std::optional<std::string> path = SavePath(slot, prefix);
@@ -55,10 +56,8 @@ void WriteSlot(int slot, const std::string& prefix, Change change) {
         return;
     {
         const SaveInUse inUse(*path);
-        if (SaveState* state = SlotToWrite(slot, prefix)) {
-            change(*state);
+        if (SaveState* state = SlotToWrite(slot, prefix); state != nullptr && change(*state))
             WriteSaveFile(slot, false, slot == 0 ? prefix : kDefaultSavePrefix);
-        }
     }
     CountKeptSaves();
 }
@@ -91,7 +90,7 @@ void SetSlotVariable(int slot, std::int32_t id, std::int32_t value, const std::s
     if (IsRunningEventSelfId(id) || IsRunningCommonSelfId(id) || slot < 0)
         return;
     WriteSlot(slot, prefix, [&](SaveState& state) {
-        state.variableStore.StoreValueById(id, value, &state.changeableDataBase);
+        return state.variableStore.StoreValueById(id, value, &state.changeableDataBase);
     });
 }
 
@@ -100,7 +99,7 @@ void SetSlotString(int slot, std::int32_t id, const std::string& value, const st
     if (IsRunningCommonSelfId(id) || slot < 0)
         return;
     WriteSlot(slot, prefix, [&](SaveState& state) {
-        state.variableStore.StoreStringById(id, value, &state.changeableDataBase);
+        return state.variableStore.StoreStringById(id, value, &state.changeableDataBase);
     });
 }
 

@@ -274,6 +274,14 @@ enum : int { kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3, k
 int GetPathKind(const char* path);
 // What the name itself is, a link not followed: kPathLink for a symbolic link, else as above.
 int GetEntryKind(const char* path);
+// The same, and for what is there its stamp and the time its entry last changed, in nanoseconds:
+// a rename sets that time (as a new name, owner or mode does) and no tool sets it back, so it
+// tells when the file took its name, whatever time its bytes carry.
+int GetEntryStamp(const char* path, FileStamp* stamp, long long* entry_changed_ns);
+// Whether the name at a path may be renamed or removed: 1, or 0 when the game folder's
+// confinement would refuse it (its folder leads outside), asked without a word on stderr so that
+// the caller can say why in its own.
+int MayChangeEntry(const char* path);
 // Renames anything but a folder (a link itself) to a name nothing has yet, never replacing
 // what is there (whatever its letter case): 0; 1 when the new name is taken; -1 when it cannot
 // be renamed; kWriteRefused when either name lies outside the game folder.

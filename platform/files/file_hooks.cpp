@@ -15,6 +15,8 @@ std::atomic<int> read_delay_milliseconds{0};
 std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
 std::atomic<long long> free_bytes_for_tests{-1};
+std::atomic<EntryChangeHook> entry_change_hook{nullptr};
+std::atomic<void*> entry_change_context{nullptr};
 
 void SetPending(std::atomic<int>& pending, int count) {
     pending.store(count > 0 ? count : 0);
@@ -68,6 +70,16 @@ void SetFlushDelayMilliseconds(int milliseconds) {
 
 void DenyReads(bool denied) {
     reads_denied.store(denied);
+}
+
+void SetEntryChangeHook(EntryChangeHook hook, void* context) {
+    entry_change_context.store(context);
+    entry_change_hook.store(hook);
+}
+
+void TellEntryChange(const std::string& disk_path) {
+    if (const EntryChangeHook hook = entry_change_hook.load())
+        hook(disk_path, entry_change_context.load());
 }
 
 bool ReadsDenied() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace platform {
 
 // Test hooks of the file layer (tests run as root, so real permission failures never happen).
@@ -28,6 +30,15 @@ void SetReadDelayMilliseconds(int milliseconds);
 // Delays every File::Flush by `milliseconds` of real time, as a busy disk does; 0 turns the
 // delay off.
 void SetFlushDelayMilliseconds(int milliseconds);
+
+// Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
+// (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
+// between another's.
+using EntryChangeHook = void (*)(const std::string& disk_path, void* context);
+void SetEntryChangeHook(EntryChangeHook hook, void* context);
+
+// For the file layer: tells the hook, where one is set, of a name about to change.
+void TellEntryChange(const std::string& disk_path);
 
 // For the file layer: true when a pending failure was taken and this open must fail, errno set.
 bool TakeOpenFailure();

@@ -188,6 +188,7 @@ bool CommitReplacementFile(ReplacementFile& replacement) {
     // A FIFO, a device or a file with another name gives its name to the new file: said once
     // the rename is done, since the user may have meant it to be written through.
     struct stat status;
+    TellEntryChange(replacement.target_disk_path);
     const bool replaces_other =
         lstat(replacement.target_disk_path.c_str(), &status) == 0 && !IsOwnPlainFile(status);
     if (rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0)
@@ -223,7 +224,10 @@ std::optional<std::int64_t> FreeBytesAt(std::string_view game_path) {
 bool RemoveFile(std::string_view game_path) {
     const std::optional<std::string> disk_path =
         ResolveWriteTarget(game_path, WriteReach::kEntry).disk_path;
-    return disk_path && unlink(disk_path->c_str()) == 0;
+    if (!disk_path)
+        return false;
+    TellEntryChange(*disk_path);
+    return unlink(disk_path->c_str()) == 0;
 }
 
 bool RenamePath(std::string_view from_game_path, std::string_view to_game_path) {
@@ -247,6 +251,7 @@ FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view 
     if (TakeRenameFailure() || !from.disk_path || !to.disk_path ||
         lstat(from.disk_path->c_str(), &status) != 0 || S_ISDIR(status.st_mode))
         return FreshRename::kFailed;
+    TellEntryChange(*from.disk_path);
     const char* from_path = from.disk_path->c_str();
     const char* to_path = to.disk_path->c_str();
     if (renameat2(AT_FDCWD, from_path, AT_FDCWD, to_path, RENAME_NOREPLACE) != 0) {
@@ -306,6 +311,9 @@ std::optional<FileStatus> StatusOf(std::string_view game_path,
     result.is_link = S_ISLNK(status.st_mode);
     result.size = result.is_folder ? 0 : status.st_size;
     result.modified_unix_seconds = status.st_mtim.tv_sec;
+    result.identity = IdentityOf(status);
+    result.entry_changed_nanoseconds =
+        static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
     return result;
 }
 

@@ -21,6 +21,11 @@ struct FileStatus {
     bool is_folder = false;
     bool is_regular_file = false;  // neither a folder nor a FIFO, device or socket
     bool is_link = false;          // only where the link itself was asked for (StatEntry)
+    // What tells it from another put at its name since, and the time its entry last changed,
+    // to the nanosecond: a rename sets it (as a new name, owner or mode does), and no tool sets
+    // it back, so it tells when a file took the name it has.
+    FileIdentity identity;
+    std::int64_t entry_changed_nanoseconds = 0;
 };
 
 // Why a path that is there cannot be opened for reading; kNone when it is missing or opens.

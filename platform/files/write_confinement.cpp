@@ -144,6 +144,16 @@ WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
     return {std::nullopt, true};
 }
 
+bool MayChangeEntry(std::string_view game_path) {
+    const std::optional<Confinement> confined = CurrentConfinement();
+    if (!confined)
+        return true;
+    const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
+    const std::optional<std::string> folder =
+        entry ? RealDiskPath(DiskFolderOf(*entry)) : std::nullopt;
+    return !folder || IsInside(confined->root, JoinDiskPath(*folder, LastNameOf(*entry)));
+}
+
 bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
     const std::optional<Confinement> confined = CurrentConfinement();
     if (!confined || IsInside(confined->root, real_disk_path))

@@ -56,6 +56,12 @@ struct WriteTarget {
 WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
                                const WriteAllowance* allowance = nullptr);
 
+// Whether the name at a game path may be renamed or removed (WriteReach::kEntry), asked before
+// a change that would be refused, so that the caller can say why in its own words: nothing is
+// reported. True while nothing is confined, and where the folder is missing (the change fails
+// on its own).
+bool MayChangeEntry(std::string_view game_path);
+
 // For writers that find their files on disk themselves (a folder's leftovers): true when the
 // real disk path lies inside the confining folder, else false after reporting it under the
 // game path.

@@ -33,6 +33,14 @@ void CountReads(benchmark::State& state, const test::CountedReads& counted) {
         static_cast<double>(counted.bytes()), benchmark::Counter::kAvgIterations);
 }
 
+int CopiesIn(const std::filesystem::path& folder, const std::string& stem) {
+    int copies = 0;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(folder))
+        copies += entry.path().filename().string().starts_with(stem) ? 1 : 0;
+    return copies;
+}
+
 void BM_SaveThenReadTheSlot(benchmark::State& state) {
     DemoGameSession session(state, "slot-save-bench");
     if (!session.started())
@@ -114,7 +122,7 @@ void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
         game::SetSlotVariable(2, kVariable, ++value, game::kDefaultSavePrefix);
         state.PauseTiming();
         const bool kept = copiesBeside > 0 || fs::remove(folder / "SaveData02.sav.refused-1");
-        if (!kept || fs::exists(folder / "SaveData02.sav.refused-9")) {
+        if (!kept || CopiesIn(folder, "SaveData02.sav.refused-") > 8) {
             state.SkipWithError("the other writer's file was not kept within the bound");
             return;
         }

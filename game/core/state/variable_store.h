@@ -48,9 +48,10 @@ class VariableStore {
     // The ID accessors. A null database means the live changeable database. Refused
     // accesses show their report and give 0, -1 or "<<ERROR>>"; a text longer than its
     // target's TextRoom is refused with the string bound's report and the target keeps its
-    // text.
-    void StoreValueById(std::int32_t id, std::int32_t value, DataBase* database = nullptr);
-    void StoreStringById(std::int32_t id, const std::string& text, DataBase* database = nullptr);
+    // text. A store answers false when it was refused or its ID names nothing that holds a
+    // value, so that nothing is changed.
+    bool StoreValueById(std::int32_t id, std::int32_t value, DataBase* database = nullptr);
+    bool StoreStringById(std::int32_t id, const std::string& text, DataBase* database = nullptr);
     std::int32_t ReadValueById(std::int32_t id, DataBase* database = nullptr);
     std::string ReadStringById(std::int32_t id, DataBase* database = nullptr);
 

@@ -42,19 +42,19 @@ MapCharacter* CharacterOfId(VariableIdKind kind, std::int32_t id) {
 
 }  // namespace
 
-void VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase* database) {
+bool VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase* database) {
     const VariableIdKind kind = ClassifyVariableId(id);
     const int map = id < 1000000000 ? TakeAccessMap() : -1;
     switch (kind) {
         case VariableIdKind::kLiteral:
             ShowVariableReport(VariableReport::kStoreBelowRange, id);
-            return;
+            return false;
         case VariableIdKind::kRetiredCommonSelf:
             ShowVariableReport(VariableReport::kStoreRetiredCommonSelf, id);
-            return;
+            return false;
         case VariableIdKind::kMapEventSelf: {
             if (!IsStoredMap(map))
-                return;
+                return false;
             const SelfAddress at = DecodeSelfId(id);
             const auto m = static_cast<std::size_t>(map);
             if (selfVariables.size() <= m)
@@ -66,18 +66,19 @@ void VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase
             if (slots.size() <= at.slot)
                 slots.resize(at.slot + 1);
             slots[at.slot] = value;
-            return;
+            return true;
         }
         case VariableIdKind::kCommonSelf: {
             const CommonAddress at = DecodeCommonId(id);
             if (IsCommonStringSlot(at.slot)) {
                 ShowVariableReport(VariableReport::kNumberIntoCommonString, id);
-                return;
+                return false;
             }
-            if (at.event < commonNumbers.size() &&
-                static_cast<std::size_t>(at.slot) < commonNumbers[at.event].size())
-                commonNumbers[at.event][static_cast<std::size_t>(at.slot)] = value;
-            return;
+            if (at.event >= commonNumbers.size() ||
+                static_cast<std::size_t>(at.slot) >= commonNumbers[at.event].size())
+                return false;
+            commonNumbers[at.event][static_cast<std::size_t>(at.slot)] = value;
+            return true;
         }
         case VariableIdKind::kVariable: {
             const PlainVariableAddress at = DecodePlainVariableId(id);
@@ -87,30 +88,33 @@ void VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase
             if (set.size() <= at.index)
                 set.resize(at.index + 3);
             set[at.index] = value;
-            return;
+            return true;
         }
         case VariableIdKind::kSystemVariable:
             SetSystemVariable(id % 1000000, value);
-            return;
+            return true;
         case VariableIdKind::kMapEventData:
         case VariableIdKind::kPartyData:
-            if (MapCharacter* character = CharacterOfId(kind, id))
+            if (MapCharacter* character = CharacterOfId(kind, id)) {
                 WriteCharacterField(*character, id % 10, value);
-            return;
+                return true;
+            }
+            return false;
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
             StoreIntoDataBase(kind, id, value, database);
-            return;
+            return true;
         case VariableIdKind::kUnassigned:
             if (id >= 1000000000)
                 ShowVariableReport(VariableReport::kStoreUnassignedDataBase, id, value);
-            return;
+            return false;
         case VariableIdKind::kStringVariable:
         case VariableIdKind::kRandom:
         case VariableIdKind::kSystemString:
-            return;
+            return false;
     }
+    return false;
 }
 
 std::int32_t VariableStore::ReadValueById(std::int32_t id, DataBase* database) {

@@ -27,7 +27,7 @@ CommonTextAddress DecodeCommonId(std::int32_t id) {
 // A text past the room of its target is refused whatever it would go into: the target keeps
 // its text. A text no longer than the one it replaces fits whatever the total holds, and cannot
 // make it larger; a longer one may leave the saves the save cache keeps past the total.
-void VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
+bool VariableStore::StoreStringById(std::int32_t id, const std::string& text, DataBase* database) {
     mapOverride = -1;
     const VariableIdKind kind = ClassifyVariableId(id);
     // The string variables, stored most, without the look-up of every kind.
@@ -37,16 +37,16 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
     const bool grows = !present || text.size() > std::min(present->size(), kMaxStringBytes);
     const std::size_t held = grows ? CountedTextBytes(database) : 0;
     if (grows && !FitsStringBound(text.size(), TextRoomAmong(kind, id, database, present, held)))
-        return;
+        return false;
     switch (kind) {
         case VariableIdKind::kRetiredCommonSelf:
             ShowVariableReport(VariableReport::kStringIntoRetiredCommonSelf, id);
-            return;
+            return false;
         case VariableIdKind::kCommonSelf: {
             const CommonTextAddress at = DecodeCommonId(id);
             if (!IsCommonStringSlot(at.slot)) {
                 ShowVariableReport(VariableReport::kTextIntoCommonNumber, id);
-                return;
+                return false;
             }
             // Unlike the numbers, the text lists grow, even past the common events there are.
             if (commonStrings.size() <= at.event)
@@ -75,11 +75,12 @@ void VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
             break;
         default:
             ShowVariableReport(VariableReport::kTextIntoNumberId, id, 0, text);
-            return;
+            return false;
     }
     if (grows)
         LetGoOfSavesPastTheBound(held - std::min(held, present ? present->size() : 0) +
                                  text.size());
+    return true;
 }
 
 std::optional<std::string_view> VariableStore::HeldText(std::int32_t id, DataBase* database) const {

@@ -100,6 +100,20 @@ int GetEntryKind(const char* path) {
     return KindOf(path != nullptr ? platform::StatEntry(path) : std::nullopt);
 }
 
+int GetEntryStamp(const char* path, FileStamp* stamp, long long* entry_changed_ns) {
+    const std::optional<platform::FileStatus> status =
+        path != nullptr ? platform::StatEntry(path) : std::nullopt;
+    if (status && stamp != nullptr)
+        *stamp = StampOf(status->identity);
+    if (status && entry_changed_ns != nullptr)
+        *entry_changed_ns = status->entry_changed_nanoseconds;
+    return KindOf(status);
+}
+
+int MayChangeEntry(const char* path) {
+    return path != nullptr && platform::MayChangeEntry(path) ? 1 : 0;
+}
+
 int RenameToUnusedName(const char* from, const char* to) {
     if (from == nullptr || to == nullptr)
         return -1;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "game/core/events/common_event.h"
 #include "game/core/messages/format_text.h"
@@ -77,10 +79,26 @@ class ChangedSlotFile : public SaveTest {
         const std::string stem = FormatText("SaveData%.2i.sav.refused-", slot);
         for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save"))) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with(stem) && entry.is_regular_file() && !entry.is_symlink())
+            const std::string number = name.substr(std::min(name.size(), stem.size()));
+            if (name.starts_with(stem) && !number.empty() &&
+                number.find_first_not_of("0123456789") == std::string::npos &&
+                entry.is_regular_file() && !entry.is_symlink())
                 copies[name] = ReadFile("Save/" + name);
         }
         return copies;
+    }
+    // The values of a variable the slot's file and its copies hold, read as saves by name.
+    std::vector<std::int32_t> ValuesOnDisk(int slot, std::int32_t id) {
+        std::vector<std::int32_t> values = {ValueInFile(slot, id)};
+        for (const auto& [name, bytes] : CopiesOf(slot))
+            values.push_back(ValueInSave(name, id));
+        return values;
+    }
+    long long CopyBytes(int slot) const {
+        long long bytes = 0;
+        for (const auto& [name, copy] : CopiesOf(slot))
+            bytes += static_cast<long long>(copy.size());
+        return bytes;
     }
     // The string command's write of a text file, as an event runs it.
     static void WriteTextByCommand(const std::string& name, const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/core/state/held_texts.h"
@@ -136,7 +137,10 @@ TEST_F(KeptSaves, ASlotsStoreHasTheRoomTheSlotAndTheRunningGameLeave) {
     ASSERT_EQ(SlotText(3, kDataBaseText).size(), 300000u);
     const std::string file = ReadFile("Save/SaveData03.sav");
 
+    // A refused store writes nothing: the file keeps its bytes and its stamp.
+    const std::optional<layer::FileStamp> stamp = FileStampNow(SlotPath(3));
     SetSlotString(3, kNextDataBaseText, std::string(300000, 't'), kDefaultSavePrefix);
+    EXPECT_TRUE(FileStampNow(SlotPath(3)) == stamp);
     EXPECT_TRUE(ReadFile("Save/SaveData03.sav") == file);
     ASSERT_EQ(reports.errors().size(), 1u);
     EXPECT_EQ(

@@ -86,7 +86,8 @@ TEST_F(LinkedSaveTest, ASaveLinkedToAFileIsWrittenThroughOnlyToASave) {
 }
 
 // A prefix that leads out through a folder linked outside: a file there is neither renamed
-// aside nor replaced, and no new one is made.
+// aside nor replaced, which the game says in its own words, and no new one is made, which the
+// layer's refusals name.
 TEST_F(LinkedSaveTest, APrefixThroughAFolderLinkedOutsideWritesNothingThere) {
     home.write("notes.txt", "the user's own");
     Link(home.root(), "out");
@@ -95,10 +96,14 @@ TEST_F(LinkedSaveTest, APrefixThroughAFolderLinkedOutsideWritesNothingThere) {
     EXPECT_FALSE(WriteSaveFile(0, true, "out\\notes.txt"));
     EXPECT_FALSE(WriteSaveFile(0, true, "out\\new.sav"));
     EXPECT_FALSE(WriteSaveFile(2, true, "out\\Slot"));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "out\\notes.txt cannot be kept aside, and no copy of it is removed: its folder leads "
+              "outside the game folder, where the game renames and removes no file\n"
+              "out\\notes.txt is no save this game accepts and cannot be kept aside; it is not "
+              "replaced\n");
     EXPECT_EQ(home.read("notes.txt"), "the user's own");
     EXPECT_EQ(NamesOutside(), std::vector<std::string>({"notes.txt"}));
-    EXPECT_EQ(confined.refused().size(), 3u);
+    EXPECT_EQ(confined.refused().size(), 2u);
 }
 
 }  // namespace

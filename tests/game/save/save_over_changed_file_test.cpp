@@ -108,8 +108,8 @@ TEST_F(SaveOverChangedFile, ASaveCommandKeepsAFileChangedSinceTheGameReadOrWrote
     }
 }
 
-// At the copies' bound the save command keeps the changed file as a store does: the oldest copy
-// gives way to it.
+// At the copies' bound the save command keeps the changed file as a store does: the copy kept
+// longest ago gives way to it, whatever time its bytes carry (here the latest).
 TEST_F(SaveOverChangedFile, ASaveCommandAtTheCopiesBoundLetsTheOldestCopyGo) {
     fs::create_directory(Disk("Save"));
     for (int copy = 1; copy <= kMostCopiesOfASave; ++copy) {
@@ -123,8 +123,9 @@ TEST_F(SaveOverChangedFile, ASaveCommandAtTheCopiesBoundLetsTheOldestCopyGo) {
     ASSERT_TRUE(WriteSaveFile(1, true, kDefaultSavePrefix));
     const std::map<std::string, std::string> copies = CopiesOf(1);
     EXPECT_EQ(copies.size(), static_cast<std::size_t>(kMostCopiesOfASave));
-    const std::string oldest = FormatText("SaveData01.sav.refused-%d", kMostCopiesOfASave);
-    EXPECT_TRUE(copies.at(oldest) == other) << "the oldest went, its name taken by the new copy";
+    EXPECT_FALSE(copies.contains("SaveData01.sav.refused-1")) << "the one kept first went";
+    const std::string next = FormatText("SaveData01.sav.refused-%d", kMostCopiesOfASave + 1);
+    EXPECT_TRUE(copies.at(next) == other) << "the new copy takes the number after the highest";
 }
 
 // A write that fails after the changed file was kept aside names the copy that holds it, in the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "game/core/events/common_event.h"
 #include "game/core/messages/format_text.h"
@@ -76,6 +77,21 @@ TEST_F(SlotVariables, WritesCreateTheSlotAndSaveItAtOnce) {
     SetSlotVariable(-1, 2000010, 1, kDefaultSavePrefix);
     SetSlotVariable(6, 1100001, 1, kDefaultSavePrefix);
     EXPECT_EQ(TheMainInterpreter.LastSaveSlot, 0);
+}
+
+// A store the slot's state refuses (a number into a text or below the ID range, a text into a
+// number) writes nothing: the file keeps its stamp, and a slot without a file gets none.
+TEST_F(SlotVariables, ARefusedStoreWritesNothing) {
+    SaveSlot(3, 9);
+    const std::optional<layer::FileStamp> stamp = FileStampNow(SlotPath(3));
+    SetSlotVariable(3, 3000001, 5, kDefaultSavePrefix);
+    SetSlotVariable(3, 12, 5, kDefaultSavePrefix);
+    SetSlotString(3, 2000003, "text", kDefaultSavePrefix);
+    EXPECT_TRUE(FileStampNow(SlotPath(3)) == stamp);
+    SetSlotVariable(8, 12, 5, kDefaultSavePrefix);
+    EXPECT_FALSE(Exists("Save/SaveData08.sav"));
+    SetSlotVariable(3, 2000003, 10, kDefaultSavePrefix);
+    EXPECT_FALSE(FileStampNow(SlotPath(3)) == stamp) << "the counter-case: a store writes";
 }
 
 TEST_F(SlotVariables, CommandsReadAndWriteOtherSlots) {

@@ -60,21 +60,6 @@ class SlotWriters : public ChangedSlotFile {
             }
         }
     }
-
-    // The values of kOtherNumber the slot's file and its copies hold, read as saves by name.
-    std::vector<std::int32_t> ValuesOnDisk() {
-        std::vector<std::int32_t> values = {ValueInFile(kSlot, kOtherNumber)};
-        for (const auto& [name, bytes] : CopiesOf(kSlot))
-            values.push_back(ValueInSave(name, kOtherNumber));
-        return values;
-    }
-
-    long long CopyBytes() const {
-        long long bytes = 0;
-        for (const auto& [name, copy] : CopiesOf(kSlot))
-            bytes += static_cast<long long>(copy.size());
-        return bytes;
-    }
 };
 
 TEST_F(SlotWriters, EveryWritersLastStoreStaysOnDisk) {
@@ -118,11 +103,11 @@ TEST_F(SlotWriters, EveryWritersLastStoreStaysOnDisk) {
             }
         }
         const std::string printed = testing::internal::GetCapturedStderr();
-        const std::vector<std::int32_t> onDisk = ValuesOnDisk();
+        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kOtherNumber);
         for (std::int32_t value : last)
             EXPECT_NE(std::find(onDisk.begin(), onDisk.end(), value), onDisk.end()) << value;
         EXPECT_LE(CopiesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
-        EXPECT_LE(CopyBytes(), kMostCopyBytesOfASave);
+        EXPECT_LE(CopyBytes(kSlot), kMostCopyBytesOfASave);
         // A line for each copy kept until the oldest first give way, then one line a writer.
         const std::size_t givingWay = LinesHolding(printed, "now give way");
         EXPECT_LE(givingWay, static_cast<std::size_t>(run.writers)) << printed;
@@ -154,7 +139,7 @@ TEST_F(SlotWriters, PastTheBoundTheOldestCopiesGiveWayWithOneLineAWriter) {
     EXPECT_EQ(LinesHolding(printed, "now give way"), 2u) << printed;
     EXPECT_EQ(LinesHolding(printed, "it is kept as"), kMostCopiesOfASave + 2u) << printed;
     EXPECT_NE(printed.find("Save\\SaveData03.sav changed on disk since the game last read or "
-                           "wrote it; it is kept as Save\\SaveData03.sav.refused-1, and the oldest "
+                           "wrote it; it is kept as Save\\SaveData03.sav.refused-9, and the oldest "
                            "copies of it now give way to newer ones, to keep them within 8 copies "
                            "and 64 MiB: nothing more is said of its copies until the game ends\n"),
               std::string::npos)
