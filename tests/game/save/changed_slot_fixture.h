@@ -73,9 +73,10 @@ class ChangedSlotFile : public SaveTest {
         return value;
     }
     std::string TextOf(const std::string& relative) const { return ReadFile(relative); }
-    // The copies kept beside a slot's file, by name: the plain files named so.
-    std::map<std::string, std::string> CopiesOf(int slot) const {
-        std::map<std::string, std::string> copies;
+    // The copies kept beside a slot's file, by name: the plain files named so, with their sizes,
+    // and with their bytes.
+    std::map<std::string, std::uintmax_t> CopySizesOf(int slot) const {
+        std::map<std::string, std::uintmax_t> copies;
         const std::string stem = FormatText("SaveData%.2i.sav.refused-", slot);
         for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save"))) {
             const std::string name = entry.path().filename().string();
@@ -83,21 +84,27 @@ class ChangedSlotFile : public SaveTest {
             if (name.starts_with(stem) && !number.empty() &&
                 number.find_first_not_of("0123456789") == std::string::npos &&
                 entry.is_regular_file() && !entry.is_symlink())
-                copies[name] = ReadFile("Save/" + name);
+                copies[name] = entry.file_size();
         }
+        return copies;
+    }
+    std::map<std::string, std::string> CopiesOf(int slot) const {
+        std::map<std::string, std::string> copies;
+        for (const auto& [name, size] : CopySizesOf(slot))
+            copies[name] = ReadFile("Save/" + name);
         return copies;
     }
     // The values of a variable the slot's file and its copies hold, read as saves by name.
     std::vector<std::int32_t> ValuesOnDisk(int slot, std::int32_t id) {
         std::vector<std::int32_t> values = {ValueInFile(slot, id)};
-        for (const auto& [name, bytes] : CopiesOf(slot))
+        for (const auto& [name, size] : CopySizesOf(slot))
             values.push_back(ValueInSave(name, id));
         return values;
     }
     long long CopyBytes(int slot) const {
         long long bytes = 0;
-        for (const auto& [name, copy] : CopiesOf(slot))
-            bytes += static_cast<long long>(copy.size());
+        for (const auto& [name, size] : CopySizesOf(slot))
+            bytes += static_cast<long long>(size);
         return bytes;
     }
     // The string command's write of a text file, as an event runs it.

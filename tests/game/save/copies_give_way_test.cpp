@@ -145,7 +145,7 @@ TEST_F(CopiesGiveWay, EveryWritersLastStoreStaysWhateverTimeItsFilesCarry) {
             const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
             for (const std::int32_t value : last)
                 EXPECT_TRUE(OnDisk(onDisk, value)) << value;
-            EXPECT_EQ(CopiesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+            EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
         }
     }
 }
@@ -285,7 +285,7 @@ TEST_F(CopiesGiveWay, NoOrderOfTwoCopiesKeepsAndDeletesLosesAFileEitherKept) {
                         RenameOver(SlotFile(kSlot), SaveHolding(put, 10));
                         break;
                     default: {
-                        const std::map<std::string, std::string> copies = CopiesOf(kSlot);
+                        const std::map<std::string, std::uintmax_t> copies = CopySizesOf(kSlot);
                         if (copies.empty())
                             return;
                         auto copy = copies.begin();
@@ -317,7 +317,7 @@ TEST_F(CopiesGiveWay, NoOrderOfTwoCopiesKeepsAndDeletesLosesAFileEitherKept) {
         const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
         EXPECT_TRUE(OnDisk(onDisk, next));
         EXPECT_TRUE(OnDisk(onDisk, next + 1));
-        EXPECT_LE(CopiesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        EXPECT_LE(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
         EXPECT_EQ(NamesGivingWay(), 0);
     }
 }
@@ -343,7 +343,7 @@ TEST_F(CopiesGiveWay, NoSaveGivesWayToAFileLargerThanAnySave) {
             Store(caches[store % 2], store + 1);
         // Copy 1 of the game stored last but one, then ended: its last save is among the copies.
         ASSERT_TRUE(OnDisk(ValuesOnDisk(kSlot, kNumber), 39));
-        const std::map<std::string, std::string> copiesBefore = CopiesOf(kSlot);
+        const std::map<std::string, std::uintmax_t> copiesBefore = CopySizesOf(kSlot);
         {
             std::ofstream(Disk("Save/incoming"), std::ios::binary) << "not a save";
             fs::resize_file(Disk("Save/incoming"), big.bytes);
@@ -353,19 +353,19 @@ TEST_F(CopiesGiveWay, NoSaveGivesWayToAFileLargerThanAnySave) {
         Store(caches[1], 41);
         testing::internal::GetCapturedStderr();
         EXPECT_TRUE(OnDisk(ValuesOnDisk(kSlot, kNumber), 39));
-        std::map<std::string, std::string> copiesAfter = CopiesOf(kSlot);
+        std::map<std::string, std::uintmax_t> copiesAfter = CopySizesOf(kSlot);
         EXPECT_EQ(copiesAfter.size(), copiesBefore.size() + 1);
-        for (const auto& [name, bytes] : copiesBefore)
+        for (const auto& [name, size] : copiesBefore)
             EXPECT_TRUE(copiesAfter.contains(name)) << name;
 
         // The counter-case: the next keep lets the large file go first.
         testing::internal::CaptureStderr();
         Store(caches[0], 42);
         testing::internal::GetCapturedStderr();
-        copiesAfter = CopiesOf(kSlot);
+        copiesAfter = CopySizesOf(kSlot);
         EXPECT_EQ(copiesAfter.size(), static_cast<std::size_t>(kMostCopiesOfASave));
         EXPECT_TRUE(std::ranges::all_of(
-            copiesAfter, [](const auto& copy) { return copy.second.size() <= kLargestSaveBytes; }));
+            copiesAfter, [](const auto& copy) { return copy.second <= kLargestSaveBytes; }));
         EXPECT_TRUE(OnDisk(ValuesOnDisk(kSlot, kNumber), 41));
     }
 }
