@@ -1,9 +1,15 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when the map of the house (docs/ARCHITECTURE.md) and the source folders disagree: every
 # folder under platform/, layer/, game/ and tools/ that holds a source file has a line of its own,
-# written "- `folder/` ...", and every folder such a line names exists. Every handler through
-# which the layer calls up into the game (an entry `InstallNameHandler` of layer/core/layer_api.h)
-# is named in the map as `layer::InstallNameHandler`, and the map names no other.
+# written "- `folder/` ...", and every folder such a line names exists.
+#
+# It also holds the map's calls up to the headers the game includes of the layer: the entry
+# header layer/core/layer_api.h and the layer headers it includes. There every function the game
+# hands the layer is written as a CallUp<...> (the layer keeps it and calls it later) or a
+# CallDuring<...> (called only while the entry runs), or through an alias or a struct that holds
+# one; a function pointer, a function type or a std::function written otherwise is named. Each
+# entry that takes a CallUp (and any variable that holds one), whatever its name, is a call up and
+# has a line of its own, written "- `layer::Entry` ...", and every such line names a call up.
 set(map ${SOURCE_DIR}/docs/ARCHITECTURE.md)
 if(NOT EXISTS ${map})
   message(FATAL_ERROR "docs/ARCHITECTURE.md is missing")
@@ -29,24 +35,107 @@ foreach(folder IN LISTS mapped)
     list(APPEND offenders "docs/ARCHITECTURE.md names ${folder}/, which is gone")
   endif()
 endforeach()
-set(api ${SOURCE_DIR}/layer/core/layer_api.h)
-set(installable "")
-if(EXISTS ${api})
-  file(READ ${api} text)
-  string(REGEX MATCHALL "Install[A-Za-z]+Handler\\(" installable "${text}")
-  list(TRANSFORM installable REPLACE "\\($" "")
-endif()
-file(READ ${map} text)
-string(REGEX MATCHALL "layer::Install[A-Za-z]+Handler" named "${text}")
-list(TRANSFORM named REPLACE "^layer::" "")
-foreach(handler IN LISTS installable)
-  if(NOT handler IN_LIST named)
-    list(APPEND offenders "docs/ARCHITECTURE.md does not name layer::${handler}, a call up")
+
+set(word "[A-Za-z_][A-Za-z_0-9]*")
+set(gap "[ \t\n]*")
+# The code of the headers the game includes of the layer, their comments left out.
+set(code "")
+set(headers "")
+set(pending layer/core/layer_api.h)
+while(pending)
+  list(POP_FRONT pending header)
+  if(header IN_LIST headers OR NOT EXISTS ${SOURCE_DIR}/${header})
+    continue()
+  endif()
+  list(APPEND headers ${header})
+  file(READ ${SOURCE_DIR}/${header} text)
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
+  string(REGEX MATCHALL "#${gap}include${gap}\"layer/[^\"]+\"" includes "${text}")
+  foreach(include IN LISTS includes)
+    string(REGEX MATCH "\"(.+)\"" match "${include}")
+    list(APPEND pending ${CMAKE_MATCH_1})
+  endforeach()
+  # A function handed in any other way than the two marks: a pointer or reference declarator,
+  # an alias or typedef of a function type, a std::function.
+  string(REGEX MATCHALL
+    "[^;{}]*\\(${gap}[A-Za-z_0-9:]*[*&]+${gap}[A-Za-z_0-9]*${gap}\\)${gap}\\([^;{}]*"
+    unmarked "${text}")
+  string(REGEX MATCHALL "[^;{}]*[^A-Za-z_0-9]function${gap}<[^;{}]*" wrapped "${text}")
+  string(REGEX MATCHALL "(using${gap}${word}${gap}=|typedef)[^;]*" aliases "${text}")
+  foreach(alias IN LISTS aliases)
+    if(alias MATCHES "\\(" AND NOT alias MATCHES "(CallUp|CallDuring)${gap}<")
+      list(APPEND unmarked "${alias}")
+    endif()
+  endforeach()
+  foreach(declaration IN LISTS unmarked wrapped)
+    string(REGEX REPLACE "[ \t\n]+" " " declaration "${declaration}")
+    string(STRIP "${declaration}" declaration)
+    list(APPEND offenders
+      "${header} hands the layer a function marked neither CallUp nor CallDuring: ${declaration}")
+  endforeach()
+  string(APPEND code "${text}\n;\n")
+endwhile()
+
+# The kept types: CallUp, and the aliases and structs that hold one, to any depth.
+set(kept CallUp)
+set(structs "(struct|class|union)${gap}${word}[^;@{]*\\{[^{}]*\\}")
+string(REGEX MATCHALL "using${gap}${word}${gap}=[^;]*" aliases "${code}")
+# A struct's members end in ";", which would part the list of the bodies: "@" (no C++) stands
+# in for it there.
+string(REPLACE ";" "@" members "${code}")
+string(REGEX MATCHALL "${structs}" bodies "${members}")
+set(growing TRUE)
+while(growing)
+  set(growing FALSE)
+  list(JOIN kept "|" holds)
+  set(holds "(^|[^A-Za-z_0-9])(${holds})([^A-Za-z_0-9]|$)")
+  foreach(declaration IN LISTS aliases bodies)
+    string(REGEX MATCH "^(using|struct|class|union)${gap}(${word})" match "${declaration}")
+    set(name ${CMAKE_MATCH_2})
+    string(REGEX REPLACE "^(using${gap}${word}|(struct|class|union)${gap}${word})" "" held
+      "${declaration}")
+    if(name AND NOT name IN_LIST kept AND held MATCHES "${holds}")
+      list(APPEND kept ${name})
+      set(growing TRUE)
+    endif()
+  endforeach()
+endwhile()
+# The calls up: the entries whose parameters hold a kept type, and any other declaration that
+# holds one (a variable the game could set), by the name it declares.
+string(REGEX REPLACE "${structs}" ";" declarations "${code}")
+string(REGEX REPLACE "using${gap}${word}${gap}=[^;]*" ";" declarations "${declarations}")
+string(REGEX MATCHALL "[^;{}]+" declarations "${declarations}")
+set(calls_up "")
+foreach(declaration IN LISTS declarations)
+  if(NOT declaration MATCHES "${holds}")
+    continue()
+  endif()
+  if(declaration MATCHES "(${word})${gap}\\((.*)$")
+    set(entry ${CMAKE_MATCH_1})
+    if(CMAKE_MATCH_2 MATCHES "${holds}")
+      list(APPEND calls_up ${entry})
+      continue()
+    endif()
+  endif()
+  string(REGEX MATCH "(${word})[^A-Za-z_0-9]*$" match "${declaration}")
+  list(APPEND calls_up ${CMAKE_MATCH_1})
+endforeach()
+
+file(STRINGS ${map} lines REGEX "^- `layer::")
+set(named "")
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^- `layer::(${word})`" match "${line}")
+  list(APPEND named ${CMAKE_MATCH_1})
+endforeach()
+foreach(entry IN LISTS calls_up)
+  if(NOT entry IN_LIST named)
+    list(APPEND offenders "docs/ARCHITECTURE.md does not name layer::${entry}, a call up")
   endif()
 endforeach()
-foreach(handler IN LISTS named)
-  if(NOT handler IN_LIST installable)
-    list(APPEND offenders "docs/ARCHITECTURE.md names layer::${handler}, which is gone")
+foreach(entry IN LISTS named)
+  if(NOT entry IN_LIST calls_up)
+    list(APPEND offenders "docs/ARCHITECTURE.md names layer::${entry}, which is no call up")
   endif()
 endforeach()
 if(offenders)

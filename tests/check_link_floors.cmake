@@ -9,11 +9,17 @@ cmake_minimum_required(VERSION 3.25)
 # use points up when the definitions the link chooses from lie in higher ranks only: the strong
 # ones, or where there is none the weak ones. A weak definition that a strong one overrides
 # counts as none, since the program then runs the strong one, from the weak one's file too.
+# Among weak definitions only, the link takes the first it meets, which the order of the objects
+# decides: the copies of one inline definition (an inline function, a template's instance, each
+# in a COMDAT group of its object) are one definition, lying in the lowest rank that holds one,
+# but any other weak definition is one of its own. Where a symbol has two or more, the link may
+# take the highest, and the uses and weak definitions below it point up to it.
 # Also names each object file that is not built, and each file that lies in no rank.
 #
 # OBJECTS: a file listing the player's object files, one a line, each where the build puts it,
 # <target>.dir/<source path>.o (or <target>.dir/./<source path>.o). NM: the build's nm, run once
-# on all of them.
+# on all of them. READELF: a readelf, run once on the objects that define a symbol weakly where
+# other ranks do too and none strongly, for their COMDAT groups.
 
 # qvarn_link_rank(<source path> <out>): the rank of the folder the file lies in, -1 for none.
 set(link_ranks "^platform/" "^layer/core/" "^layer/softrender/" "^layer/media/" "^layer/graphics/"
@@ -31,8 +37,9 @@ function(qvarn_link_rank path out)
   set(${out} -1 PARENT_SCOPE)
 endfunction()
 
-if(NOT NM OR NOT EXISTS "${OBJECTS}")
-  message(FATAL_ERROR "the link check needs NM (${NM}) and the list of object files (${OBJECTS})")
+if(NOT NM OR NOT READELF OR NOT EXISTS "${OBJECTS}")
+  message(FATAL_ERROR "the link check needs NM (${NM}), READELF (${READELF}) and the list of \
+object files (${OBJECTS})")
 endif()
 file(STRINGS ${OBJECTS} listed)
 set(offenders "")
@@ -78,6 +85,7 @@ endmacro()
 
 set(uses "")
 set(overridden "")
+set(weak_across "")
 foreach(line IN LISTS lines)
   if(NOT line MATCHES "^(.+): ([^ ]+) ([A-Za-z])")
     continue()
@@ -93,11 +101,90 @@ foreach(line IN LISTS lines)
       list(APPEND overridden ${name})
     endif()
   elseif(type MATCHES "^[VW]$")
+    if(DEFINED weak_lowest_${name} AND NOT rank_of_${object} EQUAL weak_lowest_${name})
+      list(APPEND weak_across ${name})
+    endif()
     keep_lowest_definer(weak_)
     list(APPEND weak_in_${name} ${object})
     if(DEFINED lowest_${name})
       list(APPEND overridden ${name})
     endif()
+  endif()
+endforeach()
+
+# The symbols defined weakly in more than one rank and nowhere strongly, and the objects that
+# define them: which of those definitions are copies of one inline definition, in a COMDAT group
+# (readelf's "[ index]" lines under a group), and which are each their own.
+set(weak_only "")
+set(weak_definers "")
+list(REMOVE_DUPLICATES weak_across)
+foreach(name IN LISTS weak_across)
+  if(NOT DEFINED lowest_${name})
+    list(APPEND weak_only ${name})
+    list(APPEND weak_definers ${weak_in_${name}})
+  endif()
+endforeach()
+if(weak_definers)
+  list(REMOVE_DUPLICATES weak_definers)
+  execute_process(COMMAND ${READELF} -W -g -s ${weak_definers} OUTPUT_VARIABLE listing
+    ERROR_VARIABLE errors RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "${READELF} cannot read the object files: ${errors}")
+  endif()
+  # One part a file, its name first: its group members' section indices, its weak definitions'
+  # section indices and names.
+  string(REPLACE "\nFile: " ";" files "${listing}")
+  foreach(file IN LISTS files)
+    if(NOT file MATCHES "^([^\n]+)\n")
+      continue()
+    endif()
+    set(object ${CMAKE_MATCH_1})
+    string(REGEX MATCHALL "\n +\\[ *[0-9]+\\] " grouped "${file}")
+    string(REGEX REPLACE "[^0-9;]" "" grouped "${grouped}")
+    string(REPLACE ";" "|" grouped "|${grouped}|")
+    string(REGEX MATCHALL "WEAK +[A-Z_]+ +[0-9]+ [^\n]+" definitions "${file}")
+    foreach(definition IN LISTS definitions)
+      string(REGEX MATCH "([0-9]+) ([^ ]+)$" match "${definition}")
+      set(name ${CMAKE_MATCH_2})
+      if(name IN_LIST weak_only AND NOT grouped MATCHES "\\|${CMAKE_MATCH_1}\\|")
+        list(APPEND own_${name} ${object})
+      endif()
+    endforeach()
+  endforeach()
+endif()
+# Where the link may take one of several weak definitions, it may take the highest: the weak
+# definitions below it point up to it as the uses do.
+set(replaceable "")
+foreach(name IN LISTS weak_only)
+  if(NOT DEFINED own_${name})
+    continue()
+  endif()
+  set(taken_rank -1)
+  set(inline_rank "")
+  foreach(object IN LISTS weak_in_${name})
+    set(rank ${rank_of_${object}})
+    if(NOT object IN_LIST own_${name})
+      if(inline_rank STREQUAL "" OR rank LESS inline_rank)
+        set(inline_rank ${rank})
+        set(inline_definer ${path_of_${object}})
+      endif()
+    elseif(rank GREATER taken_rank)
+      set(taken_rank ${rank})
+      set(taken_definer ${path_of_${object}})
+    endif()
+  endforeach()
+  if(NOT inline_rank STREQUAL "" AND inline_rank GREATER taken_rank)
+    set(taken_rank ${inline_rank})
+    set(taken_definer ${inline_definer})
+  endif()
+  list(LENGTH own_${name} definitions)
+  if(definitions GREATER 1 OR NOT inline_rank STREQUAL "")
+    set(weak_lowest_${name} ${taken_rank})
+    set(weak_definer_${name} ${taken_definer})
+    list(APPEND replaceable ${name})
+    foreach(object IN LISTS weak_in_${name})
+      list(APPEND uses "${object}|${name}")
+    endforeach()
   endif()
 endforeach()
 # A weak definition that a strong one overrides is a use of the strong one.
@@ -148,8 +235,13 @@ if(upward)
     string(REPLACE "|" ";" use "${use}")
     list(GET use 0 path)
     list(GET use 1 name)
-    list(APPEND offenders "${path} uses ${shown_${name}}, which only a higher floor or tier \
+    if(name IN_LIST replaceable)
+      list(APPEND offenders "${path} uses ${shown_${name}}, which a higher floor or tier also \
+defines weakly, and the link may take that one: ${definer_${name}}")
+    else()
+      list(APPEND offenders "${path} uses ${shown_${name}}, which only a higher floor or tier \
 defines: ${definer_${name}}")
+    endif()
   endforeach()
 endif()
 

@@ -2,13 +2,15 @@ cmake_minimum_required(VERSION 3.25)
 # Runs the link check on object files compiled from a small tree, laid out as the build lays
 # them out. With a use up each kind of boundary (a table declared below whose storage lies above,
 # a function and a member function of the game's data model defined in the interpreter, a
-# definition above that is only weak, a weak definition below that one above overrides, which
-# the program runs from the file that uses it and from the weak one's own, the platform into the
-# layer, the layer into the game, a game folder into the program), a file in no floor or tier and
-# an object file not built, the check must fail and name each, and none of the uses down or within
-# a rank: a table defined below and filled above, the folders of one rank of the game using each
-# other, a symbol outside the player, one defined both in its own rank and above (weakly above),
-# the program's entry using the program. The same tree without the faults must pass.
+# definition above that is only weak, a weak definition below that one above overrides, strong
+# or weak (the link may take the weak one above first), which the program runs from the file that
+# uses it and from the weak one's own, the platform into the layer, the layer into the game, a
+# game folder into the program), a file in no floor or tier and an object file not built, the
+# check must fail and name each, and none of the uses down or within a rank: a table defined below
+# and filled above, the folders of one rank of the game using each other, a symbol outside the
+# player, one defined both in its own rank and above (weakly above), an inline function's copies
+# in two ranks, two weak definitions in one rank, the program's entry using the program. The same
+# tree without the faults must pass.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
 
@@ -51,6 +53,15 @@ qvarn_compile_object(honest game/core/state/shared_use.cpp
   "int Shared(); int UseShared() { return Shared(); }")
 qvarn_compile_object(honest game/program/shared_again.cpp
   "[[gnu::weak]] int Shared() { return 2; }")
+set(twice "inline int Twice(int value) { return value * 2; }")
+qvarn_compile_object(honest layer/core/routines/twice_use.cpp "${twice} int Double(int value) {
+  return Twice(value); }")
+qvarn_compile_object(honest layer/graphics/screen/twice_use_above.cpp
+  "${twice} int Quadruple(int value) { return Twice(Twice(value)); }")
+qvarn_compile_object(honest layer/media/sound/volume.cpp
+  "[[gnu::weak]] int Volume() { return 1; } int Loudness() { return Volume(); }")
+qvarn_compile_object(honest layer/media/images/volume_again.cpp
+  "[[gnu::weak]] int Volume() { return 2; }")
 qvarn_compile_object(honest game/program/program.cpp
   "namespace game { int RunProgram() { return 0; } }")
 qvarn_compile_object(honest game/main.cpp
@@ -80,6 +91,12 @@ qvarn_compile_object(faulty layer/core/system/ticks.cpp
 qvarn_compile_object(faulty layer/core/system/ticks_use.cpp
   "int Ticks(); int Elapsed() { return Ticks(); }")
 qvarn_compile_object(faulty layer/graphics/screen/ticks_above.cpp "int Ticks() { return 60; }")
+qvarn_compile_object(faulty layer/core/system/clock.cpp
+  "[[gnu::weak]] int Clock() { return 0; } int ReadClock() { return Clock(); }")
+qvarn_compile_object(faulty layer/core/system/clock_use.cpp
+  "int Clock(); int Elapsed() { return Clock(); }")
+qvarn_compile_object(faulty layer/graphics/screen/clock_above.cpp
+  "[[gnu::weak]] int Clock() { return 60; }")
 qvarn_compile_object(faulty platform/window/window.cpp
   "namespace layer { int Pump(); } int Events() { return layer::Pump(); }")
 qvarn_compile_object(faulty layer/run/entries.cpp
@@ -89,7 +106,7 @@ qvarn_compile_object(faulty game/map/view/view.cpp
 qvarn_compile_object(faulty layer/extra/stray.cpp "int Stray() { return 0; }")
 list(APPEND faulty ${WORK}/fixture.dir/layer/core/files/unbuilt.cpp.o)
 
-set(nm -DNM=${NM})
+set(nm -DNM=${NM} -DREADELF=${READELF})
 string(REPLACE ";" "\n" text "${honest}")
 file(WRITE ${WORK}/honest.txt "${text}\n")
 qvarn_expect_check_pass("uses down and within a rank" DEFINES ${nm} -DOBJECTS=${WORK}/honest.txt)
@@ -116,10 +133,15 @@ while(ups)
   list(POP_FRONT ups use definer)
   list(APPEND named "${use}, ${higher} ${definer}")
 endwhile()
+# A weak definition below that one above may replace, from the link's order of the objects.
+set(replaceable "which a higher floor or tier also defines weakly, and the link may take that one:")
+foreach(use "layer/core/system/clock.cpp" "layer/core/system/clock_use.cpp")
+  list(APPEND named "${use} uses Clock\\(\\), ${replaceable} layer/graphics/screen/clock_above.cpp")
+endforeach()
 qvarn_expect_check_failure("uses up each boundary"
   NAMES ${named} "layer/extra/stray.cpp lies in no floor or tier"
   "layer/core/files/unbuilt.cpp is not built"
   KEEPS "sizes.cpp uses" "draws.cpp uses" "pump.cpp uses" "install.cpp uses" "party.cpp uses"
   "interpreter.cpp uses" "mixer.cpp uses" "shared_use.cpp uses" "shared_again.cpp uses"
-  "main.cpp uses"
+  "main.cpp uses" "Twice" "Volume" "clock_above.cpp uses"
   DEFINES ${nm} -DOBJECTS=${WORK}/faulty.txt)

@@ -14,13 +14,21 @@ namespace layer {
 struct GraphImage;
 struct PixelFormat;
 
+// A function of the game handed to an entry says what the layer does with it. A CallUp the
+// layer keeps and calls later, on its own: a call up into the game, which the map of the house
+// names. A CallDuring it calls only while the entry it was handed to runs.
+template <typename Function>
+using CallUp = Function*;
+template <typename Function>
+using CallDuring = Function*;
+
 // The opaque value of an open data file; 0 means failure.
 using FileHandle = std::uint32_t;
 // Called after the display lost the graphs, to load them again.
-using GraphRestoreHandler = void (*)(int);
+using GraphRestoreHandler = CallUp<void(int)>;
 // Called when the connection to the display broke, before the program ends: it writes what the
 // game keeps at its end, and may call no layer entry that draws or touches the window.
-using DisplayLossHandler = void (*)();
+using DisplayLossHandler = CallUp<void()>;
 
 // Lifecycle: the only entries that take the layer-wide lock. InitializeLayer gives 0 once the
 // layer runs, -1 when it cannot start, and kLayerStartClosed when the window was closed (or a
@@ -231,7 +239,7 @@ enum : int { kWriteRefused = -2, kWriteDiskFull = -3 };
 // case aside) and `accepts` takes it for one of this kind (1); or, with `linked_folder` given
 // (a game path), when the file is new and its folder is that folder, a link elsewhere.
 struct LinkedFileKind {
-    int (*accepts)(const char* path);
+    CallDuring<int(const char* path)> accepts;
     const char* linked_folder;
 };
 // Replaces a file whole (the one there whatever its letter case): written to a new file of a
@@ -298,7 +306,8 @@ int ChangeCurrentFolder(const char* path);
 // Calls `visit` with the name of every file and folder inside a folder, "." and ".." left
 // out, in byte order; a name with no CP932 form is left out with a log line. The current
 // folder stays as it is. The number of names, or -1 when the folder is missing.
-int ListFolder(const char* path, void (*visit)(const char* name, void* context), void* context);
+int ListFolder(const char* path, CallDuring<void(const char* name, void* context)> visit,
+               void* context);
 // 1 when a game path ends in a separator ("\" or "/"), else 0. A final 0x5C that is the second
 // byte of a two-byte character ("表", "ソ") belongs to that character and is no separator.
 int EndsWithPathSeparator(const char* path);
@@ -320,8 +329,8 @@ int AddFontResourceFile(const char* path);
 int RemoveFontResourceFile(const char* path);
 // Calls `visit` with the name of every file in the current folder that matches a wildcard
 // pattern (letters of either case), in name order; the number of files, or -1.
-int ForEachMatchingFile(const char* pattern, void (*visit)(const char* name, void* context),
-                        void* context);
+int ForEachMatchingFile(const char* pattern,
+                        CallDuring<void(const char* name, void* context)> visit, void* context);
 
 // Whether the dynamic loader's library search stays out of the game folder (a game path): 0;
 // else -1 after one line on stderr naming the search entry that reaches into it (an empty or

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "platform/display/display.h"
@@ -15,6 +16,7 @@
 #include "platform/window/video_start_texts.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_loss.h"
+#include "platform/window/window_refusal.h"
 #include "platform/window/window_show.h"
 #include "platform/xlib/connection_loss_faults.h"
 
@@ -118,9 +120,12 @@ Window* OpenWindow(const WindowRequest& request) {
     }
     PrepareWindowLossWatch();
     open_window.sdl = CreateSdlWindow(request, Cp932ToUtf8(request.title));
+    // SDL's reason, read before the calls below can set errors of their own.
+    const std::string refusal = open_window.sdl == nullptr ? SDL_GetError() : "";
     WatchWindowLoss(open_window.sdl);
     if (open_window.sdl == nullptr) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SayWindowRefused(refusal);
         return nullptr;
     }
     ShowHiddenWindow(open_window.sdl);

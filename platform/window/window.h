@@ -26,8 +26,9 @@ struct WindowRequest {
 // found, the video driver failed). OpenWindow reaches it itself when it was not; closing the
 // window lets it go. Loads no GL library.
 bool StartWindowSystem();
-// Opens and shows the window; null when the window system refuses or a window is open, and
-// when no display is found, which one line on stderr says.
+// Opens and shows the window; null when a window is open, when no display is found, which one
+// line on stderr says, and when the window system refuses the window, which SayWindowRefused
+// says (a line on stderr and a box).
 Window* OpenWindow(const WindowRequest& request);
 // Closes the window and drops the messages still queued for it.
 void CloseWindow(Window* window);

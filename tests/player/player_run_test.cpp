@@ -88,6 +88,16 @@ int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string
     return WaitForPlayer(StartPlayer(folder, environment, errors, command_line));
 }
 
+// The environment entries that preload a library of the tests' into the player: a sanitized
+// player takes a library loaded before its sanitizer's.
+std::vector<std::string> Preloading(const char* library) {
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    return {std::string("LD_PRELOAD=") + library,
+            std::string("ASAN_OPTIONS=") +
+                (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
+                "verify_asan_link_order=0"};
+}
+
 // A player still running this long after its start in a signal test is killed and the test
 // fails, so that no player outlives its test: far more than a loaded machine needs. A sanitized
 // player is given longer.
@@ -949,12 +959,8 @@ std::string ChangeFocusDuringTheStart(const test::VirtualScreen& screen, test::T
     std::vector<std::string> environment{"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
                                          "QVARN_AUTO_CONFIRM=0"};
     if (box) {
-        environment.push_back(std::string("LD_PRELOAD=") + QVARN_TEST_SETTINGS_WRITE_FAILURE);
-        // A sanitized player takes a library loaded before its sanitizer's.
-        const char* sanitizer = std::getenv("ASAN_OPTIONS");
-        environment.push_back(std::string("ASAN_OPTIONS=") +
-                              (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
-                              "verify_asan_link_order=0");
+        for (std::string& entry : Preloading(QVARN_TEST_SETTINGS_WRITE_FAILURE))
+            environment.push_back(std::move(entry));
     }
     const pid_t player = StartPlayer(game, environment, errors);
     const PlayerReaper reaper(player);
@@ -1563,6 +1569,70 @@ TEST_F(PlayerRunTest, ALayerThatCannotStartEndsWith255AndWritesNothing) {
               255);
     EXPECT_FALSE(std::filesystem::exists(game_ / "Game.ini"));
 }
+
+// What a start whose window the window system refuses says on stderr: the test's library refuses
+// it with a reason that holds an escape, shown and not obeyed.
+constexpr const char* kWindowRefusedLine =
+    "[No window] The window system refused the game's window: the test refuses every "
+    "window\\x1b[2J. The game needs a window, so it does not start\n";
+
+// A window the window system refuses ends the start with the fatal status and one line on stderr
+// that names the refusal and its reason, on both routes; "Game.ini" keeps its settings and says
+// the start is over, so that the next start does not take it for a crash. A start whose window is
+// made says no such line.
+TEST_F(PlayerRunTest, AWindowTheWindowSystemRefusesIsNamedWithItsReason) {
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    for (const char* route : {"SoftModeFlag=0", "SoftModeFlag=1"}) {
+        for (const bool refused : {true, false}) {
+            SCOPED_TRACE(std::string(route) + (refused ? ", refused" : ", made"));
+            const std::string ini = std::string("Start=0\r\n") + route + "\r\nFrameSkip=2\r\n";
+            tree_.write("demo/Game.ini", ini);
+            std::vector<std::string> environment{"QVARN_EXIT_AFTER_FRAMES=1"};
+            if (refused) {
+                for (std::string& entry : Preloading(QVARN_TEST_WINDOW_REFUSAL))
+                    environment.push_back(std::move(entry));
+            }
+            EXPECT_EQ(RunPlayer(game_, environment, errors), refused ? 255 : 0);
+            const std::string printed = tree_.read("errors.txt");
+            if (refused)
+                EXPECT_EQ(printed, kWindowRefusedLine);
+            else
+                EXPECT_EQ(printed.find("The window system refused"), std::string::npos) << printed;
+            const std::string written = tree_.read("demo/Game.ini");
+            EXPECT_EQ(written.rfind(std::string("Start=0\r\n") + route + "\r\n", 0), 0u) << written;
+            EXPECT_NE(written.find("FrameSkip=2\r\n"), std::string::npos) << written;
+        }
+    }
+}
+
+#ifdef QVARN_X_INPUT
+// On an X server a window the window system refuses is shown in a box as well, which takes the
+// input focus; answered with Return, the start ends with the fatal status and its one line.
+TEST_F(PlayerRunTest, AWindowTheWindowSystemRefusesIsShownInABox) {
+    const test::VirtualScreen screen;
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
+    const std::filesystem::path errors = tree_.path("errors.txt");
+    std::vector<std::string> environment{"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
+                                         "QVARN_AUTO_CONFIRM=0"};
+    for (std::string& entry : Preloading(QVARN_TEST_WINDOW_REFUSAL))
+        environment.push_back(std::move(entry));
+    const pid_t player = StartPlayer(game_, environment, errors);
+    const PlayerReaper reaper(player);
+    int status = 0;
+    ASSERT_TRUE(Await(
+        player,
+        [&] {
+            const std::optional<test::FocusedWindow> focus =
+                test::WindowWithFocus(screen.Display());
+            return focus && focus->process == player && focus->name == "No window";
+        },
+        status))
+        << tree_.read("errors.txt");
+    ASSERT_TRUE(test::StrikeKey(screen.Display(), XK_Return));
+    EXPECT_EQ(ExitStatusOf(player), 255) << tree_.read("errors.txt");
+    EXPECT_EQ(tree_.read("errors.txt"), kWindowRefusedLine);
+}
+#endif
 
 TEST_F(PlayerRunTest, AnUnfinishedEarlierStartChoosesSoftwareDrawingForGood) {
     tree_.write("demo/Game.ini", "Start=1\r\nSoftModeFlag=0\r\n");
