@@ -21,13 +21,13 @@ using test::Close;
 using test::NestedPump;
 using test::Post;
 
-// Away from the GL route's full screen, the focus leaves no Direct3D object and comes back to the
-// minimised window, which rebuilds nothing; the game then switches to software drawing. The
-// Direct3D side it ended is no longer wanted: later returns, which give nothing up on the
-// software route, neither rebuild the display nor take the Direct3D side again.
+// The GL route's full screen loses its Direct3D object, goes away and comes back to the minimised
+// window, which rebuilds nothing; the game then switches to software drawing. The Direct3D side
+// it ended is no longer wanted: later returns, which give nothing up, neither rebuild the display
+// nor take the Direct3D side again.
 TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftwareRoute) {
     Start(0, false);
-    ASSERT_EQ(layer::HasDirect3DObject(), 1);
+    LoseDirect3DObject();
     Post({Activation(0), Activation(1, 1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(layer::HasDirect3DObject(), 0);
@@ -48,8 +48,9 @@ int RandomOrderRuns() {
 }
 
 // Random focus changes, each away and back, some with a minimised window, and display changes
-// come before and inside random layer routines, on both routes, in full screen and in a window;
-// some runs end with a close. Nothing may end the run early but the close.
+// come before and inside random layer routines, on both routes, in full screen and in a window,
+// at times with the 3D object lost before, so that a return rebuilds; some runs end with a close.
+// Nothing may end the run early but the close.
 TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
     const int runs = RandomOrderRuns();
     for (int run = 0; run < runs; ++run) {
@@ -87,6 +88,8 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
         };
         bool closed = false;
         for (int step = 0; step < 40 && !closed; ++step) {
+            if (chance(4))
+                layer::ReleaseDirect3DObject();
             for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0;
                  --change)
                 away_and_back();
