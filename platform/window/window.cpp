@@ -9,6 +9,7 @@
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/full_screen_cover.h"
+#include "platform/window/input_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
@@ -123,6 +124,7 @@ Window* OpenWindow(const WindowRequest& request) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    FollowWindowFocus(true);
     ShowHiddenWindow(open_window.sdl);
     CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
@@ -143,6 +145,7 @@ void CloseWindow(Window* window) {
         SDL_DestroyWindow(window->sdl);
     }
     window->sdl = nullptr;
+    FollowWindowFocus(false);
     EndWindowLossWatch();
     if (!lost) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
