@@ -196,14 +196,23 @@ std::array<std::uint8_t, 256> KeyState(bool with_struck) {
     return state;
 }
 
-// The watch is installed while the input is started or the window's focus is followed.
-// Outside our lock: SDL calls the watch with its own lock held, so taking them in the other
-// order here could deadlock against an event pushed from another thread.
+// The watch is installed while the input is started or the window's focus is followed, and
+// what it follows starts empty: it stands while the watch runs, the input's end and start
+// between. Outside our lock: SDL calls the watch with its own lock held, so taking them in the
+// other order here could deadlock against an event pushed from another thread.
 void UpdateWatch() {
     bool wanted = false;
     {
         std::lock_guard lock(followed.mutex);
         wanted = followed.started || followed.window_followed;
+        if (wanted && !watching) {
+            followed.keys.reset();
+            followed.struck.reset();
+            followed.struck_read.reset();
+            followed.sdl_buttons = 0;
+            followed.keyboard_notice = false;
+            followed.joypad_notices.clear();
+        }
     }
     if (wanted && !watching) {
         SDL_AddEventWatch(Follow, nullptr);
@@ -221,12 +230,6 @@ void StartInputEvents() {
         if (followed.started) {
             return;
         }
-        followed.keys.reset();
-        followed.struck.reset();
-        followed.struck_read.reset();
-        followed.sdl_buttons = 0;
-        followed.keyboard_notice = false;
-        followed.joypad_notices.clear();
         followed.started = true;
     }
     UpdateWatch();

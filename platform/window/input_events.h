@@ -12,11 +12,13 @@ namespace platform {
 // Keys held into the window's focus stay out of the key state until let go (focus_hold.h).
 // Call on the thread that created the window.
 
-// Starts and stops following the events; the followed state starts empty.
+// Starts and stops following the events, which go on being followed while the window is open.
+// The followed state starts empty when the following starts.
 void StartInputEvents();
 void EndInputEvents();
-// Follows the window's focus from its opening (true) to its close (false), whether the input is
-// started or not: the keys held into the focus are known however the input starts and ends.
+// Follows the window's events from its opening (true) to its close (false), whether the input is
+// started or not: the keys held into the focus, and the keys pressed while the input is ended
+// and started again, are known.
 void FollowWindowFocus(bool follow);
 
 // The key state indexed by DirectInput-style key code (see key_codes.h): 0x80 = down. A key
