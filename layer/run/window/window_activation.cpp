@@ -50,16 +50,23 @@ void OnActivated(const Message& message) {
 // unchanged, and the GL context lives on through focus changes: nothing is given back to the
 // desktop, so on both routes the window stays as it is, full screen, and keeps its display and
 // its 3D device, the pictures on it with them. The game holds still while away, its movies too.
-void OnDeactivated() {
+// False when there is no restore handler for a display given up, and the window is to close.
+bool OnDeactivated() {
     if (window_state.window_mode == 0 && core_settings.started != 0 &&
         IsDisplayModeChanged() != 0 && GetDirectDrawObject() != nullptr) {
+        if (HasGraphRestoreHandler() == 0) {
+            WriteLog(kNoRestoreHandlerText);
+            RequestClose();
+            return false;
+        }
         SuspendAllMovies();
-        return;
+        return true;
     }
     if (window_state.run_while_inactive == 0) {
         SuspendAllMovies();
     }
     ReacquireInputDevices();
+    return true;
 }
 
 // A display the screen no longer fits, or whose depth cannot be drawn on, ends the game.
@@ -78,8 +85,8 @@ int HandleActivation(const Message& message) {
     }
     if (window_state.active != 0) {
         OnActivated(message);
-    } else {
-        OnDeactivated();
+    } else if (!OnDeactivated()) {
+        return 0;
     }
     ApplyPadVibration();
     return 0;
