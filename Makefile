@@ -122,10 +122,12 @@ test-batch-lifetime: deps
 # on each route (in a window and full screen, with and without the write-failure box); a
 # full-screen game's focus going and coming back in its start, on its title and on its map, each
 # way 12 times on each route; of the player and of the sanitized player. And the layer's routines
-# under focus changes in random orders, 200 runs sanitized.
+# under focus changes in random orders, 200 runs sanitized; the keys held into the focus and
+# pressed after it in random orders of the window system's events, 2000 runs sanitized, and on an
+# X server of their own.
 test-focus-changes: build
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
-	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl
+	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl test_platform
 	for player in $(BUILD)/qvarn-player build-asan/qvarn-player; do \
 	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_FULL_SCREEN_RETURN_RUNS=12 QVARN_PLAYER=$$player \
 	    QVARN_XVFB=$$(command -v Xvfb) QVARN_IMPORT=$$(command -v import) \
@@ -137,6 +139,9 @@ test-focus-changes: build
 	done
 	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  build-asan/tests/test_layer_run_gl --gtest_filter='NestedPump.*'
+	QVARN_FOCUS_HOLD_RUNS=2000 QVARN_XVFB=$$(command -v Xvfb) SDL_VIDEODRIVER=dummy \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	  build-asan/tests/test_platform --gtest_filter='FocusHold*'
 
 FUZZ_SECONDS ?= 600
 fuzz: deps

@@ -1,12 +1,16 @@
 #include "platform/window/input_events.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <bitset>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <utility>
 
+#include "platform/window/focus_hold.h"
 #include "platform/window/key_codes.h"
 
 namespace platform {
@@ -27,19 +31,98 @@ constexpr std::pair<int, int> kButtonBits[] = {
 struct FollowedEvents {
     std::mutex mutex;
     bool started = false;
+    // Set while the window is open: its focus is followed whether the input is started or not.
+    bool window_followed = false;
     std::bitset<SDL_NUM_SCANCODES> keys;
+    // The keys that went down while the window had the focus and that no read found down yet: a
+    // key let go before a read is read down all the same, until the program moves on past that
+    // read. And those of them that a read found so.
+    std::bitset<SDL_NUM_SCANCODES> struck;
+    std::bitset<SDL_NUM_SCANCODES> struck_read;
+    FocusHold focus_hold;
+    // The thread that handed over the window system's last event: SDL makes its key events of
+    // that event on the same thread.
+    std::thread::id window_system_thread;
     std::uint32_t sdl_buttons = 0;
     bool keyboard_notice = false;
     std::set<int> joypad_notices;
 };
 
 FollowedEvents followed;
+// Whether the watch is installed; changed by the window's thread alone.
+bool watching = false;
 
 void FollowKey(const SDL_KeyboardEvent& key) {
-    if (key.keysym.scancode >= 0 && key.keysym.scancode < SDL_NUM_SCANCODES) {
-        followed.keys[key.keysym.scancode] = key.state == SDL_PRESSED;
-    }
     followed.keyboard_notice = true;
+    const int scancode = key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    if (key.state != SDL_PRESSED) {
+        followed.focus_hold.TakeKeyUp(scancode);
+        followed.keys[scancode] = false;
+        return;
+    }
+    const bool from_window_system = std::this_thread::get_id() == followed.window_system_thread;
+    const FocusHold::KeyDown down =
+        followed.focus_hold.TakeKeyDown(scancode, key.repeat != 0, from_window_system);
+    followed.keys[scancode] = down != FocusHold::KeyDown::kHeld;
+    if (down == FocusHold::KeyDown::kPress) {
+        followed.struck[scancode] = true;
+        followed.struck_read[scancode] = false;
+    }
+}
+
+// SDL gives up the focus changes that a grab makes or that only move the focus within the
+// window, and so does the hold.
+bool IsFocusChange(const XFocusChangeEvent& focus) {
+    return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
+           focus.detail != NotifyInferior && focus.detail != NotifyPointer;
+}
+
+// The keys of the keyboard's state event, by the window system's key number (8 to 255; its first
+// byte holds none).
+std::bitset<FocusHold::kWindowSystemKeys> KeysDown(const XKeymapEvent& keymap) {
+    std::bitset<FocusHold::kWindowSystemKeys> down;
+    for (int key = 8; key < FocusHold::kWindowSystemKeys; ++key) {
+        down[static_cast<std::size_t>(key)] = (keymap.key_vector[key / 8] >> (key % 8) & 1) != 0;
+    }
+    return down;
+}
+
+// Runs as SDL takes each X event in, before SDL makes its own events of it.
+void FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    followed.window_system_thread = std::this_thread::get_id();
+    FocusHold& hold = followed.focus_hold;
+    const XEvent& event = message.msg.x11.event;
+    switch (event.type) {
+        case FocusIn:
+            IsFocusChange(event.xfocus) ? hold.TakeFocusIn() : hold.TakeOtherEvent();
+            break;
+        case FocusOut:
+            if (IsFocusChange(event.xfocus)) {
+                // The keys struck go with the focus, as SDL lets every key go.
+                hold.TakeFocusOut();
+                followed.struck.reset();
+                followed.struck_read.reset();
+            } else {
+                hold.TakeOtherEvent();
+            }
+            break;
+        case KeymapNotify:
+            hold.TakeKeymap(KeysDown(event.xkeymap));
+            break;
+        case KeyPress:
+        case KeyRelease:
+            hold.TakeWindowSystemKey(static_cast<int>(event.xkey.keycode), event.type == KeyPress);
+            break;
+        default:
+            hold.TakeOtherEvent();
+            break;
+    }
 }
 
 void FollowButton(const SDL_MouseButtonEvent& button) {
@@ -55,6 +138,11 @@ void FollowButton(const SDL_MouseButtonEvent& button) {
 int Follow(void*, SDL_Event* event) {
     std::lock_guard lock(followed.mutex);
     switch (event->type) {
+        case SDL_SYSWMEVENT:
+            if (event->syswm.msg != nullptr) {
+                FollowWindowSystemEvent(*event->syswm.msg);
+            }
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             FollowKey(event->key);
@@ -83,6 +171,57 @@ bool IsDown(const Uint8* device, int count, int scancode) {
     return (scancode < count && device[scancode] != 0) || followed.keys[scancode];
 }
 
+// The key state by key code: the keys down, less those held into the focus, and with
+// `with_struck` the keys struck and let go too, which are then known read; a key found down is
+// no longer struck.
+std::array<std::uint8_t, 256> KeyState(bool with_struck) {
+    int count = 0;
+    const Uint8* device = SDL_GetKeyboardState(&count);
+    std::array<std::uint8_t, 256> state{};
+    std::lock_guard lock(followed.mutex);
+    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
+        const std::uint8_t code = KeyCodeFromScancode(static_cast<SDL_Scancode>(scancode));
+        const bool held = IsDown(device, count, scancode);
+        if (with_struck && held && !followed.struck_read[scancode]) {
+            followed.struck[scancode] = false;
+        }
+        const bool down = held || (with_struck && followed.struck[scancode]);
+        if (down && code != 0 && !followed.focus_hold.IsHeld(scancode)) {
+            state[code] = 0x80;
+        }
+    }
+    if (with_struck) {
+        followed.struck_read |= followed.struck;
+    }
+    return state;
+}
+
+// The watch is installed while the input is started or the window's focus is followed, and
+// what it follows starts empty: it stands while the watch runs, the input's end and start
+// between. Outside our lock: SDL calls the watch with its own lock held, so taking them in the
+// other order here could deadlock against an event pushed from another thread.
+void UpdateWatch() {
+    bool wanted = false;
+    {
+        std::lock_guard lock(followed.mutex);
+        wanted = followed.started || followed.window_followed;
+        if (wanted && !watching) {
+            followed.keys.reset();
+            followed.struck.reset();
+            followed.struck_read.reset();
+            followed.sdl_buttons = 0;
+            followed.keyboard_notice = false;
+            followed.joypad_notices.clear();
+        }
+    }
+    if (wanted && !watching) {
+        SDL_AddEventWatch(Follow, nullptr);
+    } else if (!wanted && watching) {
+        SDL_DelEventWatch(Follow, nullptr);
+    }
+    watching = wanted;
+}
+
 }  // namespace
 
 void StartInputEvents() {
@@ -91,15 +230,9 @@ void StartInputEvents() {
         if (followed.started) {
             return;
         }
-        followed.keys.reset();
-        followed.sdl_buttons = 0;
-        followed.keyboard_notice = false;
-        followed.joypad_notices.clear();
         followed.started = true;
     }
-    // Outside our lock: SDL calls the watch with its own lock held, so taking them in the
-    // other order here could deadlock against an event pushed from another thread.
-    SDL_AddEventWatch(Follow, nullptr);
+    UpdateWatch();
 }
 
 void EndInputEvents() {
@@ -110,28 +243,36 @@ void EndInputEvents() {
         }
         followed.started = false;
     }
-    SDL_DelEventWatch(Follow, nullptr);
+    UpdateWatch();
+}
+
+void FollowWindowFocus(bool follow) {
+    {
+        std::lock_guard lock(followed.mutex);
+        followed.window_followed = follow;
+        followed.focus_hold.Clear();
+    }
+    if (follow) {
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    }
+    UpdateWatch();
 }
 
 bool IsShiftHeld() {
     constexpr int kLeftShiftKey = 0x2A;
     constexpr int kRightShiftKey = 0x36;
-    const std::array<std::uint8_t, 256> keys = ReadKeyboard();
+    const std::array<std::uint8_t, 256> keys = KeyState(false);
     return (keys[kLeftShiftKey] & 0x80) != 0 || (keys[kRightShiftKey] & 0x80) != 0;
 }
 
 std::array<std::uint8_t, 256> ReadKeyboard() {
-    int count = 0;
-    const Uint8* device = SDL_GetKeyboardState(&count);
-    std::array<std::uint8_t, 256> state{};
+    return KeyState(true);
+}
+
+void ForgetReadStrikes() {
     std::lock_guard lock(followed.mutex);
-    for (int scancode = 0; scancode < SDL_NUM_SCANCODES; ++scancode) {
-        const std::uint8_t code = KeyCodeFromScancode(static_cast<SDL_Scancode>(scancode));
-        if (IsDown(device, count, scancode) && code != 0) {
-            state[code] = 0x80;
-        }
-    }
-    return state;
+    followed.struck &= ~followed.struck_read;
+    followed.struck_read.reset();
 }
 
 std::vector<int> HeldScancodes() {

@@ -10,6 +10,7 @@
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/full_screen_cover.h"
+#include "platform/window/input_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
@@ -128,6 +129,7 @@ Window* OpenWindow(const WindowRequest& request) {
         SayWindowRefused(refusal);
         return nullptr;
     }
+    FollowWindowFocus(true);
     ShowHiddenWindow(open_window.sdl);
     CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
@@ -148,6 +150,7 @@ void CloseWindow(Window* window) {
         SDL_DestroyWindow(window->sdl);
     }
     window->sdl = nullptr;
+    FollowWindowFocus(false);
     EndWindowLossWatch();
     if (!lost) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

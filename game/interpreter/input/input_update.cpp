@@ -18,10 +18,12 @@ InputHistory history;
 // The box waits of a replay read the devices apart from the game's own history.
 InputHistory liveHistory;
 
+// The keyboard's read waits while a full-screen window is away: the window's state is taken
+// after it, so that the frame the window comes back in takes the keys struck meanwhile.
 DeviceInput ReadDevices(InputState& state) {
     DeviceInput devices;
-    devices.windowActive = layer::IsWindowActive() != 0;
     layer::ReadKeyboardState(reinterpret_cast<char*>(state.keys.data()));
+    devices.windowActive = layer::IsWindowActive() != 0;
     devices.keys = state.keys;
     devices.padBits = layer::GetPadInputBits(kPadOneWithKeyboard);
     if (devices.windowActive) {

@@ -40,6 +40,12 @@ void PollKeyboard() {
     input_devices.last_keyboard_poll = now;
 }
 
+int ForgetReadKeyStrikes() {
+    platform::ForgetReadStrikes();
+    input_devices.last_keyboard_poll = -1;
+    return 0;
+}
+
 int PollPad(int index) {
     if (input_devices.started == 0 || index < 0 || index >= input_devices.pad_count) {
         return -1;

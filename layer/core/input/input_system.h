@@ -8,6 +8,9 @@ int StartInputSystem();
 int EndInputSystem();
 // Takes the input devices again after the window came back or went away.
 int ReacquireInputDevices();
+// The game moves on to its next frame: a key struck and let go that its reads found reads up
+// from now on, and the next query reads the keyboard again.
+int ForgetReadKeyStrikes();
 // Starts or stops the pads' force-feedback effects to match their vibration state.
 int ApplyPadVibration();
 // Ends vibrations whose time ran out, then applies the state.

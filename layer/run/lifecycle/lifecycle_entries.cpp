@@ -1,5 +1,6 @@
 // The entries that take the layer-wide lock.
 #include "layer/core/core_settings.h"
+#include "layer/core/input/input_system.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/lifecycle/api_lock.h"
 #include "layer/core/window/message_pump.h"
@@ -40,8 +41,10 @@ int ShutdownLayer() {
     return result;
 }
 
+// The game pumps at the start of each frame, its reads of the last one done.
 int PumpMessages() {
     api_lock.Enter();
+    ForgetReadKeyStrikes();
     const int result = RunMessagePump();
     api_lock.Leave();
     return result;

@@ -33,9 +33,9 @@ void OnActivated(const Message& message) {
     RestoreSurfaces2D();
     RestoreSurfaces3D();
     if (window_state.window_mode == 0 && core_settings.started != 0) {
-        // Only what the deactivation gave up is made again, once: the window system tells a
-        // return more than once (a minimised window restored, then focused), and the software
-        // route gives up nothing.
+        // A focus change gives nothing up: only a 3D object that is gone otherwise is made
+        // again, once, though the window system tells a return more than once (a minimised
+        // window restored, then focused).
         if (message.minimized == 0 && IsDirect3DObjectGivenUp() != 0) {
             RecreateGraphicsAfterLoss();
         }
@@ -46,24 +46,21 @@ void OnActivated(const Message& message) {
     ReacquireInputDevices();
 }
 
-// False when the lost display cannot be restored and the window is to close. A full-screen
-// display mode only covers the window's monitor, the desktop's resolution unchanged: nothing is
-// given back to the desktop, so on both routes the window stays as it is, full screen, and keeps
-// its display. Only a 3D device goes, for the activation's rebuild to make again; before the
-// layer's start is over the activation rebuilds nothing, so nothing goes either.
+// A full-screen display mode only covers the window's monitor, the desktop's resolution
+// unchanged, and the GL context lives on through focus changes: nothing is given back to the
+// desktop, so on both routes the window stays as it is, full screen, and keeps its display and
+// its 3D device, the pictures on it with them. The game holds still while away, its movies too.
+// False when there is no restore handler for a display given up, and the window is to close.
 bool OnDeactivated() {
     if (window_state.window_mode == 0 && core_settings.started != 0 &&
-        IsDisplayModeChanged() != 0) {
-        ReleaseDirect3DObject();
-        if (GetDirectDrawObject() != nullptr) {
-            if (HasGraphRestoreHandler() == 0) {
-                WriteLog(kNoRestoreHandlerText);
-                RequestClose();
-                return false;
-            }
-            SuspendAllMovies();
-            return true;
+        IsDisplayModeChanged() != 0 && GetDirectDrawObject() != nullptr) {
+        if (HasGraphRestoreHandler() == 0) {
+            WriteLog(kNoRestoreHandlerText);
+            RequestClose();
+            return false;
         }
+        SuspendAllMovies();
+        return true;
     }
     if (window_state.run_while_inactive == 0) {
         SuspendAllMovies();

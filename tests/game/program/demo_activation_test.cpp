@@ -12,5 +12,9 @@ TEST_F(DemoActivation, WithoutRunningWhileInactiveTheGameWaitsForTheFocus) {
     WithoutRunningWhileInactiveTheGameWaitsForTheFocus();
 }
 
+TEST_F(FullScreenDemoActivation, AKeyPressedAsTheFullScreenGameComesBackIsAPress) {
+    AKeyPressedAsTheFullScreenGameComesBackIsAPress();
+}
+
 }  // namespace
 }  // namespace game

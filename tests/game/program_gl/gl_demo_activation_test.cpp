@@ -6,6 +6,7 @@ namespace game {
 namespace {
 
 using GlDemoActivation = OnGlRoute<DemoActivation>;
+using GlFullScreenDemoActivation = OnGlRoute<FullScreenDemoActivation>;
 
 TEST_F(GlDemoActivation, TheGameRunsOnWhileAnotherWindowHasTheFocus) {
     TheGameRunsOnWhileAnotherWindowHasTheFocus();
@@ -13,6 +14,10 @@ TEST_F(GlDemoActivation, TheGameRunsOnWhileAnotherWindowHasTheFocus) {
 
 TEST_F(GlDemoActivation, WithoutRunningWhileInactiveTheGameWaitsForTheFocus) {
     WithoutRunningWhileInactiveTheGameWaitsForTheFocus();
+}
+
+TEST_F(GlFullScreenDemoActivation, AKeyPressedAsTheFullScreenGameComesBackIsAPress) {
+    AKeyPressedAsTheFullScreenGameComesBackIsAPress();
 }
 
 }  // namespace

@@ -35,13 +35,13 @@ bool IsFullScreen() {
            SDL_WINDOW_FULLSCREEN_DESKTOP;
 }
 
-// A full-screen display mode only covers the window's monitor, so the focus going away gives
-// nothing back to the desktop: on both routes the window stays full screen and keeps its display
-// while away, and comes back full screen, also where the window was minimised meanwhile, and F4's
-// scale leaves it so. A window stays a window of its size. Only what the deactivation gave up is
-// made again, once however many times the window system tells the return (a minimised window is
-// restored, then focused): the GL route's 3D object, with every graph restored; on the software
-// route nothing. A display change the screen can follow still restores every graph. The layer
+// A full-screen display mode only covers the window's monitor and the GL context lives on, so the
+// focus going away gives nothing back to the desktop: on both routes the window stays full screen
+// and keeps its display and its 3D object while away, and comes back full screen, also where the
+// window was minimised meanwhile, and F4's scale leaves it so; nothing is rebuilt. A window stays
+// a window of its size. Only a 3D object gone meanwhile is made again, with every graph restored,
+// once however many times the window system tells the return (a minimised window is restored,
+// then focused). A display change the screen can follow still restores every graph. The layer
 // runs while inactive, as the game has it, so that a pump returns with the focus away.
 TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
     const platform::Message restored = Activation(1);
@@ -52,40 +52,62 @@ TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
         int window_mode;
         bool software;
         platform::Message away;
+        // The 3D object gone while away.
+        bool direct3d_lost;
         std::vector<platform::Message> back;
         int restores;
     } cases[] = {
-        {"full screen, GL route", 0, false, Activation(0), {focused}, 1},
+        {"full screen, GL route", 0, false, Activation(0), false, {focused}, 0},
         {"full screen, GL route, minimised, restored and focused",
          0,
          false,
          Activation(0, 1),
+         false,
          {restored, focused},
-         1},
+         0},
         {"full screen, GL route, focused while minimised, then restored",
          0,
          false,
          Activation(0, 1),
+         false,
+         {focused_while_minimised, restored},
+         0},
+        {"full screen, GL route, the 3D object lost", 0, false, Activation(0), true, {focused}, 1},
+        {"full screen, GL route, the 3D object lost, minimised, restored and focused",
+         0,
+         false,
+         Activation(0, 1),
+         true,
+         {restored, focused},
+         1},
+        {"full screen, GL route, the 3D object lost, focused while minimised, then restored",
+         0,
+         false,
+         Activation(0, 1),
+         true,
          {focused_while_minimised, restored},
          1},
-        {"full screen, software route", 0, true, Activation(0), {focused}, 0},
+        {"full screen, software route", 0, true, Activation(0), false, {focused}, 0},
         {"full screen, software route, minimised, restored and focused",
          0,
          true,
          Activation(0, 1),
+         false,
          {restored, focused},
          0},
         {"full screen, software route, focused while minimised, then restored",
          0,
          true,
          Activation(0, 1),
+         false,
          {focused_while_minimised, restored},
          0},
-        {"a window, software route", 1, true, Activation(0), {focused}, 0},
+        {"a window, software route", 1, true, Activation(0), false, {focused}, 0},
         {"a window, software route, a display change meanwhile",
          1,
          true,
          DisplayChange(),
+         false,
          {focused},
          1},
     };
@@ -101,6 +123,9 @@ TEST_F(NestedPump, TheFocusAwayAndBackLeavesTheWindowInItsModeOnBothRoutes) {
         EXPECT_EQ(layer::window_state.active, 0);
         EXPECT_EQ(IsFullScreen(), c.window_mode == 0);
         EXPECT_NE(layer::GetDirectDrawObject(), nullptr);
+        EXPECT_EQ(layer::HasDirect3DObject(), c.software ? 0 : 1);
+        if (c.direct3d_lost)
+            LoseDirect3DObject();
 
         for (const platform::Message& activation : c.back)
             Post({activation});

@@ -1,7 +1,10 @@
-// Focus changes, display changes and closes in random orders, on the GL route and on the
+// Focus changes, display changes, closes and keys in random orders, on the GL route and on the
 // software route, in full screen and in a window.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <array>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -13,6 +16,7 @@
 #include "layer/graphics/screen/graphics_services.h"
 #include "platform/window/message_queue.h"
 #include "tests/layer/run/window/nested_pump_fixture.h"
+#include "tests/support/input_events.h"
 
 namespace {
 
@@ -21,13 +25,13 @@ using test::Close;
 using test::NestedPump;
 using test::Post;
 
-// Away from the GL route's full screen, the focus leaves no Direct3D object and comes back to the
-// minimised window, which rebuilds nothing; the game then switches to software drawing. The
-// Direct3D side it ended is no longer wanted: later returns, which give nothing up on the
-// software route, neither rebuild the display nor take the Direct3D side again.
+// The GL route's full screen loses its Direct3D object, goes away and comes back to the minimised
+// window, which rebuilds nothing; the game then switches to software drawing. The Direct3D side
+// it ended is no longer wanted: later returns, which give nothing up, neither rebuild the display
+// nor take the Direct3D side again.
 TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftwareRoute) {
     Start(0, false);
-    ASSERT_EQ(layer::HasDirect3DObject(), 1);
+    LoseDirect3DObject();
     Post({Activation(0), Activation(1, 1)});
     EXPECT_EQ(layer::PumpMessages(), 0);
     EXPECT_EQ(layer::HasDirect3DObject(), 0);
@@ -48,8 +52,9 @@ int RandomOrderRuns() {
 }
 
 // Random focus changes, each away and back, some with a minimised window, and display changes
-// come before and inside random layer routines, on both routes, in full screen and in a window;
-// some runs end with a close. Nothing may end the run early but the close.
+// come before and inside random layer routines, on both routes, in full screen and in a window,
+// at times with the 3D object lost before, so that a return rebuilds; some runs end with a close.
+// Nothing may end the run early but the close.
 TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
     const int runs = RandomOrderRuns();
     for (int run = 0; run < runs; ++run) {
@@ -87,6 +92,8 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
         };
         bool closed = false;
         for (int step = 0; step < 40 && !closed; ++step) {
+            if (chance(4))
+                layer::ReleaseDirect3DObject();
             for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0;
                  --change)
                 away_and_back();
@@ -116,6 +123,83 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
         ResetGraphics();
         layer::window_state = {};
         platform::DiscardWindowMessages();
+    }
+}
+
+// Keys that go down, held or let go again, before a full-screen return is taken in, inside its
+// rebuild (the input ended there and started again by the next read) or after it, in random
+// orders with the game's reads and frames: every read finds down the keys held and those struck
+// since the game's last frame, and no other.
+TEST_F(NestedPump, KeysPressedAroundReturnsAndRebuildsInRandomOrdersAreRead) {
+    constexpr std::array<std::pair<SDL_Scancode, int>, 3> kKeys{
+        {{SDL_SCANCODE_DOWN, 0xD0}, {SDL_SCANCODE_Z, 0x2C}, {SDL_SCANCODE_ESCAPE, 0x01}}};
+    const int runs = RandomOrderRuns();
+    for (int run = 0; run < runs; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        std::mt19937 random(static_cast<unsigned>(run));
+        const auto chance = [&](int in) {
+            return std::uniform_int_distribution<int>(0, in - 1)(random) == 0;
+        };
+        std::array<bool, kKeys.size()> held{};
+        std::array<bool, kKeys.size()> struck{};
+        std::array<bool, kKeys.size()> struck_read{};
+        const auto press_or_release = [&] {
+            const std::size_t key = std::uniform_int_distribution<std::size_t>(0, 2)(random);
+            held[key] = !held[key];
+            if (held[key]) {
+                struck[key] = true;
+                struck_read[key] = false;
+            }
+            test::PushKey(kKeys[key].first, held[key]);
+        };
+        const auto read = [&] {
+            std::array<char, 256> state{};
+            ASSERT_EQ(layer::ReadKeyboardState(state.data()), 0);
+            for (std::size_t key = 0; key < kKeys.size(); ++key) {
+                EXPECT_EQ(state[kKeys[key].second] != 0, held[key] || struck[key]) << "key " << key;
+                // A key found held needs no strike; a strike read stays for the frame.
+                struck[key] = struck[key] && (!held[key] || struck_read[key]);
+                struck_read[key] = struck_read[key] || struck[key];
+            }
+        };
+        const auto next_frame = [&] {
+            EXPECT_EQ(layer::PumpMessages(), 0);
+            for (std::size_t key = 0; key < kKeys.size(); ++key) {
+                struck[key] = struck[key] && !struck_read[key];
+                struck_read[key] = false;
+            }
+        };
+        const bool software = run % 2 == 1;
+        Start(0, software);
+        on_restore = [&] {
+            for (int change = std::uniform_int_distribution<int>(0, 3)(random); change > 0;
+                 --change)
+                press_or_release();
+        };
+        for (int step = 0; step < 60; ++step) {
+            if (chance(3)) {
+                if (chance(2))
+                    layer::ReleaseDirect3DObject();
+                Post({Activation(0), Activation(1, chance(4) ? 1 : 0)});
+            }
+            if (chance(2))
+                press_or_release();
+            if (chance(2))
+                read();
+            if (chance(3))
+                next_frame();
+        }
+        on_restore = nullptr;
+        for (std::size_t key = 0; key < kKeys.size(); ++key) {
+            if (held[key])
+                test::PushKey(kKeys[key].first, false);
+        }
+        layer::ShutdownLayer();
+        ResetGraphics();
+        layer::window_state = {};
+        platform::DiscardWindowMessages();
+        if (HasFailure())
+            return;
     }
 }
 

@@ -72,6 +72,9 @@ class NestedPump : public LayerTest {
         ASSERT_EQ(layer::InstallGraphRestoreHandler(CountRestore), 0);
         ASSERT_EQ(layer::GetDrawTarget(), layer::kDrawTargetFront);
     }
+    // The 3D object gone, as when the GL context could not be kept: the next full-screen return
+    // makes it again, with every graph restored. A focus change itself gives nothing up.
+    static void LoseDirect3DObject() { ASSERT_EQ(layer::ReleaseDirect3DObject(), 0); }
     static void CountRestore(int) {
         ++restores;
         if (on_restore)

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <bitset>
+
+namespace platform {
+
+// The keys held into the focus: keys already down when the window took the input focus are kept
+// out of the key state until they are let go, while a key that goes down after the focus came is
+// a press however late the program takes it in. Which keys were down is told by the order of the
+// window system's events, not by when they are read: the keyboard's state that comes right after
+// the focus-in names the keys down at the focus-in itself. SDL's key events are judged by the
+// window system's event SDL made them from: its own look at the keyboard as it takes the focus
+// in (the modifiers it finds down), a press of a key held since the focus-in (its repeat), or a
+// press of another key.
+class FocusHold {
+  public:
+    static constexpr int kWindowSystemKeys = 256;
+    static constexpr int kScancodes = 512;
+
+    enum class KeyDown {
+        // A key held into the focus, or SDL's repeat of it: kept out.
+        kHeld,
+        // A key that went down: a press.
+        kPress,
+        // SDL's repeat of a key already down.
+        kRepeat,
+    };
+
+    // The window system's events, in the order they come. The focus-in and the keyboard's state
+    // that follows it; a key of the window system's own numbering pressed or let go; the focus
+    // out; any other event.
+    void TakeFocusIn();
+    void TakeKeymap(const std::bitset<kWindowSystemKeys>& down);
+    void TakeWindowSystemKey(int key, bool pressed);
+    void TakeFocusOut();
+    void TakeOtherEvent();
+
+    // SDL's key events by scancode. `from_window_system`: made while SDL takes in the window
+    // system's last event; a key event of any other source is judged by the hold alone.
+    KeyDown TakeKeyDown(int scancode, bool repeat, bool from_window_system);
+    void TakeKeyUp(int scancode);
+
+    bool IsHeld(int scancode) const;
+    // Forgets every hold, as when the window closes.
+    void Clear();
+
+  private:
+    // What SDL's key events come from while it takes in the last window-system event.
+    enum class Source {
+        kNone,
+        // The focus-in, or the keyboard's state after it: SDL's look at the keyboard.
+        kFocusTaken,
+        kPressOfHeldKey,
+        kPressOfNewKey,
+    };
+
+    std::bitset<kWindowSystemKeys> held_keys_;
+    std::bitset<kScancodes> held_scancodes_;
+    Source source_ = Source::kNone;
+    bool awaiting_keymap_ = false;
+};
+
+}  // namespace platform

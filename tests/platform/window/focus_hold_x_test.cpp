@@ -1,0 +1,197 @@
+// Keys held into the window's focus and keys pressed after it, on an X server of the test's own
+// (QVARN_XVFB names one), its keys pressed through its test extension and repeating quickly: the
+// window system's own events, as SDL takes them in, in random orders of the focus coming back,
+// the keys going down and the program taking the events in. Built where libXtst is there.
+// Google Test first: Xlib's macros (None) would break its templates.
+#include <gtest/gtest.h>
+
+#ifdef QVARN_X_INPUT
+#include <SDL.h>
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/window/input_events.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/sdl_main_window.h"
+#include "platform/window/window.h"
+#include "platform/window/x_window.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/virtual_screen.h"
+#include "tests/support/x_input.h"
+#include "tests/support/x_windows.h"
+
+namespace {
+
+struct Key {
+    const char* name;
+    KeySym symbol;
+    SDL_Scancode scancode;
+    std::uint8_t code;
+};
+
+// Down repeats while held; Shift does not, and SDL finds it down as it takes the focus in.
+constexpr Key kDown{"Down", XK_Down, SDL_SCANCODE_DOWN, 0xD0};
+constexpr Key kShift{"Shift", XK_Shift_L, SDL_SCANCODE_LSHIFT, 0x2A};
+constexpr Key kZ{"Z", XK_z, SDL_SCANCODE_Z, 0x2C};
+constexpr Key kCtrl{"Ctrl", XK_Control_L, SDL_SCANCODE_LCTRL, 0x1D};
+
+// The key-downs SDL made of each key, counted as they enter its queue.
+std::array<std::atomic<int>, SDL_NUM_SCANCODES> key_downs;
+
+int CountKeyDown(void*, SDL_Event* event) {
+    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode < SDL_NUM_SCANCODES)
+        ++key_downs[event->key.keysym.scancode];
+    return 0;
+}
+
+class FocusHoldOnAnXServer : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("QVARN_XVFB") == nullptr)
+            GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+        ASSERT_FALSE(screen_.Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", screen_.Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window_ = platform::OpenWindow({});
+        ASSERT_NE(window_, nullptr);
+        own_ = platform::XWindowOf(platform::CurrentSdlWindow(), &display_);
+        ASSERT_NE(own_, 0u);
+        // Held keys repeat after 20 ms, every 10 ms.
+        ASSERT_TRUE(XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, 20, 10));
+        XSync(display_, False);
+        platform::StartInputEvents();
+        SDL_AddEventWatch(CountKeyDown, nullptr);
+        other_.emplace(screen_.Display(), test::WindowPlace{600, 400, 200, 100});
+        ASSERT_NE(other_->Id(), 0u);
+        ASSERT_TRUE(FocusOn(own_));
+    }
+    void TearDown() override {
+        if (window_ == nullptr)
+            return;
+        SDL_DelEventWatch(CountKeyDown, nullptr);
+        platform::EndInputEvents();
+        platform::CloseWindow(window_);
+    }
+
+    // The input focus given to a window, and the program's window taking the change in.
+    bool FocusOn(unsigned long window) {
+        if (!test::FocusWindow(screen_.Display(), window))
+            return false;
+        const bool active = window == own_;
+        return test::WaitUntil([&] { return TakeIn() == active; });
+    }
+
+    // The program takes the window system's events in; true when its window has the focus.
+    bool TakeIn() {
+        platform::ReceiveSystemEvents();
+        platform::Message message;
+        while (platform::TakeWindowMessage(&message)) {
+            if (message.kind == platform::MessageKind::kActivate)
+                active_ = message.active != 0;
+        }
+        return active_;
+    }
+
+    static bool Press(const Key& key, test::KeyStroke stroke) {
+        return test::StrikeKey(std::getenv("DISPLAY"), key.symbol, stroke);
+    }
+
+    // A read of a frame of its own: whether each key reads down.
+    static std::array<std::uint8_t, 256> Read() {
+        platform::ForgetReadStrikes();
+        return platform::ReadKeyboard();
+    }
+
+    // The presses of a key that wait in the program's queue of the window system's events, not
+    // yet taken in: they are counted where they wait.
+    int QueuedPresses(const Key& key) {
+        struct Count {
+            unsigned key;
+            int presses;
+        } count{XKeysymToKeycode(display_, key.symbol), 0};
+        XEvent event;
+        XCheckIfEvent(
+            display_, &event,
+            [](Display*, XEvent* queued, XPointer argument) {
+                Count* counted = reinterpret_cast<Count*>(argument);
+                if (queued->type == KeyPress && queued->xkey.keycode == counted->key)
+                    ++counted->presses;
+                return False;
+            },
+            reinterpret_cast<XPointer>(&count));
+        return count.presses;
+    }
+
+    const test::VirtualScreen screen_;
+    platform::Window* window_ = nullptr;
+    Display* display_ = nullptr;
+    unsigned long own_ = 0;
+    std::optional<test::ShownXWindow> other_;
+    bool active_ = true;
+};
+
+// Shift and Down held while another window has the focus, Down repeating, and the focus given
+// back; Z pressed, and Ctrl struck or held, as Down repeats into the focus, before the program
+// takes the focus-in in or after. Down and Shift stay out until let go, and Down is a press once
+// pressed anew; Z and Ctrl are presses.
+TEST_F(FocusHoldOnAnXServer, KeysHeldIntoTheFocusStayOutAndKeysPressedAfterItArePresses) {
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    for (int run = 0; run < 8; ++run) {
+        const bool before_taken_in = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        const bool ctrl_struck = std::uniform_int_distribution<int>(0, 1)(random) == 1;
+        SCOPED_TRACE("run " + std::to_string(run) + ", seed " + std::to_string(seed) +
+                     (before_taken_in ? ", pressed before the focus-in is taken in" : "") +
+                     (ctrl_struck ? ", Ctrl struck" : ", Ctrl held"));
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        // The key pressed last repeats.
+        ASSERT_TRUE(Press(kShift, test::KeyStroke::kPress));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        ASSERT_TRUE(test::FocusWindow(screen_.Display(), own_));
+        if (before_taken_in) {
+            ASSERT_TRUE(test::WaitUntil([&] { return QueuedPresses(kDown) >= 3; }));
+        } else {
+            const int downs = key_downs[kDown.scancode];
+            ASSERT_TRUE(test::WaitUntil(
+                [&] { return TakeIn() && key_downs[kDown.scancode] >= downs + 3; }));
+        }
+        ASSERT_TRUE(Press(kZ, test::KeyStroke::kPress));
+        ASSERT_TRUE(Press(
+            kCtrl, ctrl_struck ? test::KeyStroke::kPressAndRelease : test::KeyStroke::kPress));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            return TakeIn() && key_downs[kZ.scancode] > 0 && key_downs[kCtrl.scancode] > 0;
+        }));
+        std::array<std::uint8_t, 256> read = Read();
+        EXPECT_EQ(read[kDown.code], 0) << "Down held into the focus";
+        EXPECT_EQ(read[kShift.code], 0) << "Shift held into the focus";
+        EXPECT_NE(read[kZ.code], 0) << "Z pressed after the focus-in";
+        EXPECT_NE(read[kCtrl.code], 0) << "Ctrl pressed after the focus-in";
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        const int again = key_downs[kDown.scancode];
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && key_downs[kDown.scancode] > again; }));
+        read = Read();
+        EXPECT_NE(read[kDown.code], 0) << "Down pressed anew";
+        EXPECT_EQ(read[kShift.code], 0) << "Shift held into the focus";
+        for (const Key& key : {kDown, kShift, kZ, kCtrl})
+            ASSERT_TRUE(Press(key, test::KeyStroke::kRelease));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            TakeIn();
+            return Read() == std::array<std::uint8_t, 256>{};
+        }));
+        for (auto& count : key_downs)
+            count = 0;
+    }
+}
+
+}  // namespace
+#endif
