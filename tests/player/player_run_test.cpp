@@ -175,6 +175,12 @@ bool FileHolds(const std::filesystem::path& file, const std::string& text) {
     return written.find(text) != std::string::npos;
 }
 
+// The window with the focus on `display` is the player's, titled `name`.
+bool PlayersWindowHasTheFocus(const std::string& display, pid_t player, const std::string& name) {
+    const std::optional<test::FocusedWindow> focus = test::WindowWithFocus(display);
+    return focus && focus->process == player && focus->name == name;
+}
+
 // The title's choice cursor in the demo's first frames, under a rule of its own.
 test::RouteRule ChoiceCursor(int tolerance, const char* why) {
     return test::AreaRule({264, 127, 380, 157}, tolerance, test::RouteRule{}.edge_share, why);
@@ -898,10 +904,8 @@ TEST_F(PlayerRunTest, AMessageBoxAnswersReturnAndAQuitSignalWithABoxUpEndsTheGam
         ASSERT_TRUE(Await(
             player,
             [&] {
-                const std::optional<test::FocusedWindow> focus =
-                    test::WindowWithFocus(screen.Display());
-                return FileHolds(errors, shown_box) && focus && focus->process == player &&
-                       focus->name == "書き込みエラー";
+                return FileHolds(errors, shown_box) &&
+                       PlayersWindowHasTheFocus(screen.Display(), player, "書き込みエラー");
             },
             status))
             << tree_.read("errors.txt");
@@ -989,11 +993,7 @@ std::string ChangeFocusDuringTheStart(const test::VirtualScreen& screen, test::T
         }
         const bool box_focused = Await(
             player,
-            [&] {
-                const std::optional<test::FocusedWindow> focus =
-                    test::WindowWithFocus(screen.Display());
-                return focus && focus->process == player && focus->name == "書き込みエラー";
-            },
+            [&] { return PlayersWindowHasTheFocus(screen.Display(), player, "書き込みエラー"); },
             status, kBoxPatience);
         if (!box_focused)
             return "the box did not come with the focus: " + tree.read("errors.txt");
@@ -1620,12 +1620,7 @@ TEST_F(PlayerRunTest, AWindowTheWindowSystemRefusesIsShownInABox) {
     const PlayerReaper reaper(player);
     int status = 0;
     ASSERT_TRUE(Await(
-        player,
-        [&] {
-            const std::optional<test::FocusedWindow> focus =
-                test::WindowWithFocus(screen.Display());
-            return focus && focus->process == player && focus->name == "No window";
-        },
+        player, [&] { return PlayersWindowHasTheFocus(screen.Display(), player, "No window"); },
         status))
         << tree_.read("errors.txt");
     ASSERT_TRUE(test::StrikeKey(screen.Display(), XK_Return));

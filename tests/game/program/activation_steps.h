@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "game/core/state/screen_state.h"
@@ -36,6 +37,18 @@ class DemoActivation : public DemoRun {
         SDL_PushEvent(&event);
     }
 
+    // Runs `give_back` on a thread of the window system's once the game's thread waits for it in
+    // its poll; `waiting_seen` says whether the game waited.
+    static std::thread OnceTheGameWaits(std::atomic<bool>& waiting_seen,
+                                        std::function<void()> give_back) {
+        const pid_t game_thread = gettid();
+        return std::thread([&waiting_seen, game_thread, give_back = std::move(give_back)] {
+            waiting_seen =
+                test::WaitUntil([&] { return test::IsThreadWaitingInPoll(game_thread); });
+            give_back();
+        });
+    }
+
     void TheGameRunsOnWhileAnotherWindowHasTheFocus() {
         Start(30);
         PushFocus(false);
@@ -55,13 +68,8 @@ class DemoActivation : public DemoRun {
         layer::SetRunWhileInactive(0);
         const long framesAtLoss = FramesRun;
         PushFocus(false);
-        const pid_t game_thread = gettid();
         std::atomic<bool> waiting_seen{false};
-        std::thread window_system([&] {
-            waiting_seen =
-                test::WaitUntil([&] { return test::IsThreadWaitingInPoll(game_thread); });
-            PushFocus(true);
-        });
+        std::thread window_system = OnceTheGameWaits(waiting_seen, [] { PushFocus(true); });
         Run(2);
         const int active_after_run = layer::IsWindowActive();
         window_system.join();
@@ -106,11 +114,8 @@ class FullScreenDemoActivation : public DemoActivation {
     // the return in, Down goes down, and with `struck` up again.
     void AwayAndBackWithDown(bool pressed, bool struck) {
         PushFocus(false);
-        const pid_t game_thread = gettid();
         std::atomic<bool> waiting_seen{false};
-        std::thread window_system([&] {
-            waiting_seen =
-                test::WaitUntil([&] { return test::IsThreadWaitingInPoll(game_thread); });
+        std::thread window_system = OnceTheGameWaits(waiting_seen, [pressed, struck] {
             PushFocus(true);
             if (pressed)
                 test::PushKey(SDL_SCANCODE_DOWN, true);

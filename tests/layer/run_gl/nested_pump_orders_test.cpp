@@ -44,6 +44,14 @@ TEST_F(NestedPump, Direct3DEndedWhileTheFocusWasAwayIsNotTakenAgainOnTheSoftware
     EXPECT_EQ(restores, 0);
 }
 
+// A run's random choices, the same for the same run.
+struct RunChances {
+    explicit RunChances(int run) : random(static_cast<unsigned>(run)) {}
+    // True once in `in` times.
+    bool operator()(int in) { return std::uniform_int_distribution<int>(0, in - 1)(random) == 0; }
+    std::mt19937 random;
+};
+
 // Runs of the random orders: QVARN_NESTED_PUMP_RUNS (the sanitized sweep asks for many), else 4,
 // one of each route in each mode.
 int RandomOrderRuns() {
@@ -59,10 +67,7 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
     const int runs = RandomOrderRuns();
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        std::mt19937 random(static_cast<unsigned>(run));
-        const auto chance = [&](int in) {
-            return std::uniform_int_distribution<int>(0, in - 1)(random) == 0;
-        };
+        RunChances chance(run);
         // The focus goes away and comes back, at times to the window minimised meanwhile.
         const auto away_and_back = [&] {
             Post({Activation(0, chance(3) ? 1 : 0)});
@@ -94,7 +99,7 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
         for (int step = 0; step < 40 && !closed; ++step) {
             if (chance(4))
                 layer::ReleaseDirect3DObject();
-            for (int change = std::uniform_int_distribution<int>(0, 2)(random); change > 0;
+            for (int change = std::uniform_int_distribution<int>(0, 2)(chance.random); change > 0;
                  --change)
                 away_and_back();
             if (chance(8)) {
@@ -108,8 +113,8 @@ TEST_F(NestedPump, FocusChangesInRandomOrdersNeverReachAReleasedDisplay) {
             closed = chance(60);
             if (closed)
                 Post({Close()});
-            routines[std::uniform_int_distribution<std::size_t>(0,
-                                                                std::size(routines) - 1)(random)]();
+            routines[std::uniform_int_distribution<std::size_t>(
+                0, std::size(routines) - 1)(chance.random)]();
         }
         on_restore = nullptr;
         if (closed) {
@@ -136,15 +141,12 @@ TEST_F(NestedPump, KeysPressedAroundReturnsAndRebuildsInRandomOrdersAreRead) {
     const int runs = RandomOrderRuns();
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        std::mt19937 random(static_cast<unsigned>(run));
-        const auto chance = [&](int in) {
-            return std::uniform_int_distribution<int>(0, in - 1)(random) == 0;
-        };
+        RunChances chance(run);
         std::array<bool, kKeys.size()> held{};
         std::array<bool, kKeys.size()> struck{};
         std::array<bool, kKeys.size()> struck_read{};
         const auto press_or_release = [&] {
-            const std::size_t key = std::uniform_int_distribution<std::size_t>(0, 2)(random);
+            const std::size_t key = std::uniform_int_distribution<std::size_t>(0, 2)(chance.random);
             held[key] = !held[key];
             if (held[key]) {
                 struck[key] = true;
@@ -172,7 +174,7 @@ TEST_F(NestedPump, KeysPressedAroundReturnsAndRebuildsInRandomOrdersAreRead) {
         const bool software = run % 2 == 1;
         Start(0, software);
         on_restore = [&] {
-            for (int change = std::uniform_int_distribution<int>(0, 3)(random); change > 0;
+            for (int change = std::uniform_int_distribution<int>(0, 3)(chance.random); change > 0;
                  --change)
                 press_or_release();
         };
