@@ -58,6 +58,22 @@ std::optional<std::string> WithRealFolder(const std::string& disk_path) {
     return JoinDiskPath(*folder, name);
 }
 
+// The real folder a game path's entry lies in, and its name there; none where the folder is
+// missing.
+struct RealEntry {
+    std::string folder;
+    std::string name;
+};
+
+std::optional<RealEntry> RealEntryOf(std::string_view game_path) {
+    const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
+    const std::optional<std::string> folder =
+        entry ? RealDiskPath(DiskFolderOf(*entry)) : std::nullopt;
+    if (!folder)
+        return std::nullopt;
+    return RealEntry{*folder, LastNameOf(*entry)};
+}
+
 // Where a write that opens `path` (its folder already real) lands: the path itself unless it
 // is a link, else the end of its links, each taken from the folder of the link that names it.
 // A dangling link leads to where it would create its file.
@@ -123,22 +139,21 @@ void EndWriteConfinement() {
 
 WriteTarget ResolveWriteTarget(std::string_view game_path, WriteReach reach,
                                const WriteAllowance* allowance) {
-    const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
-    const std::optional<std::string> folder =
-        entry ? RealDiskPath(DiskFolderOf(*entry)) : std::nullopt;
-    if (!folder)
+    const std::optional<RealEntry> entry = RealEntryOf(game_path);
+    if (!entry)
         return {};
-    const std::string name = LastNameOf(*entry);
+    const std::string& folder = entry->folder;
+    const std::string& name = entry->name;
     const std::optional<std::string> target = reach == WriteReach::kThroughLinks
-                                                  ? FollowLinks(JoinDiskPath(*folder, name))
-                                                  : JoinDiskPath(*folder, name);
+                                                  ? FollowLinks(JoinDiskPath(folder, name))
+                                                  : JoinDiskPath(folder, name);
     if (!target)
         return {};
     const std::optional<Confinement> confined = CurrentConfinement();
     if (!confined || IsInside(confined->root, *target))
         return {target, false};
     // The allowance reads the file there, so it is asked only of a target outside.
-    if (allowance != nullptr && LetThrough(*allowance, *folder, name, *target))
+    if (allowance != nullptr && LetThrough(*allowance, folder, name, *target))
         return {target, false};
     Refuse(*confined, game_path, *target);
     return {std::nullopt, true};
@@ -148,10 +163,8 @@ bool MayChangeEntry(std::string_view game_path) {
     const std::optional<Confinement> confined = CurrentConfinement();
     if (!confined)
         return true;
-    const std::optional<std::string> entry = ResolveGamePathForCreate(game_path);
-    const std::optional<std::string> folder =
-        entry ? RealDiskPath(DiskFolderOf(*entry)) : std::nullopt;
-    return !folder || IsInside(confined->root, JoinDiskPath(*folder, LastNameOf(*entry)));
+    const std::optional<RealEntry> entry = RealEntryOf(game_path);
+    return !entry || IsInside(confined->root, JoinDiskPath(entry->folder, entry->name));
 }
 
 bool MayWriteAt(std::string_view game_path, const std::string& real_disk_path) {
