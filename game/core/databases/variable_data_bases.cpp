@@ -35,7 +35,7 @@ VariableReport OtherKindReport(const OtherKindReports& reports, VariableIdKind k
 }
 
 template <typename Value>
-void StoreValueOfKind(VariableIdKind kind, std::int32_t id, const Value& value,
+bool StoreValueOfKind(VariableIdKind kind, std::int32_t id, const Value& value,
                       DataBase* database) {
     constexpr bool kText = std::is_same_v<Value, std::string>;
     DataBase& target = DataBaseForId(kind, database);
@@ -47,12 +47,13 @@ void StoreValueOfKind(VariableIdKind kind, std::int32_t id, const Value& value,
             target.WriteDBString(address.type, address.data, address.content, value);
         else
             target.WriteDBValue(address.type, address.data, address.content, value);
-        return;
+        return true;
     }
     if (content_kind != (kText ? kDataBaseNumber : kDataBaseText))
-        return;  // a content the type does not have: nothing to store into
+        return false;  // a content the type does not have: nothing to store into
     ShowVariableReport(
         OtherKindReport(kText ? kNumberFoundForText : kTextFoundForNumber, kind, database), id);
+    return false;
 }
 
 // The database and the fields a read by database ID takes its value from.
@@ -110,14 +111,14 @@ std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* dat
     return RoomInTextTotal(heldBytes, present ? present->size() : 0);
 }
 
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
+bool StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
                        DataBase* database) {
-    StoreValueOfKind(kind, id, value, database);
+    return StoreValueOfKind(kind, id, value, database);
 }
 
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
+bool StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
                        DataBase* database) {
-    StoreValueOfKind(kind, id, text, database);
+    return StoreValueOfKind(kind, id, text, database);
 }
 
 }  // namespace game

@@ -42,10 +42,10 @@ std::size_t DataBaseTextRoom(VariableIdKind kind, std::int32_t id, DataBase* dat
 
 // Stores a number or a text by database ID into the database it names, whose type's records
 // grow first. A content of the other kind is left and reported; a content the type does not
-// have is left silently.
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
+// have is left silently. True when the value was stored.
+bool StoreIntoDataBase(VariableIdKind kind, std::int32_t id, std::int32_t value,
                        DataBase* database);
-void StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
+bool StoreIntoDataBase(VariableIdKind kind, std::int32_t id, const std::string& text,
                        DataBase* database);
 
 }  // namespace game

@@ -83,10 +83,11 @@ class VariableStore {
 
     // System variables and system strings: fields of the linked interpreter's system state
     // or of the running game. Indices without a meaning read -1 (numbers) or "" and ignore
-    // writes; with no linked interpreter the numbers read 0.
-    void SetSystemVariable(int index, std::int32_t value);
+    // writes; with no linked interpreter the numbers read 0. A set answers whether it was taken:
+    // an index without a meaning or a read-only one takes none.
+    bool SetSystemVariable(int index, std::int32_t value);
     std::int32_t GetSystemVariable(int index) const;
-    void SetSystemString(int index, const std::string& text);
+    bool SetSystemString(int index, const std::string& text);
     std::string GetSystemString(int index) const;
     // The text of a system string the game writes, read in place; nothing for the others and
     // for a party member's graphic while there is no such member.

@@ -105,10 +105,12 @@ const SystemStringRow* FindRow(int index) {
 
 }  // namespace
 
-void VariableStore::SetSystemString(int index, const std::string& text) {
+bool VariableStore::SetSystemString(int index, const std::string& text) {
     const SystemStringRow* row = FindRow(index);
-    if (row != nullptr && row->write != nullptr)
-        row->write(text);
+    if (row == nullptr || row->write == nullptr)
+        return false;
+    row->write(text);
+    return true;
 }
 
 std::string VariableStore::GetSystemString(int index) const {

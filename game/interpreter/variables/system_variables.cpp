@@ -220,12 +220,13 @@ const SystemVariableRow* FindRow(int index) {
 
 }  // namespace
 
-void VariableStore::SetSystemVariable(int index, std::int32_t value) {
+bool VariableStore::SetSystemVariable(int index, std::int32_t value) {
     const SystemVariableRow* row = FindRow(index);
     if (link == nullptr || row == nullptr || row->write == nullptr)
-        return;
+        return false;
     Context context{*link, LinkedToLiveInterpreter()};
     row->write(context, value);
+    return true;
 }
 
 std::int32_t VariableStore::GetSystemVariable(int index) const {

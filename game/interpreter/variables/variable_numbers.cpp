@@ -91,8 +91,7 @@ bool VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase
             return true;
         }
         case VariableIdKind::kSystemVariable:
-            SetSystemVariable(id % 1000000, value);
-            return true;
+            return SetSystemVariable(id % 1000000, value);
         case VariableIdKind::kMapEventData:
         case VariableIdKind::kPartyData:
             if (MapCharacter* character = CharacterOfId(kind, id)) {
@@ -103,8 +102,7 @@ bool VariableStore::StoreValueById(std::int32_t id, std::int32_t value, DataBase
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
-            StoreIntoDataBase(kind, id, value, database);
-            return true;
+            return StoreIntoDataBase(kind, id, value, database);
         case VariableIdKind::kUnassigned:
             if (id >= 1000000000)
                 ShowVariableReport(VariableReport::kStoreUnassignedDataBase, id, value);

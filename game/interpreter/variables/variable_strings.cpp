@@ -66,12 +66,14 @@ bool VariableStore::StoreStringById(std::int32_t id, const std::string& text, Da
             break;
         }
         case VariableIdKind::kSystemString:
-            SetSystemString(id % 100000, text);
+            if (!SetSystemString(id % 100000, text))
+                return false;
             break;
         case VariableIdKind::kUserDataBase:
         case VariableIdKind::kChangeableDataBase:
         case VariableIdKind::kSystemDataBase:
-            StoreIntoDataBase(kind, id, text, database);
+            if (!StoreIntoDataBase(kind, id, text, database))
+                return false;
             break;
         default:
             ShowVariableReport(VariableReport::kTextIntoNumberId, id, 0, text);

@@ -79,19 +79,27 @@ TEST_F(SlotVariables, WritesCreateTheSlotAndSaveItAtOnce) {
     EXPECT_EQ(TheMainInterpreter.LastSaveSlot, 0);
 }
 
-// A store the slot's state refuses (a number into a text or below the ID range, a text into a
-// number) writes nothing: the file keeps its stamp, and a slot without a file gets none.
+// A store that changes no value writes nothing, whatever the ID: a number into a text or below
+// the ID range, a text into a number, a system variable or string with no row or a read-only
+// one. The file keeps its stamp, and a slot without a file gets none.
 TEST_F(SlotVariables, ARefusedStoreWritesNothing) {
     SaveSlot(3, 9);
     const std::optional<layer::FileStamp> stamp = FileStampNow(SlotPath(3));
-    SetSlotVariable(3, 3000001, 5, kDefaultSavePrefix);
-    SetSlotVariable(3, 12, 5, kDefaultSavePrefix);
-    SetSlotString(3, 2000003, "text", kDefaultSavePrefix);
-    EXPECT_TRUE(FileStampNow(SlotPath(3)) == stamp);
+    for (const std::int32_t id : {3000001, 12, 9099999, 9000039, 9000043}) {
+        SetSlotVariable(3, id, 5, kDefaultSavePrefix);
+        EXPECT_TRUE(FileStampNow(SlotPath(3)) == stamp) << id;
+    }
+    for (const std::int32_t id : {2000003, 9999999, 9900025}) {
+        SetSlotString(3, id, "text", kDefaultSavePrefix);
+        EXPECT_TRUE(FileStampNow(SlotPath(3)) == stamp) << id;
+    }
     SetSlotVariable(8, 12, 5, kDefaultSavePrefix);
     EXPECT_FALSE(Exists("Save/SaveData08.sav"));
     SetSlotVariable(3, 2000003, 10, kDefaultSavePrefix);
     EXPECT_FALSE(FileStampNow(SlotPath(3)) == stamp) << "the counter-case: a store writes";
+    const std::optional<layer::FileStamp> written = FileStampNow(SlotPath(3));
+    SetSlotVariable(3, 9000037, 2, kDefaultSavePrefix);
+    EXPECT_FALSE(FileStampNow(SlotPath(3)) == written) << "a writable system variable writes";
 }
 
 TEST_F(SlotVariables, CommandsReadAndWriteOtherSlots) {
