@@ -150,13 +150,12 @@ void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
     KeepForPath(TheSaveCache.Copies, path, std::optional(SeenFile{stamp, bytes}));
 }
 
-bool NoteCopiesTold(const std::string& path, CopyNews news) {
+void NoteCopiesTold(const std::string& path, CopyNews news) {
     if (CopiesTold(path, news))
-        return false;
+        return;
     const auto told = TheSaveCache.CopiesTold.find(path);
     KeepForPath(TheSaveCache.CopiesTold, path,
                 std::optional((told != TheSaveCache.CopiesTold.end() ? told->second : 0) | news));
-    return true;
 }
 
 bool CopiesTold(const std::string& path, CopyNews news) {

@@ -83,12 +83,13 @@ std::optional<ContentDigest> KnownCopyBytes(const std::string& path, const layer
 void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
                    const ContentDigest& bytes);
 
-// What is said once in a run of a save's copies: that the oldest now give way to newer ones (the
-// copies of the save are kept without a word after it), and that none can be kept or removed,
-// their folder leading outside the game folder.
+// What is said once in a run of a save's copies: that the oldest now give way to newer ones, or
+// that one cannot and the copies stand past their bound (either way the copies of the save are
+// kept without a word after it), and that none can be kept or removed, their folder leading
+// outside the game folder.
 enum CopyNews : int { kCopiesGiveWay = 1, kCopiesOutside = 2 };
-// Notes the news of a save's copies: true the first time in the run, when it is to be told.
-bool NoteCopiesTold(const std::string& path, CopyNews news);
+// Notes that the news of a save's copies was told, and asks whether it was.
+void NoteCopiesTold(const std::string& path, CopyNews news);
 bool CopiesTold(const std::string& path, CopyNews news);
 
 // Counts the texts of the saves kept, then lets go of those that give way and are not in use

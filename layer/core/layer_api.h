@@ -282,10 +282,8 @@ enum : int { kPathMissing = 0, kPathFile = 1, kPathFolder = 2, kPathOther = 3, k
 int GetPathKind(const char* path);
 // What the name itself is, a link not followed: kPathLink for a symbolic link, else as above.
 int GetEntryKind(const char* path);
-// The same, and for what is there its stamp and the time its entry last changed, in nanoseconds:
-// a rename sets that time (as a new name, owner or mode does) and no tool sets it back, so it
-// tells when the file took its name, whatever time its bytes carry.
-int GetEntryStamp(const char* path, FileStamp* stamp, long long* entry_changed_ns);
+// The same, and the stamp of what is there.
+int GetEntryStamp(const char* path, FileStamp* stamp);
 // Whether the name at a path may be renamed or removed: 1, or 0 when the game folder's
 // confinement would refuse it (its folder leads outside), asked without a word on stderr so that
 // the caller can say why in its own.
@@ -294,6 +292,26 @@ int MayChangeEntry(const char* path);
 // what is there (whatever its letter case): 0; 1 when the new name is taken; -1 when it cannot
 // be renamed; kWriteRefused when either name lies outside the game folder.
 int RenameToUnusedName(const char* from, const char* to);
+// Removes the file at `path` only while its name still holds the file `listed` stamps (one the
+// caller listed), whatever another program or another copy of the game does meanwhile: renamed
+// first, never over anything, to a name of the caller's own beside it (`aside`, of ASCII letters,
+// digits, '.' and '-', + "-1" to "-16", the first free), compared there, then removed, or put
+// back when it is another file. The file is locked while it is removed: one another removal
+// holds is left to it. kListedFileRemoved; kListedFileGone when nothing holds the name any more
+// or another removal has it; kListedFileAnother when another file holds the name (left there or
+// put back); kListedFileLeftAside when that file could not be put back, its name taken
+// meanwhile: it is left under the aside name written to `left_aside` (`capacity` bytes, NUL
+// included), for the caller to keep; kListedFileStays when it cannot be renamed or removed, lies
+// outside the game folder, or the aside names are all taken.
+enum : int {
+    kListedFileRemoved = 0,
+    kListedFileGone = 1,
+    kListedFileAnother = 2,
+    kListedFileLeftAside = 3,
+    kListedFileStays = 4,
+};
+int RemoveListedFile(const char* path, const FileStamp* listed, const char* aside, char* left_aside,
+                     int capacity);
 // Bytes free for this user on the disk that holds the folder of `path`; -1 when the folder is
 // missing or the query fails.
 long long GetFreeDiskBytes(const char* path);

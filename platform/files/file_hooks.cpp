@@ -14,6 +14,7 @@ std::atomic<int> pending_disk_full[2] = {0, 0};
 std::atomic<int> read_delay_milliseconds{0};
 std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
+std::atomic<bool> plain_renames_only{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
@@ -70,6 +71,14 @@ void SetFlushDelayMilliseconds(int milliseconds) {
 
 void DenyReads(bool denied) {
     reads_denied.store(denied);
+}
+
+void SetPlainRenamesOnly(bool only) {
+    plain_renames_only.store(only);
+}
+
+bool PlainRenamesOnly() {
+    return plain_renames_only.load();
 }
 
 void SetEntryChangeHook(EntryChangeHook hook, void* context) {

@@ -31,6 +31,10 @@ void SetReadDelayMilliseconds(int milliseconds);
 // delay off.
 void SetFlushDelayMilliseconds(int milliseconds);
 
+// While set, the file system answers as exFAT or FAT through FUSE do: no rename that refuses to
+// replace (EINVAL) and no hard links (EPERM), only plain renames.
+void SetPlainRenamesOnly(bool only);
+
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
 // (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
 // between another's.
@@ -42,6 +46,9 @@ void TellEntryChange(const std::string& disk_path);
 
 // For the file layer: true when a pending failure was taken and this open must fail, errno set.
 bool TakeOpenFailure();
+
+// For the file layer: true while the file system is to have plain renames only.
+bool PlainRenamesOnly();
 
 // For the file layer: true while reads are denied.
 bool ReadsDenied();

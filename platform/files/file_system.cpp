@@ -48,14 +48,6 @@ mode_t ReplacementMode(const std::string& target_disk_path) {
     return kReplacementFileMode;
 }
 
-void FlushFolder(const std::string& disk_folder) {
-    const int descriptor = open(disk_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
-}
-
 // What a write in place may open: a regular file of one name. A FIFO would hold the open until
 // a reader comes, a device may act on being opened, and a file with another name (a hard link)
 // may be one anywhere, which the write would change.
@@ -247,25 +239,9 @@ FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view 
     const WriteTarget to = ResolveWriteTarget(to_game_path, WriteReach::kEntry);
     if (to.refused)
         return FreshRename::kRefused;
-    struct stat status;
-    if (TakeRenameFailure() || !from.disk_path || !to.disk_path ||
-        lstat(from.disk_path->c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+    if (!from.disk_path || !to.disk_path)
         return FreshRename::kFailed;
-    TellEntryChange(*from.disk_path);
-    const char* from_path = from.disk_path->c_str();
-    const char* to_path = to.disk_path->c_str();
-    if (renameat2(AT_FDCWD, from_path, AT_FDCWD, to_path, RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST)
-            return FreshRename::kNameTaken;
-        if (errno != EINVAL && errno != ENOSYS)
-            return FreshRename::kFailed;
-        // A file system without the no-replace rename: a hard link refuses a taken name too.
-        if (link(from_path, to_path) != 0)
-            return errno == EEXIST ? FreshRename::kNameTaken : FreshRename::kFailed;
-        unlink(from_path);
-    }
-    FlushFolder(DiskFolderOf(*to.disk_path));
-    return FreshRename::kRenamed;
+    return RenameDiskEntryToFreshName(*from.disk_path, *to.disk_path);
 }
 
 std::optional<int> RemoveLeftoverReplacementFiles(std::string_view folder_game_path) {
@@ -312,8 +288,6 @@ std::optional<FileStatus> StatusOf(std::string_view game_path,
     result.size = result.is_folder ? 0 : status.st_size;
     result.modified_unix_seconds = status.st_mtim.tv_sec;
     result.identity = IdentityOf(status);
-    result.entry_changed_nanoseconds =
-        static_cast<std::int64_t>(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec;
     return result;
 }
 

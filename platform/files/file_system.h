@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files/file.h"
+#include "platform/files/fresh_rename.h"
 #include "platform/files/write_confinement.h"
 
 namespace platform {
@@ -21,11 +22,8 @@ struct FileStatus {
     bool is_folder = false;
     bool is_regular_file = false;  // neither a folder nor a FIFO, device or socket
     bool is_link = false;          // only where the link itself was asked for (StatEntry)
-    // What tells it from another put at its name since, and the time its entry last changed,
-    // to the nanosecond: a rename sets it (as a new name, owner or mode does), and no tool sets
-    // it back, so it tells when a file took the name it has.
+    // What tells it from another put at its name since.
     FileIdentity identity;
-    std::int64_t entry_changed_nanoseconds = 0;
 };
 
 // Why a path that is there cannot be opened for reading; kNone when it is missing or opens.
@@ -106,7 +104,6 @@ bool RenamePath(std::string_view from_game_path, std::string_view to_game_path);
 
 // Renames a file (or anything but a folder; a link itself) to a name nothing has yet: what is
 // already there under the new name, whatever its letter case, is never replaced.
-enum class FreshRename { kRenamed, kNameTaken, kFailed, kRefused };
 FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path);
 
 // Removes from a folder the replacement files that a write cut short left behind (regular

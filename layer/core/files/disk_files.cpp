@@ -1,7 +1,10 @@
 // The game's file operations on disk paths: whole-file writes that replace a file at once, at
-// the call or in the background, appends, removals, renames, folders and what a path is.
+// the call or in the background, appends, removals (of a listed file only while its name holds
+// it), renames, folders and what a path is.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -10,9 +13,13 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
 #include "platform/files/file_system.h"
+#include "platform/files/listed_file_removal.h"
 
 namespace layer {
 namespace {
+
+// Aside names are short: with the number the removal adds, they fit any folder's names.
+constexpr std::size_t kMostAsideNameBytes = 200;
 
 bool IsValidBlock(const void* data, int size) {
     return size >= 0 && (data != nullptr || size == 0);
@@ -35,6 +42,32 @@ std::optional<std::string> WholeFileTarget(const char* path, const void* data, i
         return std::nullopt;
     }
     return target;
+}
+
+// A name of the caller's own that a listed file is renamed to while it is removed: a plain name
+// of the folder it lies in, the same on disk as in the game.
+bool IsAsideName(const char* name) {
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMostAsideNameBytes)
+        return false;
+    return std::all_of(name, name + std::strlen(name),
+                       [](char c) {
+                           return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
+                                  (c >= 'a' && c <= 'z') || c == '.' || c == '-';
+                       }) &&
+           std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0;
+}
+
+platform::FileIdentity IdentityOf(const FileStamp& stamp) {
+    return {stamp.device, stamp.inode, stamp.size, stamp.modified_ns};
+}
+
+// The name written where the buffer holds it and its NUL; an empty name where it cannot.
+void CopyName(const std::string& name, char* buffer, int capacity) {
+    if (buffer == nullptr || capacity <= 0)
+        return;
+    const bool fits = name.size() < static_cast<std::size_t>(capacity);
+    std::memcpy(buffer, name.data(), fits ? name.size() : 0);
+    buffer[fits ? name.size() : 0] = '\0';
 }
 
 int KindOf(const std::optional<platform::FileStatus>& status) {
@@ -100,13 +133,11 @@ int GetEntryKind(const char* path) {
     return KindOf(path != nullptr ? platform::StatEntry(path) : std::nullopt);
 }
 
-int GetEntryStamp(const char* path, FileStamp* stamp, long long* entry_changed_ns) {
+int GetEntryStamp(const char* path, FileStamp* stamp) {
     const std::optional<platform::FileStatus> status =
         path != nullptr ? platform::StatEntry(path) : std::nullopt;
     if (status && stamp != nullptr)
         *stamp = StampOf(status->identity);
-    if (status && entry_changed_ns != nullptr)
-        *entry_changed_ns = status->entry_changed_nanoseconds;
     return KindOf(status);
 }
 
@@ -128,6 +159,28 @@ int RenameToUnusedName(const char* from, const char* to) {
             break;
     }
     return -1;
+}
+
+int RemoveListedFile(const char* path, const FileStamp* listed, const char* aside, char* left_aside,
+                     int capacity) {
+    if (path == nullptr || listed == nullptr || !IsAsideName(aside))
+        return kListedFileStays;
+    const platform::ListedRemovalResult removal =
+        platform::RemoveListedFile(path, IdentityOf(*listed), aside);
+    switch (removal.outcome) {
+        case platform::ListedRemoval::kRemoved:
+            return kListedFileRemoved;
+        case platform::ListedRemoval::kGone:
+            return kListedFileGone;
+        case platform::ListedRemoval::kAnother:
+            return kListedFileAnother;
+        case platform::ListedRemoval::kLeftAside:
+            CopyName(removal.left_aside, left_aside, capacity);
+            return kListedFileLeftAside;
+        case platform::ListedRemoval::kStays:
+            break;
+    }
+    return kListedFileStays;
 }
 
 long long GetFreeDiskBytes(const char* path) {

@@ -1,6 +1,6 @@
 // Which copy of a save gives way when another is kept past the copies' bound: the one kept longest
-// ago, whatever time its bytes carry; only where its name still holds the file listed; and never
-// a save to make room for a file larger than any save.
+// ago, as the numbers of their names tell, whatever times their files carry; only where its name
+// still holds the file listed; and never a save to make room for a file larger than any save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,84 +24,12 @@
 #include "game/save/save_frame.h"
 #include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"
-#include "tests/game/save/changed_slot_fixture.h"
+#include "tests/game/save/copies_fixture.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
 
 namespace game {
 namespace {
-
-constexpr int kSlot = 3;
-
-bool OnDisk(const std::vector<std::int32_t>& values, std::int32_t value) {
-    return std::find(values.begin(), values.end(), value) != values.end();
-}
-
-// Runs an action once, before the first change of a copy's name (a removal, a rename away) whose
-// disk path holds `part`, or before the `skip`+1-th such change: another copy of the game or
-// another program acting while a keep is between its listing and its changes.
-class HeldCopyChange {
-  public:
-    HeldCopyChange(std::string part, int skip, std::function<void()> action)
-        : part_(std::move(part)), skip_(skip), action_(std::move(action)) {
-        platform::SetEntryChangeHook(&Tell, this);
-    }
-    ~HeldCopyChange() { platform::SetEntryChangeHook(nullptr, nullptr); }
-    HeldCopyChange(const HeldCopyChange&) = delete;
-    HeldCopyChange& operator=(const HeldCopyChange&) = delete;
-
-    bool ran() const { return ran_; }
-
-  private:
-    static void Tell(const std::string& diskPath, void* context) {
-        auto& held = *static_cast<HeldCopyChange*>(context);
-        if (held.ran_ || diskPath.find(held.part_) == std::string::npos || held.skip_-- > 0)
-            return;
-        held.ran_ = true;
-        held.action_();
-    }
-
-    std::string part_;
-    int skip_;
-    std::function<void()> action_;
-    bool ran_ = false;
-};
-
-class CopiesGiveWay : public ChangedSlotFile {
-  protected:
-    // A store of a copy of the game's, with its own cache, as in a run of its own.
-    void Store(SaveCache& cache, std::int32_t value) {
-        std::swap(TheSaveCache, cache);
-        SetSlotVariable(kSlot, kNumber, value, kDefaultSavePrefix);
-        std::swap(TheSaveCache, cache);
-    }
-
-    // Copies kept before, of the given numbers, kept in that order (the first longest ago), each
-    // holding minus its number.
-    void MakeCopies(const std::vector<int>& numbers) {
-        fs::create_directories(Disk("Save"));
-        for (const int number : numbers)
-            RenameOver(CopyName(number), SaveHolding(-number, 10));
-    }
-    static std::string CopyName(int number) {
-        return SlotFile(kSlot) + FormatText(".refused-%d", number);
-    }
-    // The names a copy takes while it gives way, left behind.
-    int NamesGivingWay() const {
-        int names = 0;
-        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save")))
-            names += entry.path().filename().string().find("giving-way") != std::string::npos;
-        return names;
-    }
-    void SetTimeOf(const fs::path& file, fs::file_time_type time) {
-        std::error_code ignored;
-        fs::last_write_time(file, time, ignored);
-    }
-    void SetTimeOfEveryFile(fs::file_time_type time) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(Disk("Save")))
-            SetTimeOf(entry.path(), time);
-    }
-};
 
 // Three writers in turns, one machine's files carrying its own clock (a sync client that keeps
 // the writer's time), or every file given one time (as `cp -p` or `rsync -t` put them): each
@@ -168,6 +96,68 @@ TEST_F(CopiesGiveWay, ARestoredBackupKeptAsideOutlastsTheNextSevenKeeps) {
     EXPECT_FALSE(OnDisk(ValuesOnDisk(kSlot, kNumber), 777)) << "the ninth keep lets it go";
 }
 
+// Tools give the copies' files new times in orders of their own: a change of mode or a hard link
+// (the time of the entry's change), a copy of the folder elsewhere as `cp -a`, a move to another
+// disk or `rsync -a` make it (the newest first, or in name order, the times of the bytes kept), a
+// snapshot of hard links. Each is run on every copy after every keep, and the copy kept first
+// still goes first: a save restored from a backup, kept aside, stays until 8 later keeps. Across
+// the wrap past 9999, with every copy of one time, the names tell the order too.
+TEST_F(CopiesGiveWay, TheCopyKeptFirstGoesFirstWhateverTimesToolsGiveTheFiles) {
+    struct Case {
+        const char* what;
+        std::optional<NewTimes> tool;
+        std::vector<int> copies;
+        int first;
+    };
+    const std::vector<int> past100 = {96, 97, 98, 99, 100, 101, 102, 103};
+    const std::vector<Case> cases = {
+        {"chmod, the newest copy first", NewTimes::kMode, past100, 96},
+        {"a hard link made and let go, the newest first", NewTimes::kHardLink, past100, 96},
+        {"copied elsewhere, the newest first (cp -a, mv to another disk)",
+         NewTimes::kCopyNewestFirst, past100, 96},
+        {"copied elsewhere in name order (rsync -a)", NewTimes::kCopyByName, past100, 96},
+        {"a snapshot of hard links in name order (cp -al)", NewTimes::kSnapshot, past100, 96},
+        {"across the wrap, made from 1 up, every file of one time",
+         std::nullopt,
+         {1, 2, 3, 4, 9996, 9997, 9998, 9999},
+         9996},
+    };
+    const fs::file_time_type oneTime = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(Disk("Save"));
+        fs::remove_all(Disk("snapshot"));
+        SaveCache caches[2];
+        Store(caches[0], 1);
+        Store(caches[1], 2);
+        MakeCopies(test.copies);
+        const auto disturb = [&] {
+            if (test.tool)
+                GiveNewTimes(*test.tool);
+            else
+                SetTimeOfEveryFile(oneTime);
+        };
+        disturb();
+        RenameOver(SlotFile(kSlot), SaveHolding(777, 10));
+        SetTimeOf(Disk(SlotFile(kSlot)), fs::file_time_type::clock::now() - std::chrono::days(30));
+        testing::internal::CaptureStderr();
+        Store(caches[1], 100);
+        const std::map<std::string, std::uintmax_t> afterFirst = CopySizesOf(kSlot);
+        EXPECT_FALSE(afterFirst.contains(FormatText("SaveData03.sav.refused-%d", test.first)));
+        EXPECT_EQ(afterFirst.size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        for (int keep = 2; keep <= kMostCopiesOfASave; ++keep) {
+            disturb();
+            Store(caches[keep % 2], 100 + keep);
+            EXPECT_TRUE(OnDisk(ValuesOnDisk(kSlot, kNumber), 777)) << "after keep " << keep;
+        }
+        disturb();
+        Store(caches[1], 200);
+        testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(OnDisk(ValuesOnDisk(kSlot, kNumber), 777)) << "the ninth keep lets it go";
+        EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+    }
+}
+
 // Copy A of the game lists the copies and is about to let the one kept longest ago go when
 // another copy of the game, or another program, puts a file of its own under a copy's name: that
 // file stays on disk, and so does the file another program put on the slot.
@@ -177,17 +167,21 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
         const char* what;
         std::vector<int> copies;
         Meanwhile meanwhile;
+        const char* heldAt;
     };
     const std::vector<Case> cases = {
-        {"the other copy keeps the slot's file under the next number",
+        {"the other copy keeps the slot's file as the listed copy is renamed",
          {1, 2, 3, 4, 5, 6, 7, 8},
-         Meanwhile::kOtherGameStores},
-        {"the other copy keeps it under the name that gave way",
-         {1, 2, 3, 4, 5, 6, 7, 9999},
-         Meanwhile::kOtherGameStores},
+         Meanwhile::kOtherGameStores,
+         ".refused-1"},
+        {"the other copy keeps it while the listed copy is under the game's own name",
+         {9999, 1, 2, 3, 4, 5, 6, 7},
+         Meanwhile::kOtherGameStores,
+         ".giving-way-"},
         {"another program puts a file under the name",
          {1, 2, 3, 4, 5, 6, 7, 8},
-         Meanwhile::kOtherProgramPutsACopy},
+         Meanwhile::kOtherProgramPutsACopy,
+         ".refused-1"},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -204,7 +198,7 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
         std::swap(TheSaveCache, second);
         MakeCopies(test.copies);
         RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-        const HeldCopyChange held(".refused-1", 0, [&] {
+        const HeldCopyChange held({test.heldAt}, 0, [&] {
             if (test.meanwhile == Meanwhile::kOtherGameStores) {
                 Store(second, 20);
             } else {
@@ -221,7 +215,8 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
         EXPECT_TRUE(OnDisk(onDisk, 555)) << printed;
         EXPECT_TRUE(OnDisk(onDisk, test.meanwhile == Meanwhile::kOtherGameStores ? 20 : 666))
             << printed;
-        EXPECT_FALSE(OnDisk(onDisk, -1)) << "the copy listed went";
+        EXPECT_FALSE(OnDisk(onDisk, test.copies.front() == 1 ? -1 : -9999))
+            << "the copy listed went";
         EXPECT_EQ(NamesGivingWay(), 0);
     }
 }
@@ -297,7 +292,8 @@ TEST_F(CopiesGiveWay, NoOrderOfTwoCopiesKeepsAndDeletesLosesAFileEitherKept) {
                 mustStay.push_back(put);
             };
             {
-                const HeldCopyChange held(".refused-", static_cast<int>(random() % 4), meanwhile);
+                const HeldCopyChange held({".refused-", ".giving-way-"},
+                                          static_cast<int>(random() % 5), meanwhile);
                 Store(caches[writer], value);
             }
             if (before && !beforeIsOwn)

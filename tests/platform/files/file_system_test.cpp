@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -164,30 +165,39 @@ TEST(FileSystem, StatRenameRemoveAndMakeFolder) {
     EXPECT_FALSE(platform::RemoveFile(GamePathIn(tree, "SAVE\\save01.sav")));
 }
 
+// On every file system: one with a no-replace rename, and one with plain renames only and no
+// hard links (exFAT or FAT through FUSE), where the name is taken first by a file of its own.
 TEST(FileSystem, RenameToFreshNameNeverReplacesWhatIsThere) {
-    test::TempTree tree;
-    tree.write("Save/System.sav", "refused");
-    tree.write("Save/System.sav.REFUSED-1", "kept earlier");
-    tree.write("Save/Sub/.keep", "");
     using platform::FreshRename;
-    const std::string from = GamePathIn(tree, "Save\\System.sav");
-    EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
-              FreshRename::kNameTaken)
-        << "taken in another letter case";
-    EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Sub")),
-              FreshRename::kNameTaken);
-    EXPECT_EQ(tree.read("Save/System.sav.REFUSED-1"), "kept earlier");
-    EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-2")),
-              FreshRename::kRenamed);
-    EXPECT_EQ(tree.read("Save/System.sav.refused-2"), "refused");
-    EXPECT_FALSE(platform::StatPath(from));
-    EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Other.sav")),
-              FreshRename::kFailed)
-        << "nothing to rename";
-    EXPECT_EQ(
-        platform::RenameToFreshName(GamePathIn(tree, "Save\\Sub"), GamePathIn(tree, "Save\\Moved")),
-        FreshRename::kFailed)
-        << "folders stay";
+    for (const bool plainRenamesOnly : {false, true}) {
+        SCOPED_TRACE(plainRenamesOnly ? "plain renames only" : "no-replace renames");
+        platform::SetPlainRenamesOnly(plainRenamesOnly);
+        test::TempTree tree;
+        tree.write("Save/System.sav", "refused");
+        tree.write("Save/System.sav.REFUSED-1", "kept earlier");
+        tree.write("Save/Sub/.keep", "");
+        const std::string from = GamePathIn(tree, "Save\\System.sav");
+        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
+                  FreshRename::kNameTaken)
+            << "taken in another letter case";
+        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Sub")),
+                  FreshRename::kNameTaken);
+        EXPECT_EQ(tree.read("Save/System.sav.REFUSED-1"), "kept earlier");
+        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-2")),
+                  FreshRename::kRenamed);
+        EXPECT_EQ(tree.read("Save/System.sav.refused-2"), "refused");
+        EXPECT_FALSE(platform::StatPath(from));
+        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Other.sav")),
+                  FreshRename::kFailed)
+            << "nothing to rename";
+        EXPECT_EQ(platform::RenameToFreshName(GamePathIn(tree, "Save\\Sub"),
+                                              GamePathIn(tree, "Save\\Moved")),
+                  FreshRename::kFailed)
+            << "folders stay";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Save")), {}), 3)
+            << "nothing left beside them";
+    }
+    platform::SetPlainRenamesOnly(false);
 }
 
 TEST(FileSystem, OnlyLeftoverReplacementFilesAreRemoved) {

@@ -1,0 +1,104 @@
+#include "platform/files/fresh_rename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/file_hooks.h"
+#include "platform/files/game_path.h"
+
+namespace platform {
+namespace {
+
+// The answers of a file system without the no-replace rename, and without hard links.
+bool NoReplaceUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+bool LinksUnsupported(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The no-replace rename of a file system that has it.
+int RenameNoReplace(const char* from, const char* to) {
+    if (PlainRenamesOnly()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int HardLink(const char* from, const char* to) {
+    if (PlainRenamesOnly()) {
+        errno = EPERM;
+        return -1;
+    }
+    return link(from, to);
+}
+
+// The new name taken by an exclusive create, then a plain rename onto the file made there. The
+// rename replaces only that empty file: another put at the name meanwhile is seen and kept.
+FreshRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
+    const int descriptor = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return errno == EEXIST ? FreshRename::kNameTaken : FreshRename::kFailed;
+    struct stat made;
+    const bool known = fstat(descriptor, &made) == 0;
+    close(descriptor);
+    struct stat there;
+    if (!known || lstat(to, &there) != 0 || !SameFile(made, there))
+        return FreshRename::kNameTaken;
+    if (rename(from, to) == 0)
+        return FreshRename::kRenamed;
+    if (lstat(to, &there) == 0 && SameFile(made, there))
+        unlink(to);
+    return FreshRename::kFailed;
+}
+
+FreshRename Rename(const char* from, const char* to) {
+    if (RenameNoReplace(from, to) == 0)
+        return FreshRename::kRenamed;
+    if (errno == EEXIST)
+        return FreshRename::kNameTaken;
+    if (!NoReplaceUnsupported(errno))
+        return FreshRename::kFailed;
+    // A file system without the no-replace rename: a hard link refuses a taken name too.
+    if (HardLink(from, to) == 0) {
+        unlink(from);
+        return FreshRename::kRenamed;
+    }
+    if (errno == EEXIST)
+        return FreshRename::kNameTaken;
+    return LinksUnsupported(errno) ? RenameOntoOwnPlaceholder(from, to) : FreshRename::kFailed;
+}
+
+}  // namespace
+
+void FlushFolder(const std::string& disk_folder) {
+    const int descriptor = open(disk_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+FreshRename RenameDiskEntryToFreshName(const std::string& from, const std::string& to) {
+    struct stat status;
+    if (lstat(from.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+        return FreshRename::kFailed;
+    TellEntryChange(from);
+    if (TakeRenameFailure())
+        return FreshRename::kFailed;
+    const FreshRename renamed = Rename(from.c_str(), to.c_str());
+    if (renamed == FreshRename::kRenamed)
+        FlushFolder(DiskFolderOf(to));
+    return renamed;
+}
+
+}  // namespace platform

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files/file.h"
+
+namespace platform {
+
+// How the removal of a file listed before ended: removed; gone (nothing holds its name any
+// more, or another keep of its is removing it this moment); another file holds its name (left
+// there, or put back there); that other file left under a name of the caller's own, its own
+// name taken meanwhile (`left_aside`, a name in the same folder); or it stays (it cannot be
+// renamed or removed, or the caller's names are all taken).
+enum class ListedRemoval { kRemoved, kGone, kAnother, kLeftAside, kStays };
+struct ListedRemovalResult {
+    ListedRemoval outcome = ListedRemoval::kStays;
+    std::string left_aside;
+};
+
+// Removes the file at a game path only while its name still holds the file `listed` identifies.
+// The file is locked (flock) for the time of the removal, so that no other removal of it takes it
+// meanwhile; renamed, never over anything, to a name of the caller's own beside it (`aside`, an
+// ASCII name, + "-1" to "-16", the first free); compared there with the listing; and removed,
+// or, being another file, put back under its name. A file another removal holds locked is left
+// to it, as gone. Confined as every removal is: a name outside the game folder stays.
+ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
+                                     std::string_view aside);
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+// The copies' bound holds whatever stands in the way: a copy that cannot go is passed over and
+// the next goes, a keep cut short leaves nothing behind, and a file system without no-replace
+// renames or hard links keeps copies too.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/save/refused_save.h"
+#include "platform/files/file_hooks.h"
+#include "tests/game/save/copies_fixture.h"
+#include "tests/support/sjis.h"
+
+namespace game {
+namespace {
+
+std::string Utf8(const char8_t* text) {
+    return reinterpret_cast<const char*>(text);
+}
+
+std::string Repeated(const std::string& part, int times) {
+    std::string whole;
+    for (int time = 0; time < times; ++time)
+        whole += part;
+    return whole;
+}
+
+// Two copies of the game store in turns 60 times into a save whose oldest copy cannot go (the
+// first copy kept refuses its rename, as an immutable file does), or whose name leaves little
+// room: a name of 238 bytes, or of 78 Japanese characters, where the copies' names fit and no
+// longer name could. The copies stay within the bound plus the one that cannot go, and each
+// writer's lines stop once they give way or stand past the bound. A plain name is the
+// counter-case.
+TEST_F(CopiesGiveWay, ACopyThatCannotGoIsPassedOverAndTheNextGoes) {
+    struct Case {
+        const char* what;
+        std::string name;      // in the game's text
+        std::string diskName;  // on disk
+        bool firstCopyStays;
+        std::size_t copies;
+    };
+    const std::vector<Case> cases = {
+        {"a plain name", "Plain.sav", "Plain.sav", false, 8},
+        {"a name of 238 bytes", std::string(234, 'n') + ".sav", std::string(234, 'n') + ".sav",
+         false, 8},
+        {"a name of 78 Japanese characters", Repeated(test::Sjis(u8"あ"), 78) + ".sav",
+         Repeated(Utf8(u8"あ"), 78) + ".sav", false, 8},
+        {"an oldest copy that cannot be renamed", "Fixed.sav", "Fixed.sav", true, 9},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(Disk("Save"));
+        fs::create_directories(Disk("Save"));
+        std::string fixed = "/" + test.diskName + ".refused-1";
+        if (test.firstCopyStays) {
+            platform::SetEntryChangeHook(
+                [](const std::string& diskPath, void* context) {
+                    if (diskPath.ends_with(*static_cast<std::string*>(context)))
+                        platform::FailNextRenames(1);
+                },
+                &fixed);
+        }
+        SaveCache caches[2];
+        testing::internal::CaptureStderr();
+        for (int store = 0; store < 60; ++store)
+            StoreNamed(caches[store % 2], test.name, store + 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        platform::SetEntryChangeHook(nullptr, nullptr);
+        EXPECT_EQ(CopiesNamed(test.diskName).size(), test.copies);
+        // A line for each copy up to the bound, then one for each writer.
+        EXPECT_EQ(LinesHolding(printed, "\n"), static_cast<std::size_t>(kMostCopiesOfASave) + 2)
+            << printed;
+        EXPECT_EQ(LinesHolding(printed, test.firstCopyStays ? "cannot be removed" : "give way"), 2u)
+            << printed;
+        EXPECT_EQ(NamesGivingWay(), 0);
+    }
+}
+
+// A keep stopped between a copy's rename to its name of the game's own and its removal (the game
+// killed there) leaves that file; the next keep counts it as a copy, the first to go, and the
+// copies are within their bound again.
+TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
+    MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
+    SaveCache writer;
+    std::swap(TheSaveCache, writer);
+    GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
+    std::swap(TheSaveCache, writer);
+    RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::SetEntryChangeHook(
+            [](const std::string& diskPath, void*) {
+                if (diskPath.find("giving-way") != std::string::npos)
+                    _exit(0);
+            },
+            nullptr);
+        Store(writer, 10);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped in the keep";
+    ASSERT_EQ(NamesGivingWay(), 1);
+    ASSERT_EQ(CopySizesOf(kSlot).size(), 7u);
+
+    testing::internal::CaptureStderr();
+    Store(writer, 11);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(NamesGivingWay(), 0);
+    EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+    EXPECT_EQ(ValueInFile(kSlot, kNumber), 11);
+    EXPECT_TRUE(OnDisk(onDisk, 555));
+    for (const std::int32_t copy : {-2, -3, -4, -5, -6, -7, -8})
+        EXPECT_TRUE(OnDisk(onDisk, copy)) << copy;
+}
+
+// On a file system with plain renames only and no hard links (exFAT or FAT through FUSE), three
+// copies of the game storing in turns keep copies and let them go as anywhere: each one's last
+// value is on disk at the end.
+TEST_F(CopiesGiveWay, AFileSystemWithPlainRenamesOnlyKeepsCopies) {
+    platform::SetPlainRenamesOnly(true);
+    SaveCache caches[3];
+    std::int32_t last[3] = {};
+    testing::internal::CaptureStderr();
+    for (int store = 0; store < 41; ++store) {
+        const int writer = store % 3;
+        last[writer] = 1000 * writer + store + 1;
+        Store(caches[writer], last[writer]);
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    platform::SetPlainRenamesOnly(false);
+    EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
+    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+    for (const std::int32_t value : last)
+        EXPECT_TRUE(OnDisk(onDisk, value)) << value;
+    EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+    EXPECT_EQ(NamesGivingWay(), 0);
+}
+
+}  // namespace
+}  // namespace game
