@@ -79,6 +79,39 @@ TEST_F(CopiesGiveWay, ACopyThatCannotGoIsPassedOverAndTheNextGoes) {
     }
 }
 
+// Another program gives every copy new bytes as it is about to go, at every keep: no copy the
+// game listed is there to go, so none goes and none of that program's files is lost; each writer
+// says so once, not at every store, and each one's last save stays.
+TEST_F(CopiesGiveWay, CopiesReplacedAsTheyGoAreSaidOnce) {
+    struct Swap {
+        CopiesGiveWay* test;
+        int swaps = 0;
+    } swap{this};
+    platform::SetEntryChangeHook(
+        [](const std::string& diskPath, void* context) {
+            auto& swap = *static_cast<Swap*>(context);
+            const std::string name = fs::path(diskPath).filename().string();
+            if (name.find(".refused-") != std::string::npos)
+                swap.test->RenameOver("Save/" + name, swap.test->SaveHolding(-++swap.swaps, 10));
+        },
+        &swap);
+    SaveCache caches[2];
+    testing::internal::CaptureStderr();
+    for (int store = 0; store < 20; ++store)
+        Store(caches[store % 2], store + 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    platform::SetEntryChangeHook(nullptr, nullptr);
+    EXPECT_GT(swap.swaps, 0);
+    EXPECT_EQ(LinesHolding(printed, "\n"), static_cast<std::size_t>(kMostCopiesOfASave) + 2)
+        << printed;
+    EXPECT_EQ(LinesHolding(printed, "cannot be removed"), 2u) << printed;
+    EXPECT_EQ(CopySizesOf(kSlot).size(), 18u) << "a copy for each keep";
+    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+    EXPECT_TRUE(OnDisk(onDisk, 19));
+    EXPECT_TRUE(OnDisk(onDisk, 20));
+    EXPECT_EQ(NamesGivingWay(), 0);
+}
+
 // A keep stopped between a copy's rename to its name of the game's own and its removal (the game
 // killed there) leaves that file; the next keep counts it as a copy, the first to go, and the
 // copies are within their bound again.
