@@ -5,12 +5,13 @@
 # of the system folders are left out, and so is any other file outside the source tree.
 #
 # Every file goes through clang's preprocessor on its own, with the player's include path and
-# definitions (qvarn_player_flags), so an include counts as the file it reaches however it is written: through "..", "./" or "//",
-# beside its file, behind a comment or a macro. The preprocessor's report lists an include that
-# a guard skips too: a file that includes a header after another header that includes it
-# already is still seen including it. A file the preprocessor cannot read gets a line in
-# <unreadable out> with the compiler's errors, for the check to fail on, since what follows the
-# error would go unjudged; the other files are judged all the same.
+# definitions (qvarn_player_flags), so an include counts as the file it reaches however it is
+# written: through "..", "./" or "//", beside its file, behind a comment or a macro. The
+# preprocessor's report lists an include that a guard skips too: a file that includes a header
+# after another header that includes it already is still seen including it. A file the
+# preprocessor cannot read gets a line in <unreadable out> with the compiler's errors, for the
+# check to fail on, since what follows the error would go unjudged; the other files are judged
+# all the same.
 #
 # The system headers are nearly all of the preprocessor's work, and what a file includes directly
 # changes with them only through their macros, which reach its includes only through a condition
