@@ -3,13 +3,17 @@ cmake_minimum_required(VERSION 3.25)
 # folder under platform/, layer/, game/ and tools/ that holds a source file has a line of its own,
 # written "- `folder/` ...", and every folder such a line names exists.
 #
-# It also holds the map's calls up to the headers the game includes of the layer: the entry
-# header layer/core/layer_api.h and the layer headers it includes. There every function the game
-# hands the layer is written as a CallUp<...> (the layer keeps it and calls it later) or a
-# CallDuring<...> (called only while the entry runs), or through an alias or a struct that holds
-# one; a function pointer, a function type or a std::function written otherwise is named. Each
-# entry that takes a CallUp (and any variable that holds one), whatever its name, is a call up and
-# has a line of its own, written "- `layer::Entry` ...", and every such line names a call up.
+# It also holds the map's calls up to the headers the game includes of the layer, as the compiler
+# reads them: the entry header layer/core/layer_api.h and every header of the layer it reaches,
+# however the include is written. There every function the game hands the layer is written as a
+# CallUp<...> (the layer keeps it and calls it later) or a CallDuring<...> (called only while the
+# entry runs), directly or through an alias, a template's argument or a struct that holds one; a
+# function handed any other way (a pointer or reference to a function, a function type, a
+# parameter of one, a std::function, a std::add_pointer_t) is named, and so is a parameter whose
+# type is left to a template or `auto`, which may be a function. Each entry that takes a CallUp
+# (and any variable that holds one), whatever its name, is a call up and has a line of its own,
+# written "- `layer::Entry` ...", and every such line names a call up. A header the compiler
+# cannot read is named with its errors.
 set(map ${SOURCE_DIR}/docs/ARCHITECTURE.md)
 if(NOT EXISTS ${map})
   message(FATAL_ERROR "docs/ARCHITECTURE.md is missing")
@@ -36,106 +40,61 @@ foreach(folder IN LISTS mapped)
   endif()
 endforeach()
 
-set(word "[A-Za-z_][A-Za-z_0-9]*")
-set(gap "[ \t\n]*")
-# The code of the headers the game includes of the layer, their comments left out.
-set(code "")
-set(headers "")
-set(pending layer/core/layer_api.h)
-while(pending)
-  list(POP_FRONT pending header)
-  if(header IN_LIST headers OR NOT EXISTS ${SOURCE_DIR}/${header})
-    continue()
-  endif()
-  list(APPEND headers ${header})
-  file(READ ${SOURCE_DIR}/${header} text)
-  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
-  string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" " " text "${text}")
-  string(REGEX MATCHALL "#${gap}include${gap}\"layer/[^\"]+\"" includes "${text}")
-  foreach(include IN LISTS includes)
-    string(REGEX MATCH "\"(.+)\"" match "${include}")
-    list(APPEND pending ${CMAKE_MATCH_1})
-  endforeach()
-  # A function handed in any other way than the two marks: a pointer or reference declarator,
-  # an alias or typedef of a function type, a std::function.
-  string(REGEX MATCHALL
-    "[^;{}]*\\(${gap}[A-Za-z_0-9:]*[*&]+${gap}[A-Za-z_0-9]*${gap}\\)${gap}\\([^;{}]*"
-    unmarked "${text}")
-  string(REGEX MATCHALL "[^;{}]*[^A-Za-z_0-9]function${gap}<[^;{}]*" wrapped "${text}")
-  string(REGEX MATCHALL "(using${gap}${word}${gap}=|typedef)[^;]*" aliases "${text}")
-  foreach(alias IN LISTS aliases)
-    if(alias MATCHES "\\(" AND NOT alias MATCHES "(CallUp|CallDuring)${gap}<")
-      list(APPEND unmarked "${alias}")
-    endif()
-  endforeach()
-  foreach(declaration IN LISTS unmarked wrapped)
-    string(REGEX REPLACE "[ \t\n]+" " " declaration "${declaration}")
-    string(STRIP "${declaration}" declaration)
-    list(APPEND offenders
-      "${header} hands the layer a function marked neither CallUp nor CallDuring: ${declaration}")
-  endforeach()
-  string(APPEND code "${text}\n;\n")
-endwhile()
-
-# The kept types: CallUp, and the aliases and structs that hold one, to any depth.
-set(kept CallUp)
-set(structs "(struct|class|union)${gap}${word}[^;@{]*\\{[^{}]*\\}")
-string(REGEX MATCHALL "using${gap}${word}${gap}=[^;]*" aliases "${code}")
-# A struct's members end in ";", which would part the list of the bodies: "@" (no C++) stands
-# in for it there.
-string(REPLACE ";" "@" members "${code}")
-string(REGEX MATCHALL "${structs}" bodies "${members}")
-set(growing TRUE)
-while(growing)
-  set(growing FALSE)
-  list(JOIN kept "|" holds)
-  set(holds "(^|[^A-Za-z_0-9])(${holds})([^A-Za-z_0-9]|$)")
-  foreach(declaration IN LISTS aliases bodies)
-    string(REGEX MATCH "^(using|struct|class|union)${gap}(${word})" match "${declaration}")
-    set(name ${CMAKE_MATCH_2})
-    string(REGEX REPLACE "^(using${gap}${word}|(struct|class|union)${gap}${word})" "" held
-      "${declaration}")
-    if(name AND NOT name IN_LIST kept AND held MATCHES "${holds}")
-      list(APPEND kept ${name})
-      set(growing TRUE)
-    endif()
-  endforeach()
-endwhile()
-# The calls up: the entries whose parameters hold a kept type, and any other declaration that
-# holds one (a variable the game could set), by the name it declares.
-string(REGEX REPLACE "${structs}" ";" declarations "${code}")
-string(REGEX REPLACE "using${gap}${word}${gap}=[^;]*" ";" declarations "${declarations}")
-string(REGEX MATCHALL "[^;{}]+" declarations "${declarations}")
+# The calls up, and the functions of the game handed any other way, as the compiler reads the
+# entry header with the player's include path and definitions: the clang plugin of
+# tests/call_marks (${CALL_MARKS}) judges the declarations of the layer headers it reaches.
+include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(calls_up "")
-foreach(declaration IN LISTS declarations)
-  if(NOT declaration MATCHES "${holds}")
-    continue()
+set(entry_header layer/core/layer_api.h)
+if(EXISTS ${SOURCE_DIR}/${entry_header})
+  if(NOT QVARN_CLANG OR NOT EXISTS "${CALL_MARKS}")
+    message(FATAL_ERROR "the map check needs clang++ and its plugin, built by the tests "
+      "(-DCALL_MARKS=<the plugin>; scripts/install-deps installs what it builds with)")
   endif()
-  if(declaration MATCHES "(${word})${gap}\\((.*)$")
-    set(entry ${CMAKE_MATCH_1})
-    if(CMAKE_MATCH_2 MATCHES "${holds}")
-      list(APPEND calls_up ${entry})
-      continue()
+  qvarn_player_flags(flags roots)
+  list(TRANSFORM roots PREPEND "-fplugin-arg-call_marks-root=")
+  execute_process(COMMAND ${QVARN_CLANG} -fsyntax-only -std=c++20 -x c++ -w -ferror-limit=0
+    ${flags} -fplugin=${CALL_MARKS} ${roots} ${SOURCE_DIR}/${entry_header}
+    WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE report
+    ERROR_VARIABLE errors)
+  # A ";" in a line would split it as a list.
+  string(REPLACE ";" "," report "${report}")
+  string(REPLACE ";" "," errors "${errors}")
+  if(NOT result EQUAL 0)
+    # What follows an error would go unjudged.
+    string(REGEX MATCHALL "[^\n]*error:[^\n]*" errors "${errors}")
+    if(NOT errors)
+      set(errors "clang ended with ${result}")
     endif()
+    list(JOIN errors " / " errors)
+    foreach(root IN ITEMS "${GENERATED_DIR}" "${SOURCE_DIR}")
+      if(root)
+        string(REPLACE "${root}/" "" errors "${errors}")
+      endif()
+    endforeach()
+    list(APPEND offenders "${entry_header} cannot be read by the compiler: ${errors}")
   endif()
-  string(REGEX MATCH "(${word})[^A-Za-z_0-9]*$" match "${declaration}")
-  list(APPEND calls_up ${CMAKE_MATCH_1})
-endforeach()
+  string(REGEX MATCHALL "fault: [^\n]*" faults "${report}")
+  list(TRANSFORM faults REPLACE "^fault: " "")
+  list(APPEND offenders ${faults})
+  string(REGEX MATCHALL "call up: [^\n]*" calls_up "${report}")
+  list(TRANSFORM calls_up REPLACE "^call up: " "")
+endif()
 
 file(STRINGS ${map} lines REGEX "^- `layer::")
 set(named "")
 foreach(line IN LISTS lines)
-  string(REGEX MATCH "^- `layer::(${word})`" match "${line}")
+  string(REGEX MATCH "^- `(layer::[A-Za-z_0-9:]+)`" match "${line}")
   list(APPEND named ${CMAKE_MATCH_1})
 endforeach()
 foreach(entry IN LISTS calls_up)
   if(NOT entry IN_LIST named)
-    list(APPEND offenders "docs/ARCHITECTURE.md does not name layer::${entry}, a call up")
+    list(APPEND offenders "docs/ARCHITECTURE.md does not name ${entry}, a call up")
   endif()
 endforeach()
 foreach(entry IN LISTS named)
   if(NOT entry IN_LIST calls_up)
-    list(APPEND offenders "docs/ARCHITECTURE.md names layer::${entry}, which is no call up")
+    list(APPEND offenders "docs/ARCHITECTURE.md names ${entry}, which is no call up")
   endif()
 endforeach()
 if(offenders)

@@ -1,30 +1,43 @@
 cmake_minimum_required(VERSION 3.25)
 # Runs the map check on a tree whose map misses a folder and calls up, and names a folder and a
 # call up that are gone: it must fail and name each, and nothing that is in its place. The calls
-# up it misses go by any name: in the entry header and in a layer header it includes, a CallUp
-# taken directly, through an alias and through a struct, and a variable that holds one. A
-# function handed in a way that says neither CallUp nor CallDuring is named in either header; a
-# CallDuring (a visitor, a struct's judge) is no call up, nor is an entry that takes a struct
-# declared before one that holds a CallUp; a layer header the entry header does not include is
-# not read.
+# up it misses go by any name: in the entry header and in the layer headers it includes (with
+# quotes or angle brackets), a CallUp taken directly, through an alias, through a struct and by a
+# template entry, and a variable that holds one. A function handed in a way that says neither
+# CallUp nor CallDuring is named in each header: a pointer, a function type (an alias of one, or
+# a parameter of one, named or not), a std::function, a std::add_pointer_t, and a parameter whose
+# type is left to a template or `auto`. A CallDuring (a visitor, a struct's judge) is no call up,
+# nor is an entry that takes a struct declared before one that holds a CallUp; a template entry
+# that takes no function, a std::add_pointer_t of no function and a layer header the entry header
+# does not include are let be. Then a tree whose entry header the compiler cannot read: it is
+# named with its error.
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/game/map/view/map_view.cpp "")
 file(WRITE ${WORK}/game/map/tiles/tile_set.h "")
 file(WRITE ${WORK}/tools/mkdemo.cpp "")
-file(WRITE ${WORK}/layer/core/layer_api.h [[
+file(WRITE ${WORK}/layer/core/call_marks.h [[
 #pragma once
-// Comments are no code: int InstallCommentHook(void (*hook)());
-#include "layer/core/hooks.h"
 namespace layer {
 template <typename Function>
 using CallUp = Function*;
 template <typename Function>
 using CallDuring = Function*;
+}
+]])
+file(WRITE ${WORK}/layer/core/layer_api.h [[
+#pragma once
+// Comments are no code: int InstallCommentHook(void (*hook)());
+#include "layer/core/call_marks.h"
+#include "layer/core/hooks.h"
+#include <layer/core/late_hooks.h>
+namespace layer {
 using GraphRestoreHandler = CallUp<void(int)>;
 int InstallGraphRestoreHandler(GraphRestoreHandler handler);
 int InstallDisplayLossHandler(CallUp<void()> handler);
 int Install3DLossHandler(CallUp<void()> handler);
 int InstallQuitHook(void (*hook)());
+int InstallFrameHook(void frame_hook(int));
+int SetWrapFilter(int(int));
 int ListFolder(const char* path, CallDuring<void(const char* name, void* context)> visit,
                void* context);
 struct LinkedFileKind {
@@ -37,6 +50,8 @@ int GetInstalledFontNames(char (*names)[64], int max_count);
 file(WRITE ${WORK}/layer/core/hooks.h [[
 #pragma once
 #include <functional>
+#include <type_traits>
+#include "layer/core/call_marks.h"
 namespace layer {
 using ShutdownHandler = CallUp<void()>;
 int SetShutdownHandler(ShutdownHandler handler);
@@ -50,6 +65,23 @@ int SetEndHooks(const EndHooks* hooks);
 extern CallUp<void()> quit_hook;
 using TickHook = void(int);
 int SetTicker(std::function<int()> ticker);
+int SetAlarm(std::add_pointer_t<void(int)> alarm);
+int CountInto(std::add_pointer_t<int> count);
+int SetWatcher(auto watcher);
+template <typename Visitor>
+int VisitAll(Visitor visit);
+template <typename Function>
+int InstallAnyHandler(CallUp<Function> handler);
+template <int size>
+int ReadName(char (&name)[size]);
+}
+]])
+file(WRITE ${WORK}/layer/core/late_hooks.h [[
+#pragma once
+#include "layer/core/call_marks.h"
+namespace layer {
+int SetLateHook(void (*late_hook)());
+int SetLateHandler(CallUp<void()> handler);
 }
 ]])
 file(WRITE ${WORK}/layer/core/window/drivers.h
@@ -64,17 +96,38 @@ file(WRITE ${WORK}/docs/ARCHITECTURE.md "Calls up:
 - `tools/` the tools
 ")
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
+set(tools -DCALL_MARKS=${CALL_MARKS} -DQVARN_CLANG=${QVARN_CLANG})
 set(unmarked "hands the layer a function marked neither CallUp nor CallDuring:")
+set(left "hands the layer a value of a type left to a template, which may be a function:")
 qvarn_expect_check_failure("a map that misses a folder and calls up"
   NAMES "game/map/tiles/ has no line" "names game/map/gone/"
   "does not name layer::InstallDisplayLossHandler, a call up"
   "does not name layer::Install3DLossHandler, a call up"
   "does not name layer::SetShutdownHandler, a call up"
   "does not name layer::SetEndHooks, a call up" "does not name layer::quit_hook, a call up"
+  "does not name layer::InstallAnyHandler, a call up"
+  "does not name layer::SetLateHandler, a call up"
   "names layer::InstallGoneHandler, which is no call up"
-  "layer/core/layer_api.h ${unmarked} int InstallQuitHook\\(void \\(\\*hook\\)\\(\\)\\)"
-  "layer/core/hooks.h ${unmarked} using TickHook = void\\(int\\)"
-  "layer/core/hooks.h ${unmarked} int SetTicker\\(std::function<int\\(\\)> ticker\\)"
+  "layer/core/layer_api.h:11 ${unmarked} layer::InstallQuitHook\\(void \\(\\*hook\\)\\(\\)\\)"
+  "layer/core/layer_api.h:12 ${unmarked} layer::InstallFrameHook\\(void frame_hook\\(int\\)\\)"
+  "layer/core/layer_api.h:13 ${unmarked} layer::SetWrapFilter\\(int\\(int\\)\\)"
+  "layer/core/hooks.h:16 ${unmarked} using TickHook = void\\(int\\)"
+  "layer/core/hooks.h:17 ${unmarked} layer::SetTicker\\(std::function<int\\(\\)> ticker\\)"
+  "layer/core/hooks.h:18 ${unmarked} layer::SetAlarm\\(std::add_pointer_t<void\\(int\\)> alarm\\)"
+  "layer/core/hooks.h:20 ${left} layer::SetWatcher\\(auto watcher\\)"
+  "layer/core/hooks.h:22 ${left} layer::VisitAll\\(Visitor visit\\)"
+  "layer/core/late_hooks.h:4 ${unmarked} layer::SetLateHook\\(void \\(\\*late_hook\\)\\(\\)\\)"
   KEEPS "game/map/view/" "tools/ " "layer/core/ has" "names layer/core/" "InstallGraphRestoreHandler"
-  "InstallCommentHook" "ListFolder" "WriteWholeFile" "GetInstalledFontNames" "LoadImage" "drivers.h"
-  "SetWindowProcedure")
+  "InstallCommentHook" "ListFolder" "WriteWholeFile" "GetInstalledFontNames" "LoadImage" "CountInto"
+  "ReadName" "InstallAnyHandler\\(" "drivers.h" "SetWindowProcedure" "call_marks.h"
+  DEFINES ${tools})
+
+file(WRITE ${WORK}/layer/core/layer_api.h [[
+#pragma once
+namespace layer {
+int InstallQuitHook(void (*hook)();
+}
+]])
+qvarn_expect_check_failure("an entry header the compiler cannot read"
+  NAMES "layer/core/layer_api.h cannot be read by the compiler: layer/core/layer_api.h:3:[0-9]+: error:"
+  KEEPS "InstallQuitHook\\(void" DEFINES ${tools})

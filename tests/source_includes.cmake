@@ -4,15 +4,14 @@
 # made by the build counts as the source file at the same place under ${GENERATED_DIR}; headers
 # of the system folders are left out, and so is any other file outside the source tree.
 #
-# Every file goes through clang's preprocessor on its own, with the player's include path
-# (${INCLUDE_DIRS}, "|"-separated: the source root and ${GENERATED_DIR} as its own folders, the
-# others as system folders, as the build has them) and definitions (${DEFINITIONS}), so an
-# include counts as the file it reaches however it is written: through "..", "./" or "//",
-# beside its file, behind a comment or a macro. The preprocessor's report lists an include that
-# a guard skips too: a file that includes a header after another header that includes it
-# already is still seen including it. A file the preprocessor cannot read gets a line in
-# <unreadable out> with the compiler's errors, for the check to fail on, since what follows the
-# error would go unjudged; the other files are judged all the same.
+# Every file goes through clang's preprocessor on its own, with the player's include path and
+# definitions (qvarn_player_flags), so an include counts as the file it reaches however it is
+# written: through "..", "./" or "//", beside its file, behind a comment or a macro. The
+# preprocessor's report lists an include that a guard skips too: a file that includes a header
+# after another header that includes it already is still seen including it. A file the
+# preprocessor cannot read gets a line in <unreadable out> with the compiler's errors, for the
+# check to fail on, since what follows the error would go unjudged; the other files are judged
+# all the same.
 #
 # The system headers are nearly all of the preprocessor's work, and what a file includes directly
 # changes with them only through their macros, which reach its includes only through a condition
@@ -21,6 +20,34 @@
 # condition or include in its text is read again with the real headers, as is a file the first
 # reading could not finish, and that reading is the one judged.
 find_program(QVARN_CLANG clang++)
+
+# qvarn_player_flags(<flags out> <source roots out>): clang's flags that read a file of the
+# player as its build does: the include path ${INCLUDE_DIRS} ("|"-separated: the source root
+# ${SOURCE_DIR} and ${GENERATED_DIR} as its own folders, the others as system folders, as the
+# build has them) and the definitions ${DEFINITIONS}; and the real folders of the made headers
+# and of the source tree, in that order (the generated folder may lie in the source tree).
+function(qvarn_player_flags flags_out roots_out)
+  set(flags -I${SOURCE_DIR})
+  set(roots "")
+  if(GENERATED_DIR)
+    list(APPEND flags -I${GENERATED_DIR})
+    file(REAL_PATH ${GENERATED_DIR} generated_root)
+    list(APPEND roots ${generated_root})
+  endif()
+  file(REAL_PATH ${SOURCE_DIR} source_root)
+  list(APPEND roots ${source_root})
+  string(REPLACE "|" ";" definitions "${DEFINITIONS}")
+  list(TRANSFORM definitions PREPEND "-D")
+  list(APPEND flags ${definitions})
+  string(REPLACE "|" ";" include_dirs "${INCLUDE_DIRS}")
+  foreach(dir IN LISTS include_dirs)
+    if(NOT dir STREQUAL SOURCE_DIR AND NOT dir STREQUAL GENERATED_DIR)
+      list(APPEND flags -isystem ${dir})
+    endif()
+  endforeach()
+  set(${flags_out} "${flags}" PARENT_SCOPE)
+  set(${roots_out} "${roots}" PARENT_SCOPE)
+endfunction()
 
 # A run of what may stand between a directive's "#" and its name, or between an include's name
 # and its file: anything but a letter, a digit, a line end or the start of a file name, and
@@ -260,27 +287,10 @@ function(qvarn_found_includes files includers_out found_out unreadable_out)
   if(NOT QVARN_CLANG)
     message(FATAL_ERROR "the include checks need clang++ (scripts/install-deps installs it)")
   endif()
-  set(flags -w -v -H -fshow-skipped-includes -ferror-limit=0 -I${SOURCE_DIR})
-  set(source_roots "")
-  if(GENERATED_DIR)
-    list(APPEND flags -I${GENERATED_DIR})
-    file(REAL_PATH ${GENERATED_DIR} generated_root)
-    list(APPEND source_roots ${generated_root})
-  endif()
-  file(REAL_PATH ${SOURCE_DIR} source_root)
-  list(APPEND source_roots ${source_root})
-  string(REPLACE "|" ";" definitions "${DEFINITIONS}")
-  list(TRANSFORM definitions PREPEND "-D")
-  list(APPEND flags ${definitions})
-  set(system_flags "")
-  string(REPLACE "|" ";" include_dirs "${INCLUDE_DIRS}")
-  foreach(dir IN LISTS include_dirs)
-    if(NOT dir STREQUAL SOURCE_DIR AND NOT dir STREQUAL GENERATED_DIR)
-      list(APPEND system_flags -isystem ${dir})
-    endif()
-  endforeach()
+  qvarn_player_flags(player_flags source_roots)
   list(GET files 0 probe)
-  qvarn_preprocessor_command("${flags};${system_flags}" ${probe} real_headers)
+  qvarn_preprocessor_command("-w;-v;-H;-fshow-skipped-includes;-ferror-limit=0;${player_flags}"
+    ${probe} real_headers)
   # The empty headers lie outside the source tree, which the build folder may lie in.
   execute_process(COMMAND mktemp -d OUTPUT_VARIABLE stubs OUTPUT_STRIP_TRAILING_WHITESPACE
     RESULT_VARIABLE result)
