@@ -73,13 +73,13 @@ test-outside-close: build
 
 # The slot commands of two copies of a game among another program's changes of the slot files, in
 # 1,000 random orders, two copies' keeps of a slot's file run in the middle of each other's, in
-# 1,000 random orders, and copies of a game storing into one slot in turns 1,000 times, under the
-# address sanitizer.
+# 1,000 random orders, copies of a game storing into one slot in turns 1,000 times, and the
+# copies' other cases (one that cannot go, a keep cut short), under the address sanitizer.
 test-slot-orders: deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target test_game_save
 	QVARN_SLOT_ORDERS=1000 QVARN_SLOT_STORES=1000 build-asan/tests/test_game_save \
-	  --gtest_filter='ChangedSlotFile.NoOrderOfChangesLosesAFileAnotherProgramPut:SlotWriters.*:CopiesGiveWay.NoOrder*'
+	  --gtest_filter='ChangedSlotFile.NoOrderOfChangesLosesAFileAnotherProgramPut:SlotWriters.*:CopiesGiveWay.*'
 
 # Ends of the MIDI synthesiser at random moments of its load, among plays, pauses and new loads,
 # none waiting for the load: SYNTH_END_ORDERS orders under the address sanitizer, then under the
