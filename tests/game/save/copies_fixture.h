@@ -75,6 +75,12 @@ class CopiesGiveWay : public ChangedSlotFile {
         SetSlotVariable(kSlot, kNumber, value, kDefaultSavePrefix);
         std::swap(TheSaveCache, cache);
     }
+    // A read of the slot by a copy of the game's, with its own cache.
+    void Read(SaveCache& cache) {
+        std::swap(TheSaveCache, cache);
+        GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
+        std::swap(TheSaveCache, cache);
+    }
     void StoreNamed(SaveCache& cache, const std::string& name, std::int32_t value) {
         std::swap(TheSaveCache, cache);
         SetSlotVariable(0, kNumber, value, "Save\\" + name);

@@ -190,12 +190,8 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
         SaveCache second;
         // Both copies of the game find the slot empty; then copies kept before, and another
         // program's save on the slot.
-        std::swap(TheSaveCache, first);
-        GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
-        std::swap(TheSaveCache, first);
-        std::swap(TheSaveCache, second);
-        GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
-        std::swap(TheSaveCache, second);
+        Read(first);
+        Read(second);
         MakeCopies(test.copies);
         RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
         const HeldCopyChange held({test.heldAt}, 0, [&] {
@@ -375,9 +371,7 @@ TEST_F(CopiesGiveWay, InAFolderLinkedOutsideNoCopyIsRemovedAndThatIsSaidOnce) {
     fs::create_directory_symlink(home.path("cloud"), Disk("Save"));
     MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
     SaveCache writer;
-    std::swap(TheSaveCache, writer);
-    GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
-    std::swap(TheSaveCache, writer);
+    Read(writer);
     RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
     const std::map<std::string, std::string> copiesBefore = CopiesOf(kSlot);
     const test::WriteConfinementScope confined(folder.tree().root());

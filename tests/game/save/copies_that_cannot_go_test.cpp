@@ -118,9 +118,7 @@ TEST_F(CopiesGiveWay, CopiesReplacedAsTheyGoAreSaidOnce) {
 TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
     MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
     SaveCache writer;
-    std::swap(TheSaveCache, writer);
-    GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
-    std::swap(TheSaveCache, writer);
+    Read(writer);
     RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
     const pid_t child = fork();
     ASSERT_GE(child, 0);
