@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <bitset>
 #include <mutex>
@@ -12,6 +11,7 @@
 
 #include "platform/window/focus_hold.h"
 #include "platform/window/key_codes.h"
+#include "platform/x11/x_focus_events.h"
 
 namespace platform {
 namespace {
@@ -73,55 +73,17 @@ void FollowKey(const SDL_KeyboardEvent& key) {
     }
 }
 
-// SDL gives up the focus changes that a grab makes or that only move the focus within the
-// window, and so does the hold.
-bool IsFocusChange(const XFocusChangeEvent& focus) {
-    return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
-           focus.detail != NotifyInferior && focus.detail != NotifyPointer;
-}
-
-// The keys of the keyboard's state event, by the window system's key number (8 to 255; its first
-// byte holds none).
-std::bitset<FocusHold::kWindowSystemKeys> KeysDown(const XKeymapEvent& keymap) {
-    std::bitset<FocusHold::kWindowSystemKeys> down;
-    for (int key = 8; key < FocusHold::kWindowSystemKeys; ++key) {
-        down[static_cast<std::size_t>(key)] = (keymap.key_vector[key / 8] >> (key % 8) & 1) != 0;
-    }
-    return down;
-}
-
-// Runs as SDL takes each X event in, before SDL makes its own events of it.
+// Runs as SDL takes each window-system event in, before SDL makes its own events of it.
 void FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
-    if (message.subsystem != SDL_SYSWM_X11) {
+    const FocusHoldNews news = TellFocusHold(message, followed.focus_hold);
+    if (news == FocusHoldNews::kNone) {
         return;
     }
     followed.window_system_thread = std::this_thread::get_id();
-    FocusHold& hold = followed.focus_hold;
-    const XEvent& event = message.msg.x11.event;
-    switch (event.type) {
-        case FocusIn:
-            IsFocusChange(event.xfocus) ? hold.TakeFocusIn() : hold.TakeOtherEvent();
-            break;
-        case FocusOut:
-            if (IsFocusChange(event.xfocus)) {
-                // The keys struck go with the focus, as SDL lets every key go.
-                hold.TakeFocusOut();
-                followed.struck.reset();
-                followed.struck_read.reset();
-            } else {
-                hold.TakeOtherEvent();
-            }
-            break;
-        case KeymapNotify:
-            hold.TakeKeymap(KeysDown(event.xkeymap));
-            break;
-        case KeyPress:
-        case KeyRelease:
-            hold.TakeWindowSystemKey(static_cast<int>(event.xkey.keycode), event.type == KeyPress);
-            break;
-        default:
-            hold.TakeOtherEvent();
-            break;
+    if (news == FocusHoldNews::kFocusLost) {
+        // The keys struck go with the focus, as SDL lets every key go.
+        followed.struck.reset();
+        followed.struck_read.reset();
     }
 }
 
