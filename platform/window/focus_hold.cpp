@@ -44,6 +44,7 @@ void FocusHold::TakeWindowSystemKey(int key, bool pressed) {
         return;
     }
     source_ = held_keys_[key] ? Source::kPressOfHeldKey : Source::kPressOfNewKey;
+    text_held_ = held_keys_[key];
 }
 
 void FocusHold::TakeFocusOut() {
@@ -54,9 +55,15 @@ void FocusHold::TakeOtherEvent() {
     source_ = Source::kNone;
 }
 
+FocusHold::KeyDown FocusHold::TakeKeyDown(int scancode, bool repeat, bool from_window_system) {
+    const KeyDown down = JudgeKeyDown(scancode, repeat, from_window_system);
+    text_held_ = down == KeyDown::kHeld;
+    return down;
+}
+
 // A modifier SDL found down as it took the focus in stays held until its key is let go, or until
 // the window system tells its press: then it went down after the focus-in.
-FocusHold::KeyDown FocusHold::TakeKeyDown(int scancode, bool repeat, bool from_window_system) {
+FocusHold::KeyDown FocusHold::JudgeKeyDown(int scancode, bool repeat, bool from_window_system) {
     if (!IsScancode(scancode)) {
         return repeat ? KeyDown::kRepeat : KeyDown::kPress;
     }
@@ -90,6 +97,12 @@ void FocusHold::TakeKeyUp(int scancode) {
     }
 }
 
+bool FocusHold::TakeTextOfHeldKey() {
+    const bool held = text_held_;
+    text_held_ = false;
+    return held;
+}
+
 bool FocusHold::IsHeld(int scancode) const {
     return IsScancode(scancode) && held_scancodes_[scancode];
 }
@@ -99,6 +112,7 @@ void FocusHold::Clear() {
     held_scancodes_.reset();
     source_ = Source::kNone;
     awaiting_keymap_ = false;
+    text_held_ = false;
 }
 
 }  // namespace platform

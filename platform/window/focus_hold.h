@@ -11,7 +11,7 @@ namespace platform {
 // the focus-in names the keys down at the focus-in itself. SDL's key events are judged by the
 // window system's event SDL made them from: its own look at the keyboard as it takes the focus
 // in (the modifiers it finds down), a press of a key held since the focus-in (its repeat), or a
-// press of another key.
+// press of another key. The text SDL makes of a key is kept out with the key.
 class FocusHold {
   public:
     static constexpr int kWindowSystemKeys = 256;
@@ -39,6 +39,10 @@ class FocusHold {
     // system's last event; a key event of any other source is judged by the hold alone.
     KeyDown TakeKeyDown(int scancode, bool repeat, bool from_window_system);
     void TakeKeyUp(int scancode);
+    // SDL's text event: true when it is the text of a key kept out, the key SDL took in last (by
+    // its key-down, or by the window system's press where SDL makes no key-down of it). One text
+    // comes of a key.
+    bool TakeTextOfHeldKey();
 
     bool IsHeld(int scancode) const;
     // Forgets every hold, as when the window closes.
@@ -54,10 +58,13 @@ class FocusHold {
         kPressOfNewKey,
     };
 
+    KeyDown JudgeKeyDown(int scancode, bool repeat, bool from_window_system);
+
     std::bitset<kWindowSystemKeys> held_keys_;
     std::bitset<kScancodes> held_scancodes_;
     Source source_ = Source::kNone;
     bool awaiting_keymap_ = false;
+    bool text_held_ = false;
 };
 
 }  // namespace platform

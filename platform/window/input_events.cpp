@@ -8,6 +8,7 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/window/focus_hold.h"
 #include "platform/window/key_codes.h"
@@ -30,6 +31,8 @@ constexpr std::pair<int, int> kButtonBits[] = {
 
 struct FollowedEvents {
     std::mutex mutex;
+    // Whether the events are followed: the input is started or the window open.
+    bool following = false;
     bool started = false;
     // Set while the window is open: its focus is followed whether the input is started or not.
     bool window_followed = false;
@@ -49,19 +52,19 @@ struct FollowedEvents {
 };
 
 FollowedEvents followed;
-// Whether the watch is installed; changed by the window's thread alone.
-bool watching = false;
 
-void FollowKey(const SDL_KeyboardEvent& key) {
+// False for a key-down the focus hold keeps out, which is left out of SDL's queue: a key held
+// into the focus types nothing.
+bool FollowKey(const SDL_KeyboardEvent& key) {
     followed.keyboard_notice = true;
     const int scancode = key.keysym.scancode;
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
-        return;
+        return true;
     }
     if (key.state != SDL_PRESSED) {
         followed.focus_hold.TakeKeyUp(scancode);
         followed.keys[scancode] = false;
-        return;
+        return true;
     }
     const bool from_window_system = std::this_thread::get_id() == followed.window_system_thread;
     const FocusHold::KeyDown down =
@@ -71,6 +74,7 @@ void FollowKey(const SDL_KeyboardEvent& key) {
         followed.struck[scancode] = true;
         followed.struck_read[scancode] = false;
     }
+    return down != FocusHold::KeyDown::kHeld;
 }
 
 // Runs as SDL takes each window-system event in, before SDL makes its own events of it.
@@ -96,9 +100,13 @@ void FollowButton(const SDL_MouseButtonEvent& button) {
         button.state == SDL_PRESSED ? followed.sdl_buttons | bit : followed.sdl_buttons & ~bit;
 }
 
-// Runs on the thread that pushes the event.
+// SDL's event filter: runs on the thread that pushes the event, before SDL puts it in its queue.
+// 0 leaves the event out of the queue: a key-down the focus hold keeps out, and its text.
 int Follow(void*, SDL_Event* event) {
     std::lock_guard lock(followed.mutex);
+    if (!followed.following) {
+        return 1;
+    }
     switch (event->type) {
         case SDL_SYSWMEVENT:
             if (event->syswm.msg != nullptr) {
@@ -107,8 +115,9 @@ int Follow(void*, SDL_Event* event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            FollowKey(event->key);
-            break;
+            return FollowKey(event->key) ? 1 : 0;
+        case SDL_TEXTINPUT:
+            return followed.focus_hold.TakeTextOfHeldKey() ? 0 : 1;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             FollowButton(event->button);
@@ -158,16 +167,34 @@ std::array<std::uint8_t, 256> KeyState(bool with_struck) {
     return state;
 }
 
-// The watch is installed while the input is started or the window's focus is followed, and
-// what it follows starts empty: it stands while the watch runs, the input's end and start
-// between. Outside our lock: SDL calls the watch with its own lock held, so taking them in the
-// other order here could deadlock against an event pushed from another thread.
-void UpdateWatch() {
+// SDL empties its queue as a filter is set: the events waiting there are taken out first and put
+// back after, unfollowed. The window system's own among them are left out: they point into SDL's
+// storage, which the next take frees, and are only followed.
+void SetFollowingFilter() {
+    std::vector<SDL_Event> waiting;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type != SDL_SYSWMEVENT) {
+            waiting.push_back(event);
+        }
+    }
+    SDL_SetEventFilter(Follow, nullptr);
+    if (!waiting.empty()) {
+        SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_ADDEVENT, 0, 0);
+    }
+}
+
+// The events are followed while the input is started or the window's focus is followed, and what
+// is followed starts empty: it stands while the following goes on, the input's end and start
+// between. The filter stays set until SDL's events end, which forgets it; it is set again at the
+// next start. Outside our lock: SDL calls the filter with its own lock held, so taking them in
+// the other order here could deadlock against an event pushed from another thread.
+void UpdateFollowing() {
     bool wanted = false;
     {
         std::lock_guard lock(followed.mutex);
         wanted = followed.started || followed.window_followed;
-        if (wanted && !watching) {
+        if (wanted && !followed.following) {
             followed.keys.reset();
             followed.struck.reset();
             followed.struck_read.reset();
@@ -175,13 +202,13 @@ void UpdateWatch() {
             followed.keyboard_notice = false;
             followed.joypad_notices.clear();
         }
+        followed.following = wanted;
     }
-    if (wanted && !watching) {
-        SDL_AddEventWatch(Follow, nullptr);
-    } else if (!wanted && watching) {
-        SDL_DelEventWatch(Follow, nullptr);
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    if (wanted && (SDL_GetEventFilter(&filter, &data) != SDL_TRUE || filter != Follow)) {
+        SetFollowingFilter();
     }
-    watching = wanted;
 }
 
 }  // namespace
@@ -194,7 +221,7 @@ void StartInputEvents() {
         }
         followed.started = true;
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
 void EndInputEvents() {
@@ -205,7 +232,7 @@ void EndInputEvents() {
         }
         followed.started = false;
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
 void FollowWindowFocus(bool follow) {
@@ -217,7 +244,7 @@ void FollowWindowFocus(bool follow) {
     if (follow) {
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
 bool IsShiftHeld() {

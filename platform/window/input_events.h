@@ -9,7 +9,8 @@ namespace platform {
 // Keyboard and mouse-button state as the layer reads it. Besides SDL's own device state, the
 // key, button and joystick events that enter SDL's queue are followed as they arrive, so that
 // events pushed by a driver or a test count like real ones and a new event is noticed at once.
-// Keys held into the window's focus stay out of the key state until let go (focus_hold.h).
+// Keys held into the window's focus stay out of the key state until let go (focus_hold.h), and
+// their key-downs, and the text SDL makes of them, stay out of SDL's queue: they type nothing.
 // Call on the thread that created the window.
 
 // Starts and stops following the events, which go on being followed while the window is open.

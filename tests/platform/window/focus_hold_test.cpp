@@ -1,12 +1,11 @@
 // Keys held into the window's focus and keys pressed after it. The window system's events are
-// handed to the input's watch as SDL hands them over, each followed by the key events SDL makes
+// handed to the input as SDL hands them over, each followed by the key events SDL makes
 // of it, in worked orders and in random orders of the keyboard, the focus, SDL taking the
 // events in and the program's reads.
 // Google Test first: Xlib's macros (None) would break its templates.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <array>
@@ -19,6 +18,7 @@
 
 #include "platform/window/input_events.h"
 #include "platform/window/window.h"
+#include "tests/support/x_event_hand_over.h"
 
 namespace {
 
@@ -113,17 +113,6 @@ class Desktop {
             queue_.push_back(event);
     }
 
-    static void HandOver(const XEvent& x_event) {
-        SDL_SysWMmsg message{};
-        SDL_VERSION(&message.version);
-        message.subsystem = SDL_SYSWM_X11;
-        message.msg.x11.event = x_event;
-        SDL_Event event{};
-        event.type = SDL_SYSWMEVENT;
-        event.syswm.msg = &message;
-        SDL_PushEvent(&event);
-    }
-
     void Make(int key, bool down, bool repeat) {
         sdl_down_[key] = down;
         SDL_Event event{};
@@ -148,18 +137,15 @@ class Desktop {
     void TakeIn() {
         const Event event = queue_.front();
         queue_.pop_front();
-        XEvent x_event{};
-        x_event.type = event.type;
         switch (event.type) {
             case FocusIn:
             case FocusOut:
-                x_event.xfocus.mode = NotifyNormal;
-                x_event.xfocus.detail = NotifyNonlinear;
-                HandOver(x_event);
                 if (event.type == FocusIn) {
+                    test::HandOverFocusIn();
                     awaiting_keymap_ = true;
                     Reconcile();
                 } else {
+                    test::HandOverFocusOut();
                     held_ = {};
                     pressed_ = {};
                     pressed_since_read_ = {};
@@ -169,24 +155,23 @@ class Desktop {
                     }
                 }
                 break;
-            case KeymapNotify:
+            case KeymapNotify: {
+                std::vector<int> keys_down;
                 for (std::size_t key = 0; key < kKeys.size(); ++key) {
-                    const int number = kKeys[key].window_system_key;
                     if (event.keymap[key])
-                        x_event.xkeymap.key_vector[number / 8] |=
-                            static_cast<char>(1 << number % 8);
+                        keys_down.push_back(kKeys[key].window_system_key);
                 }
-                HandOver(x_event);
+                test::HandOverKeymap(keys_down);
                 if (awaiting_keymap_)
                     held_ = event.keymap;
                 awaiting_keymap_ = false;
                 Reconcile();
                 break;
+            }
             case KeyPress:
             case KeyRelease: {
-                x_event.xkey.keycode = static_cast<unsigned>(kKeys[event.key].window_system_key);
-                HandOver(x_event);
                 const bool press = event.type == KeyPress;
+                test::HandOverKey(kKeys[event.key].window_system_key, press);
                 if (press) {
                     if (!held_[event.key] && !pressed_[event.key])
                         pressed_since_read_[event.key] = true;
