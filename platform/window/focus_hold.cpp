@@ -16,6 +16,7 @@ bool IsScancode(int scancode) {
 
 void FocusHold::TakeFocusIn() {
     held_keys_.reset();
+    held_at_focus_.reset();
     held_scancodes_.reset();
     source_ = Source::kFocusTaken;
     awaiting_keymap_ = true;
@@ -23,12 +24,20 @@ void FocusHold::TakeFocusIn() {
 
 // SDL looks at the keyboard again as it takes this state in: what it then finds down is judged
 // as at the focus-in.
-void FocusHold::TakeKeymap(const std::bitset<kWindowSystemKeys>& down) {
+void FocusHold::TakeKeymap(const std::bitset<kWindowSystemKeys>& down,
+                           const KeyScancodes* scancodes) {
+    scancodes_ = scancodes;
     if (!awaiting_keymap_) {
         source_ = Source::kNone;
         return;
     }
     held_keys_ = down;
+    held_at_focus_.reset();
+    for (int key = 0; key < kWindowSystemKeys && down.any(); ++key) {
+        if (down[key] && ScancodeOf(key) != 0) {
+            held_at_focus_[ScancodeOf(key)] = true;
+        }
+    }
     awaiting_keymap_ = false;
     source_ = Source::kFocusTaken;
 }
@@ -38,12 +47,15 @@ void FocusHold::TakeWindowSystemKey(int key, bool pressed) {
         source_ = Source::kNone;
         return;
     }
+    source_scancode_ = ScancodeOf(key);
     if (!pressed) {
         held_keys_[key] = false;
+        held_at_focus_[source_scancode_] = false;
         source_ = Source::kNone;
         return;
     }
     source_ = held_keys_[key] ? Source::kPressOfHeldKey : Source::kPressOfNewKey;
+    // SDL makes the text of a press whether it makes a key event of it or not.
     text_held_ = held_keys_[key];
 }
 
@@ -67,10 +79,19 @@ FocusHold::KeyDown FocusHold::JudgeKeyDown(int scancode, bool repeat, bool from_
     if (!IsScancode(scancode)) {
         return repeat ? KeyDown::kRepeat : KeyDown::kPress;
     }
-    const Source source = from_window_system ? source_ : Source::kNone;
+    Source source = from_window_system ? source_ : Source::kNone;
     // One key event comes of a press.
-    if (source == Source::kPressOfHeldKey || source == Source::kPressOfNewKey) {
+    const bool of_press = source == Source::kPressOfHeldKey || source == Source::kPressOfNewKey;
+    if (of_press) {
         source_ = Source::kNone;
+    }
+    // Once the keys down at the focus-in are known by scancode, a key event that is not of the
+    // window system's event SDL took in last came of none of its own: an input method took the
+    // key's event. Its key was down at the focus-in or not; SDL's look at the keyboard as it
+    // takes the keyboard's state in is judged so too.
+    const bool of_own_event = of_press && (source_scancode_ == 0 || source_scancode_ == scancode);
+    if (from_window_system && scancodes_ != nullptr && !awaiting_keymap_ && !of_own_event) {
+        source = held_at_focus_[scancode] ? Source::kPressOfHeldKey : Source::kPressOfNewKey;
     }
     switch (source) {
         case Source::kFocusTaken:
@@ -91,9 +112,20 @@ FocusHold::KeyDown FocusHold::JudgeKeyDown(int scancode, bool repeat, bool from_
     return repeat ? KeyDown::kRepeat : KeyDown::kPress;
 }
 
+// A key let go is no longer held, whether the window system told its release or not (an input
+// method took it).
 void FocusHold::TakeKeyUp(int scancode) {
-    if (IsScancode(scancode)) {
-        held_scancodes_[scancode] = false;
+    if (!IsScancode(scancode)) {
+        return;
+    }
+    held_scancodes_[scancode] = false;
+    if (held_at_focus_[scancode]) {
+        held_at_focus_[scancode] = false;
+        for (int key = 0; key < kWindowSystemKeys; ++key) {
+            if (ScancodeOf(key) == scancode) {
+                held_keys_[key] = false;
+            }
+        }
     }
 }
 
@@ -109,10 +141,16 @@ bool FocusHold::IsHeld(int scancode) const {
 
 void FocusHold::Clear() {
     held_keys_.reset();
+    held_at_focus_.reset();
     held_scancodes_.reset();
     source_ = Source::kNone;
+    source_scancode_ = 0;
     awaiting_keymap_ = false;
     text_held_ = false;
+}
+
+int FocusHold::ScancodeOf(int key) const {
+    return scancodes_ != nullptr ? (*scancodes_)[static_cast<std::size_t>(key)] : 0;
 }
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 
 #include <bitset>
 
+#include "platform/x11/x_key_scancodes.h"
+
 namespace platform {
 namespace {
 
@@ -43,7 +45,7 @@ FocusHoldNews TellFocusHold(const SDL_SysWMmsg& message, FocusHold& hold) {
             hold.TakeOtherEvent();
             break;
         case KeymapNotify:
-            hold.TakeKeymap(KeysDown(event.xkeymap));
+            hold.TakeKeymap(KeysDown(event.xkeymap), ScancodesOfXKeys(event.xkeymap.display));
             break;
         case KeyPress:
         case KeyRelease:

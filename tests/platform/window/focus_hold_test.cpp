@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/focus_hold.h"
 #include "platform/window/input_events.h"
 #include "platform/window/window.h"
 #include "tests/support/x_event_hand_over.h"
@@ -359,6 +361,58 @@ TEST_F(FocusHold, InRandomOrdersOfKeysFocusChangesAndReadsEveryReadFollowsTheRul
         desktop.Do(Step::kRead);
         if (HasFailure())
             return;
+    }
+}
+
+// Where an input method takes the keys' X events, SDL sends a key with no X event of its own,
+// after whatever X event it took in last: the focus-in's keyboard state, another event (the
+// pointer's move), or the press of another key that the method gave back and SDL made no
+// key-down of. Such a key is judged by whether it was down at the focus-in, by its X key number;
+// a key let go with no X event of its own is no longer down.
+TEST(FocusHoldByKeyNumbers, AKeyWithNoXEventOfItsOwnIsJudgedByTheKeysDownAtTheFocusIn) {
+    using Hold = platform::FocusHold;
+    constexpr int kDownNumber = 116;
+    constexpr int kZNumber = 52;
+    constexpr int kUpNumber = 111;
+    Hold::KeyScancodes scancodes{};
+    scancodes[kDownNumber] = SDL_SCANCODE_DOWN;
+    scancodes[kZNumber] = SDL_SCANCODE_Z;
+    scancodes[kUpNumber] = SDL_SCANCODE_UP;
+    enum class Last { kKeyboardState, kOtherEvent, kPressOfAnotherKey };
+    struct Case {
+        const char* name;
+        Last last;
+        SDL_Scancode key;
+        Hold::KeyDown judged;
+    };
+    const Case cases[] = {
+        {"held, right after the keyboard's state", Last::kKeyboardState, SDL_SCANCODE_DOWN,
+         Hold::KeyDown::kHeld},
+        {"struck, right after the keyboard's state", Last::kKeyboardState, SDL_SCANCODE_Z,
+         Hold::KeyDown::kPress},
+        {"held, after another event", Last::kOtherEvent, SDL_SCANCODE_DOWN, Hold::KeyDown::kHeld},
+        {"struck, after another event", Last::kOtherEvent, SDL_SCANCODE_Z, Hold::KeyDown::kPress},
+        {"held, after another key's press", Last::kPressOfAnotherKey, SDL_SCANCODE_DOWN,
+         Hold::KeyDown::kHeld},
+        {"struck, after another key's press", Last::kPressOfAnotherKey, SDL_SCANCODE_Z,
+         Hold::KeyDown::kPress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold hold;
+        hold.TakeFocusIn();
+        std::bitset<Hold::kWindowSystemKeys> down;
+        down[kDownNumber] = true;
+        hold.TakeKeymap(down, &scancodes);
+        if (c.last == Last::kOtherEvent)
+            hold.TakeOtherEvent();
+        if (c.last == Last::kPressOfAnotherKey)
+            hold.TakeWindowSystemKey(kUpNumber, true);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, false, true), c.judged);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, true, true),
+                  c.judged == Hold::KeyDown::kHeld ? Hold::KeyDown::kHeld : Hold::KeyDown::kRepeat);
+        hold.TakeKeyUp(c.key);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, false, true), Hold::KeyDown::kPress) << "pressed anew";
     }
 }
 

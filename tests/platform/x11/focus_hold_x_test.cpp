@@ -244,5 +244,55 @@ TEST_F(FocusHoldOnAnXServer, ALetterHeldIntoTheFocusTypesNothing) {
     platform::SetTextInputEnabled(false);
 }
 
+// Where an input method takes the key events (the tests' stand-in, keeping them or giving them
+// back), SDL sends the keys by itself, with no X event of their own: a key struck at once after
+// the focus comes back is read, and a key held into the focus stays out, though the pointer moves
+// over the window before it repeats, until it is let go and pressed anew. So too with no input
+// method.
+TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWasDownAtTheFocusIn) {
+    using Takes = test::StandInInputMethod::Takes;
+    // Held keys repeat slowly: the pointer's move comes before the next repeat.
+    ASSERT_TRUE(XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, 20, 300));
+    XSync(display_, False);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, own_, DefaultRootWindow(display_), 10, 10, &x, &y, &child);
+    for (const std::optional<Takes> takes : {std::optional<Takes>(), std::optional(Takes::kKeeping),
+                                             std::optional(Takes::kGivingBack)}) {
+        SCOPED_TRACE(!takes                     ? "no input method"
+                     : takes == Takes::kKeeping ? "an input method keeps the keys"
+                                                : "an input method gives the keys back");
+        std::optional<test::StandInInputMethod> method;
+        if (takes)
+            method.emplace(*takes);
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        ASSERT_TRUE(FocusOn(own_));
+        const int z_presses = PressesTakenIn(kZ);
+        ASSERT_TRUE(Press(kZ, test::KeyStroke::kPressAndRelease));
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kZ) > z_presses; }));
+        EXPECT_NE(Read()[kZ.code], 0) << "Z struck at once after the focus-in";
+
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        const int downs = PressesTakenIn(kDown);
+        ASSERT_TRUE(test::FocusWindow(screen_.Display(), own_));
+        ASSERT_TRUE(test::MovePointerTo(screen_.Display(), x, y));
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) >= downs + 2; }));
+        EXPECT_EQ(Read()[kDown.code], 0) << "Down held into the focus";
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        const int again = PressesTakenIn(kDown);
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) > again; }));
+        EXPECT_NE(Read()[kDown.code], 0) << "Down pressed anew";
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            TakeIn();
+            return Read() == std::array<std::uint8_t, 256>{};
+        }));
+    }
+}
+
 }  // namespace
 #endif
