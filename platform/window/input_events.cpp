@@ -34,7 +34,7 @@ struct FollowedEvents {
     // Whether the events are followed: the input is started or the window open.
     bool following = false;
     bool started = false;
-    // Set while the window is open: its focus is followed whether the input is started or not.
+    // Set while the window is open: its events are followed whether the input is started or not.
     bool window_followed = false;
     std::bitset<SDL_NUM_SCANCODES> keys;
     // The keys that went down while the window had the focus and that no read found down yet: a
@@ -142,10 +142,15 @@ bool IsDown(const Uint8* device, int count, int scancode) {
     return (scancode < count && device[scancode] != 0) || followed.keys[scancode];
 }
 
-// The key state by key code: the keys down, less those held into the focus, and with
-// `with_struck` the keys struck and let go too, which are then known read; a key found down is
-// no longer struck.
-std::array<std::uint8_t, 256> KeyState(bool with_struck) {
+// Whether a read of the key state counts the keys struck and let go since the program last moved
+// on, or leaves them out.
+enum class StruckKeys { kLeftOut, kCounted };
+
+// The key state by key code: the keys down, less those held into the focus, and the keys struck
+// and let go too where they are counted, which are then known read; a key found down is no longer
+// struck.
+std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
+    const bool with_struck = struck_keys == StruckKeys::kCounted;
     int count = 0;
     const Uint8* device = SDL_GetKeyboardState(&count);
     std::array<std::uint8_t, 256> state{};
@@ -184,7 +189,7 @@ void SetFollowingFilter() {
     }
 }
 
-// The events are followed while the input is started or the window's focus is followed, and what
+// The events are followed while the input is started or the window is open, and what
 // is followed starts empty: it stands while the following goes on, the input's end and start
 // between. The filter stays set until SDL's events end, which forgets it; it is set again at the
 // next start. Outside our lock: SDL calls the filter with its own lock held, so taking them in
@@ -235,14 +240,21 @@ void EndInputEvents() {
     UpdateFollowing();
 }
 
-void FollowWindowFocus(bool follow) {
+void StartFollowingWindowEvents() {
     {
         std::lock_guard lock(followed.mutex);
-        followed.window_followed = follow;
+        followed.window_followed = true;
         followed.focus_hold.Clear();
     }
-    if (follow) {
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    UpdateFollowing();
+}
+
+void EndFollowingWindowEvents() {
+    {
+        std::lock_guard lock(followed.mutex);
+        followed.window_followed = false;
+        followed.focus_hold.Clear();
     }
     UpdateFollowing();
 }
@@ -250,15 +262,15 @@ void FollowWindowFocus(bool follow) {
 bool IsShiftHeld() {
     constexpr int kLeftShiftKey = 0x2A;
     constexpr int kRightShiftKey = 0x36;
-    const std::array<std::uint8_t, 256> keys = KeyState(false);
+    const std::array<std::uint8_t, 256> keys = KeyState(StruckKeys::kLeftOut);
     return (keys[kLeftShiftKey] & 0x80) != 0 || (keys[kRightShiftKey] & 0x80) != 0;
 }
 
 std::array<std::uint8_t, 256> ReadKeyboard() {
-    return KeyState(true);
+    return KeyState(StruckKeys::kCounted);
 }
 
-void ForgetReadStrikes() {
+void ForgetReadKeyStrikes() {
     std::lock_guard lock(followed.mutex);
     followed.struck &= ~followed.struck_read;
     followed.struck_read.reset();

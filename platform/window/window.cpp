@@ -129,7 +129,7 @@ Window* OpenWindow(const WindowRequest& request) {
         SayWindowRefused(refusal);
         return nullptr;
     }
-    FollowWindowFocus(true);
+    StartFollowingWindowEvents();
     ShowHiddenWindow(open_window.sdl);
     CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
@@ -150,7 +150,7 @@ void CloseWindow(Window* window) {
         SDL_DestroyWindow(window->sdl);
     }
     window->sdl = nullptr;
-    FollowWindowFocus(false);
+    EndFollowingWindowEvents();
     EndWindowLossWatch();
     if (!lost) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -192,7 +192,7 @@ class Desktop {
 
     // A read of a frame of its own: the program moved on past the last.
     void Read() {
-        platform::ForgetReadStrikes();
+        platform::ForgetReadKeyStrikes();
         const std::array<std::uint8_t, 256> state = platform::ReadKeyboard();
         for (std::size_t key = 0; key < kKeys.size(); ++key) {
             const bool read_down = state[kKeys[key].code] != 0;

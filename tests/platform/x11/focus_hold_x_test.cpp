@@ -119,7 +119,7 @@ class FocusHoldOnAnXServer : public testing::Test {
 
     // A read of a frame of its own: whether each key reads down.
     static std::array<std::uint8_t, 256> Read() {
-        platform::ForgetReadStrikes();
+        platform::ForgetReadKeyStrikes();
         return platform::ReadKeyboard();
     }
 
