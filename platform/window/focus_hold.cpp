@@ -33,7 +33,7 @@ void FocusHold::TakeKeymap(const std::bitset<kWindowSystemKeys>& down,
     }
     held_keys_ = down;
     held_at_focus_.reset();
-    for (int key = 0; key < kWindowSystemKeys && down.any(); ++key) {
+    for (int key = 0; key < kWindowSystemKeys; ++key) {
         if (down[key] && ScancodeOf(key) != 0) {
             held_at_focus_[ScancodeOf(key)] = true;
         }
@@ -85,10 +85,10 @@ FocusHold::KeyDown FocusHold::JudgeKeyDown(int scancode, bool repeat, bool from_
     if (of_press) {
         source_ = Source::kNone;
     }
-    // Once the keys down at the focus-in are known by scancode, a key event that is not of the
-    // window system's event SDL took in last came of none of its own: an input method took the
-    // key's event. Its key was down at the focus-in or not; SDL's look at the keyboard as it
-    // takes the keyboard's state in is judged so too.
+    // Where the window system's key numbers are known as scancodes, a key event that is not of
+    // the press SDL took in last came of no window-system event of its own (an input method took
+    // the key's event), or of SDL's look at the keyboard as it took the keyboard's state in:
+    // either is judged by whether its key was down at the focus-in.
     const bool of_own_event = of_press && (source_scancode_ == 0 || source_scancode_ == scancode);
     if (from_window_system && scancodes_ != nullptr && !awaiting_keymap_ && !of_own_event) {
         source = held_at_focus_[scancode] ? Source::kPressOfHeldKey : Source::kPressOfNewKey;
