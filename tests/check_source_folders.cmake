@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when a source file sits outside the folders of its part of the player:
 # - platform/ holds every stand-in in the folder of the interface it replaces (display/, files/,
-#   window/, ...), none at its top;
+#   window/, ...), and what speaks one window system in that system's folder (x11/), none at its
+#   top;
 # - layer/core, layer/media and layer/run hold each file in the folder of the part of the layer it
 #   serves (archives/, input/, fonts/, sound/, window/, ...); only the files below, which serve
 #   the whole core, the whole media side or the whole layer's entries, stay at their tops;

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/window/x_window.h"
+#include "platform/x11/x_window.h"
 
 namespace platform {
 namespace {

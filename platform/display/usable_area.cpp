@@ -9,7 +9,7 @@
 
 #include "platform/display/monitors.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/x_window.h"
 
 namespace platform {
 namespace {

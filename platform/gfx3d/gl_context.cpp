@@ -21,7 +21,7 @@
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/window/window_loss.h"
+#include "platform/x11/window_loss.h"
 #include "platform/xlib/connection_loss_faults.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/window/x_window.h"
+#include "platform/x11/x_window.h"
 
 namespace platform {
 namespace {

@@ -15,8 +15,8 @@
 #include "platform/text/visible_text.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
-#include "platform/window/window_loss.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/window_loss.h"
+#include "platform/x11/x_window.h"
 
 namespace platform {
 namespace {

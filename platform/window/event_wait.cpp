@@ -10,8 +10,8 @@
 #include "platform/system/wakeup.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/window/window_loss.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/window_loss.h"
+#include "platform/x11/x_connection_wait.h"
 
 namespace platform {
 namespace {
@@ -57,18 +57,16 @@ void WaitForSystemEvents(int timeout_ms) {
     if (IsAnythingWaiting()) {
         return;
     }
-    Display* display = nullptr;
-    if (XWindowOf(window, &display) == 0) {
+    const XConnectionWait connection = PrepareXConnectionWait(window);
+    if (!connection.on_x) {
         wait.Block(-1,
                    timeout_ms < 0 ? kLookMilliseconds : std::min(timeout_ms, kLookMilliseconds));
         return;
     }
-    // Xlib may hold events it read along with a reply since the pump: those are taken first.
-    XFlush(display);
-    if (XEventsQueued(display, QueuedAlready) > 0) {
+    if (connection.events_held) {
         return;
     }
-    wait.Block(ConnectionNumber(display), timeout_ms);
+    wait.Block(connection.descriptor, timeout_ms);
 }
 
 }  // namespace platform

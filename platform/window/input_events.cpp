@@ -2,16 +2,17 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <X11/Xlib.h>
 
 #include <bitset>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/window/focus_hold.h"
 #include "platform/window/key_codes.h"
+#include "platform/x11/x_focus_events.h"
 
 namespace platform {
 namespace {
@@ -30,8 +31,10 @@ constexpr std::pair<int, int> kButtonBits[] = {
 
 struct FollowedEvents {
     std::mutex mutex;
+    // Whether the events are followed: the input is started or the window open.
+    bool following = false;
     bool started = false;
-    // Set while the window is open: its focus is followed whether the input is started or not.
+    // Set while the window is open: its events are followed whether the input is started or not.
     bool window_followed = false;
     std::bitset<SDL_NUM_SCANCODES> keys;
     // The keys that went down while the window had the focus and that no read found down yet: a
@@ -49,19 +52,19 @@ struct FollowedEvents {
 };
 
 FollowedEvents followed;
-// Whether the watch is installed; changed by the window's thread alone.
-bool watching = false;
 
-void FollowKey(const SDL_KeyboardEvent& key) {
+// False for a key-down the focus hold keeps out, which is left out of SDL's queue: a key held
+// into the focus types nothing.
+bool FollowKey(const SDL_KeyboardEvent& key) {
     followed.keyboard_notice = true;
     const int scancode = key.keysym.scancode;
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
-        return;
+        return true;
     }
     if (key.state != SDL_PRESSED) {
         followed.focus_hold.TakeKeyUp(scancode);
         followed.keys[scancode] = false;
-        return;
+        return true;
     }
     const bool from_window_system = std::this_thread::get_id() == followed.window_system_thread;
     const FocusHold::KeyDown down =
@@ -71,57 +74,20 @@ void FollowKey(const SDL_KeyboardEvent& key) {
         followed.struck[scancode] = true;
         followed.struck_read[scancode] = false;
     }
+    return down != FocusHold::KeyDown::kHeld;
 }
 
-// SDL gives up the focus changes that a grab makes or that only move the focus within the
-// window, and so does the hold.
-bool IsFocusChange(const XFocusChangeEvent& focus) {
-    return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
-           focus.detail != NotifyInferior && focus.detail != NotifyPointer;
-}
-
-// The keys of the keyboard's state event, by the window system's key number (8 to 255; its first
-// byte holds none).
-std::bitset<FocusHold::kWindowSystemKeys> KeysDown(const XKeymapEvent& keymap) {
-    std::bitset<FocusHold::kWindowSystemKeys> down;
-    for (int key = 8; key < FocusHold::kWindowSystemKeys; ++key) {
-        down[static_cast<std::size_t>(key)] = (keymap.key_vector[key / 8] >> (key % 8) & 1) != 0;
-    }
-    return down;
-}
-
-// Runs as SDL takes each X event in, before SDL makes its own events of it.
+// Runs as SDL takes each window-system event in, before SDL makes its own events of it.
 void FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
-    if (message.subsystem != SDL_SYSWM_X11) {
+    const FocusHoldNews news = TellFocusHold(message, followed.focus_hold);
+    if (news == FocusHoldNews::kNone) {
         return;
     }
     followed.window_system_thread = std::this_thread::get_id();
-    FocusHold& hold = followed.focus_hold;
-    const XEvent& event = message.msg.x11.event;
-    switch (event.type) {
-        case FocusIn:
-            IsFocusChange(event.xfocus) ? hold.TakeFocusIn() : hold.TakeOtherEvent();
-            break;
-        case FocusOut:
-            if (IsFocusChange(event.xfocus)) {
-                // The keys struck go with the focus, as SDL lets every key go.
-                hold.TakeFocusOut();
-                followed.struck.reset();
-                followed.struck_read.reset();
-            } else {
-                hold.TakeOtherEvent();
-            }
-            break;
-        case KeymapNotify:
-            hold.TakeKeymap(KeysDown(event.xkeymap));
-            break;
-        case KeyPress:
-        case KeyRelease:
-            hold.TakeWindowSystemKey(static_cast<int>(event.xkey.keycode), event.type == KeyPress);
-            break;
-        default:
-            hold.TakeOtherEvent();
-            break;
+    if (news == FocusHoldNews::kFocusLost) {
+        // The keys struck go with the focus, as SDL lets every key go.
+        followed.struck.reset();
+        followed.struck_read.reset();
     }
 }
 
@@ -134,9 +100,13 @@ void FollowButton(const SDL_MouseButtonEvent& button) {
         button.state == SDL_PRESSED ? followed.sdl_buttons | bit : followed.sdl_buttons & ~bit;
 }
 
-// Runs on the thread that pushes the event.
+// SDL's event filter: runs on the thread that pushes the event, before SDL puts it in its queue.
+// 0 leaves the event out of the queue: a key-down the focus hold keeps out, and its text.
 int Follow(void*, SDL_Event* event) {
     std::lock_guard lock(followed.mutex);
+    if (!followed.following) {
+        return 1;
+    }
     switch (event->type) {
         case SDL_SYSWMEVENT:
             if (event->syswm.msg != nullptr) {
@@ -145,8 +115,9 @@ int Follow(void*, SDL_Event* event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            FollowKey(event->key);
-            break;
+            return FollowKey(event->key) ? 1 : 0;
+        case SDL_TEXTINPUT:
+            return followed.focus_hold.TakeTextOfHeldKey() ? 0 : 1;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             FollowButton(event->button);
@@ -171,10 +142,15 @@ bool IsDown(const Uint8* device, int count, int scancode) {
     return (scancode < count && device[scancode] != 0) || followed.keys[scancode];
 }
 
-// The key state by key code: the keys down, less those held into the focus, and with
-// `with_struck` the keys struck and let go too, which are then known read; a key found down is
-// no longer struck.
-std::array<std::uint8_t, 256> KeyState(bool with_struck) {
+// Whether a read of the key state counts the keys struck and let go since the program last moved
+// on, or leaves them out.
+enum class StruckKeys { kLeftOut, kCounted };
+
+// The key state by key code: the keys down, less those held into the focus, and the keys struck
+// and let go too where they are counted, which are then known read; a key found down is no longer
+// struck.
+std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
+    const bool with_struck = struck_keys == StruckKeys::kCounted;
     int count = 0;
     const Uint8* device = SDL_GetKeyboardState(&count);
     std::array<std::uint8_t, 256> state{};
@@ -196,16 +172,34 @@ std::array<std::uint8_t, 256> KeyState(bool with_struck) {
     return state;
 }
 
-// The watch is installed while the input is started or the window's focus is followed, and
-// what it follows starts empty: it stands while the watch runs, the input's end and start
-// between. Outside our lock: SDL calls the watch with its own lock held, so taking them in the
-// other order here could deadlock against an event pushed from another thread.
-void UpdateWatch() {
+// SDL empties its queue as a filter is set: the events waiting there are taken out first and put
+// back after, unfollowed. The window system's own among them are left out: they point into SDL's
+// storage, which the next take frees, and are only followed.
+void SetFollowingFilter() {
+    std::vector<SDL_Event> waiting;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (event.type != SDL_SYSWMEVENT) {
+            waiting.push_back(event);
+        }
+    }
+    SDL_SetEventFilter(Follow, nullptr);
+    if (!waiting.empty()) {
+        SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_ADDEVENT, 0, 0);
+    }
+}
+
+// The events are followed while the input is started or the window is open, and what
+// is followed starts empty: it stands while the following goes on, the input's end and start
+// between. The filter stays set until SDL's events end, which forgets it; it is set again at the
+// next start. Outside our lock: SDL calls the filter with its own lock held, so taking them in
+// the other order here could deadlock against an event pushed from another thread.
+void UpdateFollowing() {
     bool wanted = false;
     {
         std::lock_guard lock(followed.mutex);
         wanted = followed.started || followed.window_followed;
-        if (wanted && !watching) {
+        if (wanted && !followed.following) {
             followed.keys.reset();
             followed.struck.reset();
             followed.struck_read.reset();
@@ -213,13 +207,13 @@ void UpdateWatch() {
             followed.keyboard_notice = false;
             followed.joypad_notices.clear();
         }
+        followed.following = wanted;
     }
-    if (wanted && !watching) {
-        SDL_AddEventWatch(Follow, nullptr);
-    } else if (!wanted && watching) {
-        SDL_DelEventWatch(Follow, nullptr);
+    SDL_EventFilter filter = nullptr;
+    void* data = nullptr;
+    if (wanted && (SDL_GetEventFilter(&filter, &data) != SDL_TRUE || filter != Follow)) {
+        SetFollowingFilter();
     }
-    watching = wanted;
 }
 
 }  // namespace
@@ -232,7 +226,7 @@ void StartInputEvents() {
         }
         followed.started = true;
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
 void EndInputEvents() {
@@ -243,33 +237,40 @@ void EndInputEvents() {
         }
         followed.started = false;
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
-void FollowWindowFocus(bool follow) {
+void StartFollowingWindowEvents() {
     {
         std::lock_guard lock(followed.mutex);
-        followed.window_followed = follow;
+        followed.window_followed = true;
         followed.focus_hold.Clear();
     }
-    if (follow) {
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    UpdateFollowing();
+}
+
+void EndFollowingWindowEvents() {
+    {
+        std::lock_guard lock(followed.mutex);
+        followed.window_followed = false;
+        followed.focus_hold.Clear();
     }
-    UpdateWatch();
+    UpdateFollowing();
 }
 
 bool IsShiftHeld() {
     constexpr int kLeftShiftKey = 0x2A;
     constexpr int kRightShiftKey = 0x36;
-    const std::array<std::uint8_t, 256> keys = KeyState(false);
+    const std::array<std::uint8_t, 256> keys = KeyState(StruckKeys::kLeftOut);
     return (keys[kLeftShiftKey] & 0x80) != 0 || (keys[kRightShiftKey] & 0x80) != 0;
 }
 
 std::array<std::uint8_t, 256> ReadKeyboard() {
-    return KeyState(true);
+    return KeyState(StruckKeys::kCounted);
 }
 
-void ForgetReadStrikes() {
+void ForgetReadKeyStrikes() {
     std::lock_guard lock(followed.mutex);
     followed.struck &= ~followed.struck_read;
     followed.struck_read.reset();

@@ -9,16 +9,16 @@
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
-#include "platform/window/full_screen_cover.h"
 #include "platform/window/input_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
 #include "platform/window/video_start_texts.h"
 #include "platform/window/window_icon.h"
-#include "platform/window/window_loss.h"
 #include "platform/window/window_refusal.h"
-#include "platform/window/window_show.h"
+#include "platform/x11/full_screen_cover.h"
+#include "platform/x11/window_loss.h"
+#include "platform/x11/window_show.h"
 #include "platform/xlib/connection_loss_faults.h"
 
 struct platform::Window {
@@ -129,7 +129,7 @@ Window* OpenWindow(const WindowRequest& request) {
         SayWindowRefused(refusal);
         return nullptr;
     }
-    FollowWindowFocus(true);
+    StartFollowingWindowEvents();
     ShowHiddenWindow(open_window.sdl);
     CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
@@ -150,7 +150,7 @@ void CloseWindow(Window* window) {
         SDL_DestroyWindow(window->sdl);
     }
     window->sdl = nullptr;
-    FollowWindowFocus(false);
+    EndFollowingWindowEvents();
     EndWindowLossWatch();
     if (!lost) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);

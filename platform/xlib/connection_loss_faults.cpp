@@ -1,6 +1,6 @@
 #include "platform/xlib/connection_loss_faults.h"
 
-#include "platform/window/window_loss.h"
+#include "platform/x11/window_loss.h"
 #include "platform/xlib/x_connections.h"
 
 namespace platform {

@@ -38,6 +38,15 @@ bool StrikeKey(const std::string& display_name, unsigned long key_symbol, KeyStr
     return true;
 }
 
+bool MovePointerTo(const std::string& display_name, int x, int y) {
+    const Connection connection(display_name);
+    Display* display = connection.get();
+    if (display == nullptr)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    return true;
+}
+
 bool ClickAt(const std::string& display_name, int x, int y, unsigned button) {
     const Connection connection(display_name);
     Display* display = connection.get();

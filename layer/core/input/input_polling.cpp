@@ -41,7 +41,7 @@ void PollKeyboard() {
 }
 
 int ForgetReadKeyStrikes() {
-    platform::ForgetReadStrikes();
+    platform::ForgetReadKeyStrikes();
     input_devices.last_keyboard_poll = -1;
     return 0;
 }

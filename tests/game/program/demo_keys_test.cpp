@@ -1,7 +1,10 @@
-// The demo played with keys a player presses: confirm through the title, type a name, then walk
-// the hero with the arrow keys; its title's choice taken with the mouse; and the keys an error
-// box waits for.
+// The demo played with keys a player presses: confirm through the title, type a name (a letter
+// held as the focus comes back typing nothing), then walk the hero with the arrow keys; its
+// title's choice taken with the mouse; and the keys an error box waits for.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "game/core/input/input_state.h"
 #include "game/core/messages/error_box.h"
@@ -17,6 +20,7 @@
 #include "tests/support/input_events.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
+#include "tests/support/x_event_hand_over.h"
 
 namespace game {
 namespace {
@@ -46,6 +50,54 @@ class DemoKeys : public DemoRun {
             confirms += TheInputState.confirmPressed != 0 ? 1 : 0;
         }
         return confirms;
+    }
+
+    // On the name entry, emptied of its "ゆうしゃ".
+    void OpenTheEmptiedNameEntry() {
+        Start(60);
+        for (const SDL_Scancode key : {SDL_SCANCODE_RETURN, SDL_SCANCODE_Z, SDL_SCANCODE_SPACE}) {
+            if (Variable(0) == 0)
+                Press(key, 3, 30);
+        }
+        ASSERT_EQ(Variable(0), 1);
+        Tap(SDL_SCANCODE_BACKSPACE, 4);
+        Run(5);
+    }
+
+    // The focus given to another program and back, as the X server tells it, with the letters
+    // given held down there.
+    static void ReturnFocusWithLettersHeld(const std::string& held) {
+        test::HandOverFocusOut();
+        test::HandOverFocusIn();
+        std::vector<int> keys_down;
+        for (const char letter : held)
+            keys_down.push_back(XKeyNumber(letter));
+        test::HandOverKeymap(keys_down);
+    }
+
+    // A letter's press as the desktop sends it: the X server's press, the key-down SDL makes of
+    // it and its text; the first press of a key already down is not SDL's repeat.
+    static void PressLetter(char letter, bool repeat) {
+        test::HandOverKey(XKeyNumber(letter), true);
+        const auto scancode = static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a'));
+        repeat ? test::PushKeyRepeat(scancode) : test::PushKey(scancode, true);
+        test::PushText(std::string(1, letter).c_str());
+    }
+    static void ReleaseLetter(char letter) {
+        test::HandOverKey(XKeyNumber(letter), false);
+        test::PushKey(static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a')), false);
+    }
+    static void TypeLetters(const std::string& letters) {
+        for (const char letter : letters) {
+            PressLetter(letter, false);
+            ReleaseLetter(letter);
+        }
+    }
+
+    // The X key numbers of the letters a to h.
+    static int XKeyNumber(char letter) {
+        constexpr int kNumbers[] = {38, 56, 54, 40, 26, 41, 42, 43};
+        return kNumbers[letter - 'a'];
     }
 
     const test::TypedTextConfirmScope typing_{false};
@@ -103,6 +155,34 @@ TEST_F(DemoKeys, AKeyHeldFromBeforeTheNameEntryOpenedActsThereOnlyWhenPressedAne
     Run(5);
     Press(SDL_SCANCODE_RETURN, 3, 30);
     EXPECT_EQ(TheVariableStore.ReadStringById(3000002), test::Sjis(u8"ゆxうしゃ"));
+}
+
+// "a" pressed in another program and held as the focus comes back to the name entry, the desktop
+// repeating it for a while: the entry takes nothing of it. Let go, then "bcd" typed: the entry
+// reads "bcd".
+TEST_F(DemoKeys, ALetterHeldIntoTheFocusTypesNothingInTheNameEntry) {
+    OpenTheEmptiedNameEntry();
+    ReturnFocusWithLettersHeld("a");
+    for (int repeat = 0; repeat < 20; ++repeat) {
+        PressLetter('a', repeat > 0);
+        Run(1);
+    }
+    ReleaseLetter('a');
+    TypeLetters("bcd");
+    Run(5);
+    Press(SDL_SCANCODE_RETURN, 3, 30);
+    EXPECT_EQ(TheVariableStore.ReadStringById(3000002), "bcd");
+}
+
+// Letters typed at once as the focus comes back, before the game takes the return in, all arrive
+// in the entry, in order.
+TEST_F(DemoKeys, LettersTypedAtOnceAfterTheFocusComesBackAllArriveInOrder) {
+    OpenTheEmptiedNameEntry();
+    ReturnFocusWithLettersHeld("");
+    TypeLetters("abcdefgh");
+    Run(5);
+    Press(SDL_SCANCODE_RETURN, 3, 30);
+    EXPECT_EQ(TheVariableStore.ReadStringById(3000002), "abcdefgh");
 }
 
 // The demo turns mouse operation on: the title's choice follows the pointer and a left click

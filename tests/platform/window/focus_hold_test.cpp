@@ -1,15 +1,15 @@
 // Keys held into the window's focus and keys pressed after it. The window system's events are
-// handed to the input's watch as SDL hands them over, each followed by the key events SDL makes
+// handed to the input as SDL hands them over, each followed by the key events SDL makes
 // of it, in worked orders and in random orders of the keyboard, the focus, SDL taking the
 // events in and the program's reads.
 // Google Test first: Xlib's macros (None) would break its templates.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/focus_hold.h"
 #include "platform/window/input_events.h"
 #include "platform/window/window.h"
+#include "tests/support/x_event_hand_over.h"
 
 namespace {
 
@@ -113,17 +115,6 @@ class Desktop {
             queue_.push_back(event);
     }
 
-    static void HandOver(const XEvent& x_event) {
-        SDL_SysWMmsg message{};
-        SDL_VERSION(&message.version);
-        message.subsystem = SDL_SYSWM_X11;
-        message.msg.x11.event = x_event;
-        SDL_Event event{};
-        event.type = SDL_SYSWMEVENT;
-        event.syswm.msg = &message;
-        SDL_PushEvent(&event);
-    }
-
     void Make(int key, bool down, bool repeat) {
         sdl_down_[key] = down;
         SDL_Event event{};
@@ -148,18 +139,15 @@ class Desktop {
     void TakeIn() {
         const Event event = queue_.front();
         queue_.pop_front();
-        XEvent x_event{};
-        x_event.type = event.type;
         switch (event.type) {
             case FocusIn:
             case FocusOut:
-                x_event.xfocus.mode = NotifyNormal;
-                x_event.xfocus.detail = NotifyNonlinear;
-                HandOver(x_event);
                 if (event.type == FocusIn) {
+                    test::HandOverFocusIn();
                     awaiting_keymap_ = true;
                     Reconcile();
                 } else {
+                    test::HandOverFocusOut();
                     held_ = {};
                     pressed_ = {};
                     pressed_since_read_ = {};
@@ -169,24 +157,23 @@ class Desktop {
                     }
                 }
                 break;
-            case KeymapNotify:
+            case KeymapNotify: {
+                std::vector<int> keys_down;
                 for (std::size_t key = 0; key < kKeys.size(); ++key) {
-                    const int number = kKeys[key].window_system_key;
                     if (event.keymap[key])
-                        x_event.xkeymap.key_vector[number / 8] |=
-                            static_cast<char>(1 << number % 8);
+                        keys_down.push_back(kKeys[key].window_system_key);
                 }
-                HandOver(x_event);
+                test::HandOverKeymap(keys_down);
                 if (awaiting_keymap_)
                     held_ = event.keymap;
                 awaiting_keymap_ = false;
                 Reconcile();
                 break;
+            }
             case KeyPress:
             case KeyRelease: {
-                x_event.xkey.keycode = static_cast<unsigned>(kKeys[event.key].window_system_key);
-                HandOver(x_event);
                 const bool press = event.type == KeyPress;
+                test::HandOverKey(kKeys[event.key].window_system_key, press);
                 if (press) {
                     if (!held_[event.key] && !pressed_[event.key])
                         pressed_since_read_[event.key] = true;
@@ -205,7 +192,7 @@ class Desktop {
 
     // A read of a frame of its own: the program moved on past the last.
     void Read() {
-        platform::ForgetReadStrikes();
+        platform::ForgetReadKeyStrikes();
         const std::array<std::uint8_t, 256> state = platform::ReadKeyboard();
         for (std::size_t key = 0; key < kKeys.size(); ++key) {
             const bool read_down = state[kKeys[key].code] != 0;
@@ -374,6 +361,58 @@ TEST_F(FocusHold, InRandomOrdersOfKeysFocusChangesAndReadsEveryReadFollowsTheRul
         desktop.Do(Step::kRead);
         if (HasFailure())
             return;
+    }
+}
+
+// Where an input method takes the keys' X events, SDL sends a key with no X event of its own,
+// after whatever X event it took in last: the focus-in's keyboard state, another event (the
+// pointer's move), or the press of another key that the method gave back and SDL made no
+// key-down of. Such a key is judged by whether it was down at the focus-in, by its X key number;
+// a key let go with no X event of its own is no longer down.
+TEST(FocusHoldByKeyNumbers, AKeyWithNoXEventOfItsOwnIsJudgedByTheKeysDownAtTheFocusIn) {
+    using Hold = platform::FocusHold;
+    constexpr int kDownNumber = 116;
+    constexpr int kZNumber = 52;
+    constexpr int kUpNumber = 111;
+    Hold::KeyScancodes scancodes{};
+    scancodes[kDownNumber] = SDL_SCANCODE_DOWN;
+    scancodes[kZNumber] = SDL_SCANCODE_Z;
+    scancodes[kUpNumber] = SDL_SCANCODE_UP;
+    enum class Last { kKeyboardState, kOtherEvent, kPressOfAnotherKey };
+    struct Case {
+        const char* name;
+        Last last;
+        SDL_Scancode key;
+        Hold::KeyDown judged;
+    };
+    const Case cases[] = {
+        {"held, right after the keyboard's state", Last::kKeyboardState, SDL_SCANCODE_DOWN,
+         Hold::KeyDown::kHeld},
+        {"struck, right after the keyboard's state", Last::kKeyboardState, SDL_SCANCODE_Z,
+         Hold::KeyDown::kPress},
+        {"held, after another event", Last::kOtherEvent, SDL_SCANCODE_DOWN, Hold::KeyDown::kHeld},
+        {"struck, after another event", Last::kOtherEvent, SDL_SCANCODE_Z, Hold::KeyDown::kPress},
+        {"held, after another key's press", Last::kPressOfAnotherKey, SDL_SCANCODE_DOWN,
+         Hold::KeyDown::kHeld},
+        {"struck, after another key's press", Last::kPressOfAnotherKey, SDL_SCANCODE_Z,
+         Hold::KeyDown::kPress},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold hold;
+        hold.TakeFocusIn();
+        std::bitset<Hold::kWindowSystemKeys> down;
+        down[kDownNumber] = true;
+        hold.TakeKeymap(down, &scancodes);
+        if (c.last == Last::kOtherEvent)
+            hold.TakeOtherEvent();
+        if (c.last == Last::kPressOfAnotherKey)
+            hold.TakeWindowSystemKey(kUpNumber, true);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, false, true), c.judged);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, true, true),
+                  c.judged == Hold::KeyDown::kHeld ? Hold::KeyDown::kHeld : Hold::KeyDown::kRepeat);
+        hold.TakeKeyUp(c.key);
+        EXPECT_EQ(hold.TakeKeyDown(c.key, false, true), Hold::KeyDown::kPress) << "pressed anew";
     }
 }
 

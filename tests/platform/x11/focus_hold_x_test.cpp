@@ -1,7 +1,8 @@
 // Keys held into the window's focus and keys pressed after it, on an X server of the test's own
 // (QVARN_XVFB names one), its keys pressed through its test extension and repeating quickly: the
 // window system's own events, as SDL takes them in, in random orders of the focus coming back,
-// the keys going down and the program taking the events in. Built where libXtst is there.
+// the keys going down and the program taking the events in; and the text of a letter held into
+// the focus. Built where libXtst is there.
 // Google Test first: Xlib's macros (None) would break its templates.
 #include <gtest/gtest.h>
 
@@ -12,7 +13,6 @@
 #include <X11/keysym.h>
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -23,10 +23,11 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/x_window.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_input.h"
+#include "tests/support/x_input_method.h"
 #include "tests/support/x_windows.h"
 
 namespace {
@@ -44,15 +45,6 @@ constexpr Key kShift{"Shift", XK_Shift_L, SDL_SCANCODE_LSHIFT, 0x2A};
 constexpr Key kZ{"Z", XK_z, SDL_SCANCODE_Z, 0x2C};
 constexpr Key kCtrl{"Ctrl", XK_Control_L, SDL_SCANCODE_LCTRL, 0x1D};
 
-// The key-downs SDL made of each key, counted as they enter its queue.
-std::array<std::atomic<int>, SDL_NUM_SCANCODES> key_downs;
-
-int CountKeyDown(void*, SDL_Event* event) {
-    if (event->type == SDL_KEYDOWN && event->key.keysym.scancode < SDL_NUM_SCANCODES)
-        ++key_downs[event->key.keysym.scancode];
-    return 0;
-}
-
 class FocusHoldOnAnXServer : public testing::Test {
   protected:
     void SetUp() override {
@@ -69,7 +61,6 @@ class FocusHoldOnAnXServer : public testing::Test {
         ASSERT_TRUE(XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, 20, 10));
         XSync(display_, False);
         platform::StartInputEvents();
-        SDL_AddEventWatch(CountKeyDown, nullptr);
         other_.emplace(screen_.Display(), test::WindowPlace{600, 400, 200, 100});
         ASSERT_NE(other_->Id(), 0u);
         ASSERT_TRUE(FocusOn(own_));
@@ -77,7 +68,6 @@ class FocusHoldOnAnXServer : public testing::Test {
     void TearDown() override {
         if (window_ == nullptr)
             return;
-        SDL_DelEventWatch(CountKeyDown, nullptr);
         platform::EndInputEvents();
         platform::CloseWindow(window_);
     }
@@ -90,13 +80,16 @@ class FocusHoldOnAnXServer : public testing::Test {
         return test::WaitUntil([&] { return TakeIn() == active; });
     }
 
-    // The program takes the window system's events in; true when its window has the focus.
+    // The program takes the window system's events in; true when its window has the focus. The
+    // characters typed are kept.
     bool TakeIn() {
         platform::ReceiveSystemEvents();
         platform::Message message;
         while (platform::TakeWindowMessage(&message)) {
             if (message.kind == platform::MessageKind::kActivate)
                 active_ = message.active != 0;
+            if (message.kind == platform::MessageKind::kChar)
+                typed_ += static_cast<char>(message.character);
         }
         return active_;
     }
@@ -105,9 +98,28 @@ class FocusHoldOnAnXServer : public testing::Test {
         return test::StrikeKey(std::getenv("DISPLAY"), key.symbol, stroke);
     }
 
+    // The presses of a key the X server sent that the program has taken in.
+    int PressesTakenIn(const Key& key) const {
+        return test::XKeyPressesTakenIn(XKeysymToKeycode(display_, key.symbol));
+    }
+
+    // Letters typed as the keyboard types them, each pressed and let go; false when the server
+    // cannot be reached.
+    static bool Type(const std::string& letters) {
+        for (const char letter : letters) {
+            if (!Press(Letter(letter), test::KeyStroke::kPressAndRelease))
+                return false;
+        }
+        return true;
+    }
+    static Key Letter(char letter) {
+        return {"letter", static_cast<KeySym>(XK_a + (letter - 'a')),
+                static_cast<SDL_Scancode>(SDL_SCANCODE_A + (letter - 'a')), 0};
+    }
+
     // A read of a frame of its own: whether each key reads down.
     static std::array<std::uint8_t, 256> Read() {
-        platform::ForgetReadStrikes();
+        platform::ForgetReadKeyStrikes();
         return platform::ReadKeyboard();
     }
 
@@ -137,6 +149,7 @@ class FocusHoldOnAnXServer : public testing::Test {
     unsigned long own_ = 0;
     std::optional<test::ShownXWindow> other_;
     bool active_ = true;
+    std::string typed_;
 };
 
 // Shift and Down held while another window has the focus, Down repeating, and the focus given
@@ -160,15 +173,18 @@ TEST_F(FocusHoldOnAnXServer, KeysHeldIntoTheFocusStayOutAndKeysPressedAfterItAre
         if (before_taken_in) {
             ASSERT_TRUE(test::WaitUntil([&] { return QueuedPresses(kDown) >= 3; }));
         } else {
-            const int downs = key_downs[kDown.scancode];
-            ASSERT_TRUE(test::WaitUntil(
-                [&] { return TakeIn() && key_downs[kDown.scancode] >= downs + 3; }));
+            const int downs = PressesTakenIn(kDown);
+            ASSERT_TRUE(
+                test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) >= downs + 3; }));
         }
+        const int z_presses = PressesTakenIn(kZ);
+        const int ctrl_presses = PressesTakenIn(kCtrl);
         ASSERT_TRUE(Press(kZ, test::KeyStroke::kPress));
         ASSERT_TRUE(Press(
             kCtrl, ctrl_struck ? test::KeyStroke::kPressAndRelease : test::KeyStroke::kPress));
         ASSERT_TRUE(test::WaitUntil([&] {
-            return TakeIn() && key_downs[kZ.scancode] > 0 && key_downs[kCtrl.scancode] > 0;
+            return TakeIn() && PressesTakenIn(kZ) > z_presses &&
+                   PressesTakenIn(kCtrl) > ctrl_presses;
         }));
         std::array<std::uint8_t, 256> read = Read();
         EXPECT_EQ(read[kDown.code], 0) << "Down held into the focus";
@@ -177,8 +193,8 @@ TEST_F(FocusHoldOnAnXServer, KeysHeldIntoTheFocusStayOutAndKeysPressedAfterItAre
         EXPECT_NE(read[kCtrl.code], 0) << "Ctrl pressed after the focus-in";
         ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
         ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
-        const int again = key_downs[kDown.scancode];
-        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && key_downs[kDown.scancode] > again; }));
+        const int again = PressesTakenIn(kDown);
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) > again; }));
         read = Read();
         EXPECT_NE(read[kDown.code], 0) << "Down pressed anew";
         EXPECT_EQ(read[kShift.code], 0) << "Shift held into the focus";
@@ -188,8 +204,93 @@ TEST_F(FocusHoldOnAnXServer, KeysHeldIntoTheFocusStayOutAndKeysPressedAfterItAre
             TakeIn();
             return Read() == std::array<std::uint8_t, 256>{};
         }));
-        for (auto& count : key_downs)
-            count = 0;
+    }
+}
+
+// A letter pressed in another window and held as the focus comes back types nothing, though it
+// repeats, until it is let go: the letters typed after it are all that arrives. Letters typed at
+// once as the focus comes back, before the program takes the return in, all arrive, in order.
+// So too where an input method takes the keys and gives them back.
+TEST_F(FocusHoldOnAnXServer, ALetterHeldIntoTheFocusTypesNothing) {
+    platform::SetTextInputEnabled(true);
+    for (const bool given_back : {false, true}) {
+        SCOPED_TRACE(given_back ? "an input method gives the keys back" : "no input method");
+        std::optional<test::StandInInputMethod> method;
+        if (given_back)
+            method.emplace(test::StandInInputMethod::Takes::kGivingBack);
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        ASSERT_TRUE(Press(Letter('a'), test::KeyStroke::kPress));
+        const int repeats = PressesTakenIn(Letter('a'));
+        ASSERT_TRUE(FocusOn(own_));
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return TakeIn() && PressesTakenIn(Letter('a')) >= repeats + 3; }));
+        ASSERT_TRUE(Press(Letter('a'), test::KeyStroke::kRelease));
+        const int last = PressesTakenIn(Letter('d'));
+        ASSERT_TRUE(Type("bcd"));
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return TakeIn() && PressesTakenIn(Letter('d')) > last; }));
+        EXPECT_EQ(typed_, "bcd");
+
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        typed_.clear();
+        const int after_return = PressesTakenIn(Letter('h'));
+        ASSERT_TRUE(test::FocusWindow(screen_.Display(), own_));
+        ASSERT_TRUE(Type("abcdefgh"));
+        ASSERT_TRUE(test::WaitUntil(
+            [&] { return TakeIn() && PressesTakenIn(Letter('h')) > after_return; }));
+        EXPECT_EQ(typed_, "abcdefgh");
+        typed_.clear();
+    }
+    platform::SetTextInputEnabled(false);
+}
+
+// Where an input method takes the key events (the tests' stand-in, keeping them or giving them
+// back), SDL sends the keys by itself, with no X event of their own: a key struck at once after
+// the focus comes back is read, and a key held into the focus stays out, though the pointer moves
+// over the window before it repeats, until it is let go and pressed anew. So too with no input
+// method.
+TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWasDownAtTheFocusIn) {
+    using Takes = test::StandInInputMethod::Takes;
+    // Held keys repeat slowly: the pointer's move comes before the next repeat.
+    ASSERT_TRUE(XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, 20, 300));
+    XSync(display_, False);
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display_, own_, DefaultRootWindow(display_), 10, 10, &x, &y, &child);
+    for (const std::optional<Takes> takes : {std::optional<Takes>(), std::optional(Takes::kKeeping),
+                                             std::optional(Takes::kGivingBack)}) {
+        SCOPED_TRACE(!takes                     ? "no input method"
+                     : takes == Takes::kKeeping ? "an input method keeps the keys"
+                                                : "an input method gives the keys back");
+        std::optional<test::StandInInputMethod> method;
+        if (takes)
+            method.emplace(*takes);
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        ASSERT_TRUE(FocusOn(own_));
+        const int z_presses = PressesTakenIn(kZ);
+        ASSERT_TRUE(Press(kZ, test::KeyStroke::kPressAndRelease));
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kZ) > z_presses; }));
+        EXPECT_NE(Read()[kZ.code], 0) << "Z struck at once after the focus-in";
+
+        ASSERT_TRUE(FocusOn(other_->Id()));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        const int downs = PressesTakenIn(kDown);
+        ASSERT_TRUE(test::FocusWindow(screen_.Display(), own_));
+        ASSERT_TRUE(test::MovePointerTo(screen_.Display(), x, y));
+        ASSERT_TRUE(
+            test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) >= downs + 2; }));
+        EXPECT_EQ(Read()[kDown.code], 0) << "Down held into the focus";
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
+        const int again = PressesTakenIn(kDown);
+        ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) > again; }));
+        EXPECT_NE(Read()[kDown.code], 0) << "Down pressed anew";
+        ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
+        ASSERT_TRUE(test::WaitUntil([&] {
+            TakeIn();
+            return Read() == std::array<std::uint8_t, 256>{};
+        }));
     }
 }
 

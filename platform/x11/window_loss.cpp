@@ -1,4 +1,4 @@
-#include "platform/window/window_loss.h"
+#include "platform/x11/window_loss.h"
 
 #include <X11/Xproto.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/window/x_window.h"
+#include "platform/x11/x_window.h"
 #include "platform/xlib/x_geometry_read.h"
 
 namespace platform {

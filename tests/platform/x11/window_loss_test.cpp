@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/window/window_loss.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/window_loss.h"
+#include "platform/x11/x_window.h"
 #include "tests/support/virtual_screen.h"
 
 namespace {

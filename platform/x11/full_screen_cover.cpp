@@ -1,11 +1,11 @@
-#include "platform/window/full_screen_cover.h"
+#include "platform/x11/full_screen_cover.h"
 
 #include <X11/Xatom.h>
 
 #include <cstdio>
 
-#include "platform/window/window_loss.h"
-#include "platform/window/x_window.h"
+#include "platform/x11/window_loss.h"
+#include "platform/x11/x_window.h"
 
 namespace platform {
 namespace {
