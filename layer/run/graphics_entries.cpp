@@ -27,10 +27,13 @@ int AllowDirectDraw(int flag) {
     return 0;
 }
 
+// A 3D object the driver lost is rebuilt before the next frame draws.
 int ShowFrame() {
     NoteFramePresented();
     NoteFrameShownToMidiPlayer();
-    return PresentFrame();
+    const int result = PresentFrame();
+    RebuildLostDirect3DObject();
+    return result;
 }
 
 int RefreshWindow() {

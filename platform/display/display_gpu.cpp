@@ -1,6 +1,7 @@
 // GPU copies of the display stand-in's surfaces: which surfaces have one, and their coming and
 // going with the GL context.
 #include "platform/display/display_internal.h"
+#include "platform/display/presenter.h"
 #include "platform/display/presenter_internal.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
@@ -12,6 +13,15 @@ namespace {
 bool WantsGpuCopy(const DisplaySurface* surface) {
     return !IsPrimary(surface) && (surface->caps & (kCapsTexture | kCaps3DDevice)) != 0 &&
            (surface->caps & kCapsVideoMemory) != 0 && (surface->caps & kCapsZBuffer) == 0;
+}
+
+// Every byte of a lost pixel is this one, as in video memory lost (display_surface.cpp).
+constexpr std::uint32_t kScrambledPixel = 0xA5A5A5A5;
+
+void Scramble(GlSurface* gpu) {
+    if (gpu != nullptr) {
+        FillGlSurface(gpu, {0, 0, gpu->width, gpu->height}, kScrambledPixel);
+    }
 }
 
 }  // namespace
@@ -50,6 +60,11 @@ void DetachGpuCopies() {
             surface->gpu = nullptr;
         }
     });
+}
+
+void ScrambleGpuCopies() {
+    ForEachDisplaySurface([](DisplaySurface* surface) { Scramble(surface->gpu); });
+    Scramble(GetRetainedFrame().gpu);
 }
 
 }  // namespace platform

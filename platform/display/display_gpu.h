@@ -25,5 +25,7 @@ DisplayRect LocalRect(const DisplaySurface* surface, const DisplayRect& rect);
 void DetachGpuCopies();
 // The presenter frame's GPU copy taken back into the frame and given up.
 void DetachFrameGpuCopy();
+// The pixels of every GPU copy scrambled, as a driver that lost its context leaves them.
+void ScrambleGpuCopies();
 
 }  // namespace platform

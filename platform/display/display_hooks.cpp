@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
+#include "platform/display/display_gpu.h"
 #include "platform/display/display_internal.h"
 #include "platform/system/clock.h"
 
@@ -26,6 +28,8 @@ struct DisplayHooks {
     bool recording = false;
     std::vector<std::string> calls;
     SteppingClock clock;
+    bool gl_reset = false;
+    bool gl_reset_notification_refused = false;
 };
 
 DisplayHooks hooks;
@@ -48,6 +52,23 @@ bool TakeDisplayFailure(DisplayOperation operation, std::uint32_t caps) {
 
 void SimulateDisplayLoss() {
     LoseVideoMemorySurfaces();
+}
+
+void SimulateGlReset() {
+    ScrambleGpuCopies();
+    hooks.gl_reset = true;
+}
+
+void RefuseGlResetNotification(bool refused) {
+    hooks.gl_reset_notification_refused = refused;
+}
+
+bool TakeSimulatedGlReset() {
+    return std::exchange(hooks.gl_reset, false);
+}
+
+bool IsGlResetNotificationRefused() {
+    return hooks.gl_reset_notification_refused;
 }
 
 void ForceDisplayFormat(ForcedDisplayFormat format) {
@@ -106,6 +127,8 @@ void ResetDisplayHooks() {
     hooks.recording = false;
     hooks.calls.clear();
     hooks.clock = {};
+    hooks.gl_reset = false;
+    hooks.gl_reset_notification_refused = false;
 }
 
 }  // namespace platform

@@ -29,6 +29,16 @@ bool TakeDisplayFailure(DisplayOperation operation, std::uint32_t caps = 0);
 // fail until it is restored.
 void SimulateDisplayLoss();
 
+// The GL driver loses its context, as at a GPU reset: the pixels of every GPU copy are
+// scrambled, and the context's reset status reports the reset when next asked.
+void SimulateGlReset();
+// While on, the driver refuses a GL context that tells of a reset, as one that offers none does.
+void RefuseGlResetNotification(bool refused);
+// For the GL context: true (and the reset used up) when one was simulated.
+bool TakeSimulatedGlReset();
+// For the GL context: true while contexts that tell of a reset are refused.
+bool IsGlResetNotificationRefused();
+
 enum class ForcedDisplayFormat {
     kNone,
     kR5G6B5,

@@ -26,6 +26,9 @@ enum DisplayResult : int {
     kDisplayUnsupported = -5,
     kDisplayLocked = -6,
     kDisplayExclusiveModeAlreadySet = -7,
+    // The driver lost the 3D devices and all made for them (a GPU reset); release the 3D
+    // interface and query it again.
+    kDisplayDeviceLost = -8,
 };
 
 // Pixel-format flags besides kDdPixelFormatRgb (0x40).

@@ -52,6 +52,9 @@ class Direct3D {
     virtual int EnumDepthFormats(DeviceKind kind, std::vector<DdPixelFormat>* formats) = 0;
     // A device of the kind drawing into the surface; the caller deletes it.
     virtual int CreateDevice(DeviceKind kind, DisplaySurface* target, Device3D** out) = 0;
+    // kDisplayOk while the devices live, kDisplayDeviceLost once the driver lost them, asked of
+    // the driver at each call. A back end whose devices cannot be lost keeps this answer.
+    virtual int TestDeviceLoss() { return kDisplayOk; }
 };
 
 // What QueryDirect3D makes: null keeps the OpenGL back end.

@@ -5,6 +5,8 @@
 
 #include <GL/glcorearb.h>
 
+#include <string_view>
+
 namespace platform {
 
 // Every function used, with its pointer type's name: X(Name, TYPE) for glName and
@@ -81,5 +83,10 @@ extern GlApi gl;
 
 // Fetches every entry point; false when one is missing.
 bool LoadGlApi();
+
+// The current context names the extension.
+bool HasGlExtension(std::string_view name);
+// The current context's version is at least major.minor.
+bool HasGlVersion(int major, int minor);
 
 }  // namespace platform

@@ -13,13 +13,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_api.h"
 #include "platform/gfx3d/gl_draw_resources.h"
+#include "platform/gfx3d/gl_reset_status.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/x11/window_loss.h"
 #include "platform/xlib/connection_loss_faults.h"
@@ -59,28 +59,10 @@ bool DrawsIntoRgba8() {
     return complete;
 }
 
-bool HasExtension(std::string_view name) {
-    GLint count = 0;
-    gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
-    for (GLint i = 0; i < count; ++i) {
-        const auto* extension =
-            reinterpret_cast<const char*>(gl.GetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
-        if (extension != nullptr && name == extension) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // OpenGL 3.3 with separable programmes, so that every combiner programme shares one vertex
 // stage (a software rasteriser compiles each programme's own again).
 bool RecentEnough() {
-    GLint major = 0;
-    GLint minor = 0;
-    gl.GetIntegerv(GL_MAJOR_VERSION, &major);
-    gl.GetIntegerv(GL_MINOR_VERSION, &minor);
-    return (major > 3 || (major == 3 && minor >= 3)) &&
-           HasExtension("GL_ARB_separate_shader_objects");
+    return HasGlVersion(3, 3) && HasGlExtension("GL_ARB_separate_shader_objects");
 }
 
 // A software GL driver allocates its per-frame command storage in small blocks and frees them
@@ -131,7 +113,7 @@ void KeepGlDriverLoaded() {
 // (platform/xlib/x_attributes_read.cpp), and making the context current on the destroyed
 // window fails. Null when the window is lost.
 SDL_GLContext CreateContextIfThere(SDL_Window* window) {
-    return ConfirmWindowThere() ? SDL_GL_CreateContext(window) : nullptr;
+    return ConfirmWindowThere() ? CreateContextWithResetNotification(window) : nullptr;
 }
 
 std::string Text(GLenum name) {
@@ -141,10 +123,10 @@ std::string Text(GLenum name) {
 
 GlDescription DescribeCurrent() {
     GlDescription description{Text(GL_VENDOR), Text(GL_RENDERER), Text(GL_VERSION), 0, 0};
-    if (HasExtension("GL_NVX_gpu_memory_info")) {
+    if (HasGlExtension("GL_NVX_gpu_memory_info")) {
         gl.GetIntegerv(kNvxTotalMemory, &description.total_memory_kb);
         gl.GetIntegerv(kNvxFreeMemory, &description.free_memory_kb);
-    } else if (HasExtension("GL_ATI_meminfo")) {
+    } else if (HasGlExtension("GL_ATI_meminfo")) {
         GLint free[4] = {};
         gl.GetIntegerv(kAtiTextureFreeMemory, free);
         description.free_memory_kb = free[0];
@@ -157,6 +139,10 @@ GlDescription DescribeCurrent() {
 }  // namespace
 
 bool AcquireGlContext() {
+    // Nothing made on a context the driver lost is left: a new one takes its place.
+    if (context != nullptr && IsGlContextKnownLost()) {
+        ReleaseGlContext();
+    }
     if (context != nullptr) {
         return true;
     }
@@ -176,6 +162,7 @@ bool AcquireGlContext() {
         context = nullptr;
         return false;
     }
+    BeginResetStatus();
     SDL_GL_SetSwapInterval(0);
     KeepFreedHeap();
     gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -196,6 +183,7 @@ void ReleaseGlContext() {
     ReleaseGlDrawResources();
     SDL_GL_DeleteContext(context);
     context = nullptr;
+    EndResetStatus();
     gl = GlApi{};
 }
 

@@ -8,8 +8,9 @@
 
 namespace platform {
 
-// Makes the context when there is none: OpenGL 3.3 core with RGBA8 framebuffers. False when
-// the window has no GL or the context falls short.
+// Makes the context when there is none, or in place of one the driver lost (gl_reset_status.h):
+// OpenGL 3.3 core with RGBA8 framebuffers. False when the window has no GL or the context falls
+// short.
 bool AcquireGlContext();
 bool HasGlContext();
 // Takes every GPU copy back into its CPU buffer and deletes the context; the window's own

@@ -10,6 +10,7 @@
 #include "platform/gfx3d/gl_combiner.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_draw_resources.h"
+#include "platform/gfx3d/gl_reset_status.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "platform/gfx3d/standard_caps.h"
 
@@ -313,6 +314,7 @@ class GlDirect3D : public Direct3D {
         *out = HasGlContext() ? new GlDevice(target) : nullptr;
         return *out != nullptr ? kDisplayOk : kDisplayFailed;
     }
+    int TestDeviceLoss() override { return AskGlContextLost() ? kDisplayDeviceLost : kDisplayOk; }
 };
 
 }  // namespace

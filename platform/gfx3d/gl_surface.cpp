@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/gfx3d/gl_reset_status.h"
+
 namespace platform {
 namespace {
 
@@ -100,8 +102,9 @@ void SyncForGpu(GlSurface* surface) {
     }
 }
 
+// A lost context's textures hold nothing: the CPU buffer keeps what it had.
 void SyncForCpu(GlSurface* surface, const DisplayRect& rect) {
-    if (!surface->gpu_newer) {
+    if (!surface->gpu_newer || IsGlContextKnownLost()) {
         return;
     }
     const DisplayRect part = Clipped(*surface, rect);

@@ -76,6 +76,13 @@ int HasDirect3DObject() {
     return direct3d.Direct3D != nullptr ? 1 : 0;
 }
 
+int IsDirect3DObjectLost() {
+    if (direct3d.Direct3D == nullptr) {
+        return 0;
+    }
+    return direct3d.Direct3D->TestDeviceLoss() == platform::kDisplayDeviceLost ? 1 : 0;
+}
+
 int IsDirect3DWanted() {
     return direct3d.Direct3DStarted;
 }

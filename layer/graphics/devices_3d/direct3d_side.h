@@ -20,6 +20,9 @@ int HasDirect3DObject();
 // The start with a mode change: the object, one device and the texture formats. 0, or -1
 // (the mode change then fails).
 int StartDirect3D();
+// 1 once the driver lost the 3D object and all made for it (a GPU reset, a suspend that dropped
+// video memory), asked of the driver at each call while the object lives.
+int IsDirect3DObjectLost();
 // 1 when the start asked for the 3D side; a rebuild after a loss then acquires it again.
 int IsDirect3DWanted();
 int ClearDirect3DWanted();

@@ -1,10 +1,12 @@
 // A lost display: surfaces restored in place, or the whole display side rebuilt, every graph
-// flagged lost and the restore handler asked to load the pictures again.
+// flagged lost and the restore handler asked to load the pictures again; so too for a 3D object
+// the driver lost, seen at the frame after.
 #include "layer/core/core_settings.h"
 #include "layer/core/input/input_system.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
 #include "layer/core/window/message_pump.h"
+#include "layer/core/window/nested_pump.h"
 #include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/drawing/draw_setters.h"
 #include "layer/graphics/drawing/draw_settings.h"
@@ -61,7 +63,20 @@ int RestoreGraphSurfaces(int handle) {
 }
 
 int IsDirect3DObjectGivenUp() {
-    return IsDirect3DWanted() != 0 && HasDirect3DObject() == 0 ? 1 : 0;
+    if (IsDirect3DWanted() == 0) {
+        return 0;
+    }
+    return HasDirect3DObject() == 0 || IsDirect3DObjectLost() != 0 ? 1 : 0;
+}
+
+int RebuildLostDirect3DObject() {
+    if (core_settings.started == 0 || IsPumpNested() || IsDirect3DObjectLost() == 0) {
+        return 0;
+    }
+    // The rebuild holds the display: a pump within it (the wait for the blank, a box of the
+    // restore handler) nests.
+    const DisplayHold hold;
+    return RecreateGraphicsAfterLoss();
 }
 
 int RecreateGraphicsAfterLoss() {

@@ -54,9 +54,12 @@ int RestoreSurfaces2D();
 int RestoreSurfaces3D();
 int RestoreLostScreenSurfaces();
 int RecreateGraphicsAfterLoss();
-// 1 while the route draws through a 3D object that is gone (a deactivation released it): the
-// display is to be rebuilt before it draws again.
+// 1 while the route draws through a 3D object that is gone (a deactivation released it) or that
+// the driver lost: the display is to be rebuilt before it draws again.
 int IsDirect3DObjectGivenUp();
+// The display rebuilt, every graph restored, when the driver lost the 3D object since the last
+// frame; not in a pump nested in a layer routine, nor before the start is over. 0.
+int RebuildLostDirect3DObject();
 int GetGdiSurfaceMode();
 int SetGdiSurfaceMode(int mode);
 int SetScreenOffsetRect(const Rect& rect);

@@ -33,9 +33,9 @@ void OnActivated(const Message& message) {
     RestoreSurfaces2D();
     RestoreSurfaces3D();
     if (window_state.window_mode == 0 && core_settings.started != 0) {
-        // A focus change gives nothing up: only a 3D object that is gone otherwise is made
-        // again, once, though the window system tells a return more than once (a minimised
-        // window restored, then focused).
+        // A focus change gives nothing up: only a 3D object that is gone otherwise (released,
+        // or lost by the driver meanwhile) is made again, once, though the window system tells
+        // a return more than once (a minimised window restored, then focused).
         if (message.minimized == 0 && IsDirect3DObjectGivenUp() != 0) {
             RecreateGraphicsAfterLoss();
         }
