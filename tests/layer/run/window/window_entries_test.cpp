@@ -1,7 +1,6 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,11 +12,13 @@
 #include "layer/graphics/graphs/graph_record.h"
 #include "layer/graphics/screen/graphics_services.h"
 #include "platform/display/presenter.h"
+#include "platform/system/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/layer/graphics/graphics_fixture.h"
 #include "tests/support/auto_confirm_scope.h"
+#include "tests/support/fake_clock_scope.h"
 #include "tests/support/input_events.h"
 #include "tests/support/sjis.h"
 
@@ -52,20 +53,47 @@ TEST_F(WindowEntries, MousePositionIsScaledBackInWindowMode) {
     EXPECT_EQ(y, 30);
 }
 
+// The player's hands during a key wait, on the fake clock: at the wait's first pause the held key
+// is let go, and at its next pause Enter goes down. Pauses past a few more end the wait with a
+// close, so that a wait that missed the keyboard empty fails rather than waits for ever. Only the
+// waiting thread's pauses count: the layer's other threads sleep on the same clock.
+struct KeyWaitHands {
+    static inline int pauses = 0;
+    static inline std::thread::id waiting;
+    static void Act(std::uint64_t) {
+        if (std::this_thread::get_id() != waiting)
+            return;
+        switch (++pauses) {
+            case 1:
+                test::PushKey(SDL_SCANCODE_Z, false);
+                break;
+            case 2:
+                test::PushKey(SDL_SCANCODE_RETURN, true);
+                break;
+            case 10: {
+                platform::Message close;
+                close.kind = platform::MessageKind::kClose;
+                platform::PostWindowMessage(close);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+};
+
 TEST_F(WindowEntries, KeyWaitWantsAHeldKeyReleasedAndANewPress) {
     ASSERT_EQ(layer::InitializeLayer(), 0);
     const test::AutoConfirmScope keys(false);
     test::PushKey(SDL_SCANCODE_Z, true);
-    // The key is let go and Enter pressed while the wait runs; the pause gives the wait time
-    // to see the keyboard empty.
-    std::thread player([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        test::PushKey(SDL_SCANCODE_Z, false);
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        test::PushKey(SDL_SCANCODE_RETURN, true);
-    });
-    EXPECT_EQ(layer::WaitForAnyKey(), 0x1C);
-    player.join();
+    const test::FakeClockScope clock;
+    KeyWaitHands::pauses = 0;
+    KeyWaitHands::waiting = std::this_thread::get_id();
+    platform::SetFakeClockListener(&KeyWaitHands::Act);
+    const int key = layer::WaitForAnyKey();
+    platform::SetFakeClockListener(nullptr);
+    EXPECT_EQ(key, 0x1C);
+    EXPECT_EQ(KeyWaitHands::pauses, 2) << "the held key let go, then Enter pressed";
     test::PushKey(SDL_SCANCODE_RETURN, false);
 }
 
