@@ -93,11 +93,14 @@ std::optional<XConnectionRefusal> XConnectionRefusalWatch::Refusal() const {
     return last_refusal;
 }
 
-// The lock is held through the open: two opens at once would each send stderr aside.
+// While a watch lives the lock is held through the open: two opens at once would each send
+// stderr aside.
 Display* OpenWatchingRefusal(Display* (*open)(const char*), const char* name) {
-    const std::lock_guard lock(watch_lock);
-    if (!watching)
+    std::unique_lock lock(watch_lock);
+    if (!watching) {
+        lock.unlock();
         return open(name);
+    }
     StderrKeptAside aside;
     Display* display = open(name);
     std::string words = aside.End();

@@ -175,6 +175,7 @@ TEST_F(DisplayRefusalTest, AnEightBitDisplayIsSaidToShowColoursTheGameCannotDraw
         tree_.write("demo/Game.ini", std::string("Start=0\r\n") + route + "\r\n");
         std::vector<std::string> environment = OnDisplay(screen.Display(), true);
         environment.push_back("QVARN_AUTO_CONFIRM=0");
+        environment.push_back("QVARN_EXIT_AFTER_FRAMES=60");
         std::string printed;
         EXPECT_EQ(Run(environment, printed), 255);
         EXPECT_EQ(printed,
