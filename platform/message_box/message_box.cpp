@@ -11,6 +11,7 @@
 #include "platform/message_box/message_box_texts.h"
 #include "platform/message_box/x_message_box.h"
 #include "platform/system/quit_signals.h"
+#include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/sdl_main_window.h"
@@ -37,8 +38,14 @@ bool ShouldAutoConfirm() {
 
 MessageBoxResult ShowMessageBox(std::string_view text, std::string_view caption,
                                 MessageBoxButtons buttons) {
-    std::fprintf(stderr, "[%s] %s\n", VisibleUtf8(Cp932ToUtf8(caption)).c_str(),
-                 VisibleUtf8(Cp932ToUtf8(text), LineEnds::kKept).c_str());
+    return ShowMessageBoxWithUtf8Copy(text, Cp932ToUtf8(text), caption, buttons);
+}
+
+MessageBoxResult ShowMessageBoxWithUtf8Copy(std::string_view text, std::string_view text_utf8,
+                                            std::string_view caption, MessageBoxButtons buttons) {
+    const std::string copy = "[" + VisibleUtf8(Cp932ToUtf8(caption)) + "] " +
+                             VisibleUtf8(text_utf8, LineEnds::kKept) + "\n";
+    std::fputs(TerminalText(copy).c_str(), stderr);
     if (ShouldAutoConfirm())
         return MessageBoxResult::kOk;
 

@@ -4,15 +4,24 @@
 #include <strings.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/video_start_texts.h"
+#include "platform/xlib/x_connection_refusal.h"
 
 namespace platform {
 namespace {
+
+// The refusal the last StartVideo met, for SayVideoNotStarted.
+std::optional<XConnectionRefusal> refusal_met;
+
+// The smallest number of bits a true-colour pixel the game draws in has (5 bits a colour).
+constexpr int kSmallestDrawnBits = 15;
 
 // SDL_VIDEODRIVER (or the hint of that name) is a comma-separated list of drivers to try.
 bool IsNamedDriver(std::string_view driver) {
@@ -30,29 +39,63 @@ bool IsNamedDriver(std::string_view driver) {
     return false;
 }
 
+// A CP932 format of two "%s" with its UTF-8 arguments, printed to stderr as the terminal takes it.
+void SayLine(const char* format, const std::string& first, const std::string& second = "") {
+    const std::string utf8_format = Cp932ToUtf8(format);
+    const int length =
+        std::snprintf(nullptr, 0, utf8_format.c_str(), first.c_str(), second.c_str());
+    std::string line(static_cast<std::size_t>(length), '\0');
+    std::snprintf(line.data(), line.size() + 1, utf8_format.c_str(), first.c_str(), second.c_str());
+    std::fputs(TerminalText(line).c_str(), stderr);
+}
+
+bool IsDrawnFormat(Uint32 format) {
+    const bool packed = SDL_ISPIXELFORMAT_PACKED(format);
+    const bool bytes = format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_BGR24;
+    return (packed || bytes) && SDL_BITSPERPIXEL(format) >= kSmallestDrawnBits;
+}
+
 }  // namespace
 
 VideoStart StartVideo() {
+    const XConnectionRefusalWatch watch;
+    refusal_met.reset();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return VideoStart::kFailed;
+        refusal_met = watch.Refusal();
+        return refusal_met ? VideoStart::kRefused : VideoStart::kFailed;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     if (IsHeadlessVideoDriver(driver) && !IsNamedDriver(driver)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return VideoStart::kNoDisplay;
+        refusal_met = watch.Refusal();
+        return refusal_met ? VideoStart::kRefused : VideoStart::kNoDisplay;
     }
     return VideoStart::kStarted;
 }
 
-void ReportVideoFailure() {
+void SayVideoNotStarted(VideoStart start) {
     const char* named = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    const std::string reason = VisibleUtf8(SDL_GetError());
-    if (named != nullptr && *named != '\0') {
-        std::fprintf(stderr, Cp932ToUtf8(kNamedDriverFailedFormat).c_str(),
-                     VisibleUtf8(named).c_str(), reason.c_str());
+    if (start == VideoStart::kNoDisplay) {
+        SayLine(kNoDisplayText, "");
+    } else if (start == VideoStart::kRefused && refusal_met) {
+        SayLine(kConnectionRefusedFormat, VisibleUtf8(refusal_met->display),
+                VisibleUtf8(refusal_met->reason));
+    } else if (named != nullptr && *named != '\0') {
+        SayLine(kNamedDriverFailedFormat, VisibleUtf8(named), VisibleUtf8(SDL_GetError()));
     } else {
-        std::fprintf(stderr, Cp932ToUtf8(kVideoFailedFormat).c_str(), reason.c_str());
+        SayLine(kVideoFailedFormat, VisibleUtf8(SDL_GetError()));
     }
+}
+
+bool ShowsColoursTheGameDraws() {
+    const int displays = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < displays; ++display) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDesktopDisplayMode(display, &mode) == 0 && !IsDrawnFormat(mode.format)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool IsHeadlessVideoDriver(const char* driver) {

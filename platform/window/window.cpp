@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -13,7 +12,6 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
-#include "platform/window/video_start_texts.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_refusal.h"
 #include "platform/x11/full_screen_cover.h"
@@ -107,12 +105,16 @@ bool StartWindowSystem() {
         return true;
     }
     const VideoStart start = StartVideo();
-    if (start == VideoStart::kNoDisplay) {
-        std::fputs(Cp932ToUtf8(kNoDisplayText).c_str(), stderr);
-    } else if (start == VideoStart::kFailed) {
-        ReportVideoFailure();
+    if (start != VideoStart::kStarted) {
+        SayVideoNotStarted(start);
+        return false;
     }
-    return start == VideoStart::kStarted;
+    if (!ShowsColoursTheGameDraws()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SayDisplayColoursNotDrawn();
+        return false;
+    }
+    return true;
 }
 
 Window* OpenWindow(const WindowRequest& request) {

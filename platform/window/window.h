@@ -23,8 +23,10 @@ struct WindowRequest {
 };
 
 // Reaches the display the window opens on: true, or false after one line on stderr (no display
-// found, the video driver failed). OpenWindow reaches it itself when it was not; closing the
-// window lets it go. Loads no GL library.
+// found, the display's X server refused the connection, the video driver failed), or after
+// SayDisplayColoursNotDrawn (a line and a box) when the display shows colours the game cannot
+// draw in. OpenWindow reaches it itself when it was not; closing the window lets it go. Loads no
+// GL library.
 bool StartWindowSystem();
 // Opens and shows the window; null when a window is open, when no display is found, which one
 // line on stderr says, and when the window system refuses the window, which SayWindowRefused

@@ -9,13 +9,35 @@
 #include "platform/window/window_refusal_texts.h"
 
 namespace platform {
+namespace {
+
+std::string Formatted(const std::string& format, const std::string& reason) {
+    const int length = std::snprintf(nullptr, 0, format.c_str(), reason.c_str());
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, format.c_str(), reason.c_str());
+    return text;
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+}  // namespace
 
 void SayWindowRefused(std::string_view reason) {
-    const std::string shown = Utf8ToCp932(VisibleUtf8(reason));
-    const int length = std::snprintf(nullptr, 0, kWindowRefusedFormat, shown.c_str());
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, kWindowRefusedFormat, shown.c_str());
-    ShowMessageBox(text, kWindowRefusedCaption, MessageBoxButtons::kOk);
+    if (IsBlank(reason)) {
+        ShowMessageBox(kWindowRefusedWithoutReasonText, kWindowRefusedCaption,
+                       MessageBoxButtons::kOk);
+        return;
+    }
+    const std::string shown = VisibleUtf8(reason);
+    ShowMessageBoxWithUtf8Copy(Formatted(kWindowRefusedFormat, Utf8ToCp932(shown)),
+                               Formatted(Cp932ToUtf8(kWindowRefusedFormat), shown),
+                               kWindowRefusedCaption, MessageBoxButtons::kOk);
+}
+
+void SayDisplayColoursNotDrawn() {
+    ShowMessageBox(kColoursNotDrawnText, kWindowRefusedCaption, MessageBoxButtons::kOk);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The program exports an XOpenDisplay and an XCloseDisplay of its own, which calls from the
 // libraries it loads reach before Xlib's: each hands the call to Xlib's and notes the connections
-// open, so that a fault in a library can be told to come from a broken connection.
+// open, so that a fault in a library can be told to come from a broken connection. The open keeps
+// a refusal's words for the watch of refusals that lives (x_connection_refusal.h).
 #include "platform/xlib/x_connections.h"
 
 #include <X11/Xlib.h>
@@ -9,6 +10,7 @@
 #include <array>
 #include <atomic>
 
+#include "platform/xlib/x_connection_refusal.h"
 #include "platform/xlib/xlib_own_function.h"
 
 namespace {
@@ -63,7 +65,7 @@ const char* BrokenXConnection() {
 extern "C" Display* XOpenDisplay(const char* name) {
     static std::atomic<DisplayOpen> found{nullptr};
     const DisplayOpen open = platform::FoundXlibFunction(found, "XOpenDisplay");
-    Display* display = open != nullptr ? open(name) : nullptr;
+    Display* display = open != nullptr ? platform::OpenWatchingRefusal(open, name) : nullptr;
     if (display != nullptr) {
         Note(display);
     }

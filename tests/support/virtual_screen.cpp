@@ -38,20 +38,29 @@ int RunQuietly(const std::vector<std::string>& arguments) {
 
 }  // namespace
 
-VirtualScreen::VirtualScreen(Desktop desktop, int width, int height) {
+VirtualScreen::VirtualScreen(Desktop desktop, int width, int height, int depth,
+                             const std::filesystem::path& auth) {
     const char* program = std::getenv("QVARN_XVFB");
     int ends[2];
     if (program == nullptr || pipe(ends) != 0)
         return;
-    const std::string size = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const std::string size =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     server_ = fork();
     if (server_ == 0) {
         close(ends[0]);
         const std::string written_to = std::to_string(ends[1]);
         if (std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(127);
-        execl(program, program, "-displayfd", written_to.c_str(), "-screen", "0", size.c_str(),
-              "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+        std::vector<const char*> arguments{program,     "-displayfd", written_to.c_str(),
+                                           "-screen",   "0",          size.c_str(),
+                                           "-nolisten", "tcp",        "-noreset"};
+        if (!auth.empty()) {
+            arguments.push_back("-auth");
+            arguments.push_back(auth.c_str());
+        }
+        arguments.push_back(nullptr);
+        execv(program, const_cast<char* const*>(arguments.data()));
         _exit(127);
     }
     close(ends[1]);
