@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/player/player_process.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
@@ -22,69 +23,13 @@
 
 namespace {
 
-// A player still running this long after its start is killed and the test fails.
-constexpr std::chrono::seconds kPatience{300 * QVARN_TIME_SCALE};
-
 constexpr test::XCookie kServersCookie{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 constexpr test::XCookie kOtherCookie{16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
 
-// The player on `folder` with extra environment entries, its stderr into `errors`.
-pid_t StartPlayer(const std::filesystem::path& folder, const std::vector<std::string>& environment,
-                  const std::filesystem::path& errors) {
-    const char* player = std::getenv("QVARN_PLAYER");
-    if (player == nullptr)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const std::string& entry : environment)
-            putenv(const_cast<char*>(entry.c_str()));
-        if (std::freopen(errors.c_str(), "w", stderr) == nullptr)
-            _exit(127);
-        execl(player, player, folder.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return child;
-}
-
-// Waits until `ready` holds (true) or the player ends (false, its exit status in `status`, -1
-// when it did not exit by itself); one still running after kPatience is killed.
-template <typename Ready>
-bool Await(pid_t child, Ready ready, int& status) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    for (;;) {
-        int wait_status = 0;
-        if (child < 0 || waitpid(child, &wait_status, WNOHANG) == child) {
-            status = child >= 0 && WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-            return false;
-        }
-        if (ready())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            waitpid(child, nullptr, 0);
-            status = -1;
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-int ExitStatusOf(pid_t child) {
-    int status = -1;
-    Await(
-        child, [] { return false; }, status);
-    return status;
-}
-
-// The environment entries that preload a library of the tests' into the player: a sanitized
-// player takes a library loaded before its sanitizer's.
-std::vector<std::string> Preloading(const char* library) {
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    return {std::string("LD_PRELOAD=") + library,
-            std::string("ASAN_OPTIONS=") +
-                (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
-                "verify_asan_link_order=0"};
-}
+using test::Await;
+using test::ExitStatusOf;
+using test::Preloading;
+using test::StartPlayer;
 
 // The player on an X server: SDL's choice of driver (none named) or the X driver named.
 std::vector<std::string> OnDisplay(const std::string& display, bool driver_named) {

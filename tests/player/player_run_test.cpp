@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "game/map/map_state/map_data.h"
+#include "tests/player/player_process.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
 #include "tests/support/sjis.h"
@@ -53,84 +54,18 @@
 
 namespace {
 
-// Starts the player on a folder with extra environment entries, its stderr into `errors`
-// when one is named, and a command line after the folder when one is given; its process id,
-// or -1.
-pid_t StartPlayer(const std::filesystem::path& folder, const std::vector<std::string>& environment,
-                  const std::filesystem::path& errors = {}, const char* command_line = nullptr) {
-    const char* player = std::getenv("QVARN_PLAYER");
-    if (player == nullptr)
-        return -1;
-    const pid_t child = fork();
-    if (child == 0) {
-        for (const std::string& entry : environment)
-            putenv(const_cast<char*>(entry.c_str()));
-        if (!errors.empty() && std::freopen(errors.c_str(), "w", stderr) == nullptr)
-            _exit(127);
-        execl(player, player, folder.c_str(), command_line, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    return child;
-}
-
-// The exit status of a started player; -1 when it did not exit by itself.
-int WaitForPlayer(pid_t child) {
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status))
-        return -1;
-    return WEXITSTATUS(status);
-}
+using test::Await;
+using test::ExitStatusOf;
+using test::kPlayerPatience;
+using test::Preloading;
+using test::StartPlayer;
+using test::WaitForPlayer;
 
 // Runs the player on a folder with extra environment entries, its stderr into `errors` when
 // one is named, and a command line after the folder when one is given; the exit status.
 int RunPlayer(const std::filesystem::path& folder, const std::vector<std::string>& environment,
               const std::filesystem::path& errors = {}, const char* command_line = nullptr) {
     return WaitForPlayer(StartPlayer(folder, environment, errors, command_line));
-}
-
-// The environment entries that preload a library of the tests' into the player: a sanitized
-// player takes a library loaded before its sanitizer's.
-std::vector<std::string> Preloading(const char* library) {
-    const char* sanitizer = std::getenv("ASAN_OPTIONS");
-    return {std::string("LD_PRELOAD=") + library,
-            std::string("ASAN_OPTIONS=") +
-                (sanitizer != nullptr ? std::string(sanitizer) + ":" : "") +
-                "verify_asan_link_order=0"};
-}
-
-// A player still running this long after its start in a signal test is killed and the test
-// fails, so that no player outlives its test: far more than a loaded machine needs. A sanitized
-// player is given longer.
-constexpr std::chrono::seconds kPlayerPatience{300 * QVARN_TIME_SCALE};
-
-// Polls a started player until `ready` holds (true) or it ends (false, its wait status in
-// `status` and its resource use in `usage` when given); one still running after `patience` is
-// killed (false).
-template <typename Ready>
-bool Await(pid_t child, Ready ready, int& status, std::chrono::seconds patience = kPlayerPatience,
-           rusage* usage = nullptr) {
-    const auto deadline = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        if (wait4(child, &status, WNOHANG, usage) == child)
-            return false;
-        if (ready())
-            return true;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            kill(child, SIGKILL);
-            wait4(child, &status, 0, usage);
-            return false;
-        }
-        usleep(10000);
-    }
-}
-
-// The exit status of a signalled player, its resource use in `usage` when given; -1 when it did
-// not exit by itself, or was killed still running after kPlayerPatience.
-int ExitStatusOf(pid_t child, rusage* usage = nullptr) {
-    int status = 0;
-    Await(
-        child, [] { return false; }, status, kPlayerPatience, usage);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // The exit status of a started player, as ExitStatusOf, and its peak resident memory in KiB.
