@@ -3,15 +3,13 @@
 // active input (per letter).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
+#include "bench/layer/headless_layer.h"
 #include "layer/core/layer_api.h"
-#include "layer/core/window/window_state.h"
-#include "platform/files/file_system.h"
-#include "platform/files/game_path.h"
 
 namespace {
 
@@ -35,17 +33,10 @@ void PushLetter(int letter) {
 }
 
 void BM_TypingIntoAKeyInput(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_typing";
-    std::filesystem::create_directories(folder);
-    platform::SetCurrentFolder(platform::DiskPathToGamePath(folder.string()));
-    layer::SetLogEnabled(0);
-    layer::window_state.window_mode = 1;
-    if (layer::InitializeLayer() != 0) {
-        state.SkipWithError("the layer did not start");
+    const std::optional<std::filesystem::path> folder =
+        bench::StartHeadlessLayer(state, "bench_typing");
+    if (!folder)
         return;
-    }
     const int input = layer::CreateTextInput(kLetters, 0, 0, 0);
     layer::ActivateTextInput(input);
     char typed[kLetters * 2 + 1] = {};
@@ -60,7 +51,7 @@ void BM_TypingIntoAKeyInput(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kLetters);
     layer::DeleteTextInput(input);
     layer::ShutdownLayer();
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(*folder);
 }
 BENCHMARK(BM_TypingIntoAKeyInput);
 

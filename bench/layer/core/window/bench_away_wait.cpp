@@ -2,20 +2,19 @@
 // it, on the headless display: the passes its pump runs and the share of a core its thread takes
 // in each second away, nothing playing.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <time.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
+#include "bench/layer/headless_layer.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_drivers.h"
 #include "layer/core/window/window_state.h"
-#include "platform/files/file_system.h"
-#include "platform/files/game_path.h"
 #include "platform/window/message_queue.h"
 
 namespace {
@@ -35,17 +34,10 @@ double ThreadSeconds() {
 }
 
 void BM_ASecondAwayFromAFullScreenWindow(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bench_away";
-    std::filesystem::create_directories(folder);
-    platform::SetCurrentFolder(platform::DiskPathToGamePath(folder.string()));
-    layer::SetLogEnabled(0);
-    layer::window_state.window_mode = 1;
-    if (layer::InitializeLayer() != 0) {
-        state.SkipWithError("the layer did not start");
+    const std::optional<std::filesystem::path> folder =
+        bench::StartHeadlessLayer(state, "bench_away");
+    if (!folder)
         return;
-    }
     serve_after_passes = layer::window_drivers.serve_after_passes;
     layer::window_drivers.serve_after_passes = CountPass;
     layer::window_state.window_mode = 0;
@@ -74,7 +66,7 @@ void BM_ASecondAwayFromAFullScreenWindow(benchmark::State& state) {
     layer::window_drivers.serve_after_passes = serve_after_passes;
     layer::window_state.window_mode = 1;
     layer::ShutdownLayer();
-    std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(*folder);
 }
 BENCHMARK(BM_ASecondAwayFromAFullScreenWindow)
     ->Iterations(3)
