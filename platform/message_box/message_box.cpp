@@ -43,8 +43,11 @@ MessageBoxResult ShowMessageBox(std::string_view text, std::string_view caption,
 
 MessageBoxResult ShowMessageBoxWithUtf8Copy(std::string_view text, std::string_view text_utf8,
                                             std::string_view caption, MessageBoxButtons buttons) {
-    const std::string copy = "[" + VisibleUtf8(Cp932ToUtf8(caption)) + "] " +
-                             VisibleUtf8(text_utf8, LineEnds::kKept) + "\n";
+    std::string copy = "[";
+    copy += VisibleUtf8(Cp932ToUtf8(caption));
+    copy += "] ";
+    copy += VisibleUtf8(text_utf8, LineEnds::kKept);
+    copy += '\n';
     std::fputs(TerminalText(copy).c_str(), stderr);
     if (ShouldAutoConfirm())
         return MessageBoxResult::kOk;
