@@ -28,6 +28,7 @@
 #include "game/map/map_state/map_state.h"
 #include "game/map/view/graph_restore.h"
 #include "game/map/view/image_cache.h"
+#include "game/presentation/pictures/picture_image_cache.h"
 #include "game/presentation/pictures/picture_list.h"
 #include "game/presentation/sound/midi_binding.h"
 #include "game/presentation/sound/sound_manager.h"
@@ -191,6 +192,9 @@ void BuildGameGlobals() {
     TheSoundManager = SoundManager();
     TheTextResources = TextResources();
     ThePictureList = PictureList(false);
+    // No image of an earlier start is kept: the layer started anew gives its graphs' handles
+    // to other graphs.
+    ThePictureImageCache = PictureImageCache();
     TheInternetState = InternetState();
     TheSaveCache = SaveCache();
     TheImageCache = ImageCache();
