@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/player/player_process.h"
+#include "tests/player/title_on_screen.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
@@ -131,12 +132,6 @@ TEST_F(DisplayRefusalTest, AnEightBitDisplayIsSaidToShowColoursTheGameCannotDraw
     }
 }
 
-// The title's choice cursor blinks, and a grab catches it at any point of its beat.
-test::RouteRule ChoiceCursor() {
-    return test::AreaRule({264, 127, 380, 157}, 255, test::RouteRule{}.edge_share,
-                          "the blinking cursor, grabbed at any point");
-}
-
 // On a 16- and a 24-bit X server both routes draw the title: the window, centred on the screen,
 // comes to show the route's picture, within a 16-bit pixel's rounding of each colour.
 TEST_F(DisplayRefusalTest, SixteenAndTwentyFourBitDisplaysShowTheTitle) {
@@ -151,21 +146,10 @@ TEST_F(DisplayRefusalTest, SixteenAndTwentyFourBitDisplaysShowTheTitle) {
             environment.push_back("QVARN_AUTO_CONFIRM=0");
             test::RouteRule whole;
             whole.tolerance = depth == 16 ? 8 : 2;
-            const std::vector<test::RouteRule> rules{whole, ChoiceCursor()};
+            const std::vector<test::RouteRule> rules{whole, test::ChoiceCursor()};
             const pid_t player = StartPlayer(game_, environment, errors_);
-            std::optional<test::RgbaImage> shown;
-            int status = 0;
-            const bool matched = Await(
-                player,
-                [&] {
-                    shown = screen.Grab(320, 272, 640, 480, tree_.path("screen.png"));
-                    return shown.has_value() && test::PassesRouteRules(*shown, golden, rules);
-                },
-                status);
-            if (matched) {
-                kill(player, SIGTERM);
-                EXPECT_EQ(ExitStatusOf(player), 0);
-            }
+            const std::optional<test::RgbaImage> shown =
+                test::AwaitCentredTitle(player, screen, golden, rules, tree_.path("screen.png"));
             ASSERT_TRUE(shown.has_value()) << "nothing grabbed from " << screen.Display();
             EXPECT_TRUE(test::MatchesGoldenOnOtherRoute(*shown, golden, rules))
                 << tree_.read("errors.txt");

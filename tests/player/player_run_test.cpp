@@ -31,6 +31,7 @@
 
 #include "game/map/map_state/map_data.h"
 #include "tests/player/player_process.h"
+#include "tests/player/title_on_screen.h"
 #include "tests/support/fifo_in_place.h"
 #include "tests/support/golden.h"
 #include "tests/support/sjis.h"
@@ -55,6 +56,7 @@
 namespace {
 
 using test::Await;
+using test::ChoiceCursor;
 using test::ExitStatusOf;
 using test::kPlayerPatience;
 using test::Preloading;
@@ -114,11 +116,6 @@ bool FileHolds(const std::filesystem::path& file, const std::string& text) {
 bool PlayersWindowHasTheFocus(const std::string& display, pid_t player, const std::string& name) {
     const std::optional<test::FocusedWindow> focus = test::WindowWithFocus(display);
     return focus && focus->process == player && focus->name == name;
-}
-
-// The title's choice cursor in the demo's first frames, under a rule of its own.
-test::RouteRule ChoiceCursor(int tolerance, const char* why) {
-    return test::AreaRule({264, 127, 380, 157}, tolerance, test::RouteRule{}.edge_share, why);
 }
 
 class PlayerRunTest : public testing::Test {
@@ -196,21 +193,9 @@ TEST_F(PlayerRunTest, OnAnXServerTheWindowShowsTheGlPicture) {
                                      {"SDL_VIDEODRIVER=x11", "DISPLAY=" + screen.Display(),
                                       "QVARN_DEBUG_OUTPUT=1", "QVARN_AUTO_CONFIRM=0"},
                                      errors, "Test_Of_Main");
-    const std::vector<test::RouteRule> rules{
-        test::RouteRule{}, ChoiceCursor(255, "the blinking cursor, grabbed at any point")};
-    std::optional<test::RgbaImage> shown;
-    int status = 0;
-    const bool matched = Await(
-        player,
-        [&] {
-            shown = screen.Grab(320, 272, 640, 480, tree_.path("screen.png"));
-            return shown.has_value() && test::PassesRouteRules(*shown, "demo-start-gl", rules);
-        },
-        status);
-    if (matched) {
-        kill(player, SIGTERM);
-        EXPECT_EQ(ExitStatusOf(player), 0);
-    }
+    const std::vector<test::RouteRule> rules{test::RouteRule{}, ChoiceCursor()};
+    const std::optional<test::RgbaImage> shown =
+        test::AwaitCentredTitle(player, screen, "demo-start-gl", rules, tree_.path("screen.png"));
     ASSERT_TRUE(shown.has_value()) << "nothing grabbed from " << screen.Display();
     EXPECT_TRUE(test::MatchesGoldenOnOtherRoute(*shown, "demo-start-gl", rules));
     const std::string printed = tree_.read("errors.txt");
@@ -761,8 +746,7 @@ TEST_F(PlayerRunTest, InFullScreenThePictureFillsTheScreenWithOrWithoutAWindowMa
         const PlayerReaper reaper(player);
         test::RouteRule whole;
         whole.tolerance = c.tolerance;
-        const std::vector<test::RouteRule> rules{
-            whole, ChoiceCursor(255, "the blinking cursor, grabbed at any point")};
+        const std::vector<test::RouteRule> rules{whole, ChoiceCursor()};
         std::optional<test::WindowPlace> place;
         std::optional<test::RgbaImage> shown;
         int status = 0;
@@ -1085,8 +1069,7 @@ std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& 
     };
     test::RouteRule whole;
     whole.tolerance = software ? 0 : 2;
-    const std::vector<test::RouteRule> title_rules{
-        whole, ChoiceCursor(255, "the blinking cursor, grabbed at any point")};
+    const std::vector<test::RouteRule> title_rules{whole, ChoiceCursor()};
     const char* golden = software ? "demo-start" : "demo-start-gl";
     const auto shows_title = [&] {
         return shown() && test::PassesRouteRules(picture, golden, title_rules);
