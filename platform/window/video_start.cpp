@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/formatted_text.h"
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
@@ -41,11 +42,7 @@ bool IsNamedDriver(std::string_view driver) {
 
 // A CP932 format of two "%s" with its UTF-8 arguments, printed to stderr as the terminal takes it.
 void SayLine(const char* format, const std::string& first, const std::string& second = "") {
-    const std::string utf8_format = Cp932ToUtf8(format);
-    const int length =
-        std::snprintf(nullptr, 0, utf8_format.c_str(), first.c_str(), second.c_str());
-    std::string line(static_cast<std::size_t>(length), '\0');
-    std::snprintf(line.data(), line.size() + 1, utf8_format.c_str(), first.c_str(), second.c_str());
+    const std::string line = FormattedText(Cp932ToUtf8(format), first, second);
     std::fputs(TerminalText(line).c_str(), stderr);
 }
 

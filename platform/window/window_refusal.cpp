@@ -1,22 +1,15 @@
 #include "platform/window/window_refusal.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/message_box/message_box.h"
+#include "platform/text/formatted_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/window_refusal_texts.h"
 
 namespace platform {
 namespace {
-
-std::string Formatted(const std::string& format, const std::string& reason) {
-    const int length = std::snprintf(nullptr, 0, format.c_str(), reason.c_str());
-    std::string text(static_cast<std::size_t>(length), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), reason.c_str());
-    return text;
-}
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -31,8 +24,8 @@ void SayWindowRefused(std::string_view reason) {
         return;
     }
     const std::string shown = VisibleUtf8(reason);
-    ShowMessageBoxWithUtf8Copy(Formatted(kWindowRefusedFormat, Utf8ToCp932(shown)),
-                               Formatted(Cp932ToUtf8(kWindowRefusedFormat), shown),
+    ShowMessageBoxWithUtf8Copy(FormattedText(kWindowRefusedFormat, Utf8ToCp932(shown)),
+                               FormattedText(Cp932ToUtf8(kWindowRefusedFormat), shown),
                                kWindowRefusedCaption, MessageBoxButtons::kOk);
 }
 
