@@ -138,13 +138,11 @@ bool IsHeldBack(const SDL_KeyboardEvent& event) {
     return true;
 }
 
-// While the input method composes, keys are its own.
+// A key the input method takes never comes as SDL's key event (the followed events keep it out);
+// any key that comes is the game's, whether a composition stands or not.
 void OnKeyDown(const SDL_KeyboardEvent& event) {
     if (IsHeldBack(event)) {
         text_held_back = true;
-        return;
-    }
-    if (composing) {
         return;
     }
     const int key_code = KeyCodeFromScancode(event.keysym.scancode);

@@ -10,9 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/window/events_set_aside.h"
 #include "platform/window/focus_hold.h"
+#include "platform/window/input_method_keys.h"
 #include "platform/window/key_codes.h"
 #include "platform/x11/x_focus_events.h"
+#include "platform/xlib/x_key_filter.h"
 
 namespace platform {
 namespace {
@@ -43,6 +46,7 @@ struct FollowedEvents {
     std::bitset<SDL_NUM_SCANCODES> struck;
     std::bitset<SDL_NUM_SCANCODES> struck_read;
     FocusHold focus_hold;
+    InputMethodKeys method_keys;
     // The thread that handed over the window system's last event: SDL makes its key events of
     // that event on the same thread.
     std::thread::id window_system_thread;
@@ -53,11 +57,20 @@ struct FollowedEvents {
 
 FollowedEvents followed;
 
-// False for a key-down the focus hold keeps out, which is left out of SDL's queue: a key held
-// into the focus types nothing.
-bool FollowKey(const SDL_KeyboardEvent& key) {
+// False for a key-down left out of SDL's queue: one the focus hold keeps out (a key held into the
+// focus types nothing), or one of a key event the input method took (the method's key is not the
+// game's until the method gives it back).
+bool FollowKey(SDL_KeyboardEvent& key) {
     followed.keyboard_notice = true;
     const int scancode = key.keysym.scancode;
+    if (key.state != SDL_PRESSED) {
+        followed.method_keys.TakeKeyUp(scancode);
+    } else if (const std::optional<WindowSystemKey> taken = KeyTakenNow()) {
+        followed.method_keys.TakeKeyDownTaken(key, taken->key_number, taken->time);
+        return false;
+    } else if (followed.method_keys.TakeOwnKeyDown(scancode)) {
+        key.repeat = 0;
+    }
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
         return true;
     }
@@ -77,17 +90,49 @@ bool FollowKey(const SDL_KeyboardEvent& key) {
     return down != FocusHold::KeyDown::kHeld;
 }
 
-// Runs as SDL takes each window-system event in, before SDL makes its own events of it.
-void FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
+// SDL makes no key-down of a press the input method gives back where it is the key event the
+// method took last (the same key number and time), as it sent one when the method took it.
+bool SdlSendsOwnKeyDown(const WindowSystemKey& press) {
+    const std::optional<WindowSystemKey> last = LastTakenKey();
+    return !last || last->key_number != press.key_number || last->time != press.time;
+}
+
+// Runs as SDL takes each window-system event in, before SDL makes its own events of it. Answers
+// the key-down kept out of a key the input method gives back, where SDL sends none of its own.
+std::optional<InputMethodKeys::GivenBack> FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
     const FocusHoldNews news = TellFocusHold(message, followed.focus_hold);
     if (news == FocusHoldNews::kNone) {
-        return;
+        return std::nullopt;
     }
     followed.window_system_thread = std::this_thread::get_id();
     if (news == FocusHoldNews::kFocusLost) {
         // The keys struck go with the focus, as SDL lets every key go.
         followed.struck.reset();
         followed.struck_read.reset();
+        followed.method_keys.Clear();
+    }
+    const std::optional<WindowSystemKey> press = KeyPressOf(message);
+    if (!press) {
+        return std::nullopt;
+    }
+    return followed.method_keys.TakeGivenBack(press->key_number, press->time,
+                                              SdlSendsOwnKeyDown(*press));
+}
+
+// Sends again the key-down of a key the input method gave back (and its key-up where the key was
+// let go meanwhile): each passes the filter as SDL's own would, before the window-system event
+// SDL is taking in, and so before the text SDL makes of it.
+void SendAgain(const InputMethodKeys::GivenBack& given) {
+    SDL_Event event{};
+    event.key = given.down;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    SDL_PushEvent(&event);
+    if (given.let_go) {
+        event.key.type = SDL_KEYUP;
+        event.key.state = SDL_RELEASED;
+        event.key.repeat = 0;
+        SDL_PushEvent(&event);
     }
 }
 
@@ -101,8 +146,10 @@ void FollowButton(const SDL_MouseButtonEvent& button) {
 }
 
 // SDL's event filter: runs on the thread that pushes the event, before SDL puts it in its queue.
-// 0 leaves the event out of the queue: a key-down the focus hold keeps out, and its text.
-int Follow(void*, SDL_Event* event) {
+// 0 leaves the event out of the queue: a key-down the focus hold keeps out, and its text, and a
+// key-down of a key the input method took. A key-down sent again passes through it too, so it is
+// sent with the followed events unlocked.
+int FollowEvent(SDL_Event* event, std::optional<InputMethodKeys::GivenBack>& given_back) {
     std::lock_guard lock(followed.mutex);
     if (!followed.following) {
         return 1;
@@ -110,7 +157,7 @@ int Follow(void*, SDL_Event* event) {
     switch (event->type) {
         case SDL_SYSWMEVENT:
             if (event->syswm.msg != nullptr) {
-                FollowWindowSystemEvent(*event->syswm.msg);
+                given_back = FollowWindowSystemEvent(*event->syswm.msg);
             }
             break;
         case SDL_KEYDOWN:
@@ -134,6 +181,15 @@ int Follow(void*, SDL_Event* event) {
             break;
     }
     return 1;
+}
+
+int Follow(void*, SDL_Event* event) {
+    std::optional<InputMethodKeys::GivenBack> given_back;
+    const int kept = FollowEvent(event, given_back);
+    if (given_back) {
+        SendAgain(*given_back);
+    }
+    return kept;
 }
 
 // Down in SDL's own state (`count` keys in `device`) or in the followed events. Called with the
@@ -162,7 +218,8 @@ std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
             followed.struck[scancode] = false;
         }
         const bool down = held || (with_struck && followed.struck[scancode]);
-        if (down && code != 0 && !followed.focus_hold.IsHeld(scancode)) {
+        if (down && code != 0 && !followed.focus_hold.IsHeld(scancode) &&
+            !followed.method_keys.IsWithMethod(scancode)) {
             state[code] = 0x80;
         }
     }
@@ -172,21 +229,11 @@ std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
     return state;
 }
 
-// SDL empties its queue as a filter is set: the events waiting there are taken out first and put
-// back after, unfollowed. The window system's own among them are left out: they point into SDL's
-// storage, which the next take frees, and are only followed.
+// SDL empties its queue as a filter is set: the events waiting there are set aside first and put
+// back after, unfollowed.
 void SetFollowingFilter() {
-    std::vector<SDL_Event> waiting;
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (event.type != SDL_SYSWMEVENT) {
-            waiting.push_back(event);
-        }
-    }
+    const EventsSetAside waiting;
     SDL_SetEventFilter(Follow, nullptr);
-    if (!waiting.empty()) {
-        SDL_PeepEvents(waiting.data(), static_cast<int>(waiting.size()), SDL_ADDEVENT, 0, 0);
-    }
 }
 
 // The events are followed while the input is started or the window is open, and what
@@ -245,6 +292,7 @@ void StartFollowingWindowEvents() {
         std::lock_guard lock(followed.mutex);
         followed.window_followed = true;
         followed.focus_hold.Clear();
+        followed.method_keys.Clear();
     }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     UpdateFollowing();
@@ -255,6 +303,7 @@ void EndFollowingWindowEvents() {
         std::lock_guard lock(followed.mutex);
         followed.window_followed = false;
         followed.focus_hold.Clear();
+        followed.method_keys.Clear();
     }
     UpdateFollowing();
 }

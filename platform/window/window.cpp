@@ -8,6 +8,7 @@
 #include "platform/display/display.h"
 #include "platform/gfx3d/gl_context.h"
 #include "platform/text/text_encoding.h"
+#include "platform/window/events_set_aside.h"
 #include "platform/window/input_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
@@ -18,6 +19,7 @@
 #include "platform/x11/window_loss.h"
 #include "platform/x11/window_show.h"
 #include "platform/xlib/connection_loss_faults.h"
+#include "platform/xlib/x_input_context.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;
@@ -259,6 +261,19 @@ void SetTextInputEnabled(bool enabled) {
 void SetTextInputRect(int x, int y, int width, int height) {
     SDL_Rect rect{x, y, width, height};
     SDL_SetTextInputRect(&rect);
+    SetInputMethodSpot(x, y + height);
+}
+
+bool RestoreInputMethodComposition() {
+    if (SendCompositionAgain()) {
+        return true;
+    }
+    // SDL starts the method anew as text input stops and starts, and drops the text events
+    // waiting in its queue: they are set aside meanwhile.
+    const EventsSetAside waiting;
+    SDL_StopTextInput();
+    SDL_StartTextInput();
+    return false;
 }
 
 void ShowCursor(bool shown) {

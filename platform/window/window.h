@@ -69,6 +69,11 @@ void SetTextInputEnabled(bool enabled);
 // Where the input method shows its candidates: under this rectangle of the window's surface.
 // Each call messages the input method.
 void SetTextInputRect(int x, int y, int width, int height);
+// The window took the focus back with text input on: where the input method kept the composition
+// typed before the focus left, it is sent again (true); where it dropped it (the methods SDL
+// reaches over D-Bus), the method starts anew, so that its next key acts on no composition it
+// lost (false).
+bool RestoreInputMethodComposition();
 void ShowCursor(bool shown);
 // Moves the mouse cursor to a client position.
 void WarpMouse(Window* window, int x, int y);

@@ -58,4 +58,15 @@ FocusHoldNews TellFocusHold(const SDL_SysWMmsg& message, FocusHold& hold) {
     return FocusHoldNews::kOther;
 }
 
+std::optional<WindowSystemKey> KeyPressOf(const SDL_SysWMmsg& message) {
+    if (message.subsystem != SDL_SYSWM_X11) {
+        return std::nullopt;
+    }
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != KeyPress || event.xkey.keycode == 0) {
+        return std::nullopt;
+    }
+    return WindowSystemKey{event.xkey.keycode, event.xkey.time, true};
+}
+
 }  // namespace platform

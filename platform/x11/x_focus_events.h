@@ -2,7 +2,10 @@
 
 #include <SDL_syswm.h>
 
+#include <optional>
+
 #include "platform/window/focus_hold.h"
+#include "platform/xlib/x_key_filter.h"
 
 namespace platform {
 
@@ -20,5 +23,9 @@ enum class FocusHoldNews {
 // (those a grab makes, or that move the focus within the window, are other events, as SDL has
 // them), the keyboard's state that follows the focus-in, and the keys pressed and let go.
 FocusHoldNews TellFocusHold(const SDL_SysWMmsg& message, FocusHold& hold);
+
+// The key press an event SDL takes in from the window system is; none for any other event, and
+// for a press of no key (an input method's commit).
+std::optional<WindowSystemKey> KeyPressOf(const SDL_SysWMmsg& message);
 
 }  // namespace platform

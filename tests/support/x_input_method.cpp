@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 
+#include "platform/xlib/x_key_filter.h"
+
 namespace {
 
 enum class Standing { kNone, kKeeping, kGivingBack };
@@ -21,16 +23,16 @@ FilterEvent XlibFilterEvent() {
     return xlib;
 }
 
-}  // namespace
-
-// The program's XFilterEvent, which SDL calls for every event it takes in, before Xlib's.
-extern "C" Bool XFilterEvent(XEvent* event, Window window) {
+// Asked by the program's XFilterEvent in place of Xlib's for every event SDL takes in; it stands
+// in for the input method where the method is to see the event.
+int StandInFilter(void* x_event, unsigned long window, bool to_method) {
+    auto* event = static_cast<XEvent*>(x_event);
     const bool from_server =
         (event->type == KeyPress || event->type == KeyRelease) && event->xkey.send_event == False;
     if (from_server) {
         if (event->type == KeyPress && event->xkey.keycode < presses_taken_in.size())
             ++presses_taken_in[event->xkey.keycode];
-        const Standing method = standing.load();
+        const Standing method = to_method ? standing.load() : Standing::kNone;
         if (method == Standing::kGivingBack) {
             XEvent again = *event;
             again.xkey.send_event = True;
@@ -39,8 +41,13 @@ extern "C" Bool XFilterEvent(XEvent* event, Window window) {
         if (method != Standing::kNone)
             return True;
     }
-    return XlibFilterEvent()(event, window);
+    return to_method ? XlibFilterEvent()(event, window) : False;
 }
+
+// In place from the start, for the presses taken in are counted whether a method stands in or not.
+const bool stand_in_filter_set = (platform::SetStandInInputMethod(StandInFilter), true);
+
+}  // namespace
 
 namespace test {
 

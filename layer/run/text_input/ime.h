@@ -37,8 +37,9 @@ int HandleImeMessage(const platform::Message& message);
 int IsImeSwitchedOn();
 // The input method counts as open while it is switched on.
 int IsImeOpen();
-// The window became active again: the composition is dropped; the input method's next
-// editing event shows what it kept.
+// The window became active again: the composition typed before the focus left comes again from
+// the input method where it kept it (its next editing event shows it); where it dropped it, the
+// method starts anew and nothing is shown.
 int StartImeRestore();
 // Draws the composition at (x, y) and tells the input method where its cursor is: -1 while the
 // input method is off, else 0.

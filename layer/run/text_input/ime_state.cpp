@@ -94,6 +94,7 @@ int IsImeOpen() {
 
 int StartImeRestore() {
     ClearComposition();
+    platform::RestoreInputMethodComposition();
     return 0;
 }
 

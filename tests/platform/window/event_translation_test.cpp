@@ -274,12 +274,18 @@ TEST_F(EventTranslation, CompositionsArriveInCp932WithTheirSelectedPart) {
     }
 }
 
-// While composing, keys are the input method's; a commit ends the composition before its
-// characters.
-TEST_F(EventTranslation, ComposingKeepsKeysAndACommitEndsIt) {
+// A key that comes while a composition stands is one the input method gave back (those it takes
+// never come): it is the game's as always. A commit ends the composition before its characters.
+TEST_F(EventTranslation, AKeyThatComesWhileComposingIsTheGamesAndACommitEndsIt) {
     Translate(Editing(Utf8(u8"あ").c_str(), 1, 0));
-    EXPECT_TRUE(Translate(KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE)).empty());
-    EXPECT_TRUE(Translate(KeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE)).empty());
+    std::vector<Message> keys =
+        Translate(KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE));
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].kind, MessageKind::kKeyDown);
+    EXPECT_EQ(keys[1].character, 0x08);
+    keys = Translate(KeyDown(SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE));
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(keys[0].kind, MessageKind::kKeyDown);
     SDL_Event commit{};
     commit.type = SDL_TEXTINPUT;
     SDL_strlcpy(commit.text.text, Utf8(u8"日本").c_str(), sizeof commit.text.text);

@@ -245,12 +245,15 @@ TEST_F(FocusHoldOnAnXServer, ALetterHeldIntoTheFocusTypesNothing) {
 }
 
 // Where an input method takes the key events (the tests' stand-in, keeping them or giving them
-// back), SDL sends the keys by itself, with no X event of their own: a key struck at once after
-// the focus comes back is read, and a key held into the focus stays out, though the pointer moves
-// over the window before it repeats, until it is let go and pressed anew. So too with no input
-// method.
+// back), SDL sends the keys by itself, with no X event of their own. A key the method gives back
+// is judged by what was down at the focus-in: a key struck at once after the focus comes back is
+// read, and a key held into the focus stays out, though the pointer moves over the window before
+// it repeats, until it is let go and pressed anew. So too with no input method. A key the method
+// keeps is never read, struck or held.
 TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWasDownAtTheFocusIn) {
     using Takes = test::StandInInputMethod::Takes;
+    // The method sees the keys while text input is on.
+    platform::SetTextInputEnabled(true);
     // Held keys repeat slowly: the pointer's move comes before the next repeat.
     ASSERT_TRUE(XkbSetAutoRepeatRate(display_, XkbUseCoreKbd, 20, 300));
     XSync(display_, False);
@@ -268,10 +271,11 @@ TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWa
             method.emplace(*takes);
         ASSERT_TRUE(FocusOn(other_->Id()));
         ASSERT_TRUE(FocusOn(own_));
+        const bool read = takes != Takes::kKeeping;
         const int z_presses = PressesTakenIn(kZ);
         ASSERT_TRUE(Press(kZ, test::KeyStroke::kPressAndRelease));
         ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kZ) > z_presses; }));
-        EXPECT_NE(Read()[kZ.code], 0) << "Z struck at once after the focus-in";
+        EXPECT_EQ(Read()[kZ.code] != 0, read) << "Z struck at once after the focus-in";
 
         ASSERT_TRUE(FocusOn(other_->Id()));
         ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
@@ -285,13 +289,14 @@ TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWa
         ASSERT_TRUE(Press(kDown, test::KeyStroke::kPress));
         const int again = PressesTakenIn(kDown);
         ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && PressesTakenIn(kDown) > again; }));
-        EXPECT_NE(Read()[kDown.code], 0) << "Down pressed anew";
+        EXPECT_EQ(Read()[kDown.code] != 0, read) << "Down pressed anew";
         ASSERT_TRUE(Press(kDown, test::KeyStroke::kRelease));
         ASSERT_TRUE(test::WaitUntil([&] {
             TakeIn();
             return Read() == std::array<std::uint8_t, 256>{};
         }));
     }
+    platform::SetTextInputEnabled(false);
 }
 
 }  // namespace

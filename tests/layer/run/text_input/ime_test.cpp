@@ -150,14 +150,14 @@ TEST_F(Ime, CompositionsCommitsAndTheirEnds) {
          0,
          {},
          "x"},
-        {"backspace while composing is the input method's",
+        {"a backspace the input method gives back while composing is the game's",
          [&] {
              return std::vector{Editing(nihongo, 4, 0), Backspace()};
          },
          Sjis(u8"にほんご"),
          4,
          {0, 8},
-         "x"},
+         ""},
         {"reactivation drops the composition",
          [&] {
              return std::vector{Editing(nihongo, 4, 0), Focus(SDL_WINDOWEVENT_FOCUS_LOST),
