@@ -16,8 +16,13 @@ std::optional<InputMethodKeys::GivenBack> InputMethodKeys::TakeGivenBack(unsigne
     if (sdl_sends_own || !kept_ || kept_->key_number != key_number || kept_->time != time) {
         return std::nullopt;
     }
-    const GivenBack given{kept_->down, kept_->let_go};
+    GivenBack given{kept_->down, kept_->let_go};
     kept_.reset();
+    // SDL judged the repeat by its own state as the method took the key; a key let go since is
+    // pressed anew.
+    if (given.let_go) {
+        given.down.repeat = 0;
+    }
     if (IsScancode(given.down.keysym.scancode)) {
         with_method_[given.down.keysym.scancode] = false;
     }

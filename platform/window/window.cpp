@@ -264,16 +264,13 @@ void SetTextInputRect(int x, int y, int width, int height) {
     SetInputMethodSpot(x, y + height);
 }
 
-bool RestoreInputMethodComposition() {
-    if (SendCompositionAgain()) {
-        return true;
-    }
+void StartInputMethodAnew() {
+    ForgetCompositions();
     // SDL starts the method anew as text input stops and starts, and drops the text events
     // waiting in its queue: they are set aside meanwhile.
     const EventsSetAside waiting;
     SDL_StopTextInput();
     SDL_StartTextInput();
-    return false;
 }
 
 void ShowCursor(bool shown) {

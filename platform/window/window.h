@@ -69,11 +69,10 @@ void SetTextInputEnabled(bool enabled);
 // Where the input method shows its candidates: under this rectangle of the window's surface.
 // Each call messages the input method.
 void SetTextInputRect(int x, int y, int width, int height);
-// The window took the focus back with text input on: where the input method kept the composition
-// typed before the focus left, it is sent again (true); where it dropped it (the methods SDL
-// reaches over D-Bus), the method starts anew, so that its next key acts on no composition it
-// lost (false).
-bool RestoreInputMethodComposition();
+// The window took the focus back with text input on. The input methods drop the composition
+// typed before the focus left, each in its own time, and give no way to set it again: the method
+// starts anew, so that its next key acts on no composition it lost.
+void StartInputMethodAnew();
 void ShowCursor(bool shown);
 // Moves the mouse cursor to a client position.
 void WarpMouse(Window* window, int x, int y);

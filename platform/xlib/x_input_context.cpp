@@ -37,7 +37,6 @@ constexpr const char* kSpotFonts = "-*-*-medium-r-normal--16-*-*-*-*-*-*-*,*";
 
 using CreateContext = XIC (*)(XIM, ...);
 using DestroyContext = void (*)(XIC);
-using UnsetFocus = void (*)(XIC);
 
 struct WindowContext {
     Display* display = nullptr;
@@ -300,13 +299,10 @@ void SetInputMethodSpot(int x, int y) {
     }
 }
 
-bool SendCompositionAgain() {
+void ForgetCompositions() {
     for (const auto& window : contexts) {
-        if (window->style == kCallbacks) {
-            Send(window->preedit);
-        }
+        window->preedit.Clear();
     }
-    return !contexts.empty();
 }
 
 void PreferSpotCompositionForTests(bool prefer) {
@@ -355,17 +351,4 @@ extern "C" void XDestroyIC(XIC context) {
     contexts.erase(std::remove_if(contexts.begin(), contexts.end(),
                                   [&](const auto& window) { return window->context == context; }),
                    contexts.end());
-}
-
-// A method drops the composition of a context that loses the focus, and the text typed with it;
-// the window's context keeps the focus in its method's eyes, so that its composition is there
-// again when the window takes the focus back. The method sees no keys of it meanwhile.
-extern "C" void XUnsetICFocus(XIC context) {
-    static std::atomic<platform::UnsetFocus> found{nullptr};
-    if (platform::IsWindowInputContext(context)) {
-        return;
-    }
-    if (const auto unset = platform::FoundXlibFunction(found, "XUnsetICFocus")) {
-        unset(context);
-    }
 }

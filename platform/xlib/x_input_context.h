@@ -10,11 +10,8 @@ bool IsWindowInputContext(const void* context);
 // candidates in a window of its own, it places it there.
 void SetInputMethodSpot(int x, int y);
 
-// The window takes the focus back: each window's context sends its composition again, which its
-// method kept while the focus was away (the program does not tell the method the focus left, as
-// a method drops its composition then). False where no window's context is of the program's
-// making (the method is of another kind, or there is none).
-bool SendCompositionAgain();
+// Each window's context forgets the composition its method drew: the method starts anew.
+void ForgetCompositions();
 
 // For tests: a method that offers both is asked for its own window at the spot rather than for
 // the composition through callbacks.

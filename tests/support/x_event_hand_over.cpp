@@ -44,10 +44,11 @@ void HandOverKeymap(const std::vector<int>& keys_down) {
     HandOver(event);
 }
 
-void HandOverKey(int key_number, bool pressed) {
+void HandOverKey(int key_number, bool pressed, unsigned long time) {
     XEvent event{};
     event.type = pressed ? KeyPress : KeyRelease;
     event.xkey.keycode = static_cast<unsigned>(key_number);
+    event.xkey.time = time;
     HandOver(event);
 }
 

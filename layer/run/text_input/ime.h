@@ -37,9 +37,9 @@ int HandleImeMessage(const platform::Message& message);
 int IsImeSwitchedOn();
 // The input method counts as open while it is switched on.
 int IsImeOpen();
-// The window became active again: the composition typed before the focus left comes again from
-// the input method where it kept it (its next editing event shows it); where it dropped it, the
-// method starts anew and nothing is shown.
+// The window became active again: the input method dropped the composition typed before the
+// focus left and gives no way to set it again, so the composition is cleared and the method
+// starts anew.
 int StartImeRestore();
 // Draws the composition at (x, y) and tells the input method where its cursor is: -1 while the
 // input method is off, else 0.

@@ -94,7 +94,7 @@ int IsImeOpen() {
 
 int StartImeRestore() {
     ClearComposition();
-    platform::RestoreInputMethodComposition();
+    platform::StartInputMethodAnew();
     return 0;
 }
 

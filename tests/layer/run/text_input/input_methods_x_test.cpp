@@ -1,0 +1,335 @@
+// Japanese typed into a key-input string through the real input methods of a Linux desktop, each
+// started headless on an X server of the test's own (QVARN_XVFB names one) with its own D-Bus
+// session and home: ibus and fcitx5, which SDL reaches over D-Bus, and uim through the X input
+// method protocol; and no method at all. The keys are struck through the server's test
+// extension; the layer takes them in through its own pump, as the game's frames do.
+// Google Test first: Xlib's macros (None) would break its templates.
+#include <gtest/gtest.h>
+
+#ifdef QVARN_X_INPUT
+#include <SDL.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "layer/core/layer_api.h"
+#include "layer/core/window/message_pump.h"
+#include "layer/core/window/window_state.h"
+#include "layer/run/text_input/ime.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/sdl_main_window.h"
+#include "platform/x11/x_window.h"
+#include "tests/layer/core/layer_fixture.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/input_method_session.h"
+#include "tests/support/sjis.h"
+#include "tests/support/typed_text_confirm_scope.h"
+#include "tests/support/virtual_screen.h"
+#include "tests/support/x_input.h"
+#include "tests/support/x_windows.h"
+
+namespace {
+
+using Method = test::InputMethodSession::Method;
+using test::Sjis;
+
+constexpr int kReturnKey = 0x1C;
+constexpr int kSpaceKey = 0x39;
+constexpr int kZKey = 0x2C;
+
+class InputMethodOnAnXServer : public test::LayerTest,
+                               public testing::WithParamInterface<const char*> {
+  protected:
+    // SDL reaches a method over the session bus it first connected to, once a process: one X
+    // server and one method serve every case of a process, and the cases of another method run
+    // in a process of their own (ctest runs each case so).
+    void SetUp() override {
+        if (std::getenv("QVARN_XVFB") == nullptr)
+            GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+        if (!session_) {
+            screen_.emplace();
+            ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
+            session_name_ = GetParam();
+            session_.emplace(test::MethodNamed(GetParam()), screen_->Display());
+        }
+        if (session_name_ != GetParam())
+            GTEST_SKIP() << "the cases of " << GetParam() << " run in a process of their own";
+        method_ = test::MethodNamed(GetParam());
+        ASSERT_EQ(session_->Failure(), "");
+        SetEnvironment("DISPLAY=" + screen_->Display());
+        SetEnvironment("SDL_VIDEODRIVER=x11");
+        for (const std::string& entry : session_->ClientEnvironment())
+            SetEnvironment(entry);
+        LayerTest::SetUp();
+        // As the game does: a game in a window runs while another program has the focus.
+        layer::SetRunWhileInactive(1);
+        layer_started_ = true;
+        ASSERT_EQ(layer::InitializeLayer(), 0);
+        own_ = platform::XWindowOf(platform::CurrentSdlWindow(), &display_);
+        ASSERT_NE(own_, 0u);
+        other_.emplace(screen_->Display(), test::WindowPlace{700, 600, 200, 100});
+        ASSERT_NE(other_->Id(), 0u);
+        ASSERT_TRUE(FocusOn(own_));
+    }
+
+    void TearDown() override {
+        if (layer_started_)
+            LayerTest::TearDown();
+        for (const auto& [name, value] : saved_environment_) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+
+    // NAME=VALUE set for the test's run; an empty value unsets NAME.
+    void SetEnvironment(const std::string& entry) {
+        const std::size_t equals = entry.find('=');
+        const std::string name = entry.substr(0, equals);
+        const std::string value = entry.substr(equals + 1);
+        const char* previous = std::getenv(name.c_str());
+        saved_environment_.emplace_back(
+            name, previous != nullptr ? std::optional<std::string>(previous) : std::nullopt);
+        if (value.empty())
+            unsetenv(name.c_str());
+        else
+            setenv(name.c_str(), value.c_str(), 1);
+    }
+
+    static void Pump() {
+        layer::RunMessagePump();
+        while (platform::HasWindowMessage())
+            layer::RunMessagePump();
+    }
+
+    // Pumps as the game's frames do until the condition holds; false when it never does.
+    template <typename Condition>
+    static bool PumpUntil(Condition condition) {
+        return test::WaitUntil([&] {
+            Pump();
+            return condition();
+        });
+    }
+
+    // The input focus given to a window, and the layer taking the change in.
+    bool FocusOn(unsigned long window) {
+        if (!test::FocusWindow(screen_->Display(), window))
+            return false;
+        const int active = window == own_ ? 1 : 0;
+        return PumpUntil([&] { return layer::window_state.active == active; });
+    }
+
+    static bool Strike(KeySym key) { return test::StrikeKey(screen_->Display(), key); }
+    static bool StrikeWith(KeySym modifier, KeySym key) {
+        return test::StrikeKey(screen_->Display(), modifier, test::KeyStroke::kPress) &&
+               Strike(key) &&
+               test::StrikeKey(screen_->Display(), modifier, test::KeyStroke::kRelease);
+    }
+    static bool Type(const std::string& letters) {
+        for (const char letter : letters) {
+            if (!Strike(static_cast<KeySym>(XK_a + (letter - 'a'))))
+                return false;
+        }
+        return true;
+    }
+
+    // A key-input string made active (Esc cancels it), holding `text`; with the Japanese mode on,
+    // once a letter typed is seen composed (and taken back). -1 when that failed.
+    int Entry(bool japanese, const char* text = "") {
+        const int entry = layer::CreateTextInput(64, 1, 0, 0);
+        if (layer::ActivateTextInput(entry) != 0 || layer::SetTextInputString(text, entry) != 0)
+            return -1;
+        Pump();
+        if (!japanese)
+            return session_->SwitchJapanese(false) ? entry : -1;
+        if (!session_->SwitchJapanese(true)) {
+            ADD_FAILURE() << "the Japanese mode did not come on";
+            return -1;
+        }
+        if (!Type("a") || !PumpUntil([] { return Composition() == Sjis(u8"あ"); })) {
+            ADD_FAILURE() << "a letter is not composed: " << Composition();
+            return -1;
+        }
+        if (!Strike(XK_BackSpace) || !PumpUntil([] { return Composition().empty(); })) {
+            ADD_FAILURE() << "the letter composed is not taken back: " << Composition();
+            return -1;
+        }
+        return entry;
+    }
+
+    static std::string Typed(int entry) {
+        char typed[128] = {};
+        layer::GetTextInputString(typed, sizeof typed, entry);
+        return typed;
+    }
+    static std::string Composition() { return layer::ime_state.composition; }
+
+    // The key reads down in one of the reads while the condition is waited for.
+    bool ReadsDown(int key_code) {
+        bool down = false;
+        PumpUntil([&] {
+            char state[256] = {};
+            layer::ReadKeyboardState(state);
+            down = down || state[key_code] != 0;
+            return down;
+        });
+        return down;
+    }
+
+    bool Composes() const { return method_ != Method::kNone; }
+
+    static void TearDownTestSuite() {
+        session_.reset();
+        screen_.reset();
+    }
+
+    static inline std::optional<test::VirtualScreen> screen_;
+    static inline std::optional<test::InputMethodSession> session_;
+    static inline std::string session_name_;
+    const test::TypedTextConfirmScope typing_{false};
+    bool layer_started_ = false;
+    Method method_ = Method::kNone;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
+    Display* display_ = nullptr;
+    unsigned long own_ = 0;
+    std::optional<test::ShownXWindow> other_;
+};
+
+// "namae", converted and committed: the word is in the entry, and only the next Return ends it.
+TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTheNextReturn) {
+    if (!Composes())
+        GTEST_SKIP() << "no input method composes";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("namae"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"名前") && Composition().empty(); }))
+        << Typed(entry);
+    EXPECT_EQ(layer::GetTextInputState(entry), 0) << "the committing Return is the method's";
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
+    EXPECT_EQ(Typed(entry), Sjis(u8"名前"));
+}
+
+// Twelve and twenty kana committed at once arrive whole, in order.
+TEST_P(InputMethodOnAnXServer, LongCommitsArriveWhole) {
+    if (!Composes())
+        GTEST_SKIP() << "no input method composes";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    const std::pair<const char*, const char8_t*> commits[] = {
+        {"aiueokakikukekosasi", u8"あいうえおかきくけこさし"},
+        {"aiueokakikukekosasisusesotatituteto", u8"あいうえおかきくけこさしすせそたちつてと"},
+    };
+    std::string expected;
+    for (const auto& [romaji, kana] : commits) {
+        SCOPED_TRACE(romaji);
+        ASSERT_TRUE(Type(romaji));
+        ASSERT_TRUE(PumpUntil([&] { return Composition() == Sjis(kana); })) << Composition();
+        ASSERT_TRUE(Strike(XK_Return));
+        expected += Sjis(kana);
+        ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == expected; })) << Typed(entry);
+    }
+    EXPECT_EQ(layer::GetTextInputState(entry), 0);
+}
+
+// BackSpace and Esc inside a composition edit and cancel the composition, not the entry, whose
+// Esc would cancel it.
+TEST_P(InputMethodOnAnXServer, BackSpaceAndEscInsideACompositionAreTheMethods) {
+    if (!Composes())
+        GTEST_SKIP() << "no input method composes";
+    const int entry = Entry(true, "ab");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("kana"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"かな"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_BackSpace));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    EXPECT_EQ(Typed(entry), "ab");
+    ASSERT_TRUE(Strike(XK_Escape));
+    ASSERT_TRUE(PumpUntil([] { return Composition().empty(); })) << Composition();
+    EXPECT_EQ(layer::GetTextInputState(entry), 0) << "the entry goes on";
+    EXPECT_EQ(Typed(entry), "ab");
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
+    EXPECT_EQ(Typed(entry), "ab");
+}
+
+// With no entry up (the title) the method takes no key, its Japanese mode on: the title's keys
+// are the game's, and so are the keys of the method's own toggle (uim's Shift+Space, fcitx5's
+// Ctrl+Space), whose Space the game reads; the mode stays as it was.
+TEST_P(InputMethodOnAnXServer, WithNoEntryUpEveryKeyIsTheGamesAndTheModeStays) {
+    if (!Composes())
+        GTEST_SKIP() << "no input method composes";
+    const int first = Entry(true);
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(layer::DeleteTextInput(first), 0);
+    Pump();
+    ASSERT_TRUE(Strike(XK_z));
+    EXPECT_TRUE(ReadsDown(kZKey));
+    ASSERT_TRUE(Strike(XK_Return));
+    EXPECT_TRUE(ReadsDown(kReturnKey));
+    if (method_ != Method::kIbus) {
+        ASSERT_TRUE(StrikeWith(method_ == Method::kUim ? XK_Shift_L : XK_Control_L, XK_space));
+        EXPECT_TRUE(ReadsDown(kSpaceKey)) << "the toggle's Space is the game's";
+    }
+    EXPECT_EQ(Composition(), "");
+    const int entry = layer::CreateTextInput(64, 1, 0, 0);
+    ASSERT_EQ(layer::ActivateTextInput(entry), 0);
+    Pump();
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); }))
+        << "the Japanese mode on still: " << Composition();
+}
+
+// With the mode off, letters, arrows and Return act as keys, once each.
+TEST_P(InputMethodOnAnXServer, WithTheModeOffLettersArrowsAndReturnAreKeys) {
+    const int entry = Entry(false);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("abc"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abc"; })) << Typed(entry);
+    ASSERT_TRUE(Strike(XK_Left));
+    ASSERT_TRUE(Type("d"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abdc"; })) << Typed(entry);
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
+    EXPECT_EQ(Typed(entry), "abdc");
+    EXPECT_EQ(Composition(), "");
+}
+
+// A composition under way as the focus goes to another window and comes back: every method
+// drops it (ibus at once, fcitx5 and uim without a word), and none gives a way to set it again.
+// Nothing is shown after the return, and the first Return ends the entry.
+TEST_P(InputMethodOnAnXServer, ACompositionUnderWayAsTheFocusGoesAndComesBack) {
+    if (!Composes())
+        GTEST_SKIP() << "no input method composes";
+    const int entry = Entry(true, "ab");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("namae"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+    ASSERT_TRUE(FocusOn(other_->Id()));
+    ASSERT_TRUE(FocusOn(own_));
+    EXPECT_EQ(Composition(), "");
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }))
+        << "the first Return after the return is not swallowed";
+    EXPECT_EQ(Typed(entry), "ab");
+    EXPECT_EQ(Composition(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnXServer,
+                         testing::Values("ibus", "fcitx5", "uim", "none"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+}  // namespace
+#endif

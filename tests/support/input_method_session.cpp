@@ -1,0 +1,298 @@
+#include "tests/support/input_method_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <thread>
+
+#include "tests/support/bounded_wait.h"
+#include "tests/support/x_input.h"
+
+namespace test {
+namespace {
+
+constexpr auto kStartPatience = std::chrono::seconds(30);
+
+std::vector<char*> Pointers(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (std::string& string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The value of NAME='value'; in `dbus-launch --sh-syntax`'s output.
+std::string ShellValue(const std::string& output, const std::string& name) {
+    const std::string key = name + "=";
+    const std::size_t at = output.find(key);
+    if (at == std::string::npos)
+        return {};
+    std::size_t start = at + key.size();
+    const bool quoted = start < output.size() && output[start] == '\'';
+    start += quoted ? 1 : 0;
+    const std::size_t end = output.find(quoted ? '\'' : ';', start);
+    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+std::string Tail(const std::string& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::string last;
+    while (std::getline(in, line))
+        last = line;
+    return last;
+}
+
+// Whether the X input method server `name` is registered on the display's root window.
+bool XimServerRegistered(const std::string& display_name, const std::string& name) {
+    Display* display = XOpenDisplay(display_name.c_str());
+    if (display == nullptr)
+        return false;
+    const Atom servers = XInternAtom(display, "XIM_SERVERS", True);
+    const Atom wanted = XInternAtom(display, ("@server=" + name).c_str(), True);
+    bool found = false;
+    if (servers != None && wanted != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), servers, 0, 1024, False,
+                               XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+            data != nullptr) {
+            const Atom* atoms = reinterpret_cast<const Atom*>(data);
+            for (unsigned long i = 0; i < count; ++i)
+                found = found || atoms[i] == wanted;
+            XFree(data);
+        }
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
+}  // namespace
+
+InputMethodSession::Method MethodNamed(const std::string& name) {
+    if (name == "ibus")
+        return InputMethodSession::Method::kIbus;
+    if (name == "fcitx5")
+        return InputMethodSession::Method::kFcitx5;
+    if (name == "uim")
+        return InputMethodSession::Method::kUim;
+    return InputMethodSession::Method::kNone;
+}
+
+InputMethodSession::InputMethodSession(Method method, const std::string& display)
+    : method_(method), display_(display) {
+    const std::string home = home_.root().string();
+    const std::string runtime = home + "/run";
+    mkdir(runtime.c_str(), 0700);
+    environment_ = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                    "HOME=" + home,
+                    "XDG_RUNTIME_DIR=" + runtime,
+                    "XDG_CONFIG_HOME=" + home + "/.config",
+                    "LANG=ja_JP.UTF-8",
+                    "LC_ALL=ja_JP.UTF-8",
+                    "DISPLAY=" + display};
+    if (method == Method::kNone)
+        return;
+    int output[2];
+    if (pipe(output) != 0) {
+        failure_ = "dbus-launch: no pipe";
+        return;
+    }
+    const pid_t launch = fork();
+    if (launch == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        std::vector<std::string> command{"dbus-launch", "--sh-syntax"};
+        std::vector<char*> argv = Pointers(command);
+        std::vector<char*> envp = Pointers(environment_);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(output[1]);
+    std::string launched;
+    char buffer[512];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        launched.append(buffer, static_cast<std::size_t>(n));
+    close(output[0]);
+    waitpid(launch, nullptr, 0);
+    const std::string address = ShellValue(launched, "DBUS_SESSION_BUS_ADDRESS");
+    const std::string bus_pid = ShellValue(launched, "DBUS_SESSION_BUS_PID");
+    if (address.empty() || bus_pid.empty()) {
+        failure_ = "dbus-launch did not start a session bus (is dbus-x11 installed?)";
+        return;
+    }
+    started_.push_back(static_cast<pid_t>(std::stoi(bus_pid)));
+    environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
+    bus_ = address;
+    switch (method) {
+        case Method::kIbus:
+            StartIbus();
+            break;
+        case Method::kFcitx5:
+            StartFcitx5();
+            break;
+        case Method::kUim:
+            StartUim();
+            break;
+        case Method::kNone:
+            break;
+    }
+}
+
+// SDL finds ibus by the address file in the method's home.
+std::vector<std::string> InputMethodSession::ClientEnvironment() const {
+    const std::string home = home_.root().string();
+    return {"LANG=ja_JP.UTF-8",
+            "LC_ALL=ja_JP.UTF-8",
+            "HOME=" + home,
+            "XDG_CONFIG_HOME=" + home + "/.config",
+            "XMODIFIERS=" + modifiers_,
+            "SDL_IM_MODULE=" + sdl_module_,
+            "DBUS_SESSION_BUS_ADDRESS=" + bus_};
+}
+
+InputMethodSession::~InputMethodSession() {
+    for (auto it = started_.rbegin(); it != started_.rend(); ++it) {
+        kill(*it, SIGTERM);
+        waitpid(*it, nullptr, 0);
+    }
+}
+
+pid_t InputMethodSession::Spawn(const std::vector<std::string>& command, const std::string& log) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::freopen(log.c_str(), "w", stdout);
+        std::freopen(log.c_str(), "a", stderr);
+        std::vector<std::string> words = command;
+        std::vector<std::string> environment = environment_;
+        std::vector<char*> argv = Pointers(words);
+        std::vector<char*> envp = Pointers(environment);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    if (child > 0)
+        started_.push_back(child);
+    return child;
+}
+
+bool InputMethodSession::Run(const std::vector<std::string>& command, std::string* printed) {
+    int output[2];
+    if (pipe(output) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        close(output[0]);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<std::string> words = command;
+        std::vector<std::string> environment = environment_;
+        std::vector<char*> argv = Pointers(words);
+        std::vector<char*> envp = Pointers(environment);
+        execvpe(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(output[0]);
+    if (printed != nullptr)
+        *printed = text;
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// ibus's engine as `ibus engine` prints it.
+std::string InputMethodSession::IbusEngine() {
+    std::string printed;
+    Run({"ibus", "engine"}, &printed);
+    return printed.substr(0, printed.find('\n'));
+}
+
+// ibus-anthy starts in its Latin mode; its hiragana mode is set first.
+bool InputMethodSession::StartIbus() {
+    const std::string log = home_.path("ibus-daemon.log").string();
+    Run({"gsettings", "set", "org.freedesktop.ibus.engine.anthy.common", "input-mode", "0"});
+    Spawn({"ibus-daemon", "--replace", "--panel=disable"}, log);
+    if (!WaitUntil([&] { return Run({"ibus", "engine", "xkb:us::eng"}); }, kStartPatience)) {
+        failure_ = "ibus-daemon did not start (ibus, ibus-anthy): " + Tail(log);
+        return false;
+    }
+    modifiers_ = "@im=ibus";
+    sdl_module_ = "ibus";
+    return true;
+}
+
+bool InputMethodSession::StartFcitx5() {
+    const std::string log = home_.path("fcitx5.log").string();
+    home_.write(".config/fcitx5/profile",
+                "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=anthy\n\n"
+                "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+                "[Groups/0/Items/1]\nName=anthy\nLayout=\n\n[GroupOrder]\n0=Default\n");
+    Spawn({"fcitx5", "--disable=wayland,waylandim,kimpanel,notificationitem"}, log);
+    if (!WaitUntil([&] { return Run({"fcitx5-remote"}); }, kStartPatience)) {
+        failure_ = "fcitx5 did not start (fcitx5, fcitx5-anthy): " + Tail(log);
+        return false;
+    }
+    modifiers_ = "@im=fcitx";
+    sdl_module_ = "fcitx";
+    return true;
+}
+
+bool InputMethodSession::StartUim() {
+    const std::string log = home_.path("uim-xim.log").string();
+    const pid_t server = Spawn({"uim-xim", "--engine=anthy-utf8"}, log);
+    if (server <= 0 ||
+        !WaitUntil(
+            [&] {
+                return XimServerRegistered(display_, "uim") ||
+                       waitpid(server, nullptr, WNOHANG) != 0;
+            },
+            kStartPatience) ||
+        !XimServerRegistered(display_, "uim")) {
+        failure_ = "uim-xim did not start (uim-xim, uim-anthy, xfonts-base): " + Tail(log);
+        return false;
+    }
+    modifiers_ = "@im=uim";
+    return true;
+}
+
+bool InputMethodSession::SwitchJapanese(bool on) {
+    switch (method_) {
+        case Method::kIbus: {
+            // The command may answer a failure though the engine is switched.
+            const std::string engine = on ? "anthy" : "xkb:us::eng";
+            Run({"ibus", "engine", engine});
+            return WaitUntil([&] { return IbusEngine() == engine; }, kStartPatience);
+        }
+        case Method::kFcitx5:
+            return on ? Run({"fcitx5-remote", "-s", "anthy"}) && Run({"fcitx5-remote", "-o"})
+                      : Run({"fcitx5-remote", "-c"});
+        case Method::kUim:
+            // A window's context starts with the mode off.
+            if (!on)
+                return true;
+            return StrikeKey(display_, XK_Shift_L, KeyStroke::kPress) &&
+                   StrikeKey(display_, XK_space) &&
+                   StrikeKey(display_, XK_Shift_L, KeyStroke::kRelease);
+        case Method::kNone:
+            return !on;
+    }
+    return false;
+}
+
+}  // namespace test

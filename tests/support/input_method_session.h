@@ -1,0 +1,60 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/temp_tree.h"
+
+namespace test {
+
+// A real input method of the desktop, started headless on an X server of the test's own with a
+// D-Bus session and a home of its own: ibus with ibus-anthy and fcitx5 with fcitx5-anthy, which
+// SDL reaches over D-Bus, and uim-xim with Anthy, reached through the X input method protocol;
+// or none. Its Japanese mode is switched by the method's own command line (uim's toggle key is
+// struck: it has none for a program's context). Everything it started ends with the object.
+class InputMethodSession {
+  public:
+    enum class Method { kNone, kIbus, kFcitx5, kUim };
+
+    InputMethodSession(Method method, const std::string& display);
+    ~InputMethodSession();
+    InputMethodSession(const InputMethodSession&) = delete;
+    InputMethodSession& operator=(const InputMethodSession&) = delete;
+
+    // Empty once the method runs; else a line naming what did not start.
+    const std::string& Failure() const { return failure_; }
+    // The environment a desktop gives programs for the method, as NAME=VALUE entries, which the
+    // program sets before its window system starts.
+    std::vector<std::string> ClientEnvironment() const;
+    // The Japanese mode on or off; false when the method's command failed. uim's toggle acts on
+    // the window with the input focus, with text input on; a window's context starts with its
+    // mode off.
+    bool SwitchJapanese(bool on);
+
+  private:
+    pid_t Spawn(const std::vector<std::string>& command, const std::string& log);
+    // Runs a command of the method's to its end: whether it succeeded, and what it printed.
+    bool Run(const std::vector<std::string>& command, std::string* printed = nullptr);
+    std::string IbusEngine();
+    bool StartIbus();
+    bool StartFcitx5();
+    bool StartUim();
+
+    Method method_;
+    std::string display_;
+    TempTree home_;
+    std::vector<std::string> environment_;
+    // XMODIFIERS and SDL_IM_MODULE for the method, and the session's bus.
+    std::string modifiers_ = "@im=none";
+    std::string sdl_module_;
+    std::string bus_;
+    std::vector<pid_t> started_;
+    std::string failure_;
+};
+
+// The method a name in a test's parameter names: "ibus", "fcitx5", "uim" or "none".
+InputMethodSession::Method MethodNamed(const std::string& name);
+
+}  // namespace test
