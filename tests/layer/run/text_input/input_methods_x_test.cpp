@@ -24,6 +24,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/x11/x_window.h"
+#include "platform/xlib/x_input_context.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/input_method_session.h"
@@ -324,6 +325,79 @@ TEST_P(InputMethodOnAnXServer, ACompositionUnderWayAsTheFocusGoesAndComesBack) {
     EXPECT_EQ(Typed(entry), "ab");
     EXPECT_EQ(Composition(), "");
 }
+
+// The same with the game asking the method for its own window at the spot, as where the method
+// draws no composition through the game (it offers no callbacks).
+class SpotCompositionOnAnXServer : public InputMethodOnAnXServer {
+  protected:
+    void SetUp() override {
+        platform::PreferSpotCompositionForTests(true);
+        InputMethodOnAnXServer::SetUp();
+    }
+    void TearDown() override {
+        InputMethodOnAnXServer::TearDown();
+        platform::PreferSpotCompositionForTests(false);
+    }
+
+    // Where the method draws in the game's window, which the game leaves black here: the box
+    // of the pixels that are not black, in the window's pixels; empty while it draws nothing.
+    std::optional<test::PictureArea> MethodsDrawing(const std::string& file) const {
+        Display* display = XOpenDisplay(screen_->Display().c_str());
+        if (display == nullptr)
+            return std::nullopt;
+        int x = 0;
+        int y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, own_, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        XCloseDisplay(display);
+        const std::optional<test::RgbaImage> grab = screen_->Grab(x, y, 640, 480, file);
+        if (!grab)
+            return std::nullopt;
+        test::PictureArea box{grab->width, grab->height, 0, 0};
+        for (int row = 0; row < grab->height; ++row) {
+            for (int column = 0; column < grab->width; ++column) {
+                const std::size_t at = (static_cast<std::size_t>(row) * grab->width + column) * 4;
+                if (grab->pixels[at] == 0 && grab->pixels[at + 1] == 0 && grab->pixels[at + 2] == 0)
+                    continue;
+                box = {std::min(box.left, column), std::min(box.top, row),
+                       std::max(box.right, column + 1), std::max(box.bottom, row + 1)};
+            }
+        }
+        if (box.right <= box.left)
+            return std::nullopt;
+        return box;
+    }
+};
+
+// The composition is the method's to draw, at the entry's cursor (the baseline of the text's
+// line there) in the game's window; the game draws none, and the commit is typed as ever.
+TEST_P(SpotCompositionOnAnXServer, TheMethodDrawsTheCompositionAtTheEntrysCursor) {
+    if (std::getenv("QVARN_IMPORT") == nullptr)
+        GTEST_SKIP() << "no screen grabber: QVARN_IMPORT names none";
+    const int entry = layer::CreateTextInput(64, 1, 0, 0);
+    ASSERT_EQ(layer::ActivateTextInput(entry), 0);
+    ASSERT_EQ(layer::DrawTextInput(100, 200, entry), 0);
+    Pump();
+    const layer::Rect cursor = layer::ime_state.input_rect;
+    ASSERT_GT(cursor.bottom, cursor.top) << "the cursor told to the method";
+    ASSERT_TRUE(session_->SwitchJapanese(true));
+    ASSERT_TRUE(Type("namae"));
+    std::optional<test::PictureArea> drawn;
+    const std::string grab = tree.path("grab.png").string();
+    ASSERT_TRUE(PumpUntil([&] { return (drawn = MethodsDrawing(grab)).has_value(); }))
+        << "the method draws no composition";
+    EXPECT_NEAR(drawn->left, cursor.left, 2);
+    EXPECT_LT(drawn->top, cursor.bottom);
+    EXPECT_GE(drawn->bottom, cursor.bottom - 2);
+    EXPECT_EQ(Composition(), "") << "the game draws none";
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"なまえ"); })) << Typed(entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SpotCompositionOnAnXServer, testing::Values("uim"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnXServer,
                          testing::Values("ibus", "fcitx5", "uim", "none"),
