@@ -42,6 +42,10 @@ bool HoldsNoSave(long long bytes) {
     return bytes > static_cast<long long>(kLargestSaveBytes);
 }
 
+bool GoesFirst(const KeptCopy& copy) {
+    return copy.leftover || copy.stamp.size == 0;
+}
+
 std::size_t LastSeparator(const std::string& path) {
     std::size_t last = std::string::npos;
     for (std::size_t at = 0; at < path.size(); ++at) {
@@ -150,7 +154,7 @@ KeptCopies ListKeptCopies(const std::string& path) {
         if (layer::GetEntryStamp(copy.path.c_str(), &copy.stamp) != layer::kPathFile)
             continue;
         copies.bytes += copy.stamp.size;
-        if (!copy.leftover && copy.number <= kMostKeptCopies)
+        if (!GoesFirst(copy) && copy.number <= kMostKeptCopies)
             numbers.push_back(copy.number);
         copies.files.push_back(std::move(copy));
     }
@@ -165,7 +169,7 @@ KeptCopies ListKeptCopies(const std::string& path) {
             copy.number > kMostKeptCopies
                 ? copy.number + 0LL + kMostKeptCopies
                 : (copy.number - order.oldest + kMostKeptCopies) % kMostKeptCopies;
-        return std::tuple(!copy.leftover, !HoldsNoSave(copy.stamp.size), place);
+        return std::tuple(!GoesFirst(copy), !HoldsNoSave(copy.stamp.size), place);
     });
     return copies;
 }

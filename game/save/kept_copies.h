@@ -23,9 +23,14 @@ struct KeptCopy {
     bool leftover = false;
 };
 
+// Whether a copy goes before every copy that holds a save: one left going, or an empty file,
+// which holds none (where the file system has plain renames only, a keep cut short leaves one
+// under the copy's name it was taking).
+bool GoesFirst(const KeptCopy& copy);
+
 // The copies kept beside a save's file: the numbers every name takes, and the copies that count,
-// the plain files among them and those left going, in the order they give way (those left going,
-// those larger than any save, then the one kept longest ago), and the number of the newest.
+// the plain files among them and those left going, in the order they give way (those that go
+// first, those larger than any save, then the one kept longest ago), and the number of the newest.
 struct KeptCopies {
     std::set<int> numbers;
     std::vector<KeptCopy> files;

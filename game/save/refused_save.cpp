@@ -114,7 +114,7 @@ Room MakeRoomForACopy(KeptCopies& copies, const std::string& savePath, long long
     for (const KeptCopy& copy : copies.files) {
         if (!bounded.PastTheBound(bytes))
             break;
-        if (!copy.leftover && HoldsNoSave(bytes) && !HoldsNoSave(copy.stamp.size))
+        if (!GoesFirst(copy) && HoldsNoSave(bytes) && !HoldsNoSave(copy.stamp.size))
             break;
         const LetGo letGo = LetGoOf(copy, savePath, copies);
         if (letGo == LetGo::kRemoved || letGo == LetGo::kGone) {
@@ -182,8 +182,8 @@ bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
         return false;
     const ContentDigest bytes = *file.digest();
     for (const KeptCopy& copy : copies.files) {
-        // A copy left going goes at this keep: it keeps nothing.
-        if (copy.leftover || copy.stamp.size != static_cast<long long>(bytes.size))
+        // A copy that goes first at this keep keeps nothing.
+        if (GoesFirst(copy) || copy.stamp.size != static_cast<long long>(bytes.size))
             continue;
         std::optional<std::vector<std::uint8_t>> read;
         std::optional<ContentDigest> known = KnownBytesOf(copy, file.path());

@@ -9,7 +9,8 @@ struct stat;
 namespace platform {
 
 // What tells one file from another put at its name since: its disk and its number there, its
-// size, and the time its bytes last changed, to the nanosecond. A rename keeps all four.
+// size, and the time its bytes last changed, to the nanosecond. A rename keeps the first three,
+// and the time too except where the file system sets it at a rename (FAT through FUSE).
 struct FileIdentity {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;

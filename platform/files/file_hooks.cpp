@@ -1,7 +1,11 @@
 #include "platform/files/file_hooks.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 
 namespace platform {
 namespace {
@@ -79,6 +83,18 @@ void SetPlainRenamesOnly(bool only) {
 
 bool PlainRenamesOnly() {
     return plain_renames_only.load();
+}
+
+void TouchRenamedFile(const std::string& disk_path) {
+    struct stat status;
+    if (!plain_renames_only.load() || lstat(disk_path.c_str(), &status) != 0)
+        return;
+    timespec now;
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (now.tv_sec == status.st_mtim.tv_sec && now.tv_nsec == status.st_mtim.tv_nsec)
+        now.tv_nsec = (now.tv_nsec + 1) % 1000000000;
+    const timespec times[2] = {{0, UTIME_OMIT}, now};
+    utimensat(AT_FDCWD, disk_path.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
 void SetEntryChangeHook(EntryChangeHook hook, void* context) {

@@ -32,7 +32,8 @@ void SetReadDelayMilliseconds(int milliseconds);
 void SetFlushDelayMilliseconds(int milliseconds);
 
 // While set, the file system answers as exFAT or FAT through FUSE do: no rename that refuses to
-// replace (EINVAL) and no hard links (EPERM), only plain renames.
+// replace (EINVAL) and no hard links (EPERM), only plain renames; and, as FAT through FUSE does,
+// every rename gives the file renamed a new modification time.
 void SetPlainRenamesOnly(bool only);
 
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
@@ -49,6 +50,11 @@ bool TakeOpenFailure();
 
 // For the file layer: true while the file system is to have plain renames only.
 bool PlainRenamesOnly();
+
+// For the file layer: after each rename onto `disk_path`. While the file system is to have plain
+// renames only, gives the file there the time of now as its modification time (one nanosecond
+// more where that is the time it had, so that the rename always changes it).
+void TouchRenamedFile(const std::string& disk_path);
 
 // For the file layer: true while reads are denied.
 bool ReadsDenied();

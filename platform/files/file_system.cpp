@@ -185,6 +185,7 @@ bool CommitReplacementFile(ReplacementFile& replacement) {
         lstat(replacement.target_disk_path.c_str(), &status) == 0 && !IsOwnPlainFile(status);
     if (rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0)
         return false;
+    TouchRenamedFile(replacement.target_disk_path);
     // The new file is in place whatever this flush gives: a failure here loses nothing.
     FlushFolder(DiskFolderOf(replacement.target_disk_path));
     if (replaces_other)
@@ -229,7 +230,10 @@ bool RenamePath(std::string_view from_game_path, std::string_view to_game_path) 
         return false;
     const std::optional<std::string> to =
         ResolveWriteTarget(to_game_path, WriteReach::kEntry).disk_path;
-    return to && rename(from->c_str(), to->c_str()) == 0;
+    if (!to || rename(from->c_str(), to->c_str()) != 0)
+        return false;
+    TouchRenamedFile(*to);
+    return true;
 }
 
 FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path) {

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/files/file.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/game_path.h"
 
@@ -42,21 +43,33 @@ int HardLink(const char* from, const char* to) {
     return link(from, to);
 }
 
-// The new name taken by an exclusive create, then a plain rename onto the file made there. The
-// rename replaces only that empty file: another put at the name meanwhile is seen and kept.
+// Whether the name still holds the empty file made there, held open at `descriptor` (so that no
+// other file can take its number), with no other name and no bytes.
+bool HoldsOwnPlaceholder(const char* name, int descriptor) {
+    struct stat made;
+    struct stat there;
+    return fstat(descriptor, &made) == 0 && made.st_nlink == 1 && made.st_size == 0 &&
+           lstat(name, &there) == 0 && SameFile(made, there);
+}
+
+// The new name taken by an exclusive create, then a plain rename onto the empty file made there,
+// checked just before to be still at the name, empty: a file another program put there, or bytes
+// it wrote into that file, before the check are seen and kept. A file it puts there between the
+// check and the rename is replaced, and lost: the file system has no rename that refuses to
+// replace. A crash between the create and the rename leaves the empty file under the new name.
 FreshRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
     const int descriptor = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
         return errno == EEXIST ? FreshRename::kNameTaken : FreshRename::kFailed;
-    struct stat made;
-    const bool known = fstat(descriptor, &made) == 0;
-    close(descriptor);
-    struct stat there;
-    if (!known || lstat(to, &there) != 0 || !SameFile(made, there))
+    const File placeholder(descriptor);
+    TellEntryChange(to);
+    if (!HoldsOwnPlaceholder(to, descriptor))
         return FreshRename::kNameTaken;
-    if (rename(from, to) == 0)
+    if (rename(from, to) == 0) {
+        TouchRenamedFile(to);
         return FreshRename::kRenamed;
-    if (lstat(to, &there) == 0 && SameFile(made, there))
+    }
+    if (HoldsOwnPlaceholder(to, descriptor))
         unlink(to);
     return FreshRename::kFailed;
 }

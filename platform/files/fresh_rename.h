@@ -11,8 +11,9 @@ enum class FreshRename { kRenamed, kNameTaken, kFailed, kRefused };
 // Renames the entry at a disk path (anything but a folder; a link itself) to a disk path where
 // nothing is, never replacing what is there, and flushes the folder. Where the file system has
 // neither a no-replace rename nor hard links (exFAT or FAT through FUSE), the new name is first
-// taken by an exclusive create, and the rename made onto that file of its own while it is still
-// there.
+// taken by an exclusive create of an empty file, and the rename made onto that file once it is
+// checked to be still there: only a file another program puts at the name in the moment between
+// the check and the rename is replaced. A crash in between leaves the empty file at the new name.
 FreshRename RenameDiskEntryToFreshName(const std::string& from, const std::string& to);
 
 // Flushes a folder on disk, so that the names changed in it survive a crash.

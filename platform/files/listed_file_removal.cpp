@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <optional>
 
 #include "platform/files/file_hooks.h"
@@ -22,28 +23,49 @@ bool IsListedFile(const struct stat& status, const FileIdentity& listed) {
     return S_ISREG(status.st_mode) && IdentityOf(status) == listed;
 }
 
-// Takes the listed file under its name for the time of its removal. Unheld when it cannot be
-// opened or locked (no read permission, a file system without locks): the removal goes on, the
-// comparison after the rename alone telling. Busy while another removal holds it.
-enum class Hold { kHeld, kUnheld, kBusy, kGone, kAnother };
+// The listed file under another name, told by what a rename keeps of it: its disk, its number
+// there and its size (FAT through FUSE gives a file renamed the time of the rename). Sound while
+// the file is held open, so that no other file takes its number.
+bool IsListedFileRenamed(const struct stat& status, const FileIdentity& listed) {
+    return S_ISREG(status.st_mode) && static_cast<std::uint64_t>(status.st_dev) == listed.device &&
+           static_cast<std::uint64_t>(status.st_ino) == listed.inode &&
+           static_cast<std::int64_t>(status.st_size) == listed.size;
+}
+
+// Opens the file for reading, or, where it cannot be read (no read permission), as a path only:
+// either way it is held open and its number stays its own, though only a read handle locks it.
+int OpenListed(const std::string& path) {
+    if (!ReadsDenied()) {
+        const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor >= 0 || errno == ENOENT)
+            return descriptor;
+    }
+    return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+}
+
+// Takes the listed file under its name, held open for the time of its removal: locked (flock),
+// so that no other removal takes it meanwhile; open only where it cannot be locked (a path
+// handle, a file system without locks), the removal going on. Busy while another removal holds
+// it; closed where it cannot be opened at all, and then it stays.
+enum class Hold { kLocked, kOpen, kClosed, kBusy, kGone, kAnother };
 Hold HoldListed(const std::string& path, const FileIdentity& listed, std::optional<File>& held) {
     // Judged before the open too, since the open itself may act on a device put there.
     struct stat status;
     if (lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? Hold::kGone : Hold::kUnheld;
+        return errno == ENOENT ? Hold::kGone : Hold::kClosed;
     if (!IsListedFile(status, listed))
         return Hold::kAnother;
-    const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int descriptor = OpenListed(path);
     if (descriptor < 0)
-        return errno == ENOENT ? Hold::kGone : Hold::kUnheld;
+        return errno == ENOENT ? Hold::kGone : Hold::kClosed;
     held.emplace(descriptor);
     if (fstat(descriptor, &status) != 0)
-        return Hold::kUnheld;
+        return Hold::kClosed;
     if (!IsListedFile(status, listed))
         return Hold::kAnother;
     if (flock(descriptor, LOCK_EX | LOCK_NB) == 0)
-        return Hold::kHeld;
-    return errno == EWOULDBLOCK ? Hold::kBusy : Hold::kUnheld;
+        return Hold::kLocked;
+    return errno == EWOULDBLOCK ? Hold::kBusy : Hold::kOpen;
 }
 
 // Renames the file to the first free of the aside names: the name taken, or none.
@@ -86,8 +108,10 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
             return {ListedRemoval::kGone, {}};
         case Hold::kAnother:
             return {ListedRemoval::kAnother, {}};
-        case Hold::kHeld:
-        case Hold::kUnheld:
+        case Hold::kClosed:
+            return {ListedRemoval::kStays, {}};
+        case Hold::kLocked:
+        case Hold::kOpen:
             break;
     }
     bool failed = false;
@@ -98,7 +122,7 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
     struct stat status;
     if (lstat(going.c_str(), &status) != 0)
         return {ListedRemoval::kGone, {}};
-    const bool listedThere = IsListedFile(status, listed);
+    const bool listedThere = IsListedFileRenamed(status, listed);
     if (listedThere) {
         TellEntryChange(going);
         if (unlink(going.c_str()) == 0)

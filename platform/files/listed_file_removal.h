@@ -19,11 +19,14 @@ struct ListedRemovalResult {
 };
 
 // Removes the file at a game path only while its name still holds the file `listed` identifies.
-// The file is locked (flock) for the time of the removal, so that no other removal of it takes it
-// meanwhile; renamed, never over anything, to a name of the caller's own beside it (`aside`, an
-// ASCII name, + "-1" to "-16", the first free); compared there with the listing; and removed,
-// or, being another file, put back under its name. A file another removal holds locked is left
-// to it, as gone. Confined as every removal is: a name outside the game folder stays.
+// The file is held open and locked (flock) for the time of the removal, so that no other file
+// takes its number and no other removal takes it meanwhile; renamed, never over anything, to a
+// name of the caller's own beside it (`aside`, an ASCII name, + "-1" to "-16", the first free);
+// compared there with the listing by what a rename keeps (its disk, its number and its size,
+// not its time, which some file systems set at a rename); and removed, or, being another file,
+// put back under its name. A file another removal holds locked is left to it, as gone; one that
+// cannot be opened at all stays. Confined as every removal is: a name outside the game folder
+// stays.
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
                                      std::string_view aside);
 

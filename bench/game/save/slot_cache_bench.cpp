@@ -19,6 +19,7 @@
 #include "game/save/save_cache.h"
 #include "game/save/save_file.h"
 #include "game/save/slot_variables.h"
+#include "platform/files/file_hooks.h"
 #include "tests/support/counted_reads.h"
 
 namespace {
@@ -32,6 +33,15 @@ void CountReads(benchmark::State& state, const test::CountedReads& counted) {
     state.counters["read_bytes_per_store"] = benchmark::Counter(
         static_cast<double>(counted.bytes()), benchmark::Counter::kAvgIterations);
 }
+
+// The file layer's file system as one with plain renames only, for the object's life.
+class PlainRenamesOnly {
+  public:
+    explicit PlainRenamesOnly(bool only) { platform::SetPlainRenamesOnly(only); }
+    ~PlainRenamesOnly() { platform::SetPlainRenamesOnly(false); }
+    PlainRenamesOnly(const PlainRenamesOnly&) = delete;
+    PlainRenamesOnly& operator=(const PlainRenamesOnly&) = delete;
+};
 
 int CopiesIn(const std::filesystem::path& folder, const std::string& stem) {
     int copies = 0;
@@ -89,7 +99,9 @@ BENCHMARK(BM_WriteThenReadASlotVariable)->Unit(benchmark::kMillisecond);
 // save of its own, as two copies storing into one slot in turns do: the store keeps that file
 // beside the slot before it writes. With no copies beside the slot, the copy is moved away between
 // stores, out of the timing, so that each store keeps one; with the copies at their bound, each
-// store lets the oldest go.
+// store lets the oldest go. On a file system with plain renames only (the tests' stand-in for FAT
+// through FUSE, which gives every file renamed the time of the rename), each name is taken by an
+// empty file first.
 void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     DemoGameSession session(state, "slot-other-writer-bench");
     if (!session.started())
@@ -111,6 +123,7 @@ void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     const auto copiesBeside = static_cast<int>(state.range(0));
     for (int copy = 1; copy <= copiesBeside; ++copy)
         std::ofstream(folder / game::FormatText("SaveData02.sav.refused-%d", copy)) << copy;
+    const PlainRenamesOnly plainRenames(state.range(1) != 0);
     const test::CountedReads counted;
     std::int32_t value = 0;
     for (auto _ : state) {
@@ -132,9 +145,10 @@ void BM_StoreOverAnotherWritersFile(benchmark::State& state) {
     state.counters["save_bytes"] = static_cast<double>(other.size());
 }
 BENCHMARK(BM_StoreOverAnotherWritersFile)
-    ->ArgName("copies_beside")
-    ->Arg(0)
-    ->Arg(8)
+    ->ArgNames({"copies_beside", "plain_renames"})
+    ->Args({0, 0})
+    ->Args({8, 0})
+    ->Args({8, 1})
     ->Unit(benchmark::kMillisecond);
 
 // Reads of slots named by a text (command 221), each a name of its own that no file has: a million

@@ -160,7 +160,8 @@ TEST_F(CopiesGiveWay, TheCopyKeptFirstGoesFirstWhateverTimesToolsGiveTheFiles) {
 
 // Copy A of the game lists the copies and is about to let the one kept longest ago go when
 // another copy of the game, or another program, puts a file of its own under a copy's name: that
-// file stays on disk, and so does the file another program put on the slot.
+// file stays on disk, and so does the file another program put on the slot. So too on a file
+// system with plain renames only, where a rename gives the file a new time.
 TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
     enum class Meanwhile { kOtherGameStores, kOtherProgramPutsACopy };
     struct Case {
@@ -183,37 +184,41 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
          Meanwhile::kOtherProgramPutsACopy,
          ".refused-1"},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        fs::remove_all(Disk("Save"));
-        SaveCache first;
-        SaveCache second;
-        // Both copies of the game find the slot empty; then copies kept before, and another
-        // program's save on the slot.
-        Read(first);
-        Read(second);
-        MakeCopies(test.copies);
-        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-        const HeldCopyChange held({test.heldAt}, 0, [&] {
-            if (test.meanwhile == Meanwhile::kOtherGameStores) {
-                Store(second, 20);
-            } else {
-                fs::remove(Disk(CopyName(1)));
-                RenameOver(CopyName(1), SaveHolding(666, 10));
-            }
-        });
-        testing::internal::CaptureStderr();
-        Store(first, 10);
-        const std::string printed = testing::internal::GetCapturedStderr();
-        EXPECT_TRUE(held.ran());
-        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
-        EXPECT_EQ(ValueInFile(kSlot, kNumber), 10);
-        EXPECT_TRUE(OnDisk(onDisk, 555)) << printed;
-        EXPECT_TRUE(OnDisk(onDisk, test.meanwhile == Meanwhile::kOtherGameStores ? 20 : 666))
-            << printed;
-        EXPECT_FALSE(OnDisk(onDisk, test.copies.front() == 1 ? -1 : -9999))
-            << "the copy listed went";
-        EXPECT_EQ(NamesGivingWay(), 0);
+    for (const bool plainRenamesOnly : {false, true}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.what);
+            SCOPED_TRACE(plainRenamesOnly ? "plain renames only" : "no-replace renames");
+            platform::SetPlainRenamesOnly(plainRenamesOnly);
+            fs::remove_all(Disk("Save"));
+            SaveCache first;
+            SaveCache second;
+            // Both copies of the game find the slot empty; then copies kept before, and another
+            // program's save on the slot.
+            Read(first);
+            Read(second);
+            MakeCopies(test.copies);
+            RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+            const HeldCopyChange held({test.heldAt}, 0, [&] {
+                if (test.meanwhile == Meanwhile::kOtherGameStores) {
+                    Store(second, 20);
+                } else {
+                    fs::remove(Disk(CopyName(1)));
+                    RenameOver(CopyName(1), SaveHolding(666, 10));
+                }
+            });
+            testing::internal::CaptureStderr();
+            Store(first, 10);
+            const std::string printed = testing::internal::GetCapturedStderr();
+            EXPECT_TRUE(held.ran());
+            const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+            EXPECT_EQ(ValueInFile(kSlot, kNumber), 10);
+            EXPECT_TRUE(OnDisk(onDisk, 555)) << printed;
+            EXPECT_TRUE(OnDisk(onDisk, test.meanwhile == Meanwhile::kOtherGameStores ? 20 : 666))
+                << printed;
+            EXPECT_FALSE(OnDisk(onDisk, test.copies.front() == 1 ? -1 : -9999))
+                << "the copy listed went";
+            EXPECT_EQ(NamesGivingWay(), 0);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -112,53 +113,77 @@ TEST_F(CopiesGiveWay, CopiesReplacedAsTheyGoAreSaidOnce) {
     EXPECT_EQ(NamesGivingWay(), 0);
 }
 
-// A keep stopped between a copy's rename to its name of the game's own and its removal (the game
-// killed there) leaves that file; the next keep counts it as a copy, the first to go, and the
-// copies are within their bound again.
+// A keep stopped in the middle (the game killed there) leaves a file under a name it was taking:
+// the copy going, under the game's own name it was renamed to; or, where the file system has
+// plain renames only, the empty file that took a name before the rename onto it, the game's own
+// name or the name of the copy being kept. The next keep lets that file go first, and the copies
+// are within their bound again, each of the others still there.
 TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
-    MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
-    SaveCache writer;
-    Read(writer);
-    RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        platform::SetEntryChangeHook(
-            [](const std::string& diskPath, void*) {
-                if (diskPath.find("giving-way") != std::string::npos)
-                    _exit(0);
-            },
-            nullptr);
-        Store(writer, 10);
-        _exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped in the keep";
-    ASSERT_EQ(NamesGivingWay(), 1);
-    ASSERT_EQ(CopySizesOf(kSlot).size(), 7u);
+    struct Case {
+        const char* what;
+        bool plainRenamesOnly;
+        const char* stoppedAt;
+        int namesGivingWay;
+        std::size_t copies;
+    };
+    const std::vector<Case> cases = {
+        {"a copy under the game's own name", false, "giving-way", 1, 7},
+        {"an empty file under the game's own name, plain renames only", true, "giving-way", 1, 8},
+        {"an empty file under the name of the copy kept, plain renames only", true, ".refused-9", 0,
+         8},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(Disk("Save"));
+        platform::SetPlainRenamesOnly(test.plainRenamesOnly);
+        MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
+        SaveCache writer;
+        Read(writer);
+        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::SetEntryChangeHook(
+                [](const std::string& diskPath, void* stoppedAt) {
+                    if (diskPath.find(static_cast<const char*>(stoppedAt)) != std::string::npos)
+                        _exit(0);
+                },
+                const_cast<char*>(test.stoppedAt));
+            Store(writer, 10);
+            _exit(1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped in the keep";
+        ASSERT_EQ(NamesGivingWay(), test.namesGivingWay);
+        ASSERT_EQ(CopySizesOf(kSlot).size(), test.copies);
 
-    testing::internal::CaptureStderr();
-    Store(writer, 11);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(NamesGivingWay(), 0);
-    EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
-    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
-    EXPECT_EQ(ValueInFile(kSlot, kNumber), 11);
-    EXPECT_TRUE(OnDisk(onDisk, 555));
-    for (const std::int32_t copy : {-2, -3, -4, -5, -6, -7, -8})
-        EXPECT_TRUE(OnDisk(onDisk, copy)) << copy;
+        testing::internal::CaptureStderr();
+        Store(writer, 11);
+        testing::internal::GetCapturedStderr();
+        platform::SetPlainRenamesOnly(false);
+        EXPECT_EQ(NamesGivingWay(), 0);
+        const std::map<std::string, std::uintmax_t> copies = CopySizesOf(kSlot);
+        EXPECT_EQ(copies.size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        for (const auto& [name, size] : copies)
+            EXPECT_GT(size, 0u) << name;
+        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+        EXPECT_EQ(ValueInFile(kSlot, kNumber), 11);
+        EXPECT_TRUE(OnDisk(onDisk, 555));
+        for (const std::int32_t copy : {-2, -3, -4, -5, -6, -7, -8})
+            EXPECT_TRUE(OnDisk(onDisk, copy)) << copy;
+    }
 }
 
-// On a file system with plain renames only and no hard links (exFAT or FAT through FUSE), three
-// copies of the game storing in turns keep copies and let them go as anywhere: each one's last
-// value is on disk at the end.
+// On a file system with plain renames only and no hard links, where a rename gives the file the
+// time of the rename (FAT through FUSE), three copies of the game storing in turns keep copies
+// and let them go as anywhere: each one's last value is on disk at the end, and the copies are 8.
 TEST_F(CopiesGiveWay, AFileSystemWithPlainRenamesOnlyKeepsCopies) {
     platform::SetPlainRenamesOnly(true);
     SaveCache caches[3];
     std::int32_t last[3] = {};
     testing::internal::CaptureStderr();
-    for (int store = 0; store < 41; ++store) {
+    for (int store = 0; store < 60; ++store) {
         const int writer = store % 3;
         last[writer] = 1000 * writer + store + 1;
         Store(caches[writer], last[writer]);
@@ -166,6 +191,7 @@ TEST_F(CopiesGiveWay, AFileSystemWithPlainRenamesOnlyKeepsCopies) {
     const std::string printed = testing::internal::GetCapturedStderr();
     platform::SetPlainRenamesOnly(false);
     EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
     const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
     for (const std::int32_t value : last)
         EXPECT_TRUE(OnDisk(onDisk, value)) << value;

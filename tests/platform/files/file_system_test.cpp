@@ -26,6 +26,12 @@ namespace {
 using test::GamePathIn;
 using test::Sjis;
 
+struct stat StatusOf(const std::filesystem::path& path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status;
+}
+
 std::string ReadAll(platform::File& file) {
     std::string bytes(static_cast<std::size_t>(file.Size()), '\0');
     const std::int64_t count = file.Read(bytes.data(), bytes.size());
@@ -196,6 +202,65 @@ TEST(FileSystem, RenameToFreshNameNeverReplacesWhatIsThere) {
             << "folders stay";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Save")), {}), 3)
             << "nothing left beside them";
+    }
+    platform::SetPlainRenamesOnly(false);
+}
+
+// With plain renames only, a file another program puts at the new name, once the empty file of
+// the rename's own took it, is kept: renamed over that empty file, or written into it, before the
+// rename onto it. Nothing done meanwhile is the counter-case. A rename gives the file a new time
+// there, as FAT through FUSE does.
+TEST(FileSystem, RenameToFreshNameKeepsWhatAnotherPutsAtTheNameItTook) {
+    using platform::FreshRename;
+    enum class Meanwhile { kNothing, kRenamedOver, kWrittenInto };
+    struct Case {
+        const char* what;
+        Meanwhile meanwhile;
+        FreshRename renamed;
+        const char* atTheName;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", Meanwhile::kNothing, FreshRename::kRenamed, "refused"},
+        {"another file renamed over it", Meanwhile::kRenamedOver, FreshRename::kNameTaken, "other"},
+        {"bytes written into it", Meanwhile::kWrittenInto, FreshRename::kNameTaken, "other"},
+    };
+    platform::SetPlainRenamesOnly(true);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        test::TempTree tree;
+        tree.write("Save/System.sav", "refused");
+        struct Other {
+            const test::TempTree* tree;
+            Meanwhile meanwhile;
+        } other{&tree, test.meanwhile};
+        platform::SetEntryChangeHook(
+            [](const std::string& diskPath, void* context) {
+                const auto& other = *static_cast<Other*>(context);
+                if (!diskPath.ends_with("refused-1") || other.meanwhile == Meanwhile::kNothing)
+                    return;
+                if (other.meanwhile == Meanwhile::kWrittenInto) {
+                    other.tree->write("Save/System.sav.refused-1", "other");
+                } else {
+                    other.tree->write("Save/incoming", "other");
+                    std::filesystem::rename(other.tree->path("Save/incoming"), diskPath);
+                }
+            },
+            &other);
+        const std::string from = GamePathIn(tree, "Save\\System.sav");
+        const struct stat before = StatusOf(tree.path("Save/System.sav"));
+        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
+                  test.renamed);
+        platform::SetEntryChangeHook(nullptr, nullptr);
+        EXPECT_EQ(tree.read("Save/System.sav.refused-1"), test.atTheName);
+        if (test.renamed == FreshRename::kRenamed) {
+            const struct stat after = StatusOf(tree.path("Save/System.sav.refused-1"));
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_FALSE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                         after.st_mtim.tv_nsec == before.st_mtim.tv_nsec)
+                << "a new time";
+        } else {
+            EXPECT_EQ(tree.read("Save/System.sav"), "refused");
+        }
     }
     platform::SetPlainRenamesOnly(false);
 }

@@ -25,6 +25,24 @@ class ListedFileRemoval : public testing::Test {
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
+        platform::DenyReads(false);
+    }
+
+    // The file systems a removal meets, and a file it can open but not read.
+    struct Setting {
+        const char* what;
+        bool plainRenamesOnly;
+        bool unreadable;
+    };
+    static std::vector<Setting> Settings() {
+        return {{"no-replace renames", false, false},
+                {"plain renames that set the time (FAT through FUSE)", true, false},
+                {"a file that cannot be read", false, true},
+                {"a file that cannot be read, plain renames that set the time", true, true}};
+    }
+    void Use(const Setting& setting) {
+        platform::SetPlainRenamesOnly(setting.plainRenamesOnly);
+        platform::DenyReads(setting.unreadable);
     }
 
     layer::FileStamp Listed(const char* path) const {
@@ -69,9 +87,9 @@ class ListedFileRemoval : public testing::Test {
 };
 
 TEST_F(ListedFileRemoval, TheFileListedGoesAndNothingElse) {
-    for (const bool plainRenamesOnly : {false, true}) {
-        SCOPED_TRACE(plainRenamesOnly ? "plain renames only" : "no-replace renames");
-        platform::SetPlainRenamesOnly(plainRenamesOnly);
+    for (const Setting& setting : Settings()) {
+        SCOPED_TRACE(setting.what);
+        Use(setting);
         tree.write("Save/copy-1", "listed");
         tree.write("Save/other", "other");
         EXPECT_EQ(Remove(Listed("Save\\copy-1")), layer::kListedFileRemoved);
@@ -105,6 +123,26 @@ TEST_F(ListedFileRemoval, AnotherFileUnderTheNameIsLeftOrPutBack) {
     EXPECT_STREQ(leftAside, ".going-1-1");
     EXPECT_EQ(tree.read("Save/.going-1-1"), "third");
     EXPECT_EQ(tree.read("Save/copy-1"), "fourth");
+}
+
+// Another file of the listed one's size, put under its name as it is renamed (the listed one
+// deleted first, its number free to be given again), is told from it wherever a rename keeps no
+// time, and put back.
+TEST_F(ListedFileRemoval, AnotherFileOfTheSameSizeIsPutBack) {
+    for (const Setting& setting : Settings()) {
+        SCOPED_TRACE(setting.what);
+        Use(setting);
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        BeforeChanges({[&] {
+            std::filesystem::remove(tree.path("Save/copy-1"));
+            PutOther("copy-1", "LISTED");
+        }});
+        EXPECT_EQ(Remove(listed), layer::kListedFileAnother);
+        EXPECT_EQ(tree.read("Save/copy-1"), "LISTED");
+        EXPECT_EQ(Names(), std::vector<std::string>{"copy-1"});
+        std::filesystem::remove(tree.path("Save/copy-1"));
+    }
 }
 
 // A file that cannot go stays where it is: its rename fails, every name of the caller's is
