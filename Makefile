@@ -5,23 +5,34 @@ CTEST = ctest --output-on-failure -j$(JOBS) --test-dir
 # The project's own builds stop on any compiler warning.
 WERROR = -DQVARN_WERROR=ON
 
-.PHONY: all deps build test run bench test-asan test-tsan test-ubsan test-damage \
-	test-outside-close test-slot-orders test-synth-ends test-batch-lifetime test-focus-changes fuzz \
-	format
+.PHONY: all deps test-deps player build test run bench test-asan test-tsan test-ubsan \
+	test-damage test-outside-close test-slot-orders test-synth-ends test-batch-lifetime \
+	test-focus-changes fuzz format
 
 all: build
 
+# The player's packages; test-deps adds the tests' (both lists are in scripts/install-deps).
 deps:
 	scripts/install-deps
 
-build: deps
-	scripts/configure $(BUILD) $(WERROR)
+test-deps:
+	scripts/install-deps --tests
+
+# The player and the demo writer alone. A build folder made here leaves the tests and benchmarks
+# out, since their packages may be missing; one that has them keeps them.
+player: deps
+	[ -f $(BUILD)/build.ninja ] || \
+	  scripts/configure $(BUILD) $(WERROR) -DQVARN_TESTS=OFF -DQVARN_BENCH=OFF
+	cmake --build $(BUILD) -j$(JOBS) --target qvarn-player mkdemo
+
+build: test-deps
+	scripts/configure $(BUILD) $(WERROR) -DQVARN_TESTS=ON -DQVARN_BENCH=ON
 	cmake --build $(BUILD) -j$(JOBS)
 
 test: build
 	$(CTEST) $(BUILD)
 
-run: build
+run: player
 	$(BUILD)/tools/mkdemo $(BUILD)/demo
 	$(BUILD)/qvarn-player $(BUILD)/demo
 
@@ -30,7 +41,7 @@ bench: build
 
 # The player tests read the sanitized player's errors whole, so the leak check lists no
 # suppressions there, and some start it with a test library loaded before the sanitizer's.
-test-asan: deps
+test-asan: test-deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:verify_asan_link_order=0 \
@@ -40,7 +51,7 @@ test-asan: deps
 # the game's text and pictures, under the undefined-behaviour sanitizer with the conversions of
 # doubles out of an int's range.
 UBSAN_TEST_ENV = SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true
-test-ubsan: deps
+test-ubsan: test-deps
 	scripts/configure build-ubsan $(WERROR) -DQVARN_SANITIZE=undefined -DQVARN_BENCH=OFF
 	cmake --build build-ubsan -j$(JOBS) --target test_layer_graphics test_layer_graphics_gl \
 	  test_game_presentation test_game_presentation_gl
@@ -54,12 +65,12 @@ test-ubsan: deps
 
 # The sanitized player on damaged copies of the demo game (scripts/damage-run): a table of how
 # the runs ended, failing on a sanitizer report, a hang, a failed start with exit 0 or a lost save.
-test-damage: deps
+test-damage: test-deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target qvarn-player mkdemo qvapack test_constructor_marker
 	scripts/damage-run build-asan --jobs $(JOBS)
 
-test-tsan: deps
+test-tsan: test-deps
 	scripts/configure build-tsan $(WERROR) -DQVARN_SANITIZE=thread -DQVARN_BENCH=OFF
 	cmake --build build-tsan -j$(JOBS)
 	TSAN_OPTIONS=suppressions=$(CURDIR)/scripts/tsan.supp $(CTEST) build-tsan
@@ -75,7 +86,7 @@ test-outside-close: build
 # 1,000 random orders, two copies' keeps of a slot's file run in the middle of each other's, in
 # 1,000 random orders, copies of a game storing into one slot in turns 1,000 times, and the
 # copies' other cases (one that cannot go, a keep cut short), under the address sanitizer.
-test-slot-orders: deps
+test-slot-orders: test-deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target test_game_save
 	QVARN_SLOT_ORDERS=1000 QVARN_SLOT_STORES=1000 build-asan/tests/test_game_save \
@@ -85,7 +96,7 @@ test-slot-orders: deps
 # none waiting for the load: SYNTH_END_ORDERS orders under the address sanitizer, then under the
 # thread sanitizer; and the sanitized player ended by SIGTERM at random moments of its load.
 SYNTH_END_ORDERS ?= 200
-test-synth-ends: deps
+test-synth-ends: test-deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target test_platform qvarn-player test_player_runs
 	QVARN_SYNTH_END_ORDERS=$(SYNTH_END_ORDERS) SDL_AUDIODRIVER=dummy \
@@ -108,7 +119,7 @@ test-synth-ends: deps
 BATCH_SEEDS ?= 300
 GL_TEST_ENV = SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=true \
 	  ASAN_OPTIONS=detect_leaks=0
-test-batch-lifetime: deps
+test-batch-lifetime: test-deps
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
 	cmake --build build-asan -j$(JOBS) --target test_layer_graphics_gl test_game_program_gl
 	QVARN_BATCH_SEEDS=$(BATCH_SEEDS) $(GL_TEST_ENV) build-asan/tests/test_layer_graphics_gl \
@@ -144,7 +155,7 @@ test-focus-changes: build
 	  build-asan/tests/test_platform --gtest_filter='FocusHold*'
 
 FUZZ_SECONDS ?= 600
-fuzz: deps
+fuzz: test-deps
 	CC=clang CXX=clang++ scripts/configure build-fuzz $(WERROR) -DQVARN_FUZZ=ON -DQVARN_TESTS=ON -DQVARN_BENCH=OFF
 	cmake --build build-fuzz -j$(JOBS)
 	@for f in build-fuzz/tests/fuzz/fuzz_*; do \

@@ -44,13 +44,11 @@ endforeach()
 # entry header with the player's include path and definitions: the clang plugin of
 # tests/call_marks (${CALL_MARKS}) judges the declarations of the layer headers it reaches.
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/call_marks_packages.cmake)
 set(calls_up "")
 set(entry_header layer/core/layer_api.h)
 if(EXISTS ${SOURCE_DIR}/${entry_header})
-  if(NOT QVARN_CLANG OR NOT EXISTS "${CALL_MARKS}")
-    message(FATAL_ERROR "the map check needs clang++ and its plugin, built by the tests "
-      "(-DCALL_MARKS=<the plugin>; scripts/install-deps installs what it builds with)")
-  endif()
+  qvarn_require_call_marks()
   qvarn_player_flags(flags roots)
   list(TRANSFORM roots PREPEND "-fplugin-arg-call_marks-root=")
   execute_process(COMMAND ${QVARN_CLANG} -fsyntax-only -std=c++20 -x c++ -w -ferror-limit=0

@@ -10,7 +10,10 @@ cmake_minimum_required(VERSION 3.25)
 # nor is an entry that takes a struct declared before one that holds a CallUp; a template entry
 # that takes no function, a std::add_pointer_t of no function and a layer header the entry header
 # does not include are let be. Then a tree whose entry header the compiler cannot read: it is
-# named with its error.
+# named with its error. Without the check's plugin it fails as the check does, naming the
+# packages the plugin wants.
+include(${CMAKE_CURRENT_LIST_DIR}/call_marks_packages.cmake)
+qvarn_require_call_marks()
 file(REMOVE_RECURSE ${WORK})
 file(WRITE ${WORK}/game/map/view/map_view.cpp "")
 file(WRITE ${WORK}/game/map/tiles/tile_set.h "")

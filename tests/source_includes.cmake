@@ -285,7 +285,8 @@ endfunction()
 
 function(qvarn_found_includes files includers_out found_out unreadable_out)
   if(NOT QVARN_CLANG)
-    message(FATAL_ERROR "the include checks need clang++ (scripts/install-deps installs it)")
+    message(FATAL_ERROR
+      "the include checks need clang++ (scripts/install-deps --tests installs it)")
   endif()
   qvarn_player_flags(player_flags source_roots)
   list(GET files 0 probe)
