@@ -30,19 +30,6 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
-// The value of NAME='value'; in `dbus-launch --sh-syntax`'s output.
-std::string ShellValue(const std::string& output, const std::string& name) {
-    const std::string key = name + "=";
-    const std::size_t at = output.find(key);
-    if (at == std::string::npos)
-        return {};
-    std::size_t start = at + key.size();
-    const bool quoted = start < output.size() && output[start] == '\'';
-    start += quoted ? 1 : 0;
-    const std::size_t end = output.find(quoted ? '\'' : ';', start);
-    return output.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 std::string Tail(const std::string& file) {
     std::ifstream in(file);
     std::string line;
@@ -105,35 +92,33 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
                     "DISPLAY=" + display};
     if (method == Method::kNone)
         return;
+    // A session bus of the method's own; its address is the first line it prints.
     int output[2];
     if (pipe(output) != 0) {
-        failure_ = "dbus-launch: no pipe";
+        failure_ = "dbus-daemon: no pipe";
         return;
     }
-    const pid_t launch = fork();
-    if (launch == 0) {
+    const pid_t bus = fork();
+    if (bus == 0) {
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
-        std::vector<std::string> command{"dbus-launch", "--sh-syntax"};
+        std::vector<std::string> command{"dbus-daemon", "--session", "--nofork", "--print-address"};
         std::vector<char*> argv = Pointers(command);
         std::vector<char*> envp = Pointers(environment_);
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     close(output[1]);
-    std::string launched;
-    char buffer[512];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)
-        launched.append(buffer, static_cast<std::size_t>(n));
+    if (bus > 0)
+        started_.push_back(bus);
+    std::string address;
+    for (char c; read(output[0], &c, 1) == 1 && c != '\n';)
+        address += c;
     close(output[0]);
-    waitpid(launch, nullptr, 0);
-    const std::string address = ShellValue(launched, "DBUS_SESSION_BUS_ADDRESS");
-    const std::string bus_pid = ShellValue(launched, "DBUS_SESSION_BUS_PID");
-    if (address.empty() || bus_pid.empty()) {
-        failure_ = "dbus-launch did not start a session bus (is dbus-x11 installed?)";
+    if (address.empty()) {
+        failure_ = "dbus-daemon did not start a session bus (dbus-daemon)";
         return;
     }
-    started_.push_back(static_cast<pid_t>(std::stoi(bus_pid)));
     environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
     bus_ = address;
     switch (method) {
@@ -223,9 +208,11 @@ std::string InputMethodSession::IbusEngine() {
     return printed.substr(0, printed.find('\n'));
 }
 
-// ibus-anthy starts in its Latin mode; its hiragana mode is set first.
+// ibus-anthy starts in its Latin mode; its hiragana mode is set first, in settings kept in a file
+// of the method's home (no settings service needed).
 bool InputMethodSession::StartIbus() {
     const std::string log = home_.path("ibus-daemon.log").string();
+    environment_.push_back("GSETTINGS_BACKEND=keyfile");
     Run({"gsettings", "set", "org.freedesktop.ibus.engine.anthy.common", "input-mode", "0"});
     Spawn({"ibus-daemon", "--replace", "--panel=disable"}, log);
     if (!WaitUntil([&] { return Run({"ibus", "engine", "xkb:us::eng"}); }, kStartPatience)) {
