@@ -157,6 +157,8 @@ struct Direct3DContext {
     int CornerDrawSwitch = 0;
     // 1 after a successful start, kept while the interface is released after a loss.
     int Direct3DStarted = 0;
+    // Rebuilds of the display in a row after which the wanted interface was still gone.
+    int FailedRebuilds = 0;
     DeviceState Devices[kDeviceCount];
 };
 

@@ -1,17 +1,21 @@
 // A lost display: surfaces restored in place, or the whole display side rebuilt, every graph
 // flagged lost and the restore handler asked to load the pictures again; so too for a 3D object
-// the driver lost, seen at the frame after.
+// the driver lost, seen at the frame after. A rebuild that could not make the 3D object again is
+// tried again at the frames after, a few times.
 #include "layer/core/core_settings.h"
 #include "layer/core/input/input_system.h"
 #include "layer/core/layer_api.h"
 #include "layer/core/log/layer_log.h"
+#include "layer/core/routines/text_format.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/nested_pump.h"
+#include "layer/graphics/devices_3d/direct3d_context.h"
 #include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/drawing/draw_setters.h"
 #include "layer/graphics/drawing/draw_settings.h"
 #include "layer/graphics/drawing/mask_screen.h"
 #include "layer/graphics/graphs/graph_restore.h"
+#include "layer/graphics/screen/device_loss_texts.h"
 #include "layer/graphics/screen/display_side.h"
 #include "layer/graphics/screen/graphics_core.h"
 #include "layer/graphics/screen/graphics_services.h"
@@ -20,6 +24,32 @@
 #include "layer/media/movies/movie_handles.h"
 
 namespace layer {
+namespace {
+
+// The frames after a rebuild that left the 3D object gone try again this many times; each try
+// reloads every graph.
+constexpr int kMostRebuildRetries = 3;
+
+// A wanted 3D object is still gone after the rebuild: counted, and said once when the last try
+// has failed. A rebuild that made it again starts the count afresh.
+void NoteRebuildOutcome() {
+    if (IsDirect3DObjectGivenUp() == 0) {
+        direct3d.FailedRebuilds = 0;
+        return;
+    }
+    if (++direct3d.FailedRebuilds == kMostRebuildRetries + 1) {
+        char line[sizeof kRebuildsGivenUpFormat + 12];
+        FormatText(line, sizeof line, kRebuildsGivenUpFormat, direct3d.FailedRebuilds);
+        PrintConsoleText(line);
+    }
+}
+
+bool IsRebuildToRetry() {
+    return direct3d.FailedRebuilds > 0 && direct3d.FailedRebuilds <= kMostRebuildRetries &&
+           IsDirect3DWanted() != 0 && HasDirect3DObject() == 0;
+}
+
+}  // namespace
 
 int SetGraphRestoreHandler(GraphRestoreHandler handler) {
     draw_settings.restore_handler = handler != nullptr ? handler : ReloadLostGraphs;
@@ -70,7 +100,8 @@ int IsDirect3DObjectGivenUp() {
 }
 
 int RebuildLostDirect3DObject() {
-    if (core_settings.started == 0 || IsPumpNested() || IsDirect3DObjectLost() == 0) {
+    if (core_settings.started == 0 || IsPumpNested() ||
+        (IsDirect3DObjectLost() == 0 && !IsRebuildToRetry())) {
         return 0;
     }
     // The rebuild holds the display: a pump within it (the wait for the blank, a box of the
@@ -115,6 +146,7 @@ int RecreateGraphicsAfterLoss() {
     SetViewMatrix(kept.view.matrix);
     SetProjectionMatrix(kept.projection.matrix);
     SetTargetProjectionMatrix(kept.target_projection);
+    NoteRebuildOutcome();
     return 0;
 }
 

@@ -58,7 +58,9 @@ int RecreateGraphicsAfterLoss();
 // the driver lost: the display is to be rebuilt before it draws again.
 int IsDirect3DObjectGivenUp();
 // The display rebuilt, every graph restored, when the driver lost the 3D object since the last
-// frame; not in a pump nested in a layer routine, nor before the start is over. 0.
+// frame, or when the last rebuilds left it gone (tried at three frames in a row at most, then
+// left with one line on stderr); not in a pump nested in a layer routine, nor before the start is
+// over. 0.
 int RebuildLostDirect3DObject();
 int GetGdiSurfaceMode();
 int SetGdiSurfaceMode(int mode);

@@ -90,6 +90,29 @@ class TitleRestore : public DemoRun {
                << "after " << kPatience << " frames still " << fewest << " pixels differ";
     }
 
+    std::optional<test::RgbaImage> AsPng(const test::RgbaImage& image, const char* name) {
+        const std::filesystem::path file = folder_.tree().path(name);
+        if (!test::WritePng(file, image))
+            return std::nullopt;
+        return test::ReadPng(file);
+    }
+
+    // Pixels of which some colour channel differs by more than the tolerance.
+    static int DifferingPixels(const test::RgbaImage& a, const test::RgbaImage& b, int tolerance) {
+        if (a.width != b.width || a.height != b.height)
+            return std::max(a.width * a.height, 1);
+        int differing = 0;
+        for (std::size_t at = 0; at < a.pixels.size(); at += 4) {
+            for (std::size_t channel = 0; channel < 3; ++channel) {
+                if (std::abs(a.pixels[at + channel] - b.pixels[at + channel]) > tolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        return differing;
+    }
+
   private:
     static constexpr int kPatience = 400;
 
@@ -115,29 +138,6 @@ class TitleRestore : public DemoRun {
     static test::RgbaImage TitlePicture() {
         const tools::RgbaPicture picture = tools::DemoTitlePicture();
         return {picture.width, picture.height, picture.pixels};
-    }
-
-    std::optional<test::RgbaImage> AsPng(const test::RgbaImage& image, const char* name) {
-        const std::filesystem::path file = folder_.tree().path(name);
-        if (!test::WritePng(file, image))
-            return std::nullopt;
-        return test::ReadPng(file);
-    }
-
-    // Pixels of which some colour channel differs by more than the tolerance.
-    static int DifferingPixels(const test::RgbaImage& a, const test::RgbaImage& b, int tolerance) {
-        if (a.width != b.width || a.height != b.height)
-            return std::max(a.width * a.height, 1);
-        int differing = 0;
-        for (std::size_t at = 0; at < a.pixels.size(); at += 4) {
-            for (std::size_t channel = 0; channel < 3; ++channel) {
-                if (std::abs(a.pixels[at + channel] - b.pixels[at + channel]) > tolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        return differing;
     }
 };
 

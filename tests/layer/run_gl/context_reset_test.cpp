@@ -1,11 +1,16 @@
 // A GL context the driver loses (a GPU reset: the tests' stand-in scrambles every texture and
 // the context's reset status reports the reset) is a lost 3D object. The frame after it, or the
 // focus coming back to the full-screen window, rebuilds the display once on a new context, the
-// graph-restore handler called, and the picture is back. Without a reset nothing is rebuilt.
+// graph-restore handler called, and the first frame drawn after the rebuild is the whole picture
+// again, its text through the fonts' texture caches with it. A rebuild that cannot make the 3D
+// object again is tried again at the frames after, a few times, then left with one line.
+// Without a reset nothing is rebuilt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +18,14 @@
 #include "layer/core/window/window_state.h"
 #include "layer/graphics/devices_3d/direct3d_side.h"
 #include "layer/graphics/screen/graphics_services.h"
+#include "layer/media/fonts/font_record.h"
+#include "layer/media/fonts/font_table.h"
 #include "platform/display/display_hooks.h"
 #include "platform/display/presenter.h"
 #include "platform/files/game_path.h"
 #include "platform/window/message_queue.h"
 #include "tests/layer/graphics/graphics_fixture.h"
+#include "tests/layer/graphics/text_scene.h"
 #include "tests/layer/run/window/nested_pump_fixture.h"
 #include "tests/support/golden.h"
 
@@ -33,8 +41,18 @@ std::uint32_t Ramp(int x, int y) {
 
 class ContextReset : public test::NestedPump {
   protected:
+    void SetUp() override {
+        NestedPump::SetUp();
+        test::UseTextSceneGlyphs();
+    }
+    void TearDown() override {
+        NestedPump::TearDown();
+        platform::UseGlyphSource(nullptr);
+    }
+
     // The layer started on the GL route, drawing to the back screen, with the ramp loaded from
-    // a file, which the restore handler loads again.
+    // a file, which the restore handler loads again, and an edged and an anti-aliased font,
+    // which keep their glyphs in texture caches.
     void StartWithRamp(int window_mode) {
         Start(window_mode, false);
         ASSERT_EQ(layer::ChangeDrawTarget(layer::kDrawTargetBack), 0);
@@ -42,16 +60,28 @@ class ContextReset : public test::NestedPump {
             tree.write("ramp.bmp", test::Bmp24(32, 24, Ramp)).string());
         ramp_ = layer::OpenGraphFile(path.c_str(), 1, 0, 0);
         ASSERT_GE(ramp_, 0);
+        edged_ = layer::OpenFontHandle("", 16, -1, layer::kFontTypeEdge, -1, 1, 0, -1, -1);
+        smooth_ = layer::OpenFontHandle("", 16, -1, layer::kFontTypeAntiAlias, -1, -1, 0, -1, -1);
+        for (const int font : {edged_, smooth_}) {
+            const layer::FontRecord* record = layer::GetFontRecord(font);
+            ASSERT_NE(record, nullptr);
+            ASSERT_NE(record->texture_cache, 0) << "the text is not drawn through a texture";
+        }
         on_restore = [] { layer::ReloadAllGraphs(); };
         platform::RecordDisplayCalls(true);
     }
 
-    // A frame of the ramp on a backdrop, shown; the picture read back from the window's frame.
+    // A frame of the ramp and two lines of text on a backdrop, shown; the picture read back from
+    // the window's frame.
     test::RgbaImage ShowScene() const {
         layer::PaintRectangle(0, 0, 640, 480, layer::MakeScreenColor(90, 90, 90), 1);
         layer::PaintRectangle(0, 0, 640, 32, layer::MakeScreenColor(200, 160, 40), 1);
         layer::PaintGraph(8, 8, ramp_, 0);
         layer::PaintGraphStretched(48, 8, 112, 56, ramp_, 0);
+        layer::PrintTextWithFont(4, 60, "Edged text", layer::MakeScreenColor(255, 255, 255), edged_,
+                                 layer::MakeScreenColor(200, 0, 0), 0);
+        layer::PrintTextWithFont(4, 78, "Smooth text", layer::MakeScreenColor(255, 240, 0), smooth_,
+                                 0, 0);
         layer::ShowFrame();
         std::vector<std::uint32_t> pixels(kWidth * kHeight);
         platform::ReadRetainedFrame({0, 0, kWidth, kHeight}, pixels.data(), kWidth * 4);
@@ -70,6 +100,43 @@ class ContextReset : public test::NestedPump {
         return std::count(calls.begin(), calls.end(), "QueryDirect3D");
     }
 
+    // The picture as kept in a PNG and read back.
+    std::optional<test::RgbaImage> AsPng(const test::RgbaImage& image, const char* name) {
+        const std::filesystem::path file = tree.path(name);
+        if (!test::WritePng(file, image))
+            return std::nullopt;
+        return test::ReadPng(file);
+    }
+
+    // Frames shown one by one, up to `most`: the first drawn after a rebuild that made the 3D
+    // object again (the restore handler run and the object there before it was drawn) is
+    // returned with its number, the frames before it are dropped.
+    struct NumberedFrame {
+        int number;
+        test::RgbaImage picture;
+    };
+    std::optional<NumberedFrame> FirstFrameAfterARebuild(int most) const {
+        for (int frame = 0; frame < most; ++frame) {
+            const bool rebuilt = restores > 0 && layer::HasDirect3DObject() != 0;
+            test::RgbaImage shown = ShowScene();
+            if (rebuilt)
+                return NumberedFrame{frame, std::move(shown)};
+        }
+        return std::nullopt;
+    }
+
+    // The frame equals the undisturbed one at every pixel, both taken as PNGs.
+    testing::AssertionResult SameAsUndisturbed(const test::RgbaImage& shown,
+                                               const test::RgbaImage& undisturbed) {
+        const std::optional<test::RgbaImage> expected = AsPng(undisturbed, "undisturbed.png");
+        const std::optional<test::RgbaImage> actual = AsPng(shown, "shown.png");
+        if (!expected || !actual)
+            return testing::AssertionFailure() << "the frames cannot be kept as PNGs";
+        if (actual->pixels != expected->pixels)
+            return testing::AssertionFailure() << "the frame differs from the undisturbed one";
+        return testing::AssertionSuccess();
+    }
+
     void End() {
         layer::ShutdownLayer();
         ResetGraphics();
@@ -77,9 +144,11 @@ class ContextReset : public test::NestedPump {
         platform::DiscardWindowMessages();
     }
 
-    static constexpr int kWidth = 128;
-    static constexpr int kHeight = 64;
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 96;
     int ramp_ = -1;
+    int edged_ = -1;
+    int smooth_ = -1;
 };
 
 TEST_F(ContextReset, AResetIsRebuiltOnceAtTheNextFrameOrTheFocusReturnAndNoneElse) {
@@ -89,12 +158,15 @@ TEST_F(ContextReset, AResetIsRebuiltOnceAtTheNextFrameOrTheFocusReturnAndNoneEls
         bool reset;
         // The reset comes while the focus is away; else between two frames.
         bool while_away;
+        // The first frame drawn after the rebuild: the one after the frame that finds the reset,
+        // or the first after the focus's return; -1 without a rebuild.
+        int first_after_rebuild;
     } cases[] = {
-        {"a window, reset between frames", 1, true, false},
-        {"full screen, reset between frames", 0, true, false},
-        {"full screen, reset while away", 0, true, true},
-        {"a window, no reset", 1, false, false},
-        {"full screen, no reset, away and back", 0, false, true},
+        {"a window, reset between frames", 1, true, false, 1},
+        {"full screen, reset between frames", 0, true, false, 1},
+        {"full screen, reset while away", 0, true, true, 0},
+        {"a window, no reset", 1, false, false, -1},
+        {"full screen, no reset, away and back", 0, false, true, -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,13 +186,75 @@ TEST_F(ContextReset, AResetIsRebuiltOnceAtTheNextFrameOrTheFocusReturnAndNoneEls
             EXPECT_EQ(layer::PumpMessages(), 0);
             EXPECT_EQ(restores, c.reset ? 1 : 0) << "at the focus return";
         }
-        ShowScene();
+        const std::optional<NumberedFrame> first = FirstFrameAfterARebuild(2);
+        EXPECT_EQ(first ? first->number : -1, c.first_after_rebuild);
+        if (first) {
+            EXPECT_TRUE(SameAsUndisturbed(first->picture, before)) << "the first frame drawn";
+        }
         const test::RgbaImage after = ShowScene();
+        EXPECT_TRUE(SameAsUndisturbed(after, before)) << "a later frame";
         EXPECT_EQ(restores, c.reset ? 1 : 0);
         EXPECT_EQ(Direct3DQueries(), c.reset ? 1 : 0);
         EXPECT_EQ(layer::HasDirect3DObject(), 1);
         EXPECT_TRUE(
             test::MatchesPictureOnOtherRoute(after, before, "context_reset", {test::RouteRule{}}));
+        End();
+    }
+}
+
+// Each failed try runs the restore handler too (every graph was flagged lost), and each asks the
+// display object for the 3D object once.
+TEST_F(ContextReset, ARebuildThatFailsIsTriedAgainAtTheNextFramesAFewTimes) {
+    constexpr char kGivenUpLine[] = "The 3D device could not be made again";
+    const struct {
+        const char* name;
+        int window_mode;
+        // Tries of the rebuild that fail before one succeeds.
+        int failures;
+        // The first frame drawn after the rebuild that made the 3D object again; -1: none.
+        int first_after_rebuild;
+        // The tries made: the rebuild at the frame that finds the reset and the retries after.
+        long tries;
+        bool given_up;
+    } cases[] = {
+        {"a window, the rebuild fails once", 1, 1, 2, 2, false},
+        {"full screen, the rebuild fails once", 0, 1, 2, 2, false},
+        {"a window, the first three tries fail", 1, 3, 4, 4, false},
+        {"a window, every try fails", 1, 4, -1, 4, true},
+        {"full screen, every try fails", 0, 4, -1, 4, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        layer::SetRunWhileInactive(1);
+        StartWithRamp(c.window_mode);
+        const test::RgbaImage before = ShowScene();
+        restores = 0;
+        platform::DisplayCallLog().clear();
+        for (int failure = 0; failure < c.failures; ++failure)
+            platform::FailNextDisplayOperation(platform::DisplayOperation::kDirect3D);
+        platform::SimulateGlReset();
+        testing::internal::CaptureStderr();
+        const std::optional<NumberedFrame> first = FirstFrameAfterARebuild(8);
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first ? first->number : -1, c.first_after_rebuild);
+        if (first) {
+            EXPECT_TRUE(SameAsUndisturbed(first->picture, before)) << "the first frame drawn";
+        }
+        EXPECT_EQ(Direct3DQueries(), c.tries);
+        EXPECT_EQ(restores, c.tries);
+        EXPECT_EQ(layer::HasDirect3DObject(), c.given_up ? 0 : 1);
+        std::size_t lines = 0;
+        for (std::size_t at = said.find(kGivenUpLine); at != std::string::npos;
+             at = said.find(kGivenUpLine, at + 1))
+            ++lines;
+        EXPECT_EQ(lines, c.given_up ? 1U : 0U) << said;
+        if (c.given_up && c.window_mode == 0) {
+            // A return to the full-screen window still makes the 3D object again.
+            Post({Activation(0), Activation(1)});
+            EXPECT_EQ(layer::PumpMessages(), 0);
+            EXPECT_EQ(layer::HasDirect3DObject(), 1);
+            EXPECT_TRUE(SameAsUndisturbed(ShowScene(), before)) << "after the focus's return";
+        }
         End();
     }
 }
