@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/xlib/input_method_events.h"
+#include "platform/xlib/x_method_ends.h"
 #include "platform/xlib/x_preedit.h"
 #include "platform/xlib/xlib_own_function.h"
 
@@ -305,6 +306,19 @@ void ForgetCompositions() {
     }
 }
 
+void EndWindowContext(const void* context) {
+    const auto window = std::find_if(contexts.begin(), contexts.end(),
+                                     [&](const auto& made) { return made->context == context; });
+    if (window == contexts.end()) {
+        return;
+    }
+    if (!(*window)->preedit.IsEmpty()) {
+        SendComposition("", 0, 0);
+    }
+    // Its fonts are the display's still: freed with the record.
+    contexts.erase(window);
+}
+
 void PreferSpotCompositionForTests(bool prefer) {
     prefer_spot = prefer;
 }
@@ -333,19 +347,29 @@ extern "C" XIC XCreateIC(XIM method, ...) {
         ++count;
     }
     va_end(arguments);
-    if (style_at != values.size()) {
-        if (XIC context = platform::CreateForWindow(method, values, count, style_at)) {
-            return context;
-        }
+    if (platform::IsEndedMethod(method)) {
+        return nullptr;
     }
-    return platform::Create(method, values);
+    XIC context = style_at != values.size()
+                      ? platform::CreateForWindow(method, values, count, style_at)
+                      : nullptr;
+    if (context == nullptr) {
+        context = platform::Create(method, values);
+    }
+    if (context != nullptr) {
+        platform::NoteContextMade(method, context);
+    }
+    return context;
 }
 
-// The context goes before what it drew with (its fonts).
+// The context goes before what it drew with (its fonts); one its method's end freed is only
+// forgotten.
 extern "C" void XDestroyIC(XIC context) {
     static std::atomic<platform::DestroyContext> found{nullptr};
-    if (const auto destroy = platform::FoundXlibFunction(found, "XDestroyIC")) {
-        destroy(context);
+    if (platform::ForgetMadeContext(context)) {
+        if (const auto destroy = platform::FoundXlibFunction(found, "XDestroyIC")) {
+            destroy(context);
+        }
     }
     auto& contexts = platform::contexts;
     contexts.erase(std::remove_if(contexts.begin(), contexts.end(),

@@ -13,6 +13,10 @@ void SetInputMethodSpot(int x, int y);
 // Each window's context forgets the composition its method drew: the method starts anew.
 void ForgetCompositions();
 
+// A window's context (an XIC) its method took with it as it ended: forgotten, and the composition
+// it showed ended.
+void EndWindowContext(const void* context);
+
 // For tests: a method that offers both is asked for its own window at the spot rather than for
 // the composition through callbacks.
 void PreferSpotCompositionForTests(bool prefer);

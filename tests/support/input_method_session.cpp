@@ -1,6 +1,5 @@
 #include "tests/support/input_method_session.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <signal.h>
@@ -39,31 +38,16 @@ std::string Tail(const std::string& file) {
     return last;
 }
 
-// Whether the X input method server `name` is registered on the display's root window.
+// Whether the X input method server `name` runs on the display: it owns the selection of its
+// name while it does.
 bool XimServerRegistered(const std::string& display_name, const std::string& name) {
     Display* display = XOpenDisplay(display_name.c_str());
     if (display == nullptr)
         return false;
-    const Atom servers = XInternAtom(display, "XIM_SERVERS", True);
-    const Atom wanted = XInternAtom(display, ("@server=" + name).c_str(), True);
-    bool found = false;
-    if (servers != None && wanted != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, DefaultRootWindow(display), servers, 0, 1024, False,
-                               XA_ATOM, &type, &format, &count, &after, &data) == Success &&
-            data != nullptr) {
-            const Atom* atoms = reinterpret_cast<const Atom*>(data);
-            for (unsigned long i = 0; i < count; ++i)
-                found = found || atoms[i] == wanted;
-            XFree(data);
-        }
-    }
+    const Atom server = XInternAtom(display, ("@server=" + name).c_str(), True);
+    const bool owned = server != None && XGetSelectionOwner(display, server) != None;
     XCloseDisplay(display);
-    return found;
+    return owned;
 }
 
 }  // namespace
@@ -243,6 +227,7 @@ bool InputMethodSession::StartFcitx5() {
 bool InputMethodSession::StartUim() {
     const std::string log = home_.path("uim-xim.log").string();
     const pid_t server = Spawn({"uim-xim", "--engine=anthy-utf8"}, log);
+    uim_server_ = server;
     if (server <= 0 ||
         !WaitUntil(
             [&] {
@@ -256,6 +241,20 @@ bool InputMethodSession::StartUim() {
     }
     modifiers_ = "@im=uim";
     return true;
+}
+
+bool InputMethodSession::KillUimServer() {
+    if (uim_server_ <= 0 || kill(uim_server_, SIGKILL) != 0)
+        return false;
+    waitpid(uim_server_, nullptr, 0);
+    std::erase(started_, uim_server_);
+    uim_server_ = -1;
+    return true;
+}
+
+bool InputMethodSession::StartUimAgain() {
+    return WaitUntil([&] { return !XimServerRegistered(display_, "uim"); }, kStartPatience) &&
+           StartUim();
 }
 
 bool InputMethodSession::SwitchJapanese(bool on) {

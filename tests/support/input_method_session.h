@@ -32,6 +32,10 @@ class InputMethodSession {
     // the window with the input focus, with text input on; a window's context starts with its
     // mode off.
     bool SwitchJapanese(bool on);
+    // uim's server killed, as when the method quits under a running program, and started again
+    // for the programs that come after; false when it does not start again.
+    bool KillUimServer();
+    bool StartUimAgain();
 
   private:
     pid_t Spawn(const std::vector<std::string>& command, const std::string& log);
@@ -51,6 +55,7 @@ class InputMethodSession {
     std::string sdl_module_;
     std::string bus_;
     std::vector<pid_t> started_;
+    pid_t uim_server_ = -1;
     std::string failure_;
 };
 

@@ -47,8 +47,8 @@ class InputMethodOnAnXServer : public test::LayerTest,
                                public testing::WithParamInterface<const char*> {
   protected:
     // SDL reaches a method over the session bus it first connected to, once a process: one X
-    // server and one method serve every case of a process, and the cases of another method run
-    // in a process of their own (ctest runs each case so).
+    // server and one method serve every case of a process, repeated or not, to the process's end,
+    // and the cases of another method run in a process of their own (ctest runs each case so).
     void SetUp() override {
         if (std::getenv("QVARN_XVFB") == nullptr)
             GTEST_SKIP() << "no X server: QVARN_XVFB names none";
@@ -185,11 +185,6 @@ class InputMethodOnAnXServer : public test::LayerTest,
 
     bool Composes() const { return method_ != Method::kNone; }
 
-    static void TearDownTestSuite() {
-        session_.reset();
-        screen_.reset();
-    }
-
     static inline std::optional<test::VirtualScreen> screen_;
     static inline std::optional<test::InputMethodSession> session_;
     static inline std::string session_name_;
@@ -304,6 +299,28 @@ TEST_P(InputMethodOnAnXServer, WithTheModeOffLettersArrowsAndReturnAreKeys) {
     ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
     EXPECT_EQ(Typed(entry), "abdc");
     EXPECT_EQ(Composition(), "");
+}
+
+// uim quits under the game in the middle of a composition (its server killed): the composition
+// ends, and the keys type as with no method, the context the method took with it never used again,
+// to the game's end.
+TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithNone) {
+    if (method_ != Method::kUim)
+        GTEST_SKIP() << "the X input method's case";
+    const int entry = Entry(true, "ab");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    ASSERT_TRUE(session_->KillUimServer());
+    ASSERT_TRUE(PumpUntil([] { return Composition().empty(); })) << Composition();
+    ASSERT_TRUE(Type("xyz"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxyz"; })) << Typed(entry);
+    ASSERT_TRUE(FocusOn(other_->Id()));
+    ASSERT_TRUE(FocusOn(own_));
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
+    EXPECT_EQ(Typed(entry), "abxyz");
+    ASSERT_TRUE(session_->StartUimAgain()) << "uim-xim did not start again";
 }
 
 // A composition under way as the focus goes to another window and comes back: every method
