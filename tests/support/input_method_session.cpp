@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -78,20 +79,12 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
         return;
     // A session bus of the method's own; its address is the first line it prints.
     int output[2];
-    if (pipe(output) != 0) {
+    if (pipe2(output, O_CLOEXEC) != 0) {
         failure_ = "dbus-daemon: no pipe";
         return;
     }
-    const pid_t bus = fork();
-    if (bus == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        std::vector<std::string> command{"dbus-daemon", "--session", "--nofork", "--print-address"};
-        std::vector<char*> argv = Pointers(command);
-        std::vector<char*> envp = Pointers(environment_);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    const pid_t bus =
+        Start({"dbus-daemon", "--session", "--nofork", "--print-address"}, output[1], -1);
     close(output[1]);
     if (bus > 0)
         started_.push_back(bus);
@@ -139,11 +132,15 @@ InputMethodSession::~InputMethodSession() {
     }
 }
 
-pid_t InputMethodSession::Spawn(const std::vector<std::string>& command, const std::string& log) {
+// Forks and runs a command in the method's environment, its output and errors into the given
+// descriptors (-1: left as they are, or to nothing).
+pid_t InputMethodSession::Start(const std::vector<std::string>& command, int output, int errors) {
     const pid_t child = fork();
     if (child == 0) {
-        std::freopen(log.c_str(), "w", stdout);
-        std::freopen(log.c_str(), "a", stderr);
+        if (output >= 0)
+            dup2(output, STDOUT_FILENO);
+        if (errors >= 0)
+            dup2(errors, STDERR_FILENO);
         std::vector<std::string> words = command;
         std::vector<std::string> environment = environment_;
         std::vector<char*> argv = Pointers(words);
@@ -151,6 +148,14 @@ pid_t InputMethodSession::Spawn(const std::vector<std::string>& command, const s
         execvpe(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    return child;
+}
+
+pid_t InputMethodSession::Spawn(const std::vector<std::string>& command, const std::string& log) {
+    const int file = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const pid_t child = Start(command, file, file);
+    if (file >= 0)
+        close(file);
     if (child > 0)
         started_.push_back(child);
     return child;
@@ -158,21 +163,13 @@ pid_t InputMethodSession::Spawn(const std::vector<std::string>& command, const s
 
 bool InputMethodSession::Run(const std::vector<std::string>& command, std::string* printed) {
     int output[2];
-    if (pipe(output) != 0)
+    if (pipe2(output, O_CLOEXEC) != 0)
         return false;
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        close(output[0]);
-        std::freopen("/dev/null", "w", stderr);
-        std::vector<std::string> words = command;
-        std::vector<std::string> environment = environment_;
-        std::vector<char*> argv = Pointers(words);
-        std::vector<char*> envp = Pointers(environment);
-        execvpe(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t child = Start(command, output[1], nothing);
     close(output[1]);
+    if (nothing >= 0)
+        close(nothing);
     std::string text;
     char buffer[256];
     for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;)

@@ -38,6 +38,7 @@ class InputMethodSession {
     bool StartUimAgain();
 
   private:
+    pid_t Start(const std::vector<std::string>& command, int output, int errors);
     pid_t Spawn(const std::vector<std::string>& command, const std::string& log);
     // Runs a command of the method's to its end: whether it succeeded, and what it printed.
     bool Run(const std::vector<std::string>& command, std::string* printed = nullptr);
