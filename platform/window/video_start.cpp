@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/system/session_bus.h"
 #include "platform/text/formatted_text.h"
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
@@ -57,6 +58,8 @@ bool IsDrawnFormat(Uint32 format) {
 VideoStart StartVideo() {
     const XConnectionRefusalWatch watch;
     refusal_met.reset();
+    // SDL's first start of every run is the video's (the desktop's reading or the window).
+    KeepTheSessionBusUnlaunched();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         refusal_met = watch.Refusal();
         return refusal_met ? VideoStart::kRefused : VideoStart::kFailed;
