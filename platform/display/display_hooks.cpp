@@ -30,6 +30,8 @@ struct DisplayHooks {
     SteppingClock clock;
     bool gl_reset = false;
     bool gl_reset_notification_refused = false;
+    bool recording_swaps = false;
+    std::vector<SwappedPicture> swaps;
 };
 
 DisplayHooks hooks;
@@ -69,6 +71,18 @@ bool TakeSimulatedGlReset() {
 
 bool IsGlResetNotificationRefused() {
     return hooks.gl_reset_notification_refused;
+}
+
+void RecordGlSwaps(bool on) {
+    hooks.recording_swaps = on;
+}
+
+bool IsRecordingGlSwaps() {
+    return hooks.recording_swaps;
+}
+
+std::vector<SwappedPicture>& GlSwapLog() {
+    return hooks.swaps;
 }
 
 void ForceDisplayFormat(ForcedDisplayFormat format) {
@@ -129,6 +143,8 @@ void ResetDisplayHooks() {
     hooks.clock = {};
     hooks.gl_reset = false;
     hooks.gl_reset_notification_refused = false;
+    hooks.recording_swaps = false;
+    hooks.swaps.clear();
 }
 
 }  // namespace platform

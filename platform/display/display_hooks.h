@@ -1,7 +1,8 @@
 #pragma once
 
 // Test hooks of the display stand-in: refusals on demand, lost surfaces, forced display
-// formats, a log of the calls made and a time source that tests step.
+// formats, a log of the calls made and of the pictures swapped through GL, and a time source
+// that tests step.
 
 #include <cstdint>
 #include <string>
@@ -38,6 +39,18 @@ void RefuseGlResetNotification(bool refused);
 bool TakeSimulatedGlReset();
 // For the GL context: true while contexts that tell of a reset are refused.
 bool IsGlResetNotificationRefused();
+
+// What the window's framebuffer held at a swap through GL, which the window shows after it:
+// rows top first, 0x00RRGGBB.
+struct SwappedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+// Every swap through GL keeps its picture while recording is on.
+void RecordGlSwaps(bool on);
+bool IsRecordingGlSwaps();
+std::vector<SwappedPicture>& GlSwapLog();
 
 enum class ForcedDisplayFormat {
     kNone,

@@ -15,7 +15,8 @@ DisplayRect FrameLayout(int window_width, int window_height);
 // The retained frame's GPU copy while the GL context lives (made on first use), else null.
 GlSurface* FrameGpuCopy();
 // Shows the whole frame through GL: nearest-neighbour scaled into its layout, flipped to the
-// window's bottom-up rows, black bars beside it, and swapped.
+// window's bottom-up rows, black bars beside it, and swapped. The driver's reset status is asked
+// first: on a context it lost nothing is shown, and -1 returned.
 int ShowFrameThroughGl();
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // A GL context the driver loses (a GPU reset: the tests' stand-in scrambles every texture and
-// the context's reset status reports the reset) is a lost 3D object. The frame after it, or the
-// focus coming back to the full-screen window, rebuilds the display once on a new context, the
+// the context's reset status reports the reset) is a lost 3D object. A frame drawn on it is never
+// shown: the window keeps the last good picture. The frame that finds it, or the focus coming
+// back to the full-screen window, rebuilds the display once on a new context, the
 // graph-restore handler called, and the first frame drawn after the rebuild is the whole picture
 // again, its text through the fonts' texture caches with it. A rebuild that cannot make the 3D
 // object again is tried again at the frames after, a few times, then left with one line.
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,6 +52,8 @@ class ContextReset : public test::NestedPump {
     void TearDown() override {
         NestedPump::TearDown();
         platform::UseGlyphSource(nullptr);
+        platform::RecordGlSwaps(false);
+        platform::GlSwapLog().clear();
     }
 
     // The layer started on the GL route, drawing to the back screen, with the ramp loaded from
@@ -71,25 +77,52 @@ class ContextReset : public test::NestedPump {
         platform::RecordDisplayCalls(true);
     }
 
-    // A frame of the ramp and two lines of text on a backdrop, shown; the picture read back from
-    // the window's frame.
-    test::RgbaImage ShowScene() const {
-        layer::PaintRectangle(0, 0, 640, 480, layer::MakeScreenColor(90, 90, 90), 1);
-        layer::PaintRectangle(0, 0, 640, 32, layer::MakeScreenColor(200, 160, 40), 1);
-        layer::PaintGraph(8, 8, ramp_, 0);
-        layer::PaintGraphStretched(48, 8, 112, 56, ramp_, 0);
-        layer::PrintTextWithFont(4, 60, "Edged text", layer::MakeScreenColor(255, 255, 255), edged_,
-                                 layer::MakeScreenColor(200, 0, 0), 0);
-        layer::PrintTextWithFont(4, 78, "Smooth text", layer::MakeScreenColor(255, 240, 0), smooth_,
-                                 0, 0);
+    // The scene's draws in order: the ramp and two lines of text on a backdrop.
+    static constexpr int kSceneDraws = 6;
+    std::array<std::function<void()>, kSceneDraws> SceneDraws() const {
+        return {
+            [] { layer::PaintRectangle(0, 0, 640, 480, layer::MakeScreenColor(90, 90, 90), 1); },
+            [] { layer::PaintRectangle(0, 0, 640, 32, layer::MakeScreenColor(200, 160, 40), 1); },
+            [this] { layer::PaintGraph(8, 8, ramp_, 0); },
+            [this] { layer::PaintGraphStretched(48, 8, 112, 56, ramp_, 0); },
+            [this] {
+                layer::PrintTextWithFont(4, 60, "Edged text", layer::MakeScreenColor(255, 255, 255),
+                                         edged_, layer::MakeScreenColor(200, 0, 0), 0);
+            },
+            [this] {
+                layer::PrintTextWithFont(4, 78, "Smooth text", layer::MakeScreenColor(255, 240, 0),
+                                         smooth_, 0, 0);
+            },
+        };
+    }
+
+    // A frame of the scene, shown; the picture read back from the window's frame. `before_draw`
+    // runs before each draw with its number, and before the frame is shown with kSceneDraws.
+    test::RgbaImage ShowScene(const std::function<void(int)>& before_draw = nullptr) const {
+        int draw = 0;
+        for (const std::function<void()>& paint : SceneDraws()) {
+            if (before_draw)
+                before_draw(draw++);
+            paint();
+        }
+        if (before_draw)
+            before_draw(kSceneDraws);
         layer::ShowFrame();
         std::vector<std::uint32_t> pixels(kWidth * kHeight);
         platform::ReadRetainedFrame({0, 0, kWidth, kHeight}, pixels.data(), kWidth * 4);
+        return ToRgba(pixels.data(), kWidth);
+    }
+
+    // The scene's corner of 0x00RRGGBB rows `stride` pixels apart.
+    static test::RgbaImage ToRgba(const std::uint32_t* pixels, int stride) {
         test::RgbaImage image{kWidth, kHeight, {}};
-        for (const std::uint32_t pixel : pixels) {
-            for (const int shift : {16, 8, 0})
-                image.pixels.push_back(static_cast<std::uint8_t>(pixel >> shift));
-            image.pixels.push_back(255);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * stride + x];
+                for (const int shift : {16, 8, 0})
+                    image.pixels.push_back(static_cast<std::uint8_t>(pixel >> shift));
+                image.pixels.push_back(255);
+            }
         }
         return image;
     }
@@ -137,6 +170,73 @@ class ContextReset : public test::NestedPump {
         return testing::AssertionSuccess();
     }
 
+    // Pictures alike within the GL tolerance, both taken as PNGs.
+    testing::AssertionResult Alike(const test::RgbaImage& shown, const test::RgbaImage& expected) {
+        const std::optional<test::RgbaImage> want = AsPng(expected, "expected.png");
+        const std::optional<test::RgbaImage> got = AsPng(shown, "shown.png");
+        if (!want || !got)
+            return testing::AssertionFailure() << "the pictures cannot be kept as PNGs";
+        int differing = 0;
+        for (std::size_t pixel = 0; pixel < got->pixels.size(); pixel += 4) {
+            for (std::size_t channel = pixel; channel < pixel + 3; ++channel) {
+                if (std::abs(got->pixels[channel] - want->pixels[channel]) > kGlTolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        if (differing != 0)
+            return testing::AssertionFailure() << differing << " pixels differ";
+        return testing::AssertionSuccess();
+    }
+
+    // What disturbs the display in the frame kLossFrame of a run.
+    enum class Loss {
+        kNone,
+        // The display lost once the frame is shown, and restored.
+        kDisplay,
+        // The GL context reset before a draw of the frame, or before it is shown.
+        kContext,
+    };
+    struct FramesRun {
+        // The scene's corner of every picture the window was given to show, in order.
+        std::vector<test::RgbaImage> shown;
+        int restores = 0;
+        long rebuilds = 0;
+    };
+
+    // kFrames frames of the scene in a window, every swap through GL kept; a context reset comes
+    // before draw `before_draw` of frame kLossFrame (kSceneDraws: before the frame is shown).
+    FramesRun RunFrames(Loss loss, int before_draw = 0) {
+        FramesRun run;
+        StartWithRamp(1);
+        restores = 0;
+        platform::DisplayCallLog().clear();
+        platform::GlSwapLog().clear();
+        platform::RecordGlSwaps(true);
+        for (int frame = 0; frame < kFrames; ++frame) {
+            ShowScene([&](int draw) {
+                if (loss == Loss::kContext && frame == kLossFrame && draw == before_draw)
+                    platform::SimulateGlReset();
+            });
+            if (loss == Loss::kDisplay && frame == kLossFrame) {
+                platform::SimulateDisplayLoss();
+                EXPECT_EQ(layer::RecreateGraphicsAfterLoss(), 0);
+            }
+        }
+        for (const platform::SwappedPicture& swapped : platform::GlSwapLog()) {
+            EXPECT_GE(swapped.width, kWidth);
+            EXPECT_GE(swapped.height, kHeight);
+            if (swapped.width >= kWidth && swapped.height >= kHeight)
+                run.shown.push_back(ToRgba(swapped.pixels.data(), swapped.width));
+        }
+        platform::RecordGlSwaps(false);
+        run.restores = restores;
+        run.rebuilds = Direct3DQueries();
+        End();
+        return run;
+    }
+
     void End() {
         layer::ShutdownLayer();
         ResetGraphics();
@@ -146,6 +246,11 @@ class ContextReset : public test::NestedPump {
 
     static constexpr int kWidth = 160;
     static constexpr int kHeight = 96;
+    static constexpr int kFrames = 4;
+    static constexpr int kLossFrame = 1;
+    // Both pictures come through GL; a driver may round a blend by a step from one context to
+    // the next, while a frame drawn on a lost context is off by far more.
+    static constexpr int kGlTolerance = 2;
     int ramp_ = -1;
     int edged_ = -1;
     int smooth_ = -1;
@@ -256,6 +361,46 @@ TEST_F(ContextReset, ARebuildThatFailsIsTriedAgainAtTheNextFramesAFewTimes) {
             EXPECT_TRUE(SameAsUndisturbed(ShowScene(), before)) << "after the focus's return";
         }
         End();
+    }
+}
+
+// Frame by frame, every picture the window is given to show is the undisturbed one before the
+// loss and, from the rebuild on, what the restore after a lost display shows, wherever among the
+// frame's draws the reset comes: the frame drawn on the lost context is never shown. Without a
+// reset every frame is shown and nothing is rebuilt.
+TEST_F(ContextReset, NoFrameDrawnOnALostContextIsShown) {
+    const FramesRun undisturbed = RunFrames(Loss::kNone);
+    ASSERT_EQ(undisturbed.shown.size(), static_cast<std::size_t>(kFrames)) << "every frame shown";
+    for (const test::RgbaImage& shown : undisturbed.shown)
+        EXPECT_TRUE(Alike(shown, undisturbed.shown.front()));
+    EXPECT_EQ(undisturbed.restores, 0);
+    EXPECT_EQ(undisturbed.rebuilds, 0);
+
+    // The frames before the loss, then what the window showed from the lost display's restore on.
+    const FramesRun display_lost = RunFrames(Loss::kDisplay);
+    ASSERT_GT(display_lost.shown.size(), static_cast<std::size_t>(kLossFrame + 1));
+    std::vector<test::RgbaImage> expected(undisturbed.shown.begin(),
+                                          undisturbed.shown.begin() + kLossFrame);
+    expected.insert(expected.end(), display_lost.shown.begin() + kLossFrame + 1,
+                    display_lost.shown.end());
+
+    const struct {
+        const char* name;
+        int before_draw;
+    } cases[] = {
+        {"a reset before the frame's first draw", 0},
+        {"a reset between its draws", 3},
+        {"a reset after its last draw, before it is shown", kSceneDraws},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FramesRun reset = RunFrames(Loss::kContext, c.before_draw);
+        EXPECT_EQ(reset.shown.size(), expected.size());
+        for (std::size_t picture = 0; picture < std::min(reset.shown.size(), expected.size());
+             ++picture)
+            EXPECT_TRUE(Alike(reset.shown[picture], expected[picture])) << "picture " << picture;
+        EXPECT_EQ(reset.restores, 1);
+        EXPECT_EQ(reset.rebuilds, 1);
     }
 }
 
