@@ -77,6 +77,17 @@ class ContextReset : public test::NestedPump {
         platform::RecordDisplayCalls(true);
     }
 
+    // The layer started as the game runs it (on while another program has the focus), the scene
+    // shown undisturbed, and the restores and display calls counted from then on.
+    test::RgbaImage UndisturbedScene(int window_mode) {
+        layer::SetRunWhileInactive(1);
+        StartWithRamp(window_mode);
+        const test::RgbaImage before = ShowScene();
+        restores = 0;
+        platform::DisplayCallLog().clear();
+        return before;
+    }
+
     // The scene's draws in order: the ramp and two lines of text on a backdrop.
     static constexpr int kSceneDraws = 6;
     std::array<std::function<void()>, kSceneDraws> SceneDraws() const {
@@ -275,11 +286,7 @@ TEST_F(ContextReset, AResetIsRebuiltOnceAtTheNextFrameOrTheFocusReturnAndNoneEls
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        layer::SetRunWhileInactive(1);
-        StartWithRamp(c.window_mode);
-        const test::RgbaImage before = ShowScene();
-        restores = 0;
-        platform::DisplayCallLog().clear();
+        const test::RgbaImage before = UndisturbedScene(c.window_mode);
         if (c.while_away) {
             Post({Activation(0)});
             EXPECT_EQ(layer::PumpMessages(), 0);
@@ -330,11 +337,7 @@ TEST_F(ContextReset, ARebuildThatFailsIsTriedAgainAtTheNextFramesAFewTimes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        layer::SetRunWhileInactive(1);
-        StartWithRamp(c.window_mode);
-        const test::RgbaImage before = ShowScene();
-        restores = 0;
-        platform::DisplayCallLog().clear();
+        const test::RgbaImage before = UndisturbedScene(c.window_mode);
         for (int failure = 0; failure < c.failures; ++failure)
             platform::FailNextDisplayOperation(platform::DisplayOperation::kDirect3D);
         platform::SimulateGlReset();
