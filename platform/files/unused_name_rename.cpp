@@ -1,4 +1,4 @@
-#include "platform/files/fresh_rename.h"
+#include "platform/files/unused_name_rename.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -57,38 +57,38 @@ bool HoldsOwnPlaceholder(const char* name, int descriptor) {
 // it wrote into that file, before the check are seen and kept. A file it puts there between the
 // check and the rename is replaced, and lost: the file system has no rename that refuses to
 // replace. A crash between the create and the rename leaves the empty file under the new name.
-FreshRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
+UnusedNameRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
     const int descriptor = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0)
-        return errno == EEXIST ? FreshRename::kNameTaken : FreshRename::kFailed;
+        return errno == EEXIST ? UnusedNameRename::kNameTaken : UnusedNameRename::kFailed;
     const File placeholder(descriptor);
     TellEntryChange(to);
     if (!HoldsOwnPlaceholder(to, descriptor))
-        return FreshRename::kNameTaken;
+        return UnusedNameRename::kNameTaken;
     if (rename(from, to) == 0) {
         TouchRenamedFile(to);
-        return FreshRename::kRenamed;
+        return UnusedNameRename::kRenamed;
     }
     if (HoldsOwnPlaceholder(to, descriptor))
         unlink(to);
-    return FreshRename::kFailed;
+    return UnusedNameRename::kFailed;
 }
 
-FreshRename Rename(const char* from, const char* to) {
+UnusedNameRename Rename(const char* from, const char* to) {
     if (RenameNoReplace(from, to) == 0)
-        return FreshRename::kRenamed;
+        return UnusedNameRename::kRenamed;
     if (errno == EEXIST)
-        return FreshRename::kNameTaken;
+        return UnusedNameRename::kNameTaken;
     if (!NoReplaceUnsupported(errno))
-        return FreshRename::kFailed;
+        return UnusedNameRename::kFailed;
     // A file system without the no-replace rename: a hard link refuses a taken name too.
     if (HardLink(from, to) == 0) {
         unlink(from);
-        return FreshRename::kRenamed;
+        return UnusedNameRename::kRenamed;
     }
     if (errno == EEXIST)
-        return FreshRename::kNameTaken;
-    return LinksUnsupported(errno) ? RenameOntoOwnPlaceholder(from, to) : FreshRename::kFailed;
+        return UnusedNameRename::kNameTaken;
+    return LinksUnsupported(errno) ? RenameOntoOwnPlaceholder(from, to) : UnusedNameRename::kFailed;
 }
 
 }  // namespace
@@ -101,15 +101,15 @@ void FlushFolder(const std::string& disk_folder) {
     close(descriptor);
 }
 
-FreshRename RenameDiskEntryToFreshName(const std::string& from, const std::string& to) {
+UnusedNameRename RenameDiskEntryToUnusedName(const std::string& from, const std::string& to) {
     struct stat status;
     if (lstat(from.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
-        return FreshRename::kFailed;
+        return UnusedNameRename::kFailed;
     TellEntryChange(from);
     if (TakeRenameFailure())
-        return FreshRename::kFailed;
-    const FreshRename renamed = Rename(from.c_str(), to.c_str());
-    if (renamed == FreshRename::kRenamed)
+        return UnusedNameRename::kFailed;
+    const UnusedNameRename renamed = Rename(from.c_str(), to.c_str());
+    if (renamed == UnusedNameRename::kRenamed)
         FlushFolder(DiskFolderOf(to));
     return renamed;
 }
