@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 #include "platform/text/text_encoding.h"
 
 namespace platform {

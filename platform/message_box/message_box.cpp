@@ -9,15 +9,15 @@
 #include <string>
 
 #include "platform/message_box/message_box_texts.h"
-#include "platform/message_box/x_message_box.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/video_start.h"
-#include "platform/x11/window_loss.h"
-#include "platform/x11/x_window.h"
+#include "platform/x/message_box/x_message_box.h"
+#include "platform/x/window/window_loss.h"
+#include "platform/x/window/x_window.h"
 
 namespace platform {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/video_start_texts.h"
-#include "platform/xlib/x_connection_refusal.h"
+#include "platform/x/connection/x_connection_refusal.h"
 
 namespace platform {
 namespace {
