@@ -1,13 +1,13 @@
 #include "platform/window/video_start.h"
 
 #include <SDL.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/system/headless_video.h"
 #include "platform/system/session_bus.h"
 #include "platform/text/formatted_text.h"
 #include "platform/text/terminal_text.h"
@@ -96,11 +96,6 @@ bool ShowsColoursTheGameDraws() {
         }
     }
     return true;
-}
-
-bool IsHeadlessVideoDriver(const char* driver) {
-    return driver != nullptr &&
-           (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0);
 }
 
 }  // namespace platform

@@ -205,6 +205,10 @@ bool ConfirmWindowThere() {
     return !watch.lost;
 }
 
+unsigned long WatchedXWindow() {
+    return watch.lost ? 0 : XWindowOf(watch.sdl, nullptr);
+}
+
 void EndWindowLossWatch() {
     if (watch.display == nullptr) {
         return;

@@ -40,6 +40,9 @@ bool IsWindowLost();
 // window destroyed since the last pump of events is known lost before a request whose failure
 // cannot be survived. True off X.
 bool ConfirmWindowThere();
+// The X window behind the watched window, as SDL's record has it now (no request is made); 0
+// when none is watched or it is lost.
+unsigned long WatchedXWindow();
 
 // Before the window system shuts down: the errors still on their way are taken while the watch
 // holds them, then the watch ends. Errors naming a window that was lost are still ignored.
