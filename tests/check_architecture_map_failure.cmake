@@ -5,11 +5,13 @@ cmake_minimum_required(VERSION 3.25)
 # quotes or angle brackets), a CallUp taken directly, through an alias, through a struct and by a
 # template entry, and a variable that holds one. A function handed in a way that says neither
 # CallUp nor CallDuring is named in each header: a pointer, a function type (an alias of one, or
-# a parameter of one, named or not), a std::function, a std::add_pointer_t, and a parameter whose
-# type is left to a template or `auto`. A CallDuring (a visitor, a struct's judge) is no call up,
-# nor is an entry that takes a struct declared before one that holds a CallUp; a template entry
-# that takes no function, a std::add_pointer_t of no function and a layer header the entry header
-# does not include are let be. Then a tree whose entry header the compiler cannot read: it is
+# a parameter of one, named or not), a std::function, a std::add_pointer_t, a class of virtual
+# functions for the game to implement (by pointer, by reference to a class derived from it, as a
+# class template's instance and as a struct's member), and a parameter whose type is left to a
+# template or `auto`. A CallDuring (a visitor, a struct's judge) is no call up, nor is an entry
+# that takes a struct declared before one that holds a CallUp; a template entry that takes no
+# function, a std::add_pointer_t of no function, a final class of virtual functions (the game
+# cannot implement them) and a layer header the entry header does not include are let be. Then a tree whose entry header the compiler cannot read: it is
 # named with its error. Without the check's plugin it fails as the check does, naming the
 # packages the plugin wants.
 include(${CMAKE_CURRENT_LIST_DIR}/call_marks_packages.cmake)
@@ -77,6 +79,28 @@ template <typename Function>
 int InstallAnyHandler(CallUp<Function> handler);
 template <int size>
 int ReadName(char (&name)[size]);
+class FrameSink {
+  public:
+    virtual ~FrameSink() = default;
+    virtual void Put(int frame) = 0;
+};
+int SetFrameSink(FrameSink* sink);
+struct SoundSink : FrameSink {};
+int SetSoundSink(const SoundSink& sink);
+template <int channels>
+struct SampleSource {
+    virtual int Read(short* into) = 0;
+};
+int SetSampleSource(SampleSource<2>* source);
+struct Sinks {
+    int count;
+    FrameSink* first;
+};
+class Clock final {
+  public:
+    virtual int Now() const;
+};
+int SetClock(const Clock* clock);
 }
 ]])
 file(WRITE ${WORK}/layer/core/late_hooks.h [[
@@ -119,10 +143,15 @@ qvarn_expect_check_failure("a map that misses a folder and calls up"
   "layer/core/hooks.h:18 ${unmarked} layer::SetAlarm\\(std::add_pointer_t<void\\(int\\)> alarm\\)"
   "layer/core/hooks.h:20 ${left} layer::SetWatcher\\(auto watcher\\)"
   "layer/core/hooks.h:22 ${left} layer::VisitAll\\(Visitor visit\\)"
+  "layer/core/hooks.h:32 ${unmarked} layer::SetFrameSink\\(FrameSink\\* sink\\)"
+  "layer/core/hooks.h:34 ${unmarked} layer::SetSoundSink\\(const SoundSink& sink\\)"
+  "layer/core/hooks.h:39 ${unmarked} layer::SetSampleSource\\(SampleSource<2>\\* source\\)"
+  "layer/core/hooks.h:42 ${unmarked} FrameSink\\* first"
   "layer/core/late_hooks.h:4 ${unmarked} layer::SetLateHook\\(void \\(\\*late_hook\\)\\(\\)\\)"
   KEEPS "game/map/view/" "tools/ " "layer/core/ has" "names layer/core/" "InstallGraphRestoreHandler"
   "InstallCommentHook" "ListFolder" "WriteWholeFile" "GetInstalledFontNames" "LoadImage" "CountInto"
-  "ReadName" "InstallAnyHandler\\(" "drivers.h" "SetWindowProcedure" "call_marks.h"
+  "ReadName" "InstallAnyHandler\\(" "drivers.h" "SetWindowProcedure" "call_marks.h" "SetClock"
+  "int count"
   DEFINES ${tools})
 
 file(WRITE ${WORK}/layer/core/layer_api.h [[

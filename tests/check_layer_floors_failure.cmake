@@ -1,11 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the floor check once on a tree with an include up each boundary, written plainly and in
-# every other way the compiler takes (through "..", "./", "//", behind a comment, by a macro, in a
-# file that only an include reaches, behind a condition on a system header's macro), beside
-# includes down written in those ways too (a system header's macro choosing them, a system header
-# reached only through a macro among them) and two files with an include the compiler cannot find,
-# read before some of the includes up. The check must fail, name every include up by the file it
-# reaches and each file it cannot read, and name none of the files whose includes all point down.
+# Runs the floor check once on a tree with an include up each boundary (the platform's folders'
+# among them, those of platform/x too), written plainly and in every other way the compiler takes
+# (through "..", "./", "//", behind a comment, by a macro, in a file that only an include reaches,
+# behind a condition on a system header's macro), beside includes down written in those ways too
+# (a system header's macro choosing them, a system header reached only through a macro among
+# them), a platform file in no folder of the platform's order, and two files with an include the
+# compiler cannot find, read before some of the includes up. The check must fail, name every
+# include up by the file it reaches, the file in no folder and each file it cannot read, and name
+# none of the files whose includes all point down.
 include(${CMAKE_CURRENT_LIST_DIR}/check_failure.cmake)
 file(REMOVE_RECURSE ${WORK})
 set(text_input layer/run/text_input/text_input.h)
@@ -20,7 +22,10 @@ set(down_includes
   "layer/media/fonts/by_limits.cpp"
   "#include <climits>\n#ifdef CHAR_BIT\n#include \"font.h\"\n#else\n#include \"${text_input}\"\n#endif"
   "layer/media/fonts/font.h"
-  "layer/media/fonts/picked.cpp" "#include \"picking.h\"" "layer/media/fonts/picking.h")
+  "layer/media/fonts/picked.cpp" "#include \"picking.h\"" "layer/media/fonts/picking.h"
+  "platform/files/names.cpp" "#include \"platform/text/bytes.h\"" "platform/text/bytes.h"
+  "platform/x/keys/keys.cpp" "#include \"../input_method/taken.h\""
+  "platform/x/input_method/taken.h")
 set(picking layer/media/fonts/picking.h)
 file(WRITE ${WORK}/${picking} "#pragma once\n#define PICKED <climits>\n#include PICKED\n")
 qvarn_write_includes(downs ${down_includes})
@@ -55,7 +60,11 @@ set(up_includes
   ${text_input}
   "layer/media/fonts/test_helper.cpp" "#include \"tests/support/helper.h\""
   "tests/support/helper.h"
-  "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input})
+  "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input}
+  "platform/text/encoding.cpp" "#include \"platform/files/names.h\"" "platform/files/names.h"
+  "platform/x/window/x_window.cpp" "#include \"platform/window/window.h\""
+  "platform/window/window.h"
+  "platform/x/input_method/keys.cpp" "#include \"../keys/focus.h\"" "platform/x/keys/focus.h")
 qvarn_write_includes(ups ${up_includes})
 
 # Two files the compiler cannot read: the first's fatal error silences the second's.
@@ -65,5 +74,7 @@ foreach(file layer/run/unfound.cpp platform/files/unfound.cpp)
   file(WRITE ${WORK}/${file} "#include \"${missing}\"\n")
   list(APPEND unfound "${file} [^:]*: ${file}:[0-9:]* fatal error: '${missing}' file not found")
 endforeach()
+file(WRITE ${WORK}/platform/x/loose.h "#pragma once\n")
 qvarn_expect_check_failure("includes that point up and two the compiler cannot find"
-  NAMES ${ups} ${unfound} KEEPS ${honest})
+  NAMES ${ups} ${unfound} "platform/x/loose.h lies in no folder of the platform's order"
+  KEEPS ${honest})

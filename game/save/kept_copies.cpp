@@ -110,7 +110,7 @@ NumberOrder OrderOfNumbers(const std::vector<int>& sorted) {
     NumberOrder order;
     int widest = -1;
     for (std::size_t at = 0; at < sorted.size(); ++at) {
-        const int before = at == 0 ? sorted.back() - kMostKeptCopies : sorted[at - 1];
+        const int before = at == 0 ? sorted.back() - kHighestCopyNumber : sorted[at - 1];
         if (sorted[at] - before - 1 > widest) {
             widest = sorted[at] - before - 1;
             order = {sorted[at], at == 0 ? sorted.back() : sorted[at - 1]};
@@ -154,7 +154,7 @@ KeptCopies ListKeptCopies(const std::string& path) {
         if (layer::GetEntryStamp(copy.path.c_str(), &copy.stamp) != layer::kPathFile)
             continue;
         copies.bytes += copy.stamp.size;
-        if (!GoesFirst(copy) && copy.number <= kMostKeptCopies)
+        if (!GoesFirst(copy) && copy.number <= kHighestCopyNumber)
             numbers.push_back(copy.number);
         copies.files.push_back(std::move(copy));
     }
@@ -166,9 +166,9 @@ KeptCopies ListKeptCopies(const std::string& path) {
     // Numbers past the last the game gives were given by no copy of it: they come after.
     std::ranges::sort(copies.files, {}, [&](const KeptCopy& copy) {
         const long long place =
-            copy.number > kMostKeptCopies
-                ? copy.number + 0LL + kMostKeptCopies
-                : (copy.number - order.oldest + kMostKeptCopies) % kMostKeptCopies;
+            copy.number > kHighestCopyNumber
+                ? copy.number + 0LL + kHighestCopyNumber
+                : (copy.number - order.oldest + kHighestCopyNumber) % kHighestCopyNumber;
         return std::tuple(!GoesFirst(copy), !HoldsNoSave(copy.stamp.size), place);
     });
     return copies;

@@ -12,8 +12,9 @@
 
 namespace game {
 
-// More names of kept copies of one save than anyone keeps: past it the save is not replaced.
-inline constexpr int kMostKeptCopies = 9999;
+// The highest number a kept copy's name takes (`.refused-N`): past it the numbers start from 1
+// again, and with every number taken the save is not replaced.
+inline constexpr int kHighestCopyNumber = 9999;
 
 struct KeptCopy {
     std::string path;

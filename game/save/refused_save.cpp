@@ -36,8 +36,8 @@ constexpr Lines kChangedLines = {kKeptChangedFormat, kChangedNotKeptFormat, kCha
 std::optional<std::string> RenameToACopyName(const std::string& from, const std::string& savePath,
                                              const KeptCopies& copies, bool& refused) {
     int number = copies.newest;
-    for (int tried = 0; tried < kMostKeptCopies; ++tried) {
-        number = number % kMostKeptCopies + 1;
+    for (int tried = 0; tried < kHighestCopyNumber; ++tried) {
+        number = number % kHighestCopyNumber + 1;
         if (copies.numbers.contains(number))
             continue;
         std::string name = FormatText("%s.refused-%d", savePath.c_str(), number);
@@ -56,29 +56,29 @@ enum class LetGo { kRemoved, kGone, kAnother, kStays };
 // Another copy of the game kept a file of its own under the name of a copy that went, or another
 // program put one there, and it could not go back under that name: it is kept under a free one,
 // with a line.
-void KeepLeftAside(const std::string& aside, const KeptCopy& copy, const std::string& savePath,
+void KeepLeftGoing(const std::string& goingName, const KeptCopy& copy, const std::string& savePath,
                    const KeptCopies& copies) {
     bool refused = false;
-    const std::optional<std::string> kept = RenameToACopyName(aside, savePath, copies, refused);
+    const std::optional<std::string> kept = RenameToACopyName(goingName, savePath, copies, refused);
     WriteConsoleLine(FormatText(kCopyRenamedFormat, SaveNameInGameFolder(copy.path).c_str(),
-                                SaveNameInGameFolder(kept ? *kept : aside).c_str()));
+                                SaveNameInGameFolder(kept ? *kept : goingName).c_str()));
 }
 
 // Removes a copy where its name still holds the file listed (the layer's removal of a listed
 // file, through a name of the game's own).
 LetGo LetGoOf(const KeptCopy& copy, const std::string& savePath, const KeptCopies& copies) {
-    const std::string aside = GivingWayName(savePath, copy.number);
-    char leftAside[256];
-    switch (layer::RemoveListedFile(copy.path.c_str(), &copy.stamp, aside.c_str(), leftAside,
-                                    sizeof leftAside)) {
+    const std::string goingName = GivingWayName(savePath, copy.number);
+    char leftGoing[256];
+    switch (layer::RemoveListedFile(copy.path.c_str(), &copy.stamp, goingName.c_str(), leftGoing,
+                                    sizeof leftGoing)) {
         case layer::kListedFileRemoved:
             return LetGo::kRemoved;
         case layer::kListedFileGone:
             return LetGo::kGone;
         case layer::kListedFileAnother:
             return LetGo::kAnother;
-        case layer::kListedFileLeftAside:
-            KeepLeftAside(copy.path.substr(0, LastSeparator(copy.path) + 1) + leftAside, copy,
+        case layer::kListedFileLeftGoing:
+            KeepLeftGoing(copy.path.substr(0, LastSeparator(copy.path) + 1) + leftGoing, copy,
                           savePath, copies);
             return LetGo::kAnother;
         default:

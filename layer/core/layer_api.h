@@ -294,24 +294,24 @@ int MayChangeEntry(const char* path);
 int RenameToUnusedName(const char* from, const char* to);
 // Removes the file at `path` only while its name still holds the file `listed` stamps (one the
 // caller listed), whatever another program or another copy of the game does meanwhile: renamed
-// first, never over anything, to a name of the caller's own beside it (`aside`, of ASCII letters,
-// digits, '.' and '-', + "-1" to "-16", the first free), compared there, then removed, or put
-// back when it is another file. The file is locked while it is removed: one another removal
+// first, never over anything, to a going name of the caller's own beside it (`going_name`, of ASCII
+// letters, digits, '.' and '-', + "-1" to "-16", the first free), compared there, then removed, or
+// put back when it is another file. The file is locked while it is removed: one another removal
 // holds is left to it. kListedFileRemoved; kListedFileGone when nothing holds the name any more
 // or another removal has it; kListedFileAnother when another file holds the name (left there or
-// put back); kListedFileLeftAside when that file could not be put back, its name taken
-// meanwhile: it is left under the aside name written to `left_aside` (`capacity` bytes, NUL
+// put back); kListedFileLeftGoing when that file could not be put back, its name taken
+// meanwhile: it is left under the going name written to `left_going` (`capacity` bytes, NUL
 // included), for the caller to keep; kListedFileStays when it cannot be renamed or removed, lies
-// outside the game folder, or the aside names are all taken.
+// outside the game folder, or the going names are all taken.
 enum : int {
     kListedFileRemoved = 0,
     kListedFileGone = 1,
     kListedFileAnother = 2,
-    kListedFileLeftAside = 3,
+    kListedFileLeftGoing = 3,
     kListedFileStays = 4,
 };
-int RemoveListedFile(const char* path, const FileStamp* listed, const char* aside, char* left_aside,
-                     int capacity);
+int RemoveListedFile(const char* path, const FileStamp* listed, const char* going_name,
+                     char* left_going, int capacity);
 // Bytes free for this user on the disk that holds the folder of `path`; -1 when the folder is
 // missing or the query fails.
 long long GetFreeDiskBytes(const char* path);

@@ -14,7 +14,7 @@
 #include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x11/window_loss.h"
+#include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {

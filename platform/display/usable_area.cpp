@@ -7,9 +7,9 @@
 #include <array>
 #include <optional>
 
-#include "platform/display/monitors.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x11/x_window.h"
+#include "platform/x/screen/monitors.h"
+#include "platform/x/window/x_window.h"
 
 namespace platform {
 namespace {

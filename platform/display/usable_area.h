@@ -1,16 +1,8 @@
 #pragma once
 
+#include "platform/x/screen/monitors.h"
+
 namespace platform {
-
-// A rectangle of the desktop, in desktop pixels.
-struct DesktopArea {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-
-    bool operator==(const DesktopArea&) const = default;
-};
 
 // The usable desktop of the window's display as it is now: the display without task bars and
 // docks. On X it is asked of the server at each call, since the window system's own record keeps

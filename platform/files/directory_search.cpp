@@ -9,6 +9,7 @@
 #include "platform/files/game_path.h"
 #include "platform/files/name_bytes.h"
 #include "platform/files/wildcard_match.h"
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {

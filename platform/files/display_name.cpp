@@ -3,9 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 #include "platform/text/text_encoding.h"
-#include "platform/text/utf8.h"
 
 namespace platform {
 namespace {

@@ -236,16 +236,17 @@ bool RenamePath(std::string_view from_game_path, std::string_view to_game_path) 
     return true;
 }
 
-FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path) {
+UnusedNameRename RenameToUnusedName(std::string_view from_game_path,
+                                    std::string_view to_game_path) {
     const WriteTarget from = ResolveWriteTarget(from_game_path, WriteReach::kEntry);
     if (from.refused)
-        return FreshRename::kRefused;
+        return UnusedNameRename::kRefused;
     const WriteTarget to = ResolveWriteTarget(to_game_path, WriteReach::kEntry);
     if (to.refused)
-        return FreshRename::kRefused;
+        return UnusedNameRename::kRefused;
     if (!from.disk_path || !to.disk_path)
-        return FreshRename::kFailed;
-    return RenameDiskEntryToFreshName(*from.disk_path, *to.disk_path);
+        return UnusedNameRename::kFailed;
+    return RenameDiskEntryToUnusedName(*from.disk_path, *to.disk_path);
 }
 
 std::optional<int> RemoveLeftoverReplacementFiles(std::string_view folder_game_path) {

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/files/file.h"
-#include "platform/files/fresh_rename.h"
+#include "platform/files/unused_name_rename.h"
 #include "platform/files/write_confinement.h"
 
 namespace platform {
@@ -104,7 +104,7 @@ bool RenamePath(std::string_view from_game_path, std::string_view to_game_path);
 
 // Renames a file (or anything but a folder; a link itself) to a name nothing has yet: what is
 // already there under the new name, whatever its letter case, is never replaced.
-FreshRename RenameToFreshName(std::string_view from_game_path, std::string_view to_game_path);
+UnusedNameRename RenameToUnusedName(std::string_view from_game_path, std::string_view to_game_path);
 
 // Removes from a folder the replacement files that a write cut short left behind (regular
 // files named as CreateReplacementFile names them, nothing else); the number removed, or

@@ -11,6 +11,7 @@
 #include "platform/files/directory_listing_cache.h"
 #include "platform/files/display_name.h"
 #include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {

@@ -10,14 +10,14 @@
 #include <optional>
 
 #include "platform/files/file_hooks.h"
-#include "platform/files/fresh_rename.h"
 #include "platform/files/game_path.h"
+#include "platform/files/unused_name_rename.h"
 #include "platform/files/write_confinement.h"
 
 namespace platform {
 namespace {
 
-constexpr int kMostAsideNames = 16;
+constexpr int kMostGoingNames = 16;
 
 bool IsListedFile(const struct stat& status, const FileIdentity& listed) {
     return S_ISREG(status.st_mode) && IdentityOf(status) == listed;
@@ -68,19 +68,19 @@ Hold HoldListed(const std::string& path, const FileIdentity& listed, std::option
     return errno == EWOULDBLOCK ? Hold::kBusy : Hold::kOpen;
 }
 
-// Renames the file to the first free of the aside names: the name taken, or none.
-std::optional<std::string> RenameAside(const std::string& path, std::string_view aside,
-                                       bool& failed) {
+// Renames the file to the first free of the going names: the name taken, or none.
+std::optional<std::string> RenameToGoingName(const std::string& path, std::string_view going_name,
+                                             bool& failed) {
     const std::string folder = DiskFolderOf(path);
-    for (int number = 1; number <= kMostAsideNames; ++number) {
-        std::string name = std::string(aside) + "-" + std::to_string(number);
-        switch (RenameDiskEntryToFreshName(path, JoinDiskPath(folder, name))) {
-            case FreshRename::kRenamed:
+    for (int number = 1; number <= kMostGoingNames; ++number) {
+        std::string name = std::string(going_name) + "-" + std::to_string(number);
+        switch (RenameDiskEntryToUnusedName(path, JoinDiskPath(folder, name))) {
+            case UnusedNameRename::kRenamed:
                 return name;
-            case FreshRename::kNameTaken:
+            case UnusedNameRename::kNameTaken:
                 continue;
-            case FreshRename::kFailed:
-            case FreshRename::kRefused:
+            case UnusedNameRename::kFailed:
+            case UnusedNameRename::kRefused:
                 failed = true;
                 return std::nullopt;
         }
@@ -96,7 +96,7 @@ bool IsMissing(const std::string& path) {
 }  // namespace
 
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
-                                     std::string_view aside) {
+                                     std::string_view going_name) {
     const WriteTarget target = ResolveWriteTarget(game_path, WriteReach::kEntry);
     if (!target.disk_path)
         return {target.refused ? ListedRemoval::kStays : ListedRemoval::kGone, {}};
@@ -115,7 +115,7 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
             break;
     }
     bool failed = false;
-    const std::optional<std::string> name = RenameAside(path, aside, failed);
+    const std::optional<std::string> name = RenameToGoingName(path, going_name, failed);
     if (!name)
         return {failed && IsMissing(path) ? ListedRemoval::kGone : ListedRemoval::kStays, {}};
     const std::string going = JoinDiskPath(DiskFolderOf(path), *name);
@@ -130,8 +130,8 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
         if (errno == ENOENT)
             return {ListedRemoval::kGone, {}};
     }
-    if (RenameDiskEntryToFreshName(going, path) != FreshRename::kRenamed)
-        return {ListedRemoval::kLeftAside, *name};
+    if (RenameDiskEntryToUnusedName(going, path) != UnusedNameRename::kRenamed)
+        return {ListedRemoval::kLeftGoing, *name};
     return {listedThere ? ListedRemoval::kStays : ListedRemoval::kAnother, {}};
 }
 

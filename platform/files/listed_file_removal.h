@@ -9,25 +9,25 @@ namespace platform {
 
 // How the removal of a file listed before ended: removed; gone (nothing holds its name any
 // more, or another keep of its is removing it this moment); another file holds its name (left
-// there, or put back there); that other file left under a name of the caller's own, its own
-// name taken meanwhile (`left_aside`, a name in the same folder); or it stays (it cannot be
-// renamed or removed, or the caller's names are all taken).
-enum class ListedRemoval { kRemoved, kGone, kAnother, kLeftAside, kStays };
+// there, or put back there); that other file left under the caller's going name, its own
+// name taken meanwhile (`left_going`, a name in the same folder); or it stays (it cannot be
+// renamed or removed, or the caller's going names are all taken).
+enum class ListedRemoval { kRemoved, kGone, kAnother, kLeftGoing, kStays };
 struct ListedRemovalResult {
     ListedRemoval outcome = ListedRemoval::kStays;
-    std::string left_aside;
+    std::string left_going;
 };
 
 // Removes the file at a game path only while its name still holds the file `listed` identifies.
 // The file is held open and locked (flock) for the time of the removal, so that no other file
 // takes its number and no other removal takes it meanwhile; renamed, never over anything, to a
-// name of the caller's own beside it (`aside`, an ASCII name, + "-1" to "-16", the first free);
-// compared there with the listing by what a rename keeps (its disk, its number and its size,
+// going name of the caller's own beside it (`going_name`, an ASCII name, + "-1" to "-16", the first
+// free); compared there with the listing by what a rename keeps (its disk, its number and its size,
 // not its time, which some file systems set at a rename); and removed, or, being another file,
 // put back under its name. A file another removal holds locked is left to it, as gone; one that
 // cannot be opened at all stays. Confined as every removal is: a name outside the game folder
 // stays.
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
-                                     std::string_view aside);
+                                     std::string_view going_name);
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {

@@ -21,8 +21,8 @@
 #include "platform/gfx3d/gl_draw_resources.h"
 #include "platform/gfx3d/gl_reset_status.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x11/window_loss.h"
-#include "platform/xlib/connection_loss_faults.h"
+#include "platform/x/window/connection_loss_faults.h"
+#include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -110,7 +110,7 @@ void KeepGlDriverLoaded() {
 
 // No context is made for a window known lost. SDL reads the window's visual to make one: for a
 // window another client destroys meanwhile the read gives the screen's default visual
-// (platform/xlib/x_attributes_read.cpp), and making the context current on the destroyed
+// (platform/x/window/x_attributes_read.cpp), and making the context current on the destroyed
 // window fails. Null when the window is lost.
 SDL_GLContext CreateContextIfThere(SDL_Window* window) {
     return ConfirmWindowThere() ? CreateContextWithResetNotification(window) : nullptr;

@@ -9,15 +9,13 @@
 #include <string>
 
 #include "platform/message_box/message_box_texts.h"
-#include "platform/message_box/x_message_box.h"
+#include "platform/system/headless_video.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/window/sdl_main_window.h"
-#include "platform/window/video_start.h"
-#include "platform/x11/window_loss.h"
-#include "platform/x11/x_window.h"
+#include "platform/x/message_box/x_message_box.h"
+#include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -59,7 +57,7 @@ MessageBoxResult ShowMessageBoxWithUtf8Copy(std::string_view text, std::string_v
         question.escape_button = 1;
     }
     // The box belongs to the game's window, where one is open and not lost.
-    const ::Window owner = IsWindowLost() ? 0 : XWindowOf(CurrentSdlWindow(), nullptr);
+    const unsigned long owner = WatchedXWindow();
     const std::optional<int> answer = AskInXMessageBox(nullptr, question, owner);
     return answer == 1 ? MessageBoxResult::kCancel : MessageBoxResult::kOk;
 }

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {

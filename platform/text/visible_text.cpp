@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {

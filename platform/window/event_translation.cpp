@@ -17,7 +17,7 @@
 #include "platform/window/key_codes.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x11/window_loss.h"
+#include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/window/events_set_aside.h"
-#include "platform/window/focus_hold.h"
-#include "platform/window/input_method_keys.h"
 #include "platform/window/key_codes.h"
-#include "platform/x11/x_focus_events.h"
-#include "platform/xlib/x_key_filter.h"
+#include "platform/x/input_method/input_method_keys.h"
+#include "platform/x/input_method/x_key_filter.h"
+#include "platform/x/keys/focus_hold.h"
+#include "platform/x/keys/x_focus_events.h"
 
 namespace platform {
 namespace {

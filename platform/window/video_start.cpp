@@ -1,20 +1,20 @@
 #include "platform/window/video_start.h"
 
 #include <SDL.h>
-#include <strings.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/system/headless_video.h"
 #include "platform/system/session_bus.h"
 #include "platform/text/formatted_text.h"
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/window/video_start_texts.h"
-#include "platform/xlib/x_connection_refusal.h"
+#include "platform/x/connection/x_connection_refusal.h"
 
 namespace platform {
 namespace {
@@ -96,11 +96,6 @@ bool ShowsColoursTheGameDraws() {
         }
     }
     return true;
-}
-
-bool IsHeadlessVideoDriver(const char* driver) {
-    return driver != nullptr &&
-           (strcasecmp(driver, "dummy") == 0 || strcasecmp(driver, "offscreen") == 0);
 }
 
 }  // namespace platform

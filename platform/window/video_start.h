@@ -20,7 +20,4 @@ void SayVideoNotStarted(VideoStart start);
 // colour of 15 bits or more, in a pixel format SDL knows.
 bool ShowsColoursTheGameDraws();
 
-// Whether `driver` (any letter case) is a video driver that shows nothing: offscreen or dummy.
-bool IsHeadlessVideoDriver(const char* driver);
-
 }  // namespace platform

@@ -15,11 +15,11 @@
 #include "platform/window/video_start.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_refusal.h"
-#include "platform/x11/full_screen_cover.h"
-#include "platform/x11/window_loss.h"
-#include "platform/x11/window_show.h"
-#include "platform/xlib/connection_loss_faults.h"
-#include "platform/xlib/x_input_context.h"
+#include "platform/x/input_method/x_input_context.h"
+#include "platform/x/window/connection_loss_faults.h"
+#include "platform/x/window/full_screen_cover.h"
+#include "platform/x/window/window_loss.h"
+#include "platform/x/window/window_show.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;

@@ -1,5 +1,6 @@
 #include "tests/call_marks/handed_functions.h"
 
+#include <clang/AST/Attr.h>
 #include <clang/AST/DeclCXX.h>
 #include <clang/AST/DeclTemplate.h>
 #include <llvm/ADT/ArrayRef.h>
@@ -38,6 +39,9 @@ class Reading {
     void WalkArguments(llvm::ArrayRef<clang::TemplateArgument> arguments);
     // The members and bases of a struct of the entry headers, for the CallUps they hold.
     void WalkRecord(const clang::CXXRecordDecl* record);
+    // A class with virtual functions that a class of the game may give its own: the layer calls
+    // the game's functions through it.
+    void NoteInterface(const clang::CXXRecordDecl* record);
 
     void NoteUnmarked() {
         if (records_entered_ == 0) {
@@ -72,6 +76,7 @@ void Reading::Walk(clang::QualType type) {
             }
             if (const auto* held = llvm::dyn_cast_or_null<clang::ClassTemplateDecl>(
                     special->getTemplateName().getAsTemplateDecl())) {
+                NoteInterface(held->getTemplatedDecl());
                 WalkRecord(held->getTemplatedDecl());
             }
             return;
@@ -103,9 +108,11 @@ void Reading::Walk(clang::QualType type) {
         }
         if (const auto* record_type = llvm::dyn_cast<clang::RecordType>(node)) {
             const auto* record = llvm::dyn_cast<clang::CXXRecordDecl>(record_type->getDecl());
+            NoteInterface(record);
             if (const auto* special =
                     llvm::dyn_cast_or_null<clang::ClassTemplateSpecializationDecl>(record)) {
                 WalkArguments(special->getTemplateArgs().asArray());
+                NoteInterface(special->getSpecializedTemplate()->getTemplatedDecl());
                 WalkRecord(special->getSpecializedTemplate()->getTemplatedDecl());
             } else {
                 WalkRecord(record);
@@ -133,6 +140,13 @@ void Reading::WalkArguments(llvm::ArrayRef<clang::TemplateArgument> arguments) {
         } else if (argument.getKind() == clang::TemplateArgument::Pack) {
             WalkArguments(argument.getPackAsArray());
         }
+    }
+}
+
+void Reading::NoteInterface(const clang::CXXRecordDecl* record) {
+    record = record == nullptr ? nullptr : record->getDefinition();
+    if (record != nullptr && record->isPolymorphic() && !record->hasAttr<clang::FinalAttr>()) {
+        NoteUnmarked();
     }
 }
 

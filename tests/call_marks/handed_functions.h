@@ -14,7 +14,8 @@ struct HandedFunctions {
     bool call_up = false;
     // A function marked neither CallUp nor CallDuring: a function type (a parameter of one
     // decays to a pointer), a pointer, reference or member pointer to one, or a template's
-    // argument that is one (a std::function's, a std::add_pointer_t's).
+    // argument that is one (a std::function's, a std::add_pointer_t's); or a class with virtual
+    // functions (its own or its bases', the class not final), which the game may implement.
     bool unmarked = false;
     // A type left to a template (a template's parameter, an `auto` parameter), which may be a
     // function.

@@ -8,8 +8,8 @@
 #include "platform/files/directory_search.h"
 #include "platform/files/display_name.h"
 #include "platform/files/game_path.h"
-#include "platform/files/name_bytes.h"
 #include "platform/files/wildcard_match.h"
+#include "platform/text/character_bytes.h"
 #include "platform/text/text_encoding.h"
 #include "tests/support/temp_tree.h"
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <atomic>
 
-#include "platform/xlib/x_key_filter.h"
+#include "platform/x/input_method/x_key_filter.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 namespace layer {
 namespace {
 
-// Aside names are short: with the number the removal adds, they fit any folder's names.
-constexpr std::size_t kMostAsideNameBytes = 200;
+// Going names are short: with the number the removal adds, they fit any folder's names.
+constexpr std::size_t kMostGoingNameBytes = 200;
 
 bool IsValidBlock(const void* data, int size) {
     return size >= 0 && (data != nullptr || size == 0);
@@ -44,10 +44,10 @@ std::optional<std::string> WholeFileTarget(const char* path, const void* data, i
     return target;
 }
 
-// A name of the caller's own that a listed file is renamed to while it is removed: a plain name
-// of the folder it lies in, the same on disk as in the game.
-bool IsAsideName(const char* name) {
-    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMostAsideNameBytes)
+// A going name (the caller's own, that a listed file is renamed to while it is removed): a plain
+// name of the folder it lies in, the same on disk as in the game.
+bool IsGoingName(const char* name) {
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kMostGoingNameBytes)
         return false;
     return std::all_of(name, name + std::strlen(name),
                        [](char c) {
@@ -148,25 +148,25 @@ int MayChangeEntry(const char* path) {
 int RenameToUnusedName(const char* from, const char* to) {
     if (from == nullptr || to == nullptr)
         return -1;
-    switch (platform::RenameToFreshName(from, to)) {
-        case platform::FreshRename::kRenamed:
+    switch (platform::RenameToUnusedName(from, to)) {
+        case platform::UnusedNameRename::kRenamed:
             return 0;
-        case platform::FreshRename::kNameTaken:
+        case platform::UnusedNameRename::kNameTaken:
             return 1;
-        case platform::FreshRename::kRefused:
+        case platform::UnusedNameRename::kRefused:
             return kWriteRefused;
-        case platform::FreshRename::kFailed:
+        case platform::UnusedNameRename::kFailed:
             break;
     }
     return -1;
 }
 
-int RemoveListedFile(const char* path, const FileStamp* listed, const char* aside, char* left_aside,
-                     int capacity) {
-    if (path == nullptr || listed == nullptr || !IsAsideName(aside))
+int RemoveListedFile(const char* path, const FileStamp* listed, const char* going_name,
+                     char* left_going, int capacity) {
+    if (path == nullptr || listed == nullptr || !IsGoingName(going_name))
         return kListedFileStays;
     const platform::ListedRemovalResult removal =
-        platform::RemoveListedFile(path, IdentityOf(*listed), aside);
+        platform::RemoveListedFile(path, IdentityOf(*listed), going_name);
     switch (removal.outcome) {
         case platform::ListedRemoval::kRemoved:
             return kListedFileRemoved;
@@ -174,9 +174,9 @@ int RemoveListedFile(const char* path, const FileStamp* listed, const char* asid
             return kListedFileGone;
         case platform::ListedRemoval::kAnother:
             return kListedFileAnother;
-        case platform::ListedRemoval::kLeftAside:
-            CopyName(removal.left_aside, left_aside, capacity);
-            return kListedFileLeftAside;
+        case platform::ListedRemoval::kLeftGoing:
+            CopyName(removal.left_going, left_going, capacity);
+            return kListedFileLeftGoing;
         case platform::ListedRemoval::kStays:
             break;
     }

@@ -8,7 +8,7 @@
 #include "layer/core/log/layer_log.h"
 #include "platform/files/directory_search.h"
 #include "platform/files/display_name.h"
-#include "platform/files/name_bytes.h"
+#include "platform/text/character_bytes.h"
 #include "platform/text/text_encoding.h"
 
 namespace layer {

@@ -173,8 +173,8 @@ TEST(FileSystem, StatRenameRemoveAndMakeFolder) {
 
 // On every file system: one with a no-replace rename, and one with plain renames only and no
 // hard links (exFAT or FAT through FUSE), where the name is taken first by a file of its own.
-TEST(FileSystem, RenameToFreshNameNeverReplacesWhatIsThere) {
-    using platform::FreshRename;
+TEST(FileSystem, RenameToUnusedNameNeverReplacesWhatIsThere) {
+    using platform::UnusedNameRename;
     for (const bool plainRenamesOnly : {false, true}) {
         SCOPED_TRACE(plainRenamesOnly ? "plain renames only" : "no-replace renames");
         platform::SetPlainRenamesOnly(plainRenamesOnly);
@@ -183,22 +183,24 @@ TEST(FileSystem, RenameToFreshNameNeverReplacesWhatIsThere) {
         tree.write("Save/System.sav.REFUSED-1", "kept earlier");
         tree.write("Save/Sub/.keep", "");
         const std::string from = GamePathIn(tree, "Save\\System.sav");
-        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
-                  FreshRename::kNameTaken)
+        EXPECT_EQ(
+            platform::RenameToUnusedName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
+            UnusedNameRename::kNameTaken)
             << "taken in another letter case";
-        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Sub")),
-                  FreshRename::kNameTaken);
+        EXPECT_EQ(platform::RenameToUnusedName(from, GamePathIn(tree, "Save\\Sub")),
+                  UnusedNameRename::kNameTaken);
         EXPECT_EQ(tree.read("Save/System.sav.REFUSED-1"), "kept earlier");
-        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-2")),
-                  FreshRename::kRenamed);
+        EXPECT_EQ(
+            platform::RenameToUnusedName(from, GamePathIn(tree, "Save\\System.sav.refused-2")),
+            UnusedNameRename::kRenamed);
         EXPECT_EQ(tree.read("Save/System.sav.refused-2"), "refused");
         EXPECT_FALSE(platform::StatPath(from));
-        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\Other.sav")),
-                  FreshRename::kFailed)
+        EXPECT_EQ(platform::RenameToUnusedName(from, GamePathIn(tree, "Save\\Other.sav")),
+                  UnusedNameRename::kFailed)
             << "nothing to rename";
-        EXPECT_EQ(platform::RenameToFreshName(GamePathIn(tree, "Save\\Sub"),
-                                              GamePathIn(tree, "Save\\Moved")),
-                  FreshRename::kFailed)
+        EXPECT_EQ(platform::RenameToUnusedName(GamePathIn(tree, "Save\\Sub"),
+                                               GamePathIn(tree, "Save\\Moved")),
+                  UnusedNameRename::kFailed)
             << "folders stay";
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Save")), {}), 3)
             << "nothing left beside them";
@@ -210,19 +212,20 @@ TEST(FileSystem, RenameToFreshNameNeverReplacesWhatIsThere) {
 // the rename's own took it, is kept: renamed over that empty file, or written into it, before the
 // rename onto it. Nothing done meanwhile is the counter-case. A rename gives the file a new time
 // there, as FAT through FUSE does.
-TEST(FileSystem, RenameToFreshNameKeepsWhatAnotherPutsAtTheNameItTook) {
-    using platform::FreshRename;
+TEST(FileSystem, RenameToUnusedNameKeepsWhatAnotherPutsAtTheNameItTook) {
+    using platform::UnusedNameRename;
     enum class Meanwhile { kNothing, kRenamedOver, kWrittenInto };
     struct Case {
         const char* what;
         Meanwhile meanwhile;
-        FreshRename renamed;
+        UnusedNameRename renamed;
         const char* atTheName;
     };
     const std::vector<Case> cases = {
-        {"nothing", Meanwhile::kNothing, FreshRename::kRenamed, "refused"},
-        {"another file renamed over it", Meanwhile::kRenamedOver, FreshRename::kNameTaken, "other"},
-        {"bytes written into it", Meanwhile::kWrittenInto, FreshRename::kNameTaken, "other"},
+        {"nothing", Meanwhile::kNothing, UnusedNameRename::kRenamed, "refused"},
+        {"another file renamed over it", Meanwhile::kRenamedOver, UnusedNameRename::kNameTaken,
+         "other"},
+        {"bytes written into it", Meanwhile::kWrittenInto, UnusedNameRename::kNameTaken, "other"},
     };
     platform::SetPlainRenamesOnly(true);
     for (const Case& test : cases) {
@@ -248,11 +251,12 @@ TEST(FileSystem, RenameToFreshNameKeepsWhatAnotherPutsAtTheNameItTook) {
             &other);
         const std::string from = GamePathIn(tree, "Save\\System.sav");
         const struct stat before = StatusOf(tree.path("Save/System.sav"));
-        EXPECT_EQ(platform::RenameToFreshName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
-                  test.renamed);
+        EXPECT_EQ(
+            platform::RenameToUnusedName(from, GamePathIn(tree, "Save\\System.sav.refused-1")),
+            test.renamed);
         platform::SetEntryChangeHook(nullptr, nullptr);
         EXPECT_EQ(tree.read("Save/System.sav.refused-1"), test.atTheName);
-        if (test.renamed == FreshRename::kRenamed) {
+        if (test.renamed == UnusedNameRename::kRenamed) {
             const struct stat after = StatusOf(tree.path("Save/System.sav.refused-1"));
             EXPECT_EQ(after.st_ino, before.st_ino);
             EXPECT_FALSE(after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
@@ -413,8 +417,8 @@ TEST(FileSystem, EveryWriterIsConfinedToTheGameFolder) {
     EXPECT_FALSE(platform::RenamePath(in_game("out\\.bashrc"), in_game("taken.txt")));
     EXPECT_FALSE(platform::RenamePath(in_game("Save\\.keep"), in_game("out\\.bashrc")));
     EXPECT_EQ(
-        platform::RenameToFreshName(in_game("out\\.bashrc"), in_game("out\\.bashrc.refused-1")),
-        platform::FreshRename::kRefused);
+        platform::RenameToUnusedName(in_game("out\\.bashrc"), in_game("out\\.bashrc.refused-1")),
+        platform::UnusedNameRename::kRefused);
     EXPECT_EQ(platform::RemoveLeftoverReplacementFiles(in_game("out")), 0);
     EXPECT_EQ(tree.read("home/.bashrc"), "the user's own");
     EXPECT_EQ(tree.read("home/.replacement.Ab3xZ9"), "the user's own too");
@@ -424,8 +428,8 @@ TEST(FileSystem, EveryWriterIsConfinedToTheGameFolder) {
     EXPECT_EQ(scope.refused().size(), 10u);
 
     // The link itself lies inside: it is renamed aside, then removed.
-    EXPECT_EQ(platform::RenameToFreshName(in_game("linked.txt"), in_game("linked.txt.refused-1")),
-              platform::FreshRename::kRenamed);
+    EXPECT_EQ(platform::RenameToUnusedName(in_game("linked.txt"), in_game("linked.txt.refused-1")),
+              platform::UnusedNameRename::kRenamed);
     EXPECT_TRUE(std::filesystem::is_symlink(tree.path("home/game/linked.txt.refused-1")));
     EXPECT_TRUE(platform::RemoveFile(in_game("linked.txt.refused-1")));
     EXPECT_EQ(tree.read("home/.bashrc"), "the user's own");

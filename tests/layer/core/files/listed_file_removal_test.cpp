@@ -51,8 +51,8 @@ class ListedFileRemoval : public testing::Test {
         return stamp;
     }
     int Remove(const layer::FileStamp& listed) {
-        return layer::RemoveListedFile("Save\\copy-1", &listed, ".going-1", leftAside,
-                                       sizeof leftAside);
+        return layer::RemoveListedFile("Save\\copy-1", &listed, ".going-1", leftGoing,
+                                       sizeof leftGoing);
     }
     // Another program's new file under a name, as a sync client puts one.
     void PutOther(const std::string& name, const std::string& bytes) {
@@ -82,7 +82,7 @@ class ListedFileRemoval : public testing::Test {
     }
 
     test::TempTree tree;
-    char leftAside[64] = {};
+    char leftGoing[64] = {};
     std::vector<std::function<void()>> actions_;
 };
 
@@ -119,8 +119,8 @@ TEST_F(ListedFileRemoval, AnotherFileUnderTheNameIsLeftOrPutBack) {
 
     listed = Listed("Save\\copy-1");
     BeforeChanges({[&] { PutOther("copy-1", "third"); }, [&] { PutOther("copy-1", "fourth"); }});
-    EXPECT_EQ(Remove(listed), layer::kListedFileLeftAside) << "its name taken again";
-    EXPECT_STREQ(leftAside, ".going-1-1");
+    EXPECT_EQ(Remove(listed), layer::kListedFileLeftGoing) << "its name taken again";
+    EXPECT_STREQ(leftGoing, ".going-1-1");
     EXPECT_EQ(tree.read("Save/.going-1-1"), "third");
     EXPECT_EQ(tree.read("Save/copy-1"), "fourth");
 }
@@ -154,11 +154,11 @@ TEST_F(ListedFileRemoval, AFileThatCannotGoStays) {
     EXPECT_EQ(Remove(listed), layer::kListedFileStays);
     for (int number = 1; number <= 16; ++number)
         std::filesystem::create_directory(tree.path("Save/.going-1-" + std::to_string(number)));
-    EXPECT_EQ(Remove(listed), layer::kListedFileStays) << "every aside name held";
-    for (const char* aside : {"", "a\\b", "a/b", "..", "\x95\x5C"})
-        EXPECT_EQ(layer::RemoveListedFile("Save\\copy-1", &listed, aside, nullptr, 0),
+    EXPECT_EQ(Remove(listed), layer::kListedFileStays) << "every going name held";
+    for (const char* going_name : {"", "a\\b", "a/b", "..", "\x95\x5C"})
+        EXPECT_EQ(layer::RemoveListedFile("Save\\copy-1", &listed, going_name, nullptr, 0),
                   layer::kListedFileStays)
-            << aside;
+            << going_name;
     EXPECT_EQ(tree.read("Save/copy-1"), "listed");
     EXPECT_EQ(Names().size(), 17u);
 }

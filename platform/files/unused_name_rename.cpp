@@ -1,0 +1,117 @@
+#include "platform/files/unused_name_rename.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/files/file.h"
+#include "platform/files/file_hooks.h"
+#include "platform/files/game_path.h"
+
+namespace platform {
+namespace {
+
+// The answers of a file system without the no-replace rename, and without hard links.
+bool NoReplaceUnsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+bool LinksUnsupported(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The no-replace rename of a file system that has it.
+int RenameNoReplace(const char* from, const char* to) {
+    if (PlainRenamesOnly()) {
+        errno = EINVAL;
+        return -1;
+    }
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+int HardLink(const char* from, const char* to) {
+    if (PlainRenamesOnly()) {
+        errno = EPERM;
+        return -1;
+    }
+    return link(from, to);
+}
+
+// Whether the name still holds the empty file made there, held open at `descriptor` (so that no
+// other file can take its number), with no other name and no bytes.
+bool HoldsOwnPlaceholder(const char* name, int descriptor) {
+    struct stat made;
+    struct stat there;
+    return fstat(descriptor, &made) == 0 && made.st_nlink == 1 && made.st_size == 0 &&
+           lstat(name, &there) == 0 && SameFile(made, there);
+}
+
+// The new name taken by an exclusive create, then a plain rename onto the empty file made there,
+// checked just before to be still at the name, empty: a file another program put there, or bytes
+// it wrote into that file, before the check are seen and kept. A file it puts there between the
+// check and the rename is replaced, and lost: the file system has no rename that refuses to
+// replace. A crash between the create and the rename leaves the empty file under the new name.
+UnusedNameRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
+    const int descriptor = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return errno == EEXIST ? UnusedNameRename::kNameTaken : UnusedNameRename::kFailed;
+    const File placeholder(descriptor);
+    TellEntryChange(to);
+    if (!HoldsOwnPlaceholder(to, descriptor))
+        return UnusedNameRename::kNameTaken;
+    if (rename(from, to) == 0) {
+        TouchRenamedFile(to);
+        return UnusedNameRename::kRenamed;
+    }
+    if (HoldsOwnPlaceholder(to, descriptor))
+        unlink(to);
+    return UnusedNameRename::kFailed;
+}
+
+UnusedNameRename Rename(const char* from, const char* to) {
+    if (RenameNoReplace(from, to) == 0)
+        return UnusedNameRename::kRenamed;
+    if (errno == EEXIST)
+        return UnusedNameRename::kNameTaken;
+    if (!NoReplaceUnsupported(errno))
+        return UnusedNameRename::kFailed;
+    // A file system without the no-replace rename: a hard link refuses a taken name too.
+    if (HardLink(from, to) == 0) {
+        unlink(from);
+        return UnusedNameRename::kRenamed;
+    }
+    if (errno == EEXIST)
+        return UnusedNameRename::kNameTaken;
+    return LinksUnsupported(errno) ? RenameOntoOwnPlaceholder(from, to) : UnusedNameRename::kFailed;
+}
+
+}  // namespace
+
+void FlushFolder(const std::string& disk_folder) {
+    const int descriptor = open(disk_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
+}
+
+UnusedNameRename RenameDiskEntryToUnusedName(const std::string& from, const std::string& to) {
+    struct stat status;
+    if (lstat(from.c_str(), &status) != 0 || S_ISDIR(status.st_mode))
+        return UnusedNameRename::kFailed;
+    TellEntryChange(from);
+    if (TakeRenameFailure())
+        return UnusedNameRename::kFailed;
+    const UnusedNameRename renamed = Rename(from.c_str(), to.c_str());
+    if (renamed == UnusedNameRename::kRenamed)
+        FlushFolder(DiskFolderOf(to));
+    return renamed;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// How a rename to a name nothing has yet ended: renamed; the new name taken (nothing changed);
+// failed; or refused by the game folder's confinement.
+enum class UnusedNameRename { kRenamed, kNameTaken, kFailed, kRefused };
+
+// Renames the entry at a disk path (anything but a folder; a link itself) to a disk path where
+// nothing is, never replacing what is there, and flushes the folder. Where the file system has
+// neither a no-replace rename nor hard links (exFAT or FAT through FUSE), the new name is first
+// taken by an exclusive create of an empty file, and the rename made onto that file once it is
+// checked to be still there: only a file another program puts at the name in the moment between
+// the check and the rename is replaced. A crash in between leaves the empty file at the new name.
+UnusedNameRename RenameDiskEntryToUnusedName(const std::string& from, const std::string& to);
+
+// Flushes a folder on disk, so that the names changed in it survive a crash.
+void FlushFolder(const std::string& disk_folder);
+
+}  // namespace platform
