@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "platform/x/window/window_loss.h"
@@ -54,18 +55,27 @@ void SayEndedAsAClose() {
     _exit(read(display, x_window) == 0 ? kReadAsNoSize : 4);
 }
 
-TEST(WindowLossDeathTest, ALostWindowReadPastTheProgramsReadEndsTheProcessAsAClose) {
-    if (std::getenv("QVARN_XVFB") == nullptr)
-        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
-    const test::VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", screen.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    EXPECT_EXIT(ReadDestroyedWindow(screen.Display(), RTLD_LOCAL),
+// The cases' SDL on an X server of their own.
+class WindowLossDeathTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (std::getenv("QVARN_XVFB") == nullptr)
+            GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+        screen_.emplace();
+        ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
+        setenv("DISPLAY", screen_->Display().c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+    }
+
+    std::optional<test::VirtualScreen> screen_;
+};
+
+TEST_F(WindowLossDeathTest, ALostWindowReadPastTheProgramsReadEndsTheProcessAsAClose) {
+    EXPECT_EXIT(ReadDestroyedWindow(screen_->Display(), RTLD_LOCAL),
                 testing::ExitedWithCode(kReadAsNoSize), "");
 #ifndef QVARN_SANITIZED
     // The sanitizers' runtime refuses libraries loaded with RTLD_DEEPBIND.
-    EXPECT_EXIT(ReadDestroyedWindow(screen.Display(), RTLD_LOCAL | RTLD_DEEPBIND),
+    EXPECT_EXIT(ReadDestroyedWindow(screen_->Display(), RTLD_LOCAL | RTLD_DEEPBIND),
                 testing::ExitedWithCode(kEndedAsAClose), "ended as a close");
 #endif
 }
@@ -109,16 +119,10 @@ void MapIt(Display* display, ::Window window) {
 // An event sent to a window that has gone (an input method's server window after the method
 // quit) is dropped and the game goes on; another request on a window that is not the game's
 // still meets X's own rule for its errors.
-TEST(WindowLossDeathTest, AnEventSentToAWindowThatHasGoneIsDropped) {
-    if (std::getenv("QVARN_XVFB") == nullptr)
-        GTEST_SKIP() << "no X server: QVARN_XVFB names none";
-    const test::VirtualScreen screen;
-    ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", screen.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    EXPECT_EXIT(RequestOnAGoneWindow(screen.Display(), SendAnEvent),
+TEST_F(WindowLossDeathTest, AnEventSentToAWindowThatHasGoneIsDropped) {
+    EXPECT_EXIT(RequestOnAGoneWindow(screen_->Display(), SendAnEvent),
                 testing::ExitedWithCode(kWentOn), "");
-    EXPECT_EXIT(RequestOnAGoneWindow(screen.Display(), MapIt), testing::ExitedWithCode(1),
+    EXPECT_EXIT(RequestOnAGoneWindow(screen_->Display(), MapIt), testing::ExitedWithCode(1),
                 "BadWindow");
 }
 
