@@ -15,7 +15,7 @@ endif()
 if(QVARN_SANITIZE STREQUAL "address")
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
-  # Code that keeps what the leak check needs (platform/gfx3d/gl_context.cpp).
+  # Code that keeps what the leak check needs (platform/gl/gl_context.cpp).
   add_compile_definitions(QVARN_LEAK_CHECKED)
 elseif(QVARN_SANITIZE STREQUAL "thread")
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

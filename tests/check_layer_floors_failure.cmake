@@ -25,7 +25,9 @@ set(down_includes
   "layer/media/fonts/picked.cpp" "#include \"picking.h\"" "layer/media/fonts/picking.h"
   "platform/files/names.cpp" "#include \"platform/text/bytes.h\"" "platform/text/bytes.h"
   "platform/x/keys/keys.cpp" "#include \"../input_method/taken.h\""
-  "platform/x/input_method/taken.h")
+  "platform/x/input_method/taken.h"
+  "platform/gfx3d/device.cpp" "#include \"platform/display/display.h\"" "platform/display/display.h"
+  "platform/gl/surface.h" "#include \"platform/pixels/rect.h\"" "platform/pixels/rect.h")
 set(picking layer/media/fonts/picking.h)
 file(WRITE ${WORK}/${picking} "#pragma once\n#define PICKED <climits>\n#include PICKED\n")
 qvarn_write_includes(downs ${down_includes})
@@ -64,7 +66,12 @@ set(up_includes
   "platform/text/encoding.cpp" "#include \"platform/files/names.h\"" "platform/files/names.h"
   "platform/x/window/x_window.cpp" "#include \"platform/window/window.h\""
   "platform/window/window.h"
-  "platform/x/input_method/keys.cpp" "#include \"../keys/focus.h\"" "platform/x/keys/focus.h")
+  "platform/x/input_method/keys.cpp" "#include \"../keys/focus.h\"" "platform/x/keys/focus.h"
+  "platform/window/exposure.cpp" "#include \"platform/display/presenter.h\""
+  "platform/display/presenter.h"
+  "platform/window/closing.cpp" "#include \"platform/gl/context.h\"" "platform/gl/context.h"
+  "platform/gl/context.cpp" "#include \"../display/copies.h\"" "platform/display/copies.h"
+  "platform/display/object.cpp" "#include \"platform/gfx3d/device.h\"" "platform/gfx3d/device.h")
 qvarn_write_includes(ups ${up_includes})
 
 # Two files the compiler cannot read: the first's fatal error silences the second's.

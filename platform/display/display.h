@@ -9,18 +9,12 @@
 // presenter. Rectangles are right/bottom-exclusive. Main thread only.
 
 #include "platform/display/display_types.h"
+#include "platform/pixels/display_rect.h"
 #include "platform/window/window.h"
 
 namespace platform {
 
 class Direct3D;
-
-struct DisplayRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
 
 // The client area on the desktop as the window code keeps it; the primary surface and the
 // clipper use this one value. Without a reader the open window is asked.
@@ -30,7 +24,7 @@ DisplayRect ReadClientArea();
 
 // The object.
 int CreateDisplayObject(DisplayObject** out);
-// Releases the object and every surface, clipper and palette still made from it.
+// Releases the object and every 3D interface, surface, clipper and palette still made from it.
 void ReleaseDisplayObject(DisplayObject* object);
 int SetCooperativeLevel(DisplayObject* object, Window* window, std::uint32_t flags);
 std::uint32_t GetCooperativeLevel(const DisplayObject* object);
@@ -41,10 +35,6 @@ int GetDisplayMode(const DisplayObject* object, DisplayMode* mode);
 int GetDisplayCaps(const DisplayObject* object, DisplayCaps* caps);
 int GetDeviceIdentifier(const DisplayObject* object, DisplayIdentifier* identifier);
 int GetAvailableVideoMemory(const DisplayObject* object, std::uint32_t* total, std::uint32_t* free);
-// The 3D interface of the display (platform/gfx3d/device.h), or a failure when it cannot be
-// made; released with ReleaseDirect3D or with the object.
-int QueryDirect3D(DisplayObject* object, Direct3D** out);
-void ReleaseDirect3D(Direct3D* direct3d);
 
 // The system's own mode switch, used when there is no display object: null restores the
 // desktop. The same toggle as SetDisplayMode.
@@ -53,6 +43,15 @@ int ChangeDisplaySettings(const DisplaySettingsRequest* request);
 DisplayMode ReadDisplayModeInForce();
 // A display mode is set (the desktop is not in force).
 bool IsDisplayModeSet();
+struct DesktopMode {
+    int width = 0;
+    int height = 0;
+    // Bits per pixel as the layer counts them: 32 for 4-byte pixels, 16 for 15- or
+    // 16-bit ones, 24 only for packed 3-byte pixels.
+    int bits = 0;
+};
+// The desktop's mode; while a display mode is set, that mode.
+DesktopMode ReadDesktopMode();
 // The refresh rate the system reports for the screen.
 int ReadDisplayRefreshRate();
 

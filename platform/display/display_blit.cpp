@@ -8,7 +8,7 @@
 #include "platform/display/pixel_fields.h"
 #include "platform/display/presenter.h"
 #include "platform/display/surface_fill.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 
 namespace platform {
 namespace {

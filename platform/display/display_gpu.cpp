@@ -3,8 +3,8 @@
 #include "platform/display/display_internal.h"
 #include "platform/display/presenter.h"
 #include "platform/display/presenter_internal.h"
-#include "platform/gfx3d/gl_context.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_surface.h"
 
 namespace platform {
 namespace {
@@ -22,6 +22,17 @@ void Scramble(GlSurface* gpu) {
     if (gpu != nullptr) {
         FillGlSurface(gpu, {0, 0, gpu->width, gpu->height}, kScrambledPixel);
     }
+}
+
+void DetachGpuCopies() {
+    ForEachDisplaySurface([](DisplaySurface* surface) {
+        if (surface->gpu != nullptr) {
+            SyncWholeForCpu(surface->gpu);
+            DeleteGlSurface(surface->gpu);
+            surface->gpu = nullptr;
+        }
+    });
+    DetachFrameGpuCopy();
 }
 
 }  // namespace
@@ -44,6 +55,7 @@ DisplayRect LocalRect(const DisplaySurface* surface, const DisplayRect& rect) {
 
 GlSurface* MakeGpuCopy(DisplaySurface* surface) {
     if (surface->gpu == nullptr && HasGlContext() && WantsGpuCopy(surface)) {
+        DetachGpuCopiesWhenGlEnds();
         WriteUnwrittenFill(surface);
         surface->gpu = CreateGlSurface(surface->width, surface->height, surface->format,
                                        surface->pixels.data(), surface->pitch);
@@ -52,14 +64,8 @@ GlSurface* MakeGpuCopy(DisplaySurface* surface) {
     return GpuCopyOf(surface);
 }
 
-void DetachGpuCopies() {
-    ForEachDisplaySurface([](DisplaySurface* surface) {
-        if (surface->gpu != nullptr) {
-            SyncWholeForCpu(surface->gpu);
-            DeleteGlSurface(surface->gpu);
-            surface->gpu = nullptr;
-        }
-    });
+void DetachGpuCopiesWhenGlEnds() {
+    WhenGlContextEnds(&DetachGpuCopies);
 }
 
 void ScrambleGpuCopies() {

@@ -9,9 +9,11 @@ namespace platform {
 
 struct GlSurface;
 
-// The 3D interface QueryDirect3D hands out: the installed maker's, else the OpenGL one; null
-// when none can be made.
-Direct3D* MakeDirect3D(DisplayObject* object);
+// A 3D interface made from the object goes with it: the object's release calls `release` on
+// each one not released before.
+void KeepDirect3DWith(DisplayObject* object, Direct3D* direct3d, void (*release)(Direct3D*));
+// The 3D interface is released: no object keeps it any longer.
+void ForgetDirect3D(Direct3D* direct3d);
 
 // The GPU copy behind a surface's pixels: its own, or the presenter frame's for the primary;
 // null without one.
@@ -21,8 +23,9 @@ GlSurface* GpuCopyOf(DisplaySurface* surface);
 GlSurface* MakeGpuCopy(DisplaySurface* surface);
 // A rectangle of the surface's coordinates (desktop ones for the primary) in its pixels'.
 DisplayRect LocalRect(const DisplaySurface* surface, const DisplayRect& rect);
-// Every surface of every live object gives up its GPU copy, its pixels back in the CPU buffer.
-void DetachGpuCopies();
+// Asked for as a GPU copy is made: when the GL context ends, every surface of every live object
+// and the presenter frame give up their GPU copies, their pixels back in the CPU buffers.
+void DetachGpuCopiesWhenGlEnds();
 // The presenter frame's GPU copy taken back into the frame and given up.
 void DetachFrameGpuCopy();
 // The pixels of every GPU copy scrambled, as a driver that lost its context leaves them.

@@ -6,6 +6,7 @@
 
 #include "platform/display/display_gpu.h"
 #include "platform/display/display_internal.h"
+#include "platform/gl/gl_reset_hooks.h"
 #include "platform/system/clock.h"
 
 namespace platform {
@@ -28,8 +29,6 @@ struct DisplayHooks {
     bool recording = false;
     std::vector<std::string> calls;
     SteppingClock clock;
-    bool gl_reset = false;
-    bool gl_reset_notification_refused = false;
     bool recording_swaps = false;
     std::vector<SwappedPicture> swaps;
 };
@@ -58,19 +57,7 @@ void SimulateDisplayLoss() {
 
 void SimulateGlReset() {
     ScrambleGpuCopies();
-    hooks.gl_reset = true;
-}
-
-void RefuseGlResetNotification(bool refused) {
-    hooks.gl_reset_notification_refused = refused;
-}
-
-bool TakeSimulatedGlReset() {
-    return std::exchange(hooks.gl_reset, false);
-}
-
-bool IsGlResetNotificationRefused() {
-    return hooks.gl_reset_notification_refused;
+    NoteSimulatedGlReset();
 }
 
 void RecordGlSwaps(bool on) {
@@ -141,8 +128,7 @@ void ResetDisplayHooks() {
     hooks.recording = false;
     hooks.calls.clear();
     hooks.clock = {};
-    hooks.gl_reset = false;
-    hooks.gl_reset_notification_refused = false;
+    ResetGlResetHooks();
     hooks.recording_swaps = false;
     hooks.swaps.clear();
 }

@@ -32,13 +32,8 @@ void SimulateDisplayLoss();
 
 // The GL driver loses its context, as at a GPU reset: the pixels of every GPU copy are
 // scrambled, and the context's reset status reports the reset when next asked.
+// A driver that refuses contexts telling of a reset: platform/gl/gl_reset_hooks.h.
 void SimulateGlReset();
-// While on, the driver refuses a GL context that tells of a reset, as one that offers none does.
-void RefuseGlResetNotification(bool refused);
-// For the GL context: true (and the reset used up) when one was simulated.
-bool TakeSimulatedGlReset();
-// For the GL context: true while contexts that tell of a reset are refused.
-bool IsGlResetNotificationRefused();
 
 // What the window's framebuffer held at a swap through GL, which the window shows after it:
 // rows top first, 0x00RRGGBB.

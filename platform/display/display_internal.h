@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -65,8 +66,8 @@ struct DisplayObject {
     std::vector<DisplaySurface*> surfaces;
     std::vector<DisplayClipper*> clippers;
     std::vector<DisplayPalette*> palettes;
-    // The 3D interfaces made from the object and not yet released.
-    std::vector<Direct3D*> direct3d_objects;
+    // The 3D interfaces made from the object and not yet released, each with its release.
+    std::vector<std::pair<Direct3D*, void (*)(Direct3D*)>> direct3d_objects;
 };
 
 // The display format for a depth (32 X8R8G8B8, 16 R5G6B5, 8 palette), before any forcing.

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/display/display_gpu.h"
 #include "platform/display/display_hooks.h"
 #include "platform/display/display_internal.h"
 #include "platform/display/presenter.h"
-#include "platform/gfx3d/device.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 #include "platform/window/message_queue.h"
 
 namespace platform {
@@ -153,7 +153,9 @@ void ReleaseDisplayObject(DisplayObject* object) {
     }
     NoteDisplayCall("ReleaseDisplayObject");
     while (!object->direct3d_objects.empty()) {
-        ReleaseDirect3D(object->direct3d_objects.back());
+        const auto [direct3d, release] = object->direct3d_objects.back();
+        object->direct3d_objects.pop_back();
+        release(direct3d);
     }
     while (!object->surfaces.empty()) {
         ReleaseSurface(object->surfaces.back());
@@ -261,30 +263,15 @@ int GetAvailableVideoMemory(const DisplayObject*, std::uint32_t* total, std::uin
     return kDisplayOk;
 }
 
-int QueryDirect3D(DisplayObject* object, Direct3D** out) {
-    NoteDisplayCall("QueryDirect3D");
-    *out = nullptr;
-    if (TakeDisplayFailure(DisplayOperation::kDirect3D)) {
-        return kDisplayFailed;
-    }
-    Direct3D* direct3d = MakeDirect3D(object);
-    if (direct3d == nullptr) {
-        return kDisplayUnsupported;
-    }
-    object->direct3d_objects.push_back(direct3d);
-    *out = direct3d;
-    return kDisplayOk;
+void KeepDirect3DWith(DisplayObject* object, Direct3D* direct3d, void (*release)(Direct3D*)) {
+    object->direct3d_objects.emplace_back(direct3d, release);
 }
 
-void ReleaseDirect3D(Direct3D* direct3d) {
-    if (direct3d == nullptr) {
-        return;
-    }
-    NoteDisplayCall("ReleaseDirect3D");
+void ForgetDirect3D(Direct3D* direct3d) {
     for (DisplayObject* object : state.objects) {
-        std::erase(object->direct3d_objects, direct3d);
+        std::erase_if(object->direct3d_objects,
+                      [direct3d](const auto& kept) { return kept.first == direct3d; });
     }
-    delete direct3d;
 }
 
 int ChangeDisplaySettings(const DisplaySettingsRequest* request) {

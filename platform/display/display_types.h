@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/display/dd_pixel_format.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace platform {
 
@@ -30,11 +30,6 @@ enum DisplayResult : int {
     // interface and query it again.
     kDisplayDeviceLost = -8,
 };
-
-// Pixel-format flags besides kDdPixelFormatRgb (0x40).
-constexpr std::uint32_t kPixelFormatFourCc = 0x4;
-constexpr std::uint32_t kPixelFormatPalette8 = 0x20;
-constexpr std::uint32_t kPixelFormatZBuffer = 0x400;
 
 // Surface capability bits.
 enum SurfaceCaps : std::uint32_t {

@@ -7,9 +7,9 @@
 #include "platform/display/display_hooks.h"
 #include "platform/display/presenter.h"
 #include "platform/display/presenter_internal.h"
-#include "platform/gfx3d/gl_context.h"
-#include "platform/gfx3d/gl_reset_status.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_reset_status.h"
+#include "platform/gl/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
 
 namespace platform {

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/display/dd_pixel_format.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/display/dd_pixel_format.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace platform {
 

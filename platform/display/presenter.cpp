@@ -8,22 +8,20 @@
 #include <vector>
 
 #include "platform/display/colour_row_copy.h"
+#include "platform/display/display_gpu.h"
 #include "platform/display/pixel_converter.h"
 #include "platform/display/pixel_fields.h"
 #include "platform/display/presenter_internal.h"
-#include "platform/gfx3d/gl_context.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/window_exposure.h"
 #include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {
 
 RetainedFrame frame;
-// The window system keeps no contents of the window: what a part of it shows once it was exposed
-// (mapped again, uncovered, grown) is not known until it is drawn. The next present then shows
-// the whole window, bars and all.
-bool window_exposed = false;
 
 }  // namespace
 
@@ -321,7 +319,7 @@ bool BeginWindowCopy(const DisplayRect* rect, WindowCopy* copy, int* result) {
         return false;
     }
     const DisplayRect layout = FrameLayout(surface->w, surface->h);
-    const bool whole = rect == nullptr || window_exposed;
+    const bool whole = rect == nullptr || IsWindowExposed();
     DisplayRect part = whole ? DisplayRect{0, 0, frame.width, frame.height} : *rect;
     part = {std::max(part.left, 0), std::max(part.top, 0), std::min(part.right, frame.width),
             std::min(part.bottom, frame.height)};
@@ -349,7 +347,7 @@ int EndWindowCopy(const WindowCopy& copy) {
     if (copy.whole) {
         FillBars(copy.surface, copy.layout);
         shown = {0, 0, copy.surface->w, copy.surface->h};
-        window_exposed = false;
+        ForgetWindowExposed();
     }
     return SDL_UpdateWindowSurfaceRects(copy.window, &shown, 1) == 0 ? 0 : -1;
 }
@@ -395,6 +393,7 @@ void SetRetainedFramePalette(const DisplayPaletteEntry* entries) {
 
 GlSurface* FrameGpuCopy() {
     if (frame.gpu == nullptr && HasGlContext()) {
+        DetachGpuCopiesWhenGlEnds();
         frame.gpu = CreateGlSurface(frame.width, frame.height, frame.format, frame.pixels.data(),
                                     frame.pitch);
     }
@@ -407,10 +406,6 @@ void DetachFrameGpuCopy() {
         DeleteGlSurface(frame.gpu);
         frame.gpu = nullptr;
     }
-}
-
-void NoteWindowExposed() {
-    window_exposed = true;
 }
 
 int ShowRetainedFrame(const DisplayRect* rect) {

@@ -33,11 +33,12 @@ RetainedFrame& GetRetainedFrame();
 // The colours of an 8-bit frame.
 void SetRetainedFramePalette(const DisplayPaletteEntry* entries);
 
+// Paints a rectangle of the window's client area black (nothing through GL, whose next frame
+// shown covers the client area, bars and all).
+void FillClientBlack(int x, int y, int width, int height);
+
 // Puts a rectangle of the frame (null: all of it) into the window, when there is one.
 int ShowRetainedFrame(const DisplayRect* rect);
-// The window system exposed the window: what it shows is unknown until drawn, so the next
-// present through the window's own surface shows the whole window, bars and all.
-void NoteWindowExposed();
 
 // A block of system-drawing pixels: 16 bits (R5G6B5 unless masks say otherwise), 24 bits
 // (B, G, R bytes) or 32 bits (X8R8G8B8), rows `pitch` bytes apart, top row first.

@@ -57,6 +57,11 @@ class Direct3D {
     virtual int TestDeviceLoss() { return kDisplayOk; }
 };
 
+// The 3D interface of the display object, or a failure when it cannot be made; released with
+// ReleaseDirect3D or with the object.
+int QueryDirect3D(DisplayObject* object, Direct3D** out);
+void ReleaseDirect3D(Direct3D* direct3d);
+
 // What QueryDirect3D makes: null keeps the OpenGL back end.
 using Direct3DMaker = Direct3D* (*)(DisplayObject* object);
 void SetDirect3DMaker(Direct3DMaker maker);

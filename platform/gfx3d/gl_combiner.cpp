@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 
 namespace platform {
 namespace {
@@ -124,8 +124,8 @@ std::string Operation(std::uint32_t op, const std::string& a1, const std::string
 }
 
 const char* Comparison(std::uint8_t function) {
-    static const char* const kComparisons[] = {"true",  "false", "<",  "==", "<=",
-                                               ">",     "!=",    ">=", "true"};
+    static const char* const kComparisons[] = {
+        "true", "false", "<", "==", "<=", ">", "!=", ">=", "true"};
     return function < std::size(kComparisons) ? kComparisons[function] : "true";
 }
 
@@ -159,12 +159,10 @@ std::string FragmentShader(const CombinerKey& key) {
                       PackExpression(s.key) + ";\n        if (raw >= key_low" + n +
                       " && raw <= key_high" + n + ") discard;\n    }\n";
         }
-        const std::string rgb =
-            Operation(s.colour_op, Argument(s.colour_arg1, stage, s, "rgb"),
-                      Argument(s.colour_arg2, stage, s, "rgb"), "rgb");
-        const std::string alpha =
-            Operation(s.alpha_op, Argument(s.alpha_arg1, stage, s, "a"),
-                      Argument(s.alpha_arg2, stage, s, "a"), "a");
+        const std::string rgb = Operation(s.colour_op, Argument(s.colour_arg1, stage, s, "rgb"),
+                                          Argument(s.colour_arg2, stage, s, "rgb"), "rgb");
+        const std::string alpha = Operation(s.alpha_op, Argument(s.alpha_arg1, stage, s, "a"),
+                                            Argument(s.alpha_arg2, stage, s, "a"), "a");
         source += "    current = clamp(vec4(" + rgb + ", " + alpha + "), 0.0, 1.0);\n";
     }
     if (key.alpha_test != 0) {

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "platform/gfx3d/device_types.h"
-#include "platform/gfx3d/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 namespace platform {
 

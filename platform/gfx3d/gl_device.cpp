@@ -8,11 +8,11 @@
 
 #include "platform/display/display_gpu.h"
 #include "platform/gfx3d/gl_combiner.h"
-#include "platform/gfx3d/gl_context.h"
 #include "platform/gfx3d/gl_draw_resources.h"
-#include "platform/gfx3d/gl_reset_status.h"
-#include "platform/gfx3d/gl_surface.h"
 #include "platform/gfx3d/standard_caps.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_reset_status.h"
+#include "platform/gl/gl_surface.h"
 
 namespace platform {
 namespace {
@@ -320,7 +320,11 @@ class GlDirect3D : public Direct3D {
 }  // namespace
 
 Direct3D* MakeGlDirect3D() {
-    return AcquireGlContext() ? new GlDirect3D : nullptr;
+    if (!AcquireGlContext()) {
+        return nullptr;
+    }
+    WhenGlContextEnds(&ReleaseGlDrawResources);
+    return new GlDirect3D;
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 // buffer, one vertex array per vertex layout, and samplers by filter and address mode.
 
 #include "platform/gfx3d/device_types.h"
-#include "platform/gfx3d/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 namespace platform {
 

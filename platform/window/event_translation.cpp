@@ -10,13 +10,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/presenter.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/input_events.h"
 #include "platform/window/key_codes.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/window/window_exposure.h"
 #include "platform/x/window/window_loss.h"
 
 namespace platform {

@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/display/display.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/system/end_handlers.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/events_set_aside.h"
 #include "platform/window/input_events.h"
@@ -29,6 +28,7 @@ namespace platform {
 namespace {
 
 Window open_window;
+EndHandlers window_close_handlers;
 bool screen_saver_allowed = true;
 
 // The drivers that report the pointer on the whole desktop.
@@ -82,18 +82,14 @@ SDL_Window* CreateSdlWindow(const WindowRequest& request, const std::string& tit
     return window;
 }
 
-int BitsOfFormat(Uint32 format) {
-    if (SDL_BYTESPERPIXEL(format) == 4) {
-        return 32;
-    }
-    const int bits = SDL_BITSPERPIXEL(format);
-    return bits == 15 ? 16 : bits;
-}
-
 }  // namespace
 
 SDL_Window* CurrentSdlWindow() {
     return open_window.sdl;
+}
+
+void WhenWindowCloses(void (*handler)()) {
+    window_close_handlers.Add(handler);
 }
 
 bool StartWindowSystem() {
@@ -149,7 +145,7 @@ void CloseWindow(Window* window) {
     // for the server's notice that it is hidden, which never comes. The lost window is left to
     // the end of the process, and so is the video subsystem, whose end destroys every window.
     const bool lost = !ConfirmWindowThere();
-    ReleaseGlContext();
+    window_close_handlers.CallAll();
     if (!lost) {
         SDL_DestroyWindow(window->sdl);
     }
@@ -229,20 +225,6 @@ bool IsWindowMinimized(Window* window) {
     return (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void FillClientBlack(Window* window, int x, int y, int width, int height) {
-    // Through GL the next frame shown covers the client area, bars and all.
-    if (HasGlContext() || IsWindowLost()) {
-        return;
-    }
-    SDL_Surface* surface = SDL_GetWindowSurface(window->sdl);
-    if (surface == nullptr) {
-        return;
-    }
-    const SDL_Rect rect{x, y, width, height};
-    SDL_FillRect(surface, &rect, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurfaceRects(window->sdl, &rect, 1);
-}
-
 void SetScreenSaverAllowed(bool allowed) {
     screen_saver_allowed = allowed;
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -303,28 +285,6 @@ void ReadMouse(Window* window, int* x, int* y) {
     if (y != nullptr) {
         *y = desktop_y - origin_y;
     }
-}
-
-DesktopMode ReadDesktopMode() {
-    // A set display mode covers the desktop with the window: the desktop is then that mode.
-    if (IsDisplayModeSet()) {
-        const DisplayMode mode = ReadDisplayModeInForce();
-        return {mode.width, mode.height, mode.bits};
-    }
-    const bool started_here = SDL_WasInit(SDL_INIT_VIDEO) == 0;
-    if (started_here && StartVideo() != VideoStart::kStarted) {
-        return {};
-    }
-    const int display = open_window.sdl != nullptr ? SDL_GetWindowDisplayIndex(open_window.sdl) : 0;
-    SDL_DisplayMode mode{};
-    DesktopMode desktop;
-    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &mode) == 0) {
-        desktop = {mode.w, mode.h, BitsOfFormat(mode.format)};
-    }
-    if (started_here) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    return desktop;
 }
 
 }  // namespace platform

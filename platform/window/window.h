@@ -58,8 +58,6 @@ void SetAlwaysOnTop(Window* window, bool on_top);
 void ShowWindow(Window* window);
 void RaiseWindow(Window* window);
 bool IsWindowMinimized(Window* window);
-// Paints a rectangle of the client area black.
-void FillClientBlack(Window* window, int x, int y, int width, int height);
 
 // Whether the screen saver may start; applied to the window system now and at every
 // window opening.
@@ -79,15 +77,5 @@ void WarpMouse(Window* window, int x, int y);
 // The mouse cursor's client position; outside the window, from the desktop position where the
 // window system tells it, else as last seen inside.
 void ReadMouse(Window* window, int* x, int* y);
-
-struct DesktopMode {
-    int width = 0;
-    int height = 0;
-    // Bits per pixel as the layer counts them: 32 for 4-byte pixels, 16 for 15- or
-    // 16-bit ones, 24 only for packed 3-byte pixels.
-    int bits = 0;
-};
-// The desktop's mode; while a display mode is set, that mode.
-DesktopMode ReadDesktopMode();
 
 }  // namespace platform

@@ -22,8 +22,8 @@
 #include "layer/graphics/software/draw_routes_2d.h"
 #include "platform/audio/midi_synth.h"
 #include "platform/files/game_path.h"
-#include "platform/gfx3d/gl_context.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_surface.h"
 #include "tools/lib/demo/demo_game.h"
 
 // Software on the dummy video driver, where GL cannot start; or on the offscreen driver,

@@ -20,7 +20,7 @@
 #include "game/program/reset_loop.h"
 #include "layer/core/layer_api.h"
 #include "platform/files/game_path.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 #include "tools/lib/demo/demo_game.h"
 
 namespace {

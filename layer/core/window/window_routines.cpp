@@ -4,6 +4,7 @@
 #include "layer/core/layer_api.h"
 #include "layer/core/window/window_menu.h"
 #include "layer/core/window/window_state.h"
+#include "platform/display/display.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 

@@ -10,6 +10,7 @@
 #include "layer/graphics/graphs/graph_record.h"
 #include "layer/graphics/graphs/picture_source.h"
 #include "platform/display/display.h"
+#include "platform/gfx3d/device.h"
 
 namespace layer {
 

@@ -21,7 +21,7 @@
 #include "layer/media/fonts/font_system.h"
 #include "layer/media/fonts/font_table.h"
 #include "layer/media/media_services.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 
 namespace layer {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/softrender/pixels/pixel_format.h"
-#include "platform/display/dd_pixel_format.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace platform {
 struct DisplayObject;

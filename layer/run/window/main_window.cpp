@@ -17,6 +17,7 @@
 #include "layer/run/text_input/text_input.h"
 #include "layer/run/window/window_mode.h"
 #include "layer/run/window/window_procedure.h"
+#include "platform/display/display.h"
 #include "platform/system/clock.h"
 #include "platform/system/instance_lock.h"
 #include "platform/system/machine_facts.h"

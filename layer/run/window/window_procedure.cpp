@@ -16,6 +16,7 @@
 #include "layer/run/text_input/typed_char_buffer.h"
 #include "layer/run/window/main_window.h"
 #include "layer/run/window/window_mode.h"
+#include "platform/display/presenter.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
@@ -81,8 +82,7 @@ int OnPaint(const Message& message) {
             SetVsyncWait(vsync);
         }
     } else if (window_state.window != nullptr) {
-        platform::FillClientBlack(window_state.window, message.x, message.y, message.width,
-                                  message.height);
+        platform::FillClientBlack(message.x, message.y, message.width, message.height);
     }
     window_state.in_paint = 0;
     return 0;

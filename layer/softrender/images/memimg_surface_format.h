@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/display/dd_pixel_format.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace layer {
 

@@ -23,7 +23,7 @@
 #include "game/program/reset_loop.h"
 #include "platform/display/presenter.h"
 #include "platform/files/game_path.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 #include "platform/system/clock.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/support/auto_confirm_scope.h"

@@ -21,7 +21,7 @@
 #include "layer/graphics/screen/direct_draw_context.h"
 #include "platform/display/display.h"
 #include "platform/display/presenter_internal.h"
-#include "platform/gfx3d/gl_api.h"
+#include "platform/gl/gl_api.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/game/program/demo_run_fixture.h"

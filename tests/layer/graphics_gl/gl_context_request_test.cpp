@@ -4,8 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/display_hooks.h"
-#include "platform/gfx3d/gl_api.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_reset_hooks.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/gfx3d/gl_api.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_context.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 
 namespace {

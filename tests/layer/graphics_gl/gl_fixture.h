@@ -11,7 +11,7 @@
 
 #include "layer/graphics/screen/graphics_core.h"
 #include "platform/display/presenter.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 #include "platform/window/window.h"
 #include "tests/layer/graphics/direct3d_fixture.h"
 #include "tests/support/golden.h"

@@ -5,7 +5,7 @@
 
 #include "layer/graphics/graphs/graph_lifecycle.h"
 #include "platform/display/display.h"
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 
 namespace {

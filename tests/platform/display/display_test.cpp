@@ -4,12 +4,15 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display/display_hooks.h"
 #include "platform/display/presenter.h"
+#include "platform/gfx3d/device.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "tests/support/recording_device.h"
 
 namespace {
 
@@ -375,6 +378,24 @@ TEST_F(DisplayTest, Direct3DNeedsGl) {
     Direct3D* direct3d = nullptr;
     EXPECT_NE(QueryDirect3D(object, &direct3d), kDisplayOk);
     EXPECT_EQ(direct3d, nullptr);
+}
+
+// The object's release releases, once each, the 3D interfaces made from it that were not released
+// before, through the release the 3D side handed over with each.
+TEST_F(DisplayTest, TheObjectReleasesOnlyThe3DInterfacesNotReleasedBefore) {
+    const test::RecordingDeviceScope recording;
+    Direct3D* released = nullptr;
+    Direct3D* kept = nullptr;
+    Direct3D* also_kept = nullptr;
+    ASSERT_EQ(QueryDirect3D(object, &released), kDisplayOk);
+    ASSERT_EQ(QueryDirect3D(object, &kept), kDisplayOk);
+    ASSERT_EQ(QueryDirect3D(object, &also_kept), kDisplayOk);
+    ReleaseDirect3D(released);
+    RecordDisplayCalls(true);
+    ReleaseDisplayObject(object);
+    object = nullptr;
+    EXPECT_EQ(DisplayCallLog(), (std::vector<std::string>{"ReleaseDisplayObject",
+                                                          "ReleaseDirect3D", "ReleaseDirect3D"}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/display.h"
 #include "platform/window/message_queue.h"
 
 namespace {

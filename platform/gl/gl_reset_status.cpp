@@ -1,8 +1,8 @@
-#include "platform/gfx3d/gl_reset_status.h"
+#include "platform/gl/gl_reset_status.h"
 
-#include "platform/display/display_hooks.h"
-#include "platform/gfx3d/gl_api.h"
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_context.h"
+#include "platform/gl/gl_reset_hooks.h"
 
 namespace platform {
 namespace {

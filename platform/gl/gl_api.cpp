@@ -1,4 +1,4 @@
-#include "platform/gfx3d/gl_api.h"
+#include "platform/gl/gl_api.h"
 
 #include <SDL.h>
 

@@ -9,8 +9,9 @@
 
 #include <cstdint>
 
-#include "platform/display/display.h"
-#include "platform/gfx3d/gl_formats.h"
+#include "platform/gl/gl_formats.h"
+#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/display_rect.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gfx3d/gl_formats.h"
+#include "platform/gl/gl_formats.h"
 
 #include <bit>
 
@@ -15,15 +15,11 @@ struct FormatRow {
 
 // Little-endian memory: the "reversed" packed types read a value's low bits first.
 const FormatRow kFormats[] = {
-    {32, 0xFF0000, 0x00FF00, 0x0000FF,
-     {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, false}},
-    {32, 0x0000FF, 0x00FF00, 0xFF0000,
-     {GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, false}},
+    {32, 0xFF0000, 0x00FF00, 0x0000FF, {GL_RGBA8, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, false}},
+    {32, 0x0000FF, 0x00FF00, 0xFF0000, {GL_RGBA8, GL_RGBA, GL_UNSIGNED_INT_8_8_8_8_REV, 4, false}},
     {16, 0xF800, 0x07E0, 0x001F, {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, 2, false}},
-    {16, 0x7C00, 0x03E0, 0x001F,
-     {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2, false}},
-    {16, 0x0F00, 0x00F0, 0x000F,
-     {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2, false}},
+    {16, 0x7C00, 0x03E0, 0x001F, {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, 2, false}},
+    {16, 0x0F00, 0x00F0, 0x000F, {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, 2, false}},
 };
 
 float Channel(std::uint32_t value, std::uint32_t mask) {

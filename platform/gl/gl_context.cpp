@@ -1,4 +1,4 @@
-#include "platform/gfx3d/gl_context.h"
+#include "platform/gl/gl_context.h"
 
 #include <SDL.h>
 #include <malloc.h>
@@ -16,10 +16,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/display/display_gpu.h"
-#include "platform/gfx3d/gl_api.h"
-#include "platform/gfx3d/gl_draw_resources.h"
-#include "platform/gfx3d/gl_reset_status.h"
+#include "platform/gl/gl_api.h"
+#include "platform/gl/gl_reset_status.h"
+#include "platform/system/end_handlers.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/x/window/connection_loss_faults.h"
 #include "platform/x/window/window_loss.h"
@@ -34,6 +33,7 @@ constexpr GLenum kAtiTextureFreeMemory = 0x87FC;
 constexpr int kHeapKeptOnFree = 64 << 20;
 
 SDL_GLContext context = nullptr;
+EndHandlers context_end_handlers;
 int error_count = 0;
 // The errors already named on stderr, by the operation after which each was found.
 std::vector<std::pair<GLenum, std::string>> reported_errors;
@@ -163,6 +163,7 @@ bool AcquireGlContext() {
         return false;
     }
     BeginResetStatus();
+    WhenWindowCloses(&ReleaseGlContext);
     SDL_GL_SetSwapInterval(0);
     KeepFreedHeap();
     gl.ProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
@@ -178,13 +179,15 @@ void ReleaseGlContext() {
     if (context == nullptr) {
         return;
     }
-    DetachGpuCopies();
-    DetachFrameGpuCopy();
-    ReleaseGlDrawResources();
+    context_end_handlers.CallAll();
     SDL_GL_DeleteContext(context);
     context = nullptr;
     EndResetStatus();
     gl = GlApi{};
+}
+
+void WhenGlContextEnds(void (*handler)()) {
+    context_end_handlers.Add(handler);
 }
 
 void FinishGl() {

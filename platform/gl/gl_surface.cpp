@@ -1,8 +1,8 @@
-#include "platform/gfx3d/gl_surface.h"
+#include "platform/gl/gl_surface.h"
 
 #include <algorithm>
 
-#include "platform/gfx3d/gl_reset_status.h"
+#include "platform/gl/gl_reset_status.h"
 
 namespace platform {
 namespace {

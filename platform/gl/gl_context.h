@@ -13,9 +13,12 @@ namespace platform {
 // short.
 bool AcquireGlContext();
 bool HasGlContext();
-// Takes every GPU copy back into its CPU buffer and deletes the context; the window's own
-// surface shows frames from then on.
+// Calls what WhenGlContextEnds was given, which takes every GPU copy back into its CPU buffer,
+// and deletes the context; the window's own surface shows frames from then on.
 void ReleaseGlContext();
+// What keeps objects made on the context (the display's GPU copies, the 3D device's draw
+// resources) is told before the context is deleted, while it is still current.
+void WhenGlContextEnds(void (*handler)());
 
 // Waits until the GPU has carried out every command sent; nothing without a context.
 void FinishGl();

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/display/display_types.h"
-#include "platform/gfx3d/gl_api.h"
+#include "platform/gl/gl_api.h"
+#include "platform/pixels/dd_pixel_format.h"
 
 namespace platform {
 

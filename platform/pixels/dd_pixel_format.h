@@ -17,7 +17,11 @@ struct DdPixelFormat {
 };
 static_assert(sizeof(DdPixelFormat) == 32);
 
-// `flags` bit: the masks describe an RGB layout.
+// `flags` bits: the masks describe an RGB layout; a FourCC code, 8-bit palette indices or depth
+// values stand in place of colours.
 constexpr std::uint32_t kDdPixelFormatRgb = 0x40;
+constexpr std::uint32_t kPixelFormatFourCc = 0x4;
+constexpr std::uint32_t kPixelFormatPalette8 = 0x20;
+constexpr std::uint32_t kPixelFormatZBuffer = 0x400;
 
 }  // namespace platform
