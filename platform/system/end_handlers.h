@@ -4,6 +4,7 @@
 // that each takes them back or lets them go while it still stands. Main thread only.
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace platform {
@@ -16,10 +17,10 @@ class EndHandlers {
             handlers_.push_back(handler);
         }
     }
-    // Each in the order asked for.
+    // Each in the order asked for; one that a handler asks for meanwhile is called too.
     void CallAll() const {
-        for (void (*handler)() : handlers_) {
-            handler();
+        for (std::size_t i = 0; i < handlers_.size(); ++i) {
+            handlers_[i]();
         }
     }
 

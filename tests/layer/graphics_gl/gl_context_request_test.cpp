@@ -3,7 +3,6 @@
 // plain one is made in its place.
 #include <gtest/gtest.h>
 
-#include "platform/display/display_hooks.h"
 #include "platform/gl/gl_api.h"
 #include "platform/gl/gl_context.h"
 #include "platform/gl/gl_reset_hooks.h"
