@@ -1,13 +1,26 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 namespace platform {
 
-// Where the environment names no D-Bus session bus and the user's runtime folder holds none, the
-// D-Bus library SDL starts would launch one through the X server: a program that holds the
-// server while it looks for a bus and a daemon left running after the game ends. The game has no
-// use for a bus of its own (an input method's bus is one the desktop already runs), so the
-// address is named as none: the connection fails at once and SDL goes on without it. A bus that
-// is there is kept.
-void KeepTheSessionBusUnlaunched();
+// SDL reaches the input methods of the session bus by itself as it starts (and would have the
+// D-Bus library launch a bus through the X server where none is named): it waits a fixed time for
+// each key's answer and then takes the key as no method's, and nothing of the program can reach
+// it. The program speaks to those methods itself. While this lives, the session bus is named as
+// none, so that SDL's connection fails at once and SDL does not try again; the address the
+// environment had is put back after. Make one around SDL's first start, on the thread that starts
+// it, before other threads read the environment.
+class SessionBusHiddenFromSdl {
+  public:
+    SessionBusHiddenFromSdl();
+    ~SessionBusHiddenFromSdl();
+    SessionBusHiddenFromSdl(const SessionBusHiddenFromSdl&) = delete;
+    SessionBusHiddenFromSdl& operator=(const SessionBusHiddenFromSdl&) = delete;
+
+  private:
+    std::optional<std::string> address_;
+};
 
 }  // namespace platform

@@ -32,6 +32,9 @@ bool IsValidUtf8(std::string_view bytes);
 // The length of the well-formed UTF-8 character at `index` (below the size), or 0.
 std::size_t WellFormedUtf8Length(std::string_view bytes, std::size_t index);
 
+// The UTF-8 characters that begin in the first `bytes` bytes of `text` (all of it by default).
+std::size_t Utf8CharacterCount(std::string_view text, std::size_t bytes = std::string_view::npos);
+
 // Appends the UTF-8 form of `code_point`; one that is no character (a surrogate, or past
 // U+10FFFF) is appended as U+FFFD.
 void AppendUtf8(std::string& out, char32_t code_point);

@@ -10,12 +10,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dbus_methods/bus_method.h"
 #include "platform/window/events_set_aside.h"
 #include "platform/window/key_codes.h"
 #include "platform/x/input_method/input_method_keys.h"
 #include "platform/x/input_method/x_key_filter.h"
 #include "platform/x/keys/focus_hold.h"
 #include "platform/x/keys/x_focus_events.h"
+#include "platform/x/keys/x_method_key.h"
 
 namespace platform {
 namespace {
@@ -47,6 +49,11 @@ struct FollowedEvents {
     std::bitset<SDL_NUM_SCANCODES> struck_read;
     FocusHold focus_hold;
     InputMethodKeys method_keys;
+    // The key of the window system's event SDL takes in now, for a method reached over D-Bus,
+    // and the number of its key-down kept for that method: the text SDL makes of the key next
+    // is that key's.
+    std::optional<MethodKey> method_key;
+    std::optional<std::uint64_t> kept_down;
     // The thread that handed over the window system's last event: SDL makes its key events of
     // that event on the same thread.
     std::thread::id window_system_thread;
@@ -57,11 +64,41 @@ struct FollowedEvents {
 
 FollowedEvents followed;
 
-// False for a key-down left out of SDL's queue: one the focus hold keeps out (a key held into the
-// focus types nothing), or one of a key event the input method took (the method's key is not the
-// game's until the method gives it back).
+// A key the method reached over D-Bus gave back: judged as it came, a press where it is no repeat.
+void FollowKeyGivenBack(const SDL_KeyboardEvent& key) {
+    const int scancode = key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
+        return;
+    }
+    followed.keys[scancode] = key.state == SDL_PRESSED;
+    if (key.state == SDL_PRESSED && key.repeat == 0) {
+        followed.struck[scancode] = true;
+        followed.struck_read[scancode] = false;
+    }
+}
+
+// Keeps a key event for the input method reached over D-Bus, when it goes there: true where it
+// is kept, and sent again once the method gives it back.
+bool KeepForBusMethod(const SDL_KeyboardEvent& key) {
+    const std::optional<std::uint64_t> kept = KeepKeyForBusMethod(
+        key, std::exchange(followed.method_key, std::nullopt), SDL_IsTextInputActive() == SDL_TRUE);
+    if (kept && key.state == SDL_PRESSED) {
+        followed.kept_down = kept;
+    }
+    return kept.has_value();
+}
+
+// False for a key event left out of SDL's queue: a key-down the focus hold keeps out (a key held
+// into the focus types nothing), one of a key event an X input method took (the method's key is
+// not the game's until the method gives it back), and one kept for the input method reached over
+// D-Bus (sent again in its place once the method answers).
 bool FollowKey(SDL_KeyboardEvent& key) {
     followed.keyboard_notice = true;
+    followed.kept_down.reset();
+    if (IsSentByBusMethod()) {
+        FollowKeyGivenBack(key);
+        return true;
+    }
     const int scancode = key.keysym.scancode;
     if (key.state != SDL_PRESSED) {
         followed.method_keys.TakeKeyUp(scancode);
@@ -72,22 +109,58 @@ bool FollowKey(SDL_KeyboardEvent& key) {
         key.repeat = 0;
     }
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
-        return true;
+        return !KeepForBusMethod(key);
     }
     if (key.state != SDL_PRESSED) {
         followed.focus_hold.TakeKeyUp(scancode);
+        if (KeepForBusMethod(key)) {
+            return false;
+        }
         followed.keys[scancode] = false;
         return true;
     }
     const bool from_window_system = std::this_thread::get_id() == followed.window_system_thread;
     const FocusHold::KeyDown down =
         followed.focus_hold.TakeKeyDown(scancode, key.repeat != 0, from_window_system);
-    followed.keys[scancode] = down != FocusHold::KeyDown::kHeld;
+    if (down == FocusHold::KeyDown::kHeld) {
+        followed.keys[scancode] = false;
+        return false;
+    }
+    // The judgement goes with a key kept for the method: a press, or a repeat.
+    SDL_KeyboardEvent judged = key;
+    judged.repeat = down == FocusHold::KeyDown::kRepeat ? 1 : 0;
+    if (KeepForBusMethod(judged)) {
+        return false;
+    }
+    followed.keys[scancode] = true;
     if (down == FocusHold::KeyDown::kPress) {
         followed.struck[scancode] = true;
         followed.struck_read[scancode] = false;
     }
-    return down != FocusHold::KeyDown::kHeld;
+    return true;
+}
+
+// The text SDL made of a key: left out with a key the focus hold keeps out, and kept with a key
+// kept for the input method reached over D-Bus.
+bool FollowText(const SDL_TextInputEvent& text) {
+    if (IsSentByBusMethod()) {
+        return true;
+    }
+    if (followed.focus_hold.TakeTextOfHeldKey()) {
+        return false;
+    }
+    const std::optional<std::uint64_t> kept_down = std::exchange(followed.kept_down, std::nullopt);
+    return !kept_down || !KeepTextForBusMethod(*kept_down, text);
+}
+
+// The method reached over D-Bus has its context focused while the window has the focus and takes
+// text.
+void FollowWindowFocus(const SDL_WindowEvent& window) {
+    if (window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        SetBusMethodFocus(SDL_IsTextInputActive() == SDL_TRUE);
+    } else if (window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        SetBusMethodFocus(false);
+    }
 }
 
 // SDL makes no key-down of a press the input method gives back where it is the key event the
@@ -100,6 +173,9 @@ bool SdlSendsOwnKeyDown(const WindowSystemKey& press) {
 // Runs as SDL takes each window-system event in, before SDL makes its own events of it. Answers
 // the key-down kept out of a key the input method gives back, where SDL sends none of its own.
 std::optional<InputMethodKeys::GivenBack> FollowWindowSystemEvent(const SDL_SysWMmsg& message) {
+    // The key symbol is looked up only for a method that takes keys.
+    followed.method_key = IsBusMethodReached() ? MethodKeyOf(message) : std::nullopt;
+    followed.kept_down.reset();
     const FocusHoldNews news = TellFocusHold(message, followed.focus_hold);
     if (news == FocusHoldNews::kNone) {
         return std::nullopt;
@@ -164,7 +240,10 @@ int FollowEvent(SDL_Event* event, std::optional<InputMethodKeys::GivenBack>& giv
         case SDL_KEYUP:
             return FollowKey(event->key) ? 1 : 0;
         case SDL_TEXTINPUT:
-            return followed.focus_hold.TakeTextOfHeldKey() ? 0 : 1;
+            return FollowText(event->text) ? 1 : 0;
+        case SDL_WINDOWEVENT:
+            FollowWindowFocus(event->window);
+            break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             FollowButton(event->button);
@@ -207,6 +286,7 @@ enum class StruckKeys { kLeftOut, kCounted };
 // struck.
 std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
     const bool with_struck = struck_keys == StruckKeys::kCounted;
+    const std::bitset<SDL_NUM_SCANCODES> with_bus_method = KeysWithBusMethod();
     int count = 0;
     const Uint8* device = SDL_GetKeyboardState(&count);
     std::array<std::uint8_t, 256> state{};
@@ -219,7 +299,7 @@ std::array<std::uint8_t, 256> KeyState(StruckKeys struck_keys) {
         }
         const bool down = held || (with_struck && followed.struck[scancode]);
         if (down && code != 0 && !followed.focus_hold.IsHeld(scancode) &&
-            !followed.method_keys.IsWithMethod(scancode)) {
+            !followed.method_keys.IsWithMethod(scancode) && !with_bus_method[scancode]) {
             state[code] = 0x80;
         }
     }

@@ -59,8 +59,11 @@ VideoStart StartVideo() {
     const XConnectionRefusalWatch watch;
     refusal_met.reset();
     // SDL's first start of every run is the video's (the desktop's reading or the window).
-    KeepTheSessionBusUnlaunched();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool started = [] {
+        const SessionBusHiddenFromSdl hidden;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!started) {
         refusal_met = watch.Refusal();
         return refusal_met ? VideoStart::kRefused : VideoStart::kFailed;
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dbus_methods/bus_method.h"
 #include "platform/system/end_handlers.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/events_set_aside.h"
@@ -32,6 +33,17 @@ EndHandlers window_close_handlers;
 bool screen_saver_allowed = true;
 
 // The drivers that report the pointer on the whole desktop.
+// The input methods reached over D-Bus take the keys of an X window.
+bool IsOnX() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::string_view(driver) == "x11";
+}
+
+bool HasInputFocus() {
+    return open_window.sdl != nullptr &&
+           (SDL_GetWindowFlags(open_window.sdl) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 bool SupportsGlobalMouse() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr) {
@@ -130,6 +142,9 @@ Window* OpenWindow(const WindowRequest& request) {
         return nullptr;
     }
     StartFollowingWindowEvents();
+    if (IsOnX()) {
+        StartBusMethod();
+    }
     ShowHiddenWindow(open_window.sdl);
     CoverDisplayWithoutWindowManager(open_window.sdl);
     ApplyScreenSaverSetting();
@@ -145,6 +160,7 @@ void CloseWindow(Window* window) {
     // for the server's notice that it is hidden, which never comes. The lost window is left to
     // the end of the process, and so is the video subsystem, whose end destroys every window.
     const bool lost = !ConfirmWindowThere();
+    EndBusMethod();
     window_close_handlers.CallAll();
     if (!lost) {
         SDL_DestroyWindow(window->sdl);
@@ -238,16 +254,24 @@ void SetTextInputEnabled(bool enabled) {
     } else {
         SDL_StopTextInput();
     }
+    SetBusMethodFocus(enabled && HasInputFocus());
 }
 
 void SetTextInputRect(int x, int y, int width, int height) {
     SDL_Rect rect{x, y, width, height};
     SDL_SetTextInputRect(&rect);
     SetInputMethodSpot(x, y + height);
+    int window_x = 0;
+    int window_y = 0;
+    if (open_window.sdl != nullptr) {
+        SDL_GetWindowPosition(open_window.sdl, &window_x, &window_y);
+    }
+    SetBusMethodCursor(window_x + x, window_y + y, width, height);
 }
 
 void StartInputMethodAnew() {
     ForgetCompositions();
+    ResetBusMethod();
     // SDL starts the method anew as text input stops and starts, and drops the text events
     // waiting in its queue: they are set aside meanwhile.
     const EventsSetAside waiting;

@@ -8,12 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <thread>
 
+#include "platform/system/machine_id.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/x_input.h"
 
@@ -56,15 +60,15 @@ bool XimServerRegistered(const std::string& display_name, const std::string& nam
 InputMethodSession::Method MethodNamed(const std::string& name) {
     if (name == "ibus")
         return InputMethodSession::Method::kIbus;
-    if (name == "fcitx5")
+    if (name.starts_with("fcitx5"))
         return InputMethodSession::Method::kFcitx5;
     if (name == "uim")
         return InputMethodSession::Method::kUim;
     return InputMethodSession::Method::kNone;
 }
 
-InputMethodSession::InputMethodSession(Method method, const std::string& display)
-    : method_(method), display_(display) {
+InputMethodSession::InputMethodSession(Method method, const std::string& display, SessionBus bus)
+    : method_(method), display_(display), session_bus_(bus) {
     const std::string home = home_.root().string();
     const std::string runtime = home + "/run";
     mkdir(runtime.c_str(), 0700);
@@ -75,29 +79,9 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
                     "LANG=ja_JP.UTF-8",
                     "LC_ALL=ja_JP.UTF-8",
                     "DISPLAY=" + display};
-    if (method == Method::kNone)
-        return;
-    // A session bus of the method's own; its address is the first line it prints.
-    int output[2];
-    if (pipe2(output, O_CLOEXEC) != 0) {
-        failure_ = "dbus-daemon: no pipe";
+    if (method == Method::kNone || !StartBus(bus)) {
         return;
     }
-    const pid_t bus =
-        Start({"dbus-daemon", "--session", "--nofork", "--print-address"}, output[1], -1);
-    close(output[1]);
-    if (bus > 0)
-        started_.push_back(bus);
-    std::string address;
-    for (char c; read(output[0], &c, 1) == 1 && c != '\n';)
-        address += c;
-    close(output[0]);
-    if (address.empty()) {
-        failure_ = "dbus-daemon did not start a session bus (dbus-daemon)";
-        return;
-    }
-    environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + address);
-    bus_ = address;
     switch (method) {
         case Method::kIbus:
             StartIbus();
@@ -113,7 +97,53 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
     }
 }
 
-// SDL finds ibus by the address file in the method's home.
+// A session bus of the method's own: a daemon that prints its address, or one D-Bus's X launcher
+// starts and publishes on the display alone.
+bool InputMethodSession::StartBus(SessionBus bus) {
+    if (bus == SessionBus::kAutolaunched) {
+        const std::optional<std::string> machine = platform::LocalMachineId();
+        std::string printed;
+        if (!machine ||
+            !Run({"dbus-launch", "--autolaunch=" + *machine, "--sh-syntax"}, &printed)) {
+            failure_ = "dbus-launch did not start a session bus through X (dbus-x11)";
+            return false;
+        }
+        const auto value = [&](const std::string& name) {
+            const std::size_t at = printed.find(name + "='");
+            if (at == std::string::npos)
+                return std::string();
+            const std::size_t start = at + name.size() + 2;
+            return printed.substr(start, printed.find('\'', start) - start);
+        };
+        const std::size_t pid_at = printed.find("DBUS_SESSION_BUS_PID=");
+        if (pid_at != std::string::npos)
+            started_.push_back(std::atoi(printed.c_str() + pid_at + 21));
+        bus_ = value("DBUS_SESSION_BUS_ADDRESS");
+    } else {
+        int output[2];
+        if (pipe2(output, O_CLOEXEC) != 0) {
+            failure_ = "dbus-daemon: no pipe";
+            return false;
+        }
+        const pid_t daemon =
+            Start({"dbus-daemon", "--session", "--nofork", "--print-address"}, output[1], -1);
+        close(output[1]);
+        if (daemon > 0)
+            started_.push_back(daemon);
+        for (char c; read(output[0], &c, 1) == 1 && c != '\n';)
+            bus_ += c;
+        close(output[0]);
+    }
+    if (bus_.empty()) {
+        failure_ = "no session bus started (dbus-daemon, dbus-x11)";
+        return false;
+    }
+    environment_.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus_);
+    return true;
+}
+
+// ibus is found by the address file in the method's home; the session bus by its address, or,
+// autolaunched, only through X (the runtime folder holds none).
 std::vector<std::string> InputMethodSession::ClientEnvironment() const {
     const std::string home = home_.root().string();
     return {"LANG=ja_JP.UTF-8",
@@ -122,7 +152,7 @@ std::vector<std::string> InputMethodSession::ClientEnvironment() const {
             "XDG_CONFIG_HOME=" + home + "/.config",
             "XMODIFIERS=" + modifiers_,
             "SDL_IM_MODULE=" + sdl_module_,
-            "DBUS_SESSION_BUS_ADDRESS=" + bus_};
+            "DBUS_SESSION_BUS_ADDRESS=" + (session_bus_ == SessionBus::kNamed ? bus_ : "")};
 }
 
 InputMethodSession::~InputMethodSession() {
@@ -193,9 +223,11 @@ std::string InputMethodSession::IbusEngine() {
 // of the method's home (no settings service needed).
 bool InputMethodSession::StartIbus() {
     const std::string log = home_.path("ibus-daemon.log").string();
-    environment_.push_back("GSETTINGS_BACKEND=keyfile");
+    if (std::find(environment_.begin(), environment_.end(), "GSETTINGS_BACKEND=keyfile") ==
+        environment_.end())
+        environment_.push_back("GSETTINGS_BACKEND=keyfile");
     Run({"gsettings", "set", "org.freedesktop.ibus.engine.anthy.common", "input-mode", "0"});
-    Spawn({"ibus-daemon", "--replace", "--panel=disable"}, log);
+    server_ = Spawn({"ibus-daemon", "--replace", "--panel=disable"}, log);
     if (!WaitUntil([&] { return Run({"ibus", "engine", "xkb:us::eng"}); }, kStartPatience)) {
         failure_ = "ibus-daemon did not start (ibus, ibus-anthy): " + Tail(log);
         return false;
@@ -211,7 +243,11 @@ bool InputMethodSession::StartFcitx5() {
                 "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=anthy\n\n"
                 "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
                 "[Groups/0/Items/1]\nName=anthy\nLayout=\n\n[GroupOrder]\n0=Default\n");
-    Spawn({"fcitx5", "--disable=wayland,waylandim,kimpanel,notificationitem"}, log);
+    // fcitx5 hands its candidates to a program that asks for them on X too only where told to.
+    if (std::find(environment_.begin(), environment_.end(), "FCITX_X11_USE_CLIENT_SIDE_UI=1") ==
+        environment_.end())
+        environment_.push_back("FCITX_X11_USE_CLIENT_SIDE_UI=1");
+    server_ = Spawn({"fcitx5", "--disable=wayland,waylandim,kimpanel,notificationitem"}, log);
     if (!WaitUntil([&] { return Run({"fcitx5-remote"}); }, kStartPatience)) {
         failure_ = "fcitx5 did not start (fcitx5, fcitx5-anthy): " + Tail(log);
         return false;
@@ -224,7 +260,7 @@ bool InputMethodSession::StartFcitx5() {
 bool InputMethodSession::StartUim() {
     const std::string log = home_.path("uim-xim.log").string();
     const pid_t server = Spawn({"uim-xim", "--engine=anthy-utf8"}, log);
-    uim_server_ = server;
+    server_ = server;
     if (server <= 0 ||
         !WaitUntil(
             [&] {
@@ -240,18 +276,33 @@ bool InputMethodSession::StartUim() {
     return true;
 }
 
-bool InputMethodSession::KillUimServer() {
-    if (uim_server_ <= 0 || kill(uim_server_, SIGKILL) != 0)
+bool InputMethodSession::KillMethod() {
+    if (server_ <= 0 || kill(server_, SIGKILL) != 0)
         return false;
-    waitpid(uim_server_, nullptr, 0);
-    std::erase(started_, uim_server_);
-    uim_server_ = -1;
+    waitpid(server_, nullptr, 0);
+    std::erase(started_, server_);
+    server_ = -1;
     return true;
 }
 
-bool InputMethodSession::StartUimAgain() {
-    return WaitUntil([&] { return !XimServerRegistered(display_, "uim"); }, kStartPatience) &&
-           StartUim();
+bool InputMethodSession::StartMethodAgain() {
+    switch (method_) {
+        case Method::kIbus:
+            return StartIbus();
+        case Method::kFcitx5:
+            return StartFcitx5();
+        case Method::kUim:
+            return WaitUntil([&] { return !XimServerRegistered(display_, "uim"); },
+                             kStartPatience) &&
+                   StartUim();
+        case Method::kNone:
+            break;
+    }
+    return false;
+}
+
+bool InputMethodSession::PauseMethod(bool paused) {
+    return server_ > 0 && kill(server_, paused ? SIGSTOP : SIGCONT) == 0;
 }
 
 bool InputMethodSession::SwitchJapanese(bool on) {

@@ -17,8 +17,12 @@ namespace test {
 class InputMethodSession {
   public:
     enum class Method { kNone, kIbus, kFcitx5, kUim };
+    // How programs are told of the session bus: its address in their environment, or only by
+    // X's autolaunch (a bus an earlier program of the session started through the X server).
+    enum class SessionBus { kNamed, kAutolaunched };
 
-    InputMethodSession(Method method, const std::string& display);
+    InputMethodSession(Method method, const std::string& display,
+                       SessionBus bus = SessionBus::kNamed);
     ~InputMethodSession();
     InputMethodSession(const InputMethodSession&) = delete;
     InputMethodSession& operator=(const InputMethodSession&) = delete;
@@ -32,10 +36,12 @@ class InputMethodSession {
     // the window with the input focus, with text input on; a window's context starts with its
     // mode off.
     bool SwitchJapanese(bool on);
-    // uim's server killed, as when the method quits under a running program, and started again
-    // for the programs that come after; false when it does not start again.
-    bool KillUimServer();
-    bool StartUimAgain();
+    // The method's server killed, as when the method quits under a running program, and started
+    // again; false when it does not start again.
+    bool KillMethod();
+    bool StartMethodAgain();
+    // The method's server stopped, as a busy machine holds it, and let go on.
+    bool PauseMethod(bool paused);
 
   private:
     pid_t Start(const std::vector<std::string>& command, int output, int errors);
@@ -43,6 +49,7 @@ class InputMethodSession {
     // Runs a command of the method's to its end: whether it succeeded, and what it printed.
     bool Run(const std::vector<std::string>& command, std::string* printed = nullptr);
     std::string IbusEngine();
+    bool StartBus(SessionBus bus);
     bool StartIbus();
     bool StartFcitx5();
     bool StartUim();
@@ -56,11 +63,14 @@ class InputMethodSession {
     std::string sdl_module_;
     std::string bus_;
     std::vector<pid_t> started_;
-    pid_t uim_server_ = -1;
+    // The method's own server (ibus's daemon, fcitx5, uim's XIM server).
+    pid_t server_ = -1;
+    SessionBus session_bus_ = SessionBus::kNamed;
     std::string failure_;
 };
 
-// The method a name in a test's parameter names: "ibus", "fcitx5", "uim" or "none".
+// The method a name in a test's parameter names: "ibus", "fcitx5" (or a name that begins so),
+// "uim" or "none".
 InputMethodSession::Method MethodNamed(const std::string& name);
 
 }  // namespace test

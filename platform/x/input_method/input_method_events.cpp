@@ -59,3 +59,10 @@ void SendComposition(std::string_view utf8, int start, int length) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+// Stand-in until the candidate events land.
+void SendCandidates(const std::optional<MethodCandidates>&) {}
+
+}  // namespace platform

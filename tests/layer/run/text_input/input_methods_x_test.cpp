@@ -21,6 +21,7 @@
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_state.h"
 #include "layer/run/text_input/ime.h"
+#include "platform/dbus_methods/bus_method.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/x/input_method/x_input_context.h"
@@ -46,9 +47,9 @@ constexpr int kZKey = 0x2C;
 class InputMethodOnAnXServer : public test::LayerTest,
                                public testing::WithParamInterface<const char*> {
   protected:
-    // SDL reaches a method over the session bus it first connected to, once a process: one X
-    // server and one method serve every case of a process, repeated or not, to the process's end,
-    // and the cases of another method run in a process of their own (ctest runs each case so).
+    // One X server and one method serve every case of a process, repeated or not, to the
+    // process's end, and the cases of another method run in a process of their own (ctest runs
+    // each case so).
     void SetUp() override {
         if (std::getenv("QVARN_XVFB") == nullptr)
             GTEST_SKIP() << "no X server: QVARN_XVFB names none";
@@ -56,7 +57,10 @@ class InputMethodOnAnXServer : public test::LayerTest,
             screen_.emplace();
             ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
             session_name_ = GetParam();
-            session_.emplace(test::MethodNamed(GetParam()), screen_->Display());
+            const bool autolaunched = std::string(GetParam()).ends_with("-autolaunched");
+            session_.emplace(test::MethodNamed(GetParam()), screen_->Display(),
+                             autolaunched ? test::InputMethodSession::SessionBus::kAutolaunched
+                                          : test::InputMethodSession::SessionBus::kNamed);
         }
         if (session_name_ != GetParam())
             GTEST_SKIP() << "the cases of " << GetParam() << " run in a process of their own";
@@ -76,6 +80,9 @@ class InputMethodOnAnXServer : public test::LayerTest,
         other_.emplace(screen_->Display(), test::WindowPlace{700, 600, 200, 100});
         ASSERT_NE(other_->Id(), 0u);
         ASSERT_TRUE(FocusOn(own_));
+        if (IsBusMethod()) {
+            ASSERT_TRUE(PumpUntil(platform::IsBusMethodReached)) << "the method is not reached";
+        }
     }
 
     void TearDown() override {
@@ -184,6 +191,7 @@ class InputMethodOnAnXServer : public test::LayerTest,
     }
 
     bool Composes() const { return method_ != Method::kNone; }
+    bool IsBusMethod() const { return method_ == Method::kIbus || method_ == Method::kFcitx5; }
 
     static inline std::optional<test::VirtualScreen> screen_;
     static inline std::optional<test::InputMethodSession> session_;
@@ -214,6 +222,52 @@ TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTh
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
     EXPECT_EQ(Typed(entry), Sjis(u8"名前"));
+}
+
+// The method held still (stopped, as a busy machine holds it) as the committing Return is struck:
+// the Return waits for its answer, however late; the word is committed whole, the Return is the
+// method's, and only the next Return ends the entry.
+TEST_P(InputMethodOnAnXServer, AMethodThatAnswersLateLosesNothing) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods reached over D-Bus";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("namae"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
+    ASSERT_TRUE(session_->PauseMethod(true));
+    ASSERT_TRUE(Strike(XK_Return));
+    const bool waited =
+        PumpUntil([] { return platform::KeysWithBusMethod().test(SDL_SCANCODE_RETURN); });
+    ASSERT_TRUE(session_->PauseMethod(false));
+    ASSERT_TRUE(waited) << "the Return waits for the method";
+    EXPECT_FALSE(ReadsDown(kReturnKey)) << "the method's Return is not the game's";
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"名前") && Composition().empty(); }))
+        << Typed(entry);
+    EXPECT_EQ(layer::GetTextInputState(entry), 0) << "the committing Return is the method's";
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
+    EXPECT_EQ(Typed(entry), Sjis(u8"名前"));
+}
+
+// The method killed under the game: the keys type as with no method at once; started again, it
+// is reached again without the game starting again, and composes.
+TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods reached over D-Bus";
+    const int entry = Entry(true, "ab");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(session_->KillMethod());
+    ASSERT_TRUE(Type("xy"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy"; })) << Typed(entry);
+    ASSERT_TRUE(session_->StartMethodAgain()) << "the method did not start again";
+    ASSERT_TRUE(PumpUntil(platform::IsBusMethodReached)) << "the method is not reached again";
+    ASSERT_TRUE(session_->SwitchJapanese(true));
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy" + Sjis(u8"か"); })) << Typed(entry);
 }
 
 // Twelve and twenty kana committed at once arrive whole, in order.
@@ -311,7 +365,7 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithN
     ASSERT_GE(entry, 0);
     ASSERT_TRUE(Type("ka"));
     ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
-    ASSERT_TRUE(session_->KillUimServer());
+    ASSERT_TRUE(session_->KillMethod());
     ASSERT_TRUE(PumpUntil([] { return Composition().empty(); })) << Composition();
     ASSERT_TRUE(Type("xyz"));
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxyz"; })) << Typed(entry);
@@ -320,12 +374,13 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithN
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
     EXPECT_EQ(Typed(entry), "abxyz");
-    ASSERT_TRUE(session_->StartUimAgain()) << "uim-xim did not start again";
+    ASSERT_TRUE(session_->StartMethodAgain()) << "uim-xim did not start again";
 }
 
-// A composition under way as the focus goes to another window and comes back: every method
-// drops it (ibus at once, fcitx5 and uim without a word), and none gives a way to set it again.
-// Nothing is shown after the return, and the first Return ends the entry.
+// A composition under way as the focus goes to another window and comes back: ibus and uim drop
+// it (ibus at once, uim without a word), and neither gives a way to set it again; fcitx5 commits
+// it as the focus goes, as it does for every program that leaves it the commit. Nothing is shown
+// after the return, and the first Return ends the entry.
 TEST_P(InputMethodOnAnXServer, ACompositionUnderWayAsTheFocusGoesAndComesBack) {
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
@@ -334,12 +389,14 @@ TEST_P(InputMethodOnAnXServer, ACompositionUnderWayAsTheFocusGoesAndComesBack) {
     ASSERT_TRUE(Type("namae"));
     ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
     ASSERT_TRUE(FocusOn(other_->Id()));
+    const std::string kept = method_ == Method::kFcitx5 ? "ab" + Sjis(u8"なまえ") : "ab";
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == kept; })) << Typed(entry);
     ASSERT_TRUE(FocusOn(own_));
     EXPECT_EQ(Composition(), "");
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }))
         << "the first Return after the return is not swallowed";
-    EXPECT_EQ(Typed(entry), "ab");
+    EXPECT_EQ(Typed(entry), kept);
     EXPECT_EQ(Composition(), "");
 }
 
@@ -414,6 +471,24 @@ TEST_P(SpotCompositionOnAnXServer, TheMethodDrawsTheCompositionAtTheEntrysCursor
 INSTANTIATE_TEST_SUITE_P(Methods, SpotCompositionOnAnXServer, testing::Values("uim"),
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
+                         });
+
+// fcitx5 on a session bus only X's autolaunch knows of is reached all the same.
+class InputMethodOnAnAutolaunchedBus : public InputMethodOnAnXServer {};
+
+TEST_P(InputMethodOnAnAutolaunchedBus, AWordIsComposedAndCommitted) {
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("namae"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"なまえ"); })) << Typed(entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnAutolaunchedBus,
+                         testing::Values("fcitx5-autolaunched"),
+                         [](const testing::TestParamInfo<const char*>&) {
+                             return std::string("fcitx5_autolaunched");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnXServer,

@@ -1,0 +1,145 @@
+#include "platform/dbus_methods/bus_addresses.h"
+
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+
+namespace platform {
+namespace {
+
+bool IsAbsolute(const std::string& path) {
+    return !path.empty() && path.front() == '/';
+}
+
+bool IsOwnSocket(const std::string& path) {
+    struct stat entry {};
+    return stat(path.c_str(), &entry) == 0 && S_ISSOCK(entry.st_mode) && entry.st_uid == getuid();
+}
+
+std::string PasswordHome() {
+    std::array<char, 4096> buffer{};
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+        found == nullptr || found->pw_dir == nullptr) {
+        return "";
+    }
+    return found->pw_dir;
+}
+
+// The user's configuration folder, as the desktop's libraries name it.
+std::string ConfigFolder(const MethodEnvironment& environment) {
+    if (IsAbsolute(environment.config_home)) {
+        return environment.config_home;
+    }
+    const std::string home = IsAbsolute(environment.home) ? environment.home : PasswordHome();
+    return home.empty() ? "" : home + "/.config";
+}
+
+// "host:number.screen" names the display number, "unix" the local host; a Wayland display is
+// named whole.
+std::string DisplayPart(const MethodEnvironment& environment) {
+    if (!environment.wayland_display.empty()) {
+        return "unix-" + environment.wayland_display;
+    }
+    const std::string& display = environment.display;
+    const std::size_t colon = display.find(':');
+    std::string host = display.substr(0, colon);
+    std::string number = "0";
+    if (colon != std::string::npos) {
+        number = display.substr(colon + 1);
+        number = number.substr(0, number.find('.'));
+    }
+    if (host.empty()) {
+        host = "unix";
+    }
+    return host + "-" + number;
+}
+
+// A daemon whose process is gone left its file behind.
+bool DaemonRuns(long pid) {
+    return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0;
+}
+
+}  // namespace
+
+std::optional<std::string> SessionBusAddress(
+    const MethodEnvironment& environment,
+    const std::function<std::optional<std::string>()>& published_on_x) {
+    if (!environment.session_bus_address.empty()) {
+        return environment.session_bus_address;
+    }
+    if (IsAbsolute(environment.runtime_folder)) {
+        const std::string socket = environment.runtime_folder + "/bus";
+        if (IsOwnSocket(socket)) {
+            return "unix:path=" + EscapedAddressValue(socket);
+        }
+    }
+    return published_on_x ? published_on_x() : std::nullopt;
+}
+
+std::string IbusAddressFile(const MethodEnvironment& environment, const std::string& machine_id) {
+    if (!environment.ibus_address_file.empty()) {
+        return environment.ibus_address_file;
+    }
+    const std::string folder = ConfigFolder(environment);
+    if (folder.empty()) {
+        return "";
+    }
+    return folder + "/ibus/bus/" + machine_id + "-" + DisplayPart(environment);
+}
+
+std::optional<std::string> IbusAddress(const MethodEnvironment& environment,
+                                       const std::string& machine_id) {
+    if (!environment.ibus_address.empty()) {
+        return environment.ibus_address;
+    }
+    const std::string file = IbusAddressFile(environment, machine_id);
+    if (file.empty()) {
+        return std::nullopt;
+    }
+    std::ifstream in(file);
+    std::string line;
+    std::string address;
+    long pid = -1;
+    constexpr std::string_view kAddress = "IBUS_ADDRESS=";
+    constexpr std::string_view kPid = "IBUS_DAEMON_PID=";
+    while (std::getline(in, line)) {
+        if (line.starts_with(kAddress)) {
+            address = line.substr(kAddress.size());
+        } else if (line.starts_with(kPid)) {
+            pid = std::strtol(line.c_str() + kPid.size(), nullptr, 10);
+        }
+    }
+    if (address.empty() || !DaemonRuns(pid)) {
+        return std::nullopt;
+    }
+    return address;
+}
+
+std::string EscapedAddressValue(const std::string& value) {
+    std::string escaped;
+    for (const char c : value) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        const bool plain = (byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z') ||
+                           (byte >= 'A' && byte <= 'Z') || byte == '-' || byte == '_' ||
+                           byte == '/' || byte == '.' || byte == '\\' || byte == '*';
+        if (plain) {
+            escaped += c;
+        } else {
+            char code[4];
+            std::snprintf(code, sizeof code, "%%%02x", byte);
+            escaped += code;
+        }
+    }
+    return escaped;
+}
+
+}  // namespace platform

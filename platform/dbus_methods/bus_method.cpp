@@ -1,0 +1,492 @@
+// One thread owns the method's connection: it serves what the window's thread asks (keys, the
+// focus, the cursor, a reset) in the order asked, and processes what the method sends in the order
+// it comes, sending events on to SDL's queue as it goes. The two threads share the keys that wait
+// and the asks, under one lock; the lock is never held while an event is put in SDL's queue, whose
+// filter takes locks of its own.
+#include "platform/dbus_methods/bus_method.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/dbus_methods/bus_addresses.h"
+#include "platform/dbus_methods/bus_method_choice.h"
+#include "platform/dbus_methods/bus_method_client.h"
+#include "platform/dbus_methods/fcitx5_client.h"
+#include "platform/dbus_methods/ibus_client.h"
+#include "platform/dbus_methods/method_environment.h"
+#include "platform/system/machine_id.h"
+#include "platform/x/connection/x_published_bus.h"
+#include "platform/x/input_method/input_method_events.h"
+
+namespace platform {
+namespace {
+
+// How often a method out of reach is looked for.
+constexpr std::uint64_t kLookAgainUs = 500'000;
+
+thread_local bool sending = false;
+
+std::uint64_t NowUs() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1'000;
+}
+
+// Events put in SDL's queue by the method's thread pass the filter as sent by the method.
+class Sending {
+  public:
+    Sending() { sending = true; }
+    ~Sending() { sending = false; }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+};
+
+bool SameCandidates(const std::optional<MethodCandidates>& a,
+                    const std::optional<MethodCandidates>& b) {
+    if (!a || !b) {
+        return !a && !b;
+    }
+    return a->texts == b->texts && a->selected == b->selected && a->page_size == b->page_size;
+}
+
+struct Ask {
+    enum class Kind { kKey, kFocus, kCursor, kReset };
+    Kind kind = Kind::kKey;
+    MethodKey key;
+    WaitingKeys::Number number = 0;
+    bool focused = false;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+class BusMethodService final : public MethodListener {
+  public:
+    BusMethodService() = default;
+    ~BusMethodService() { End(); }
+    BusMethodService(const BusMethodService&) = delete;
+    BusMethodService& operator=(const BusMethodService&) = delete;
+
+    void Start(MethodEnvironment environment);
+    void End();
+
+    void AskFor(const Ask& ask);
+    std::optional<WaitingKeys::Number> KeepKey(const SDL_KeyboardEvent& event,
+                                               const std::optional<MethodKey>& key,
+                                               bool text_input_on);
+    bool KeepText(WaitingKeys::Number number, const SDL_TextInputEvent& text);
+    std::bitset<SDL_NUM_SCANCODES> WithMethod();
+    bool IsReached();
+
+    void OnCommit(const std::string& utf8) override;
+    void OnComposition(const std::string& utf8, int start, int length) override;
+    void OnCandidates(const std::optional<MethodCandidates>& candidates) override;
+    void OnKeyAnswer(WaitingKeys::Number number, bool taken) override;
+
+  private:
+    void Run();
+    void Wake() const;
+    void Serve(const Ask& ask);
+    void LookForMethod();
+    std::unique_ptr<BusMethodClient> Reach(BusMethodKind kind);
+    void LoseMethod();
+    void SendAnswered();
+
+    // Known to both threads, under the lock.
+    std::mutex mutex_;
+    bool running_ = false;
+    bool stopping_ = false;
+    bool ready_ = false;
+    bool focus_wanted_ = false;
+    WaitingKeys waiting_;
+    // Events taken from the keys that wait and not yet in SDL's queue.
+    int in_flight_ = 0;
+    std::vector<Ask> asks_;
+
+    // Set before the thread starts.
+    MethodEnvironment environment_;
+    std::vector<BusMethodKind> kinds_;
+    std::string machine_id_;
+    int wake_ = -1;
+    std::thread thread_;
+
+    // The method's thread's own.
+    std::unique_ptr<BusMethodClient> client_;
+    BusMethodKind client_kind_ = BusMethodKind::kIbus;
+    std::uint64_t next_look_ = 0;
+    bool focused_ = false;
+    std::optional<Ask> cursor_;
+    bool composing_ = false;
+    std::optional<MethodCandidates> candidates_;
+};
+
+BusMethodService service;
+
+void BusMethodService::Start(MethodEnvironment environment) {
+    End();
+    std::vector<BusMethodKind> kinds = BusMethodsToLookFor(environment);
+    const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (kinds.empty() || wake < 0) {
+        if (wake >= 0) {
+            close(wake);
+        }
+        return;
+    }
+    environment_ = std::move(environment);
+    kinds_ = std::move(kinds);
+    // ibus names its file of a machine with no identity so.
+    machine_id_ = LocalMachineId().value_or("machine-id");
+    wake_ = wake;
+    {
+        std::lock_guard lock(mutex_);
+        running_ = true;
+        stopping_ = false;
+        ready_ = false;
+        focus_wanted_ = false;
+        waiting_ = WaitingKeys();
+        in_flight_ = 0;
+        asks_.clear();
+    }
+    thread_ = std::thread([this] { Run(); });
+}
+
+void BusMethodService::End() {
+    if (!thread_.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        running_ = false;
+    }
+    Wake();
+    thread_.join();
+    close(wake_);
+    wake_ = -1;
+}
+
+void BusMethodService::Wake() const {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t written = write(wake_, &one, sizeof one);
+}
+
+void BusMethodService::AskFor(const Ask& ask) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_) {
+            return;
+        }
+        if (ask.kind == Ask::Kind::kFocus) {
+            focus_wanted_ = ask.focused;
+        }
+        asks_.push_back(ask);
+    }
+    Wake();
+}
+
+std::optional<WaitingKeys::Number> BusMethodService::KeepKey(const SDL_KeyboardEvent& event,
+                                                             const std::optional<MethodKey>& key,
+                                                             bool text_input_on) {
+    WaitingKeys::Number number = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_) {
+            return std::nullopt;
+        }
+        const bool to_method = key && text_input_on && ready_ && focus_wanted_;
+        if (!to_method && waiting_.IsEmpty() && in_flight_ == 0) {
+            return std::nullopt;
+        }
+        number = waiting_.Keep(event);
+        if (to_method) {
+            Ask ask;
+            ask.kind = Ask::Kind::kKey;
+            ask.key = *key;
+            ask.number = number;
+            asks_.push_back(ask);
+        } else {
+            waiting_.Answer(number, false);
+        }
+    }
+    Wake();
+    return number;
+}
+
+bool BusMethodService::KeepText(WaitingKeys::Number number, const SDL_TextInputEvent& text) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!running_) {
+            return false;
+        }
+        // A text kept goes on in its place, and one of a key the method took is dropped: either
+        // way it is left out of SDL's queue now.
+        waiting_.KeepText(number, text);
+    }
+    Wake();
+    return true;
+}
+
+bool BusMethodService::IsReached() {
+    std::lock_guard lock(mutex_);
+    return running_ && ready_;
+}
+
+std::bitset<SDL_NUM_SCANCODES> BusMethodService::WithMethod() {
+    std::lock_guard lock(mutex_);
+    return waiting_.WithMethod();
+}
+
+void BusMethodService::Run() {
+    next_look_ = 0;
+    for (;;) {
+        std::vector<Ask> asks;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) {
+                break;
+            }
+            asks.swap(asks_);
+        }
+        for (const Ask& ask : asks) {
+            Serve(ask);
+        }
+        if (client_ && !client_->Process()) {
+            LoseMethod();
+        }
+        if (!client_ || !client_->IsReady()) {
+            LookForMethod();
+        }
+        {
+            std::lock_guard lock(mutex_);
+            ready_ = client_ && client_->IsReady();
+        }
+        SendAnswered();
+
+        pollfd entries[2] = {{wake_, POLLIN, 0}, {-1, 0, 0}};
+        std::uint64_t deadline = client_ && client_->IsReady() ? UINT64_MAX : next_look_;
+        if (client_) {
+            entries[1] = client_->Connection().PollEntry();
+            deadline = std::min(deadline, client_->Connection().Deadline());
+        }
+        const std::uint64_t now = NowUs();
+        const int timeout_ms =
+            deadline == UINT64_MAX
+                ? -1
+                : static_cast<int>(std::min<std::uint64_t>(
+                      deadline > now ? (deadline - now + 999) / 1000 : 0, 60'000));
+        poll(entries, client_ ? 2 : 1, timeout_ms);
+        std::uint64_t woken = 0;
+        [[maybe_unused]] const ssize_t read_count = read(wake_, &woken, sizeof woken);
+    }
+    client_.reset();
+    composing_ = false;
+    candidates_.reset();
+    focused_ = false;
+    cursor_.reset();
+}
+
+void BusMethodService::Serve(const Ask& ask) {
+    switch (ask.kind) {
+        case Ask::Kind::kKey:
+            if (client_ && client_->IsReady()) {
+                client_->ProcessKey(ask.key, ask.number);
+            } else {
+                OnKeyAnswer(ask.number, false);
+            }
+            break;
+        case Ask::Kind::kFocus:
+            focused_ = ask.focused;
+            if (client_) {
+                client_->SetFocus(focused_);
+            }
+            break;
+        case Ask::Kind::kCursor:
+            cursor_ = ask;
+            if (client_) {
+                client_->SetCursor(ask.x, ask.y, ask.width, ask.height);
+            }
+            break;
+        case Ask::Kind::kReset:
+            if (client_) {
+                client_->Reset();
+            }
+            break;
+    }
+}
+
+// A method not reached is looked for now and then; one reached but not ready (fcitx5 not on its
+// bus, say) gives way to one found before it in the order.
+void BusMethodService::LookForMethod() {
+    const std::uint64_t now = NowUs();
+    if (now < next_look_) {
+        return;
+    }
+    next_look_ = now + kLookAgainUs;
+    for (const BusMethodKind kind : kinds_) {
+        if (client_ && (client_->IsReady() || kind == client_kind_)) {
+            return;
+        }
+        std::unique_ptr<BusMethodClient> reached = Reach(kind);
+        if (!reached) {
+            continue;
+        }
+        LoseMethod();
+        client_ = std::move(reached);
+        client_kind_ = kind;
+        client_->SetFocus(focused_);
+        if (cursor_) {
+            client_->SetCursor(cursor_->x, cursor_->y, cursor_->width, cursor_->height);
+        }
+        return;
+    }
+}
+
+std::unique_ptr<BusMethodClient> BusMethodService::Reach(BusMethodKind kind) {
+    if (kind == BusMethodKind::kIbus) {
+        const std::optional<std::string> address = IbusAddress(environment_, machine_id_);
+        return address ? IbusClient::Connect(*address, *this) : nullptr;
+    }
+    const std::optional<std::string> address = SessionBusAddress(
+        environment_, [this] { return SessionBusPublishedOnX(environment_.display, machine_id_); });
+    return address ? Fcitx5Client::Connect(*address, environment_.display, *this) : nullptr;
+}
+
+// The keys that wait act as with no method, and what the method showed goes.
+void BusMethodService::LoseMethod() {
+    if (!client_) {
+        return;
+    }
+    client_.reset();
+    {
+        std::lock_guard lock(mutex_);
+        ready_ = false;
+        waiting_.GiveAllBack();
+    }
+    SendAnswered();
+    OnComposition("", 0, 0);
+    OnCandidates(std::nullopt);
+}
+
+void BusMethodService::SendAnswered() {
+    std::vector<SDL_Event> events;
+    {
+        std::lock_guard lock(mutex_);
+        if (stopping_) {
+            return;
+        }
+        events = waiting_.TakeAnswered();
+        if (events.empty()) {
+            return;
+        }
+        ++in_flight_;
+    }
+    {
+        const Sending sending_scope;
+        for (SDL_Event& event : events) {
+            SDL_PushEvent(&event);
+        }
+    }
+    std::lock_guard lock(mutex_);
+    --in_flight_;
+}
+
+void BusMethodService::OnCommit(const std::string& utf8) {
+    composing_ = false;
+    const Sending sending_scope;
+    SendCommittedText(utf8);
+}
+
+void BusMethodService::OnComposition(const std::string& utf8, int start, int length) {
+    if (utf8.empty() && !composing_) {
+        return;
+    }
+    composing_ = !utf8.empty();
+    const Sending sending_scope;
+    SendComposition(utf8, start, length);
+}
+
+void BusMethodService::OnCandidates(const std::optional<MethodCandidates>& candidates) {
+    if (SameCandidates(candidates, candidates_)) {
+        return;
+    }
+    candidates_ = candidates;
+    const Sending sending_scope;
+    SendCandidates(candidates);
+}
+
+void BusMethodService::OnKeyAnswer(WaitingKeys::Number number, bool taken) {
+    {
+        std::lock_guard lock(mutex_);
+        waiting_.Answer(number, taken);
+    }
+    SendAnswered();
+}
+
+}  // namespace
+
+void StartBusMethod() {
+    service.Start(ReadMethodEnvironment());
+}
+
+void EndBusMethod() {
+    service.End();
+}
+
+void SetBusMethodFocus(bool focused) {
+    Ask ask;
+    ask.kind = Ask::Kind::kFocus;
+    ask.focused = focused;
+    service.AskFor(ask);
+}
+
+void SetBusMethodCursor(int x, int y, int width, int height) {
+    Ask ask;
+    ask.kind = Ask::Kind::kCursor;
+    ask.x = x;
+    ask.y = y;
+    ask.width = width;
+    ask.height = height;
+    service.AskFor(ask);
+}
+
+void ResetBusMethod() {
+    Ask ask;
+    ask.kind = Ask::Kind::kReset;
+    service.AskFor(ask);
+}
+
+std::optional<std::uint64_t> KeepKeyForBusMethod(const SDL_KeyboardEvent& event,
+                                                 const std::optional<MethodKey>& key,
+                                                 bool text_input_on) {
+    return service.KeepKey(event, key, text_input_on);
+}
+
+bool KeepTextForBusMethod(std::uint64_t number, const SDL_TextInputEvent& text) {
+    return service.KeepText(number, text);
+}
+
+std::bitset<SDL_NUM_SCANCODES> KeysWithBusMethod() {
+    return service.WithMethod();
+}
+
+bool IsSentByBusMethod() {
+    return sending;
+}
+
+bool IsBusMethodReached() {
+    return service.IsReached();
+}
+
+}  // namespace platform

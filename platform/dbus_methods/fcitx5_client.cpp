@@ -1,0 +1,244 @@
+#include "platform/dbus_methods/fcitx5_client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/dbus_methods/fcitx5_values.h"
+#include "platform/text/character_bytes.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kService = "org.fcitx.Fcitx5";
+constexpr const char* kMethodPath = "/org/freedesktop/portal/inputmethod";
+constexpr const char* kMethodInterface = "org.fcitx.Fcitx.InputMethod1";
+constexpr const char* kContextInterface = "org.fcitx.Fcitx.InputContext1";
+constexpr const char* kBusService = "org.freedesktop.DBus";
+constexpr const char* kBusPath = "/org/freedesktop/DBus";
+constexpr const char* kProgramName = "qvarn-player";
+
+// The context shows its composition, with its looks, through the program, and hands the program
+// its panel where fcitx5 lets it.
+constexpr std::uint64_t kPreedit = 1ull << 1;
+constexpr std::uint64_t kFormattedPreedit = 1ull << 4;
+constexpr std::uint64_t kClientSidePanel = 1ull << 39;
+
+bool IsMember(sd_bus_message* message, const char* member) {
+    return sd_bus_message_is_signal(message, kContextInterface, member) > 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Fcitx5Client> Fcitx5Client::Connect(const std::string& address,
+                                                    const std::string& display,
+                                                    MethodListener& listener) {
+    std::unique_ptr<BusConnection> connection = BusConnection::Open(address);
+    if (!connection) {
+        return nullptr;
+    }
+    std::unique_ptr<Fcitx5Client> client(
+        new Fcitx5Client(std::move(connection), display, listener));
+    if (client->refused_) {
+        return nullptr;
+    }
+    return client;
+}
+
+Fcitx5Client::Fcitx5Client(std::unique_ptr<BusConnection> connection, std::string display,
+                           MethodListener& listener)
+    : connection_(std::move(connection)), display_(std::move(display)), listener_(listener) {
+    const std::string owner_changes = std::string("type='signal',sender='") + kBusService +
+                                      "',interface='" + kBusService +
+                                      "',member='NameOwnerChanged',arg0='" + kService + "'";
+    const bool asked =
+        connection_->Listen([this](sd_bus_message* message) { Take(message); }) &&
+        connection_->Match(owner_changes) &&
+        connection_->Call(
+            kBusService, kBusPath, kBusService, "NameHasOwner",
+            [](sd_bus_message* call) { return sd_bus_message_append(call, "s", kService); },
+            [this](sd_bus_message* reply) {
+                int has_owner = 0;
+                if (ErrorNameOf(reply) != nullptr ||
+                    sd_bus_message_read(reply, "b", &has_owner) <= 0) {
+                    refused_ = true;
+                } else if (has_owner != 0) {
+                    AskForContext();
+                }
+            },
+            kContextPatienceUs);
+    refused_ = !asked;
+}
+
+void Fcitx5Client::AskForContext() {
+    const unsigned attempt = ++asks_;
+    const std::string display = "x11:" + display_;
+    connection_->Call(
+        kService, kMethodPath, kMethodInterface, "CreateInputContext",
+        [&](sd_bus_message* call) {
+            return sd_bus_message_append(call, "a(ss)", 2, "program", kProgramName, "display",
+                                         display.c_str());
+        },
+        [this, attempt](sd_bus_message* reply) { TakeContext(reply, attempt); },
+        kContextPatienceUs);
+}
+
+// A context fcitx5 could not make leaves the method away until it comes on the bus again.
+void Fcitx5Client::TakeContext(sd_bus_message* reply, unsigned attempt) {
+    if (attempt != asks_) {
+        return;
+    }
+    const char* path = nullptr;
+    if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "o", &path) <= 0) {
+        return;
+    }
+    context_ = path;
+    TellContext("SetCapability", [](sd_bus_message* call) {
+        return sd_bus_message_append(call, "t", kPreedit | kFormattedPreedit | kClientSidePanel);
+    });
+    if (focused_) {
+        TellContext("FocusIn");
+    }
+    if (cursor_) {
+        SetCursor(cursor_->x, cursor_->y, cursor_->width, cursor_->height);
+    }
+}
+
+bool Fcitx5Client::TellContext(const char* member, const BusConnection::Arguments& arguments) {
+    return !context_.empty() &&
+           connection_->Tell(kService, context_.c_str(), kContextInterface, member, arguments);
+}
+
+void Fcitx5Client::SetFocus(bool focused) {
+    if (focused == focused_) {
+        return;
+    }
+    focused_ = focused;
+    TellContext(focused ? "FocusIn" : "FocusOut");
+}
+
+void Fcitx5Client::SetCursor(int x, int y, int width, int height) {
+    cursor_ = Rect{x, y, width, height};
+    TellContext("SetCursorRect", [&](sd_bus_message* call) {
+        return sd_bus_message_append(call, "iiii", x, y, width, height);
+    });
+}
+
+void Fcitx5Client::Reset() {
+    TellContext("Reset");
+}
+
+void Fcitx5Client::ProcessKey(const MethodKey& key, WaitingKeys::Number number) {
+    const bool sent =
+        IsReady() && connection_->Call(
+                         kService, context_.c_str(), kContextInterface, "ProcessKeyEvent",
+                         [&](sd_bus_message* call) {
+                             return sd_bus_message_append(call, "uuubu", key.keysym, key.keycode,
+                                                          key.state, key.press ? 0 : 1, key.time);
+                         },
+                         [this, number](sd_bus_message* reply) {
+                             int handled = 0;
+                             const char* error = ErrorNameOf(reply);
+                             const bool answered =
+                                 error == nullptr && sd_bus_message_read(reply, "b", &handled) > 0;
+                             // A method that does not answer in time is taken as gone.
+                             silent_ = silent_ || (error != nullptr &&
+                                                   std::strcmp(error, SD_BUS_ERROR_NO_REPLY) == 0);
+                             listener_.OnKeyAnswer(number, answered && handled != 0);
+                         },
+                         kKeyAnswerPatienceUs);
+    if (!sent) {
+        listener_.OnKeyAnswer(number, false);
+    }
+}
+
+bool Fcitx5Client::Process() {
+    return connection_->Process() && !refused_ && !silent_;
+}
+
+void Fcitx5Client::LoseContext() {
+    if (context_.empty()) {
+        return;
+    }
+    context_.clear();
+    listener_.OnComposition("", 0, 0);
+    listener_.OnCandidates(std::nullopt);
+}
+
+void Fcitx5Client::Take(sd_bus_message* message) {
+    if (sd_bus_message_is_signal(message, kBusService, "NameOwnerChanged") > 0) {
+        TakeOwnerChange(message);
+        return;
+    }
+    const char* path = sd_bus_message_get_path(message);
+    if (context_.empty() || path == nullptr || context_ != path) {
+        return;
+    }
+    if (IsMember(message, "CommitString")) {
+        const char* text = nullptr;
+        if (sd_bus_message_read(message, "s", &text) > 0) {
+            listener_.OnCommit(text);
+        }
+    } else if (IsMember(message, "UpdateFormattedPreedit")) {
+        TakePreedit(message);
+    } else if (IsMember(message, "UpdateClientSideUI")) {
+        TakePanel(message);
+    }
+}
+
+// fcitx5 came on the bus, or went: a context of the fcitx5 gone is gone with it.
+void Fcitx5Client::TakeOwnerChange(sd_bus_message* message) {
+    const char* name = nullptr;
+    const char* old_owner = nullptr;
+    const char* new_owner = nullptr;
+    if (sd_bus_message_read(message, "sss", &name, &old_owner, &new_owner) <= 0 ||
+        std::strcmp(name, kService) != 0) {
+        return;
+    }
+    ++asks_;
+    LoseContext();
+    if (*new_owner != '\0') {
+        AskForContext();
+    }
+}
+
+// The part being converted is the first highlighted run; where none is, the cursor.
+void Fcitx5Client::TakePreedit(sd_bus_message* message) {
+    const std::optional<Fcitx5Preedit> preedit = ReadFcitx5Preedit(message);
+    if (!preedit) {
+        return;
+    }
+    std::string text;
+    int start = -1;
+    int length = 0;
+    for (const Fcitx5Preedit::Run& run : preedit->runs) {
+        if (start < 0 && (run.format & kFcitx5Highlight) != 0) {
+            start = static_cast<int>(Utf8CharacterCount(text));
+            length = static_cast<int>(Utf8CharacterCount(run.text));
+        }
+        text += run.text;
+    }
+    if (start < 0) {
+        const std::size_t cursor = preedit->cursor < 0 ? text.size() : preedit->cursor;
+        start = static_cast<int>(Utf8CharacterCount(text, cursor));
+    }
+    listener_.OnComposition(text, start, length);
+}
+
+void Fcitx5Client::TakePanel(sd_bus_message* message) {
+    const std::optional<Fcitx5Panel> panel = ReadFcitx5Panel(message);
+    if (!panel) {
+        return;
+    }
+    if (panel->candidates.empty()) {
+        listener_.OnCandidates(std::nullopt);
+        return;
+    }
+    MethodCandidates candidates;
+    candidates.texts = panel->candidates;
+    candidates.selected = panel->selected;
+    candidates.page_size = static_cast<int>(panel->candidates.size());
+    listener_.OnCandidates(candidates);
+}
+
+}  // namespace platform

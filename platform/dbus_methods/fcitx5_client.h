@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/dbus_methods/bus_method_client.h"
+
+namespace platform {
+
+// fcitx5, reached on the session bus: an input context of the program's, made whenever fcitx5
+// runs on the bus (again after it restarts), that shows its composition through the program and,
+// where fcitx5 hands its panel to the program, its candidates.
+class Fcitx5Client final : public BusMethodClient {
+  public:
+    // Starts connecting to the session bus at `address`; null where it cannot be reached.
+    // `display` names the X display the window is on.
+    static std::unique_ptr<Fcitx5Client> Connect(const std::string& address,
+                                                 const std::string& display,
+                                                 MethodListener& listener);
+
+    bool IsReady() const override { return !context_.empty(); }
+    void SetFocus(bool focused) override;
+    void SetCursor(int x, int y, int width, int height) override;
+    void Reset() override;
+    void ProcessKey(const MethodKey& key, WaitingKeys::Number number) override;
+    BusConnection& Connection() override { return *connection_; }
+    bool Process() override;
+
+  private:
+    Fcitx5Client(std::unique_ptr<BusConnection> connection, std::string display,
+                 MethodListener& listener);
+    void AskForContext();
+    void TakeContext(sd_bus_message* reply, unsigned attempt);
+    void Take(sd_bus_message* message);
+    void TakeOwnerChange(sd_bus_message* message);
+    void TakePreedit(sd_bus_message* message);
+    void TakePanel(sd_bus_message* message);
+    void LoseContext();
+    bool TellContext(const char* member, const BusConnection::Arguments& arguments = {});
+
+    std::unique_ptr<BusConnection> connection_;
+    std::string display_;
+    MethodListener& listener_;
+    // The context's object path, once made; each ask for one is numbered, and an answer to an
+    // ask made before fcitx5 last came or went is passed over.
+    std::string context_;
+    unsigned asks_ = 0;
+    bool refused_ = false;
+    bool silent_ = false;
+    bool focused_ = false;
+    struct Rect {
+        int x, y, width, height;
+    };
+    std::optional<Rect> cursor_;
+};
+
+}  // namespace platform

@@ -1,0 +1,209 @@
+#include "platform/dbus_methods/ibus_client.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/text/character_bytes.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kService = "org.freedesktop.IBus";
+constexpr const char* kPath = "/org/freedesktop/IBus";
+constexpr const char* kContextInterface = "org.freedesktop.IBus.InputContext";
+constexpr const char* kProgramName = "qvarn-player";
+
+// The context shows its composition and its candidates through the program, which has the focus
+// of its own window.
+constexpr std::uint32_t kPreeditText = 1u << 0;
+constexpr std::uint32_t kLookupTable = 1u << 2;
+constexpr std::uint32_t kFocus = 1u << 3;
+constexpr std::uint32_t kReleaseMask = 1u << 30;
+// ibus numbers the keys from the keyboard's own numbers, 8 below the window system's.
+constexpr std::uint32_t kKeycodeOffset = 8;
+
+bool IsMember(sd_bus_message* message, const char* member) {
+    return sd_bus_message_is_signal(message, kContextInterface, member) > 0;
+}
+
+}  // namespace
+
+std::unique_ptr<IbusClient> IbusClient::Connect(const std::string& address,
+                                                MethodListener& listener) {
+    std::unique_ptr<BusConnection> connection = BusConnection::Open(address);
+    if (!connection) {
+        return nullptr;
+    }
+    std::unique_ptr<IbusClient> client(new IbusClient(std::move(connection), listener));
+    if (client->refused_) {
+        return nullptr;
+    }
+    return client;
+}
+
+IbusClient::IbusClient(std::unique_ptr<BusConnection> connection, MethodListener& listener)
+    : connection_(std::move(connection)), listener_(listener) {
+    const bool asked =
+        connection_->Listen([this](sd_bus_message* message) { Take(message); }) &&
+        connection_->Call(
+            kService, kPath, kService, "CreateInputContext",
+            [](sd_bus_message* call) { return sd_bus_message_append(call, "s", kProgramName); },
+            [this](sd_bus_message* reply) { TakeContext(reply); }, kContextPatienceUs);
+    refused_ = !asked;
+}
+
+void IbusClient::TakeContext(sd_bus_message* reply) {
+    const char* path = nullptr;
+    if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "o", &path) <= 0) {
+        refused_ = true;
+        return;
+    }
+    context_ = path;
+    TellContext("SetCapabilities", [](sd_bus_message* call) {
+        return sd_bus_message_append(call, "u", kPreeditText | kLookupTable | kFocus);
+    });
+    if (focused_) {
+        TellContext("FocusIn");
+    }
+    if (cursor_) {
+        SetCursor(cursor_->x, cursor_->y, cursor_->width, cursor_->height);
+    }
+}
+
+bool IbusClient::TellContext(const char* member, const BusConnection::Arguments& arguments) {
+    return !context_.empty() &&
+           connection_->Tell(kService, context_.c_str(), kContextInterface, member, arguments);
+}
+
+void IbusClient::SetFocus(bool focused) {
+    if (focused == focused_) {
+        return;
+    }
+    focused_ = focused;
+    TellContext(focused ? "FocusIn" : "FocusOut");
+}
+
+void IbusClient::SetCursor(int x, int y, int width, int height) {
+    cursor_ = Rect{x, y, width, height};
+    TellContext("SetCursorLocation", [&](sd_bus_message* call) {
+        return sd_bus_message_append(call, "iiii", x, y, width, height);
+    });
+}
+
+void IbusClient::Reset() {
+    TellContext("Reset");
+}
+
+void IbusClient::ProcessKey(const MethodKey& key, WaitingKeys::Number number) {
+    const std::uint32_t keycode = key.keycode >= kKeycodeOffset ? key.keycode - kKeycodeOffset : 0;
+    const std::uint32_t state = key.state | (key.press ? 0 : kReleaseMask);
+    const bool sent =
+        IsReady() && connection_->Call(
+                         kService, context_.c_str(), kContextInterface, "ProcessKeyEvent",
+                         [&](sd_bus_message* call) {
+                             return sd_bus_message_append(call, "uuu", key.keysym, keycode, state);
+                         },
+                         [this, number](sd_bus_message* reply) {
+                             int handled = 0;
+                             const char* error = ErrorNameOf(reply);
+                             const bool answered =
+                                 error == nullptr && sd_bus_message_read(reply, "b", &handled) > 0;
+                             // A method that does not answer in time is taken as gone.
+                             silent_ = silent_ || (error != nullptr &&
+                                                   std::strcmp(error, SD_BUS_ERROR_NO_REPLY) == 0);
+                             listener_.OnKeyAnswer(number, answered && handled != 0);
+                         },
+                         kKeyAnswerPatienceUs);
+    if (!sent) {
+        listener_.OnKeyAnswer(number, false);
+    }
+}
+
+bool IbusClient::Process() {
+    return connection_->Process() && !refused_ && !silent_;
+}
+
+void IbusClient::Take(sd_bus_message* message) {
+    if (context_.empty()) {
+        return;
+    }
+    const char* path = sd_bus_message_get_path(message);
+    if (path == nullptr || context_ != path) {
+        return;
+    }
+    if (IsMember(message, "CommitText")) {
+        if (const std::optional<IbusText> text = ReadIbusText(message)) {
+            listener_.OnCommit(text->text);
+        }
+    } else if (IsMember(message, "UpdatePreeditText") ||
+               IsMember(message, "UpdatePreeditTextWithMode")) {
+        TakePreedit(message);
+    } else if (IsMember(message, "ShowPreeditText")) {
+        ShowPreedit(true);
+    } else if (IsMember(message, "HidePreeditText")) {
+        ShowPreedit(false);
+    } else if (IsMember(message, "UpdateLookupTable")) {
+        TakeLookupTable(message);
+    } else if (IsMember(message, "ShowLookupTable")) {
+        ShowCandidates(true);
+    } else if (IsMember(message, "HideLookupTable")) {
+        ShowCandidates(false);
+    }
+}
+
+void IbusClient::TakePreedit(sd_bus_message* message) {
+    std::optional<IbusText> text = ReadIbusText(message);
+    std::uint32_t cursor = 0;
+    int visible = 0;
+    if (!text || sd_bus_message_read(message, "ub", &cursor, &visible) <= 0) {
+        return;
+    }
+    preedit_ = std::move(*text);
+    preedit_cursor_ = cursor;
+    ShowPreedit(visible != 0);
+}
+
+// The part being converted is the run the method gives a background; where none is, the cursor.
+void IbusClient::ShowPreedit(bool visible) {
+    if (!visible || preedit_.text.empty()) {
+        listener_.OnComposition("", 0, 0);
+        return;
+    }
+    const int characters = static_cast<int>(Utf8CharacterCount(preedit_.text));
+    int start = std::min<int>(static_cast<int>(preedit_cursor_), characters);
+    int length = 0;
+    for (const IbusAttribute& attribute : preedit_.attributes) {
+        if (attribute.type == kIbusBackgroundAttribute && attribute.start < attribute.end) {
+            start = std::min<int>(static_cast<int>(attribute.start), characters);
+            length = std::min<int>(static_cast<int>(attribute.end), characters) - start;
+            break;
+        }
+    }
+    listener_.OnComposition(preedit_.text, start, length);
+}
+
+void IbusClient::TakeLookupTable(sd_bus_message* message) {
+    std::optional<IbusLookupTable> table = ReadIbusLookupTable(message);
+    int visible = 0;
+    if (!table || sd_bus_message_read(message, "b", &visible) <= 0) {
+        return;
+    }
+    table_ = std::move(table);
+    ShowCandidates(visible != 0);
+}
+
+void IbusClient::ShowCandidates(bool visible) {
+    if (!visible || !table_ || table_->candidates.empty()) {
+        listener_.OnCandidates(std::nullopt);
+        return;
+    }
+    MethodCandidates candidates;
+    candidates.texts = table_->candidates;
+    const bool selected = table_->cursor_visible && table_->cursor < table_->candidates.size();
+    candidates.selected = selected ? static_cast<int>(table_->cursor) : -1;
+    candidates.page_size = static_cast<int>(table_->page_size);
+    listener_.OnCandidates(candidates);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <systemd/sd-bus.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// ibus's values as they cross the bus: each a variant holding a structure of the value's type
+// name, its attachments, then its own fields. Read from a message where one stands next; none
+// where the value is malformed (the message is then left anywhere).
+
+// An attribute of a run of characters: underline (1), foreground (2) or background (3) colour.
+struct IbusAttribute {
+    std::uint32_t type = 0;
+    std::uint32_t value = 0;
+    std::uint32_t start = 0;
+    std::uint32_t end = 0;
+};
+constexpr std::uint32_t kIbusBackgroundAttribute = 3;
+
+struct IbusText {
+    std::string text;
+    std::vector<IbusAttribute> attributes;
+};
+
+struct IbusLookupTable {
+    std::uint32_t page_size = 0;
+    std::uint32_t cursor = 0;
+    bool cursor_visible = false;
+    std::vector<std::string> candidates;
+};
+
+std::optional<IbusText> ReadIbusText(sd_bus_message* message);
+std::optional<IbusLookupTable> ReadIbusLookupTable(sd_bus_message* message);
+
+}  // namespace platform

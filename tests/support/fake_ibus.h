@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// A stand-in of ibus's daemon on a bus of its own, at a socket in `folder`: it answers a
+// program's Hello, makes its input context, and answers each key as the test says, sending what
+// the test says before the answer. It may be paused (as a stopped process: nothing is read or
+// answered until it goes on) and closed (as when it quits). Runs on a thread of its own.
+class FakeIbus {
+  public:
+    // What the method sends on the context's account.
+    struct Signal {
+        enum class Kind { kCommit, kPreedit, kLookupTable };
+        Kind kind = Kind::kCommit;
+        std::string text;
+        // A composition's cursor and the run shown with a background (none where start == end).
+        std::uint32_t cursor = 0;
+        std::uint32_t selected_start = 0;
+        std::uint32_t selected_end = 0;
+        // A lookup table's candidates, cursor and page size; shown where not empty.
+        std::vector<std::string> candidates;
+        std::uint32_t page_size = 0;
+    };
+    struct Answer {
+        bool taken = false;
+        std::vector<Signal> before;
+    };
+    // Answers a key (its key symbol, and whether it is a press).
+    using Answerer = std::function<Answer(std::uint32_t keysym, bool press)>;
+
+    explicit FakeIbus(const std::string& folder);
+    ~FakeIbus();
+    FakeIbus(const FakeIbus&) = delete;
+    FakeIbus& operator=(const FakeIbus&) = delete;
+
+    std::string Address() const;
+    void SetAnswerer(Answerer answerer);
+    void Pause(bool paused);
+    // Ends every connection and listens no more.
+    void Close();
+
+    // The key events the method was given (presses and releases), and whether its context is
+    // focused.
+    int KeysGiven() const;
+    bool Focused() const;
+
+  private:
+    struct State;
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace test
