@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,16 +77,18 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
                     "LANG=ja_JP.UTF-8",
                     "LC_ALL=ja_JP.UTF-8",
                     "DISPLAY=" + display};
-    if (method == Method::kNone)
+    if (method == Method::kNone || !GivePasswordEntryAtHome())
         return;
-    // A session bus of the method's own; its address is the first line it prints.
+    // A session bus of the method's own, its socket in the session's runtime folder; its address
+    // is the first line it prints.
     int output[2];
     if (pipe2(output, O_CLOEXEC) != 0) {
         failure_ = "dbus-daemon: no pipe";
         return;
     }
-    const pid_t bus =
-        Start({"dbus-daemon", "--session", "--nofork", "--print-address"}, output[1], -1);
+    const pid_t bus = Start({"dbus-daemon", "--session", "--nofork", "--print-address",
+                             "--address=unix:dir=" + runtime},
+                            output[1], -1);
     close(output[1]);
     if (bus > 0)
         started_.push_back(bus);
@@ -111,6 +115,33 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
         case Method::kNone:
             break;
     }
+}
+
+// The user's password and group entries as the system has them (or made up where it has none),
+// the home replaced by the session's, in files of the session's that the methods' programs read
+// in place of the system's.
+bool InputMethodSession::GivePasswordEntryAtHome() {
+    const std::string library = QVARN_TEST_NSS_WRAPPER;
+    if (library.empty()) {
+        failure_ =
+            "no library answers the methods' password look-ups with a home of the test's "
+            "(libnss-wrapper)";
+        return false;
+    }
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    const passwd* account = getpwuid(user);
+    const ::group* group_entry = getgrgid(group);
+    const std::string user_name = account != nullptr ? account->pw_name : "player";
+    const std::string group_name = group_entry != nullptr ? group_entry->gr_name : "player";
+    home_.write("nss/passwd", user_name + ":x:" + std::to_string(user) + ":" +
+                                  std::to_string(group) + "::" + home_.root().string() +
+                                  ":/bin/sh\n");
+    home_.write("nss/group", group_name + ":x:" + std::to_string(group) + ":\n");
+    environment_.push_back("LD_PRELOAD=" + library);
+    environment_.push_back("NSS_WRAPPER_PASSWD=" + home_.path("nss/passwd").string());
+    environment_.push_back("NSS_WRAPPER_GROUP=" + home_.path("nss/group").string());
+    return true;
 }
 
 // SDL finds ibus by the address file in the method's home.

@@ -1,5 +1,7 @@
-// Shared main of every test executable. Each process runs headless and gets its own runtime,
-// config and temporary folders, so that parallel ctest runs never meet in them.
+// Shared main of every test executable. Each process runs headless and gets its own home,
+// runtime, config, cache, data and temporary folders, so that parallel ctest runs never meet in
+// them and nothing of the user's is read or written. The user's session bus, input method and X
+// authority are not the tests' either.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,12 +15,20 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path root = pattern;
-    for (const char* name : {"runtime", "config", "tmp"}) {
+    for (const char* name : {"home", "runtime", "config", "cache", "data", "state", "tmp"}) {
         std::filesystem::create_directory(root / name);
     }
+    setenv("HOME", (root / "home").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (root / "cache").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    for (const char* name :
+         {"DBUS_SESSION_BUS_ADDRESS", "XMODIFIERS", "SDL_IM_MODULE", "XAUTHORITY"}) {
+        unsetenv(name);
+    }
 
     // Headless whether started by ctest or by hand; ctest picks the video driver per folder.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
