@@ -33,11 +33,15 @@ int main(int argc, char** argv) {
     // Headless whether started by ctest or by hand; ctest picks the video driver per folder.
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    // GL on the offscreen driver: Mesa's software rasteriser on two threads.
+    // GL on the offscreen driver: Mesa's software rasteriser, in the drawing thread itself, so that
+    // a draw never waits for threads of its own that a loaded machine runs late. The shaders it
+    // compiles are kept in the process's cache folder: a GL context made again (a rebuild, a second
+    // start) takes them from there instead of compiling them anew.
+    setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+    setenv("MESA_SHADER_CACHE_DIR", (root / "cache" / "mesa").c_str(), 1);
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
-    setenv("LP_NUM_THREADS", "2", 1);
+    setenv("LP_NUM_THREADS", "0", 1);
     setenv("QVARN_AUTO_CONFIRM", "1", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
