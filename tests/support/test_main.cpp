@@ -25,8 +25,10 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
     setenv("XDG_STATE_HOME", (root / "state").c_str(), 1);
     setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    for (const char* name :
-         {"DBUS_SESSION_BUS_ADDRESS", "XMODIFIERS", "SDL_IM_MODULE", "XAUTHORITY"}) {
+    // No session bus: none is reached, and none is launched through the X server (the address
+    // the player itself names where it finds none).
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    for (const char* name : {"XMODIFIERS", "SDL_IM_MODULE", "XAUTHORITY"}) {
         unsetenv(name);
     }
 
@@ -42,6 +44,9 @@ int main(int argc, char** argv) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     setenv("GALLIUM_DRIVER", "llvmpipe", 1);
     setenv("LP_NUM_THREADS", "0", 1);
+    // The MIDI synthesiser loads its soundfont on one thread: a team of threads would spin at its
+    // barrier, which on a loaded machine takes more than the load itself.
+    setenv("OMP_NUM_THREADS", "1", 1);
     setenv("QVARN_AUTO_CONFIRM", "1", 1);
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
