@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -79,7 +81,7 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
                     "LANG=ja_JP.UTF-8",
                     "LC_ALL=ja_JP.UTF-8",
                     "DISPLAY=" + display};
-    if (method == Method::kNone || !StartBus(bus)) {
+    if (method == Method::kNone || !GivePasswordEntryAtHome() || !StartBus(bus)) {
         return;
     }
     switch (method) {
@@ -97,14 +99,57 @@ InputMethodSession::InputMethodSession(Method method, const std::string& display
     }
 }
 
-// A session bus of the method's own: a daemon that prints its address, or one D-Bus's X launcher
-// starts and publishes on the display alone.
+// The user's password and group entries as the system has them (or made up where it has none),
+// the home replaced by the session's, in files of the session's that the methods' programs read
+// in place of the system's.
+bool InputMethodSession::GivePasswordEntryAtHome() {
+    const std::string library = QVARN_TEST_NSS_WRAPPER;
+    if (library.empty()) {
+        failure_ =
+            "no library answers the methods' password look-ups with a home of the test's "
+            "(libnss-wrapper)";
+        return false;
+    }
+    const uid_t user = getuid();
+    const gid_t group = getgid();
+    const passwd* account = getpwuid(user);
+    const ::group* group_entry = getgrgid(group);
+    const std::string user_name = account != nullptr ? account->pw_name : "player";
+    const std::string group_name = group_entry != nullptr ? group_entry->gr_name : "player";
+    home_.write("nss/passwd", user_name + ":x:" + std::to_string(user) + ":" +
+                                  std::to_string(group) + "::" + home_.root().string() +
+                                  ":/bin/sh\n");
+    home_.write("nss/group", group_name + ":x:" + std::to_string(group) + ":\n");
+    environment_.push_back("LD_PRELOAD=" + library);
+    environment_.push_back("NSS_WRAPPER_PASSWD=" + home_.path("nss/passwd").string());
+    environment_.push_back("NSS_WRAPPER_GROUP=" + home_.path("nss/group").string());
+    return true;
+}
+
+// A session bus of the method's own, its socket in the session's runtime folder: a daemon that
+// prints its address, or one D-Bus's X launcher starts and publishes on the display alone. It
+// starts no service on demand: a method's command asking for its method before that runs would
+// start a second one, the bus's, beside the session's.
 bool InputMethodSession::StartBus(SessionBus bus) {
+    const std::string runtime = home_.root().string() + "/run";
+    const std::string configuration =
+        home_
+            .write("session-bus.conf",
+                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration "
+                   "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
+                   "busconfig.dtd\">\n<busconfig>\n  <type>session</type>\n  <listen>unix:dir=" +
+                       runtime +
+                       "</listen>\n  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
+                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                       "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
+                       "  </policy>\n</busconfig>\n")
+            .string();
     if (bus == SessionBus::kAutolaunched) {
         const std::optional<std::string> machine = platform::LocalMachineId();
         std::string printed;
-        if (!machine ||
-            !Run({"dbus-launch", "--autolaunch=" + *machine, "--sh-syntax"}, &printed)) {
+        if (!machine || !Run({"dbus-launch", "--autolaunch=" + *machine,
+                              "--config-file=" + configuration, "--sh-syntax"},
+                             &printed)) {
             failure_ = "dbus-launch did not start a session bus through X (dbus-x11)";
             return false;
         }
@@ -126,7 +171,8 @@ bool InputMethodSession::StartBus(SessionBus bus) {
             return false;
         }
         const pid_t daemon =
-            Start({"dbus-daemon", "--session", "--nofork", "--print-address"}, output[1], -1);
+            Start({"dbus-daemon", "--config-file=" + configuration, "--nofork", "--print-address"},
+                  output[1], -1);
         close(output[1]);
         if (daemon > 0)
             started_.push_back(daemon);

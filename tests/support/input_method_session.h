@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ namespace test {
 // SDL reaches over D-Bus, and uim-xim with Anthy, reached through the X input method protocol;
 // or none. Its Japanese mode is switched by the method's own command line (uim's toggle key is
 // struck: it has none for a program's context). Everything it started ends with the object.
+// Anthy keeps what it learns in the home its password entry names, whatever $HOME says: the
+// method's programs read the password file through nss_wrapper (QVARN_TEST_NSS_WRAPPER names the
+// library), from a file whose entry for the user names the session's home, so that no learning
+// of the user's is read or written.
 class InputMethodSession {
   public:
     enum class Method { kNone, kIbus, kFcitx5, kUim };
@@ -29,6 +34,8 @@ class InputMethodSession {
 
     // Empty once the method runs; else a line naming what did not start.
     const std::string& Failure() const { return failure_; }
+    // The folder the method's programs take for the user's home.
+    const std::filesystem::path& Home() const { return home_.root(); }
     // The environment a desktop gives programs for the method, as NAME=VALUE entries, which the
     // program sets before its window system starts.
     std::vector<std::string> ClientEnvironment() const;
@@ -48,6 +55,7 @@ class InputMethodSession {
     pid_t Spawn(const std::vector<std::string>& command, const std::string& log);
     // Runs a command of the method's to its end: whether it succeeded, and what it printed.
     bool Run(const std::vector<std::string>& command, std::string* printed = nullptr);
+    bool GivePasswordEntryAtHome();
     std::string IbusEngine();
     bool StartBus(SessionBus bus);
     bool StartIbus();

@@ -52,9 +52,10 @@ VirtualScreen::VirtualScreen(Desktop desktop, int width, int height, int depth,
         const std::string written_to = std::to_string(ends[1]);
         if (std::freopen("/dev/null", "w", stderr) == nullptr)
             _exit(127);
-        std::vector<const char*> arguments{program,     "-displayfd", written_to.c_str(),
-                                           "-screen",   "0",          size.c_str(),
-                                           "-nolisten", "tcp",        "-noreset"};
+        // Clients reach it by its abstract socket alone: no file of its own in /tmp/.X11-unix.
+        std::vector<const char*> arguments{program,     "-displayfd", written_to.c_str(), "-screen",
+                                           "0",         size.c_str(), "-nolisten",        "tcp",
+                                           "-nolisten", "unix",       "-noreset"};
         if (!auth.empty()) {
             arguments.push_back("-auth");
             arguments.push_back(auth.c_str());

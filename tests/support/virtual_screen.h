@@ -12,11 +12,11 @@ namespace test {
 
 // An X server of the test's own, 1280 x 1024 (or the size asked for) at 24 bits (or the depth
 // asked for): the Xvfb that QVARN_XVFB names, on the first free display, which it writes to a
-// pipe once it takes clients. It does not reset when its last client leaves (a client connecting
-// during a reset is refused). Given an authority file (`auth`), it lets in only the clients that
-// show a cookie the file holds. Asked for, the window manager that QVARN_WINDOW_MANAGER names
-// runs on it, from when it manages the screen and frames the windows that come. Both end with the
-// object.
+// pipe once it takes clients, on its abstract socket alone. It does not reset when its last client
+// leaves (a client connecting during a reset is refused). Given an authority file (`auth`), it lets
+// in only the clients that show a cookie the file holds. Asked for, the window manager that
+// QVARN_WINDOW_MANAGER names runs on it, from when it manages the screen and frames the windows
+// that come. Both end with the object.
 class VirtualScreen {
   public:
     enum class Desktop { kBare, kWithWindowManager };

@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -206,6 +207,7 @@ class InputMethodOnAnXServer : public test::LayerTest,
 };
 
 // "namae", converted and committed: the word is in the entry, and only the next Return ends it.
+// What the method learns from it is kept in the session's home, not in the user's.
 TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTheNextReturn) {
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
@@ -222,6 +224,9 @@ TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTh
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return layer::GetTextInputState(entry) == 1; }));
     EXPECT_EQ(Typed(entry), Sjis(u8"名前"));
+    EXPECT_TRUE(test::WaitUntil([] {
+        return std::filesystem::exists(session_->Home() / ".anthy/last-record2_default.utf8");
+    })) << "the method's learning is not in the session's home";
 }
 
 // The method held still (stopped, as a busy machine holds it) as the committing Return is struck:
