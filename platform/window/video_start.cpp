@@ -13,8 +13,10 @@
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
+#include "platform/window/sdl_xlib_reach.h"
 #include "platform/window/video_start_texts.h"
 #include "platform/x/connection/x_connection_refusal.h"
+#include "platform/x/connection/x_connections.h"
 
 namespace platform {
 namespace {
@@ -60,7 +62,8 @@ VideoStart StartVideo() {
     refusal_met.reset();
     // SDL's first start of every run is the video's (the desktop's reading or the window).
     KeepTheSessionBusUnlaunched();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const unsigned asked = XConnectionsAskedOnThisThread();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !KeepSdlToXsOwnInputMethod(asked)) {
         refusal_met = watch.Refusal();
         return refusal_met ? VideoStart::kRefused : VideoStart::kFailed;
     }
