@@ -13,8 +13,10 @@
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
+#include "platform/window/sdl_xlib_reach.h"
 #include "platform/window/video_start_texts.h"
 #include "platform/x/connection/x_connection_refusal.h"
+#include "platform/x/connection/x_connections.h"
 
 namespace platform {
 namespace {
@@ -59,9 +61,10 @@ VideoStart StartVideo() {
     const XConnectionRefusalWatch watch;
     refusal_met.reset();
     // SDL's first start of every run is the video's (the desktop's reading or the window).
-    const bool started = [] {
+    const unsigned asked = XConnectionsAskedOnThisThread();
+    const bool started = [asked] {
         const SessionBusHiddenFromSdl hidden;
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && KeepSdlToXsOwnInputMethod(asked);
     }();
     if (!started) {
         refusal_met = watch.Refusal();

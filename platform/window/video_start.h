@@ -8,7 +8,8 @@ enum class VideoStart { kStarted, kNoDisplay, kRefused, kFailed };
 // Starts SDL's video subsystem. With no window system to reach SDL falls back to a driver that
 // shows nothing (offscreen, dummy): such a driver is kept only when SDL_VIDEODRIVER names it,
 // else the start is undone as one with no display. An X server that refuses the connection is
-// no missing display: its words are kept for SayVideoNotStarted, and stderr is spared them.
+// no missing display: its words are kept for SayVideoNotStarted, and stderr is spared them. An
+// SDL that loads libX11 for itself is kept to X's own input method (sdl_xlib_reach.h).
 VideoStart StartVideo();
 
 // Says on stderr, in the terminal's encoding, why the video did not start, right after StartVideo

@@ -21,6 +21,8 @@ using DisplayClose = int (*)(Display*);
 // More connections than the program opens at once (SDL's, a message box's): one past these is
 // not noted.
 std::array<std::atomic<Display*>, 8> open_connections{};
+thread_local unsigned asked_here = 0;
+std::atomic<bool> count_none{false};
 
 void Note(Display* display) {
     for (std::atomic<Display*>& slot : open_connections) {
@@ -60,11 +62,22 @@ const char* BrokenXConnection() {
     return nullptr;
 }
 
+unsigned XConnectionsAskedOnThisThread() {
+    return asked_here;
+}
+
+void CountNoXConnectionsForTests(bool none) {
+    count_none = none;
+}
+
 }  // namespace platform
 
 extern "C" Display* XOpenDisplay(const char* name) {
     static std::atomic<DisplayOpen> found{nullptr};
     const DisplayOpen open = platform::FoundXlibFunction(found, "XOpenDisplay");
+    if (!count_none) {
+        ++asked_here;
+    }
     Display* display = open != nullptr ? platform::OpenWatchingRefusal(open, name) : nullptr;
     if (display != nullptr) {
         Note(display);

@@ -49,9 +49,11 @@ int LookUpWithoutContext(XKeyPressedEvent* event, char* buffer, int bytes, KeySy
 
 }  // namespace
 
-extern "C" int Xutf8LookupString(XIC context, XKeyPressedEvent* event, char* buffer, int bytes,
+extern "C" int Xutf8LookupString(XIC held, XKeyPressedEvent* event, char* buffer, int bytes,
                                  KeySym* symbol, Status* status) {
     static std::atomic<Lookup> found{nullptr};
+    // A context made anew where the method came back stands in the place of the one SDL holds.
+    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     const Lookup lookup = platform::FoundXlibFunction(found, "Xutf8LookupString");
     Status own_status = XLookupNone;
     Status* const state = status != nullptr ? status : &own_status;

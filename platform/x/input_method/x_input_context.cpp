@@ -3,7 +3,9 @@
 // full screen). The program's own XCreateIC asks instead, where the method offers it, for the
 // composition through callbacks, which the game draws at the cursor of the text being typed;
 // where it does not, for the method's window at a spot the program sets there. A request of
-// another shape, and one to a method that offers neither, is passed on as it is.
+// another shape, and one to a method that offers neither, is passed on as it is. SDL's request is
+// kept while SDL holds the context it got: where the method ends and comes back, the context is
+// made again so on the method opened anew, and stands in the place of the one SDL holds.
 #include "platform/x/input_method/x_input_context.h"
 
 #include <X11/Xlib.h>
@@ -16,13 +18,17 @@
 #include <atomic>
 #include <bit>
 #include <cstdarg>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/x/connection/xlib_own_function.h"
 #include "platform/x/input_method/input_method_events.h"
 #include "platform/x/input_method/x_method_ends.h"
+#include "platform/x/input_method/x_method_return.h"
 #include "platform/x/input_method/x_preedit.h"
 
 namespace platform {
@@ -47,6 +53,10 @@ struct WindowContext {
     // The method's multibyte text, in the codeset of its locale, as UTF-32 of this machine.
     iconv_t to_utf32 = reinterpret_cast<iconv_t>(-1);
     XPreedit preedit;
+    // From the method's start of a composition to its end.
+    bool composing = false;
+    // The spot the method was told last.
+    std::optional<XPoint> told;
     std::array<XIMCallback, 4> callbacks{};
 
     ~WindowContext() {
@@ -68,6 +78,20 @@ struct Value {
     const char* name = nullptr;
     XPointer value = nullptr;
 };
+
+using Values = std::array<Value, kMostValues + 1>;
+
+// SDL's request of a window's context: the context SDL holds, and the one in its place now (the
+// same until the method ends and comes back). Its values are SDL's window and class name, which
+// live while SDL holds the context.
+struct WindowRequest {
+    XIC held = nullptr;
+    XIC current = nullptr;
+    Values values{};
+    int count = 0;
+    std::size_t style_at = 0;
+};
+std::vector<WindowRequest> requests;
 
 bool Offers(XIM method, XIMStyle style) {
     XIMStyles* styles = nullptr;
@@ -140,11 +164,13 @@ WindowContext& Of(XPointer client) {
 
 int OnStart(XIC, XPointer client, XPointer) {
     Of(client).preedit.Clear();
+    Of(client).composing = true;
     return -1;
 }
 
 void OnDone(XIC, XPointer client, XPointer) {
     Of(client).preedit.Clear();
+    Of(client).composing = false;
     Send(Of(client).preedit);
 }
 
@@ -232,7 +258,26 @@ XVaNestedList PreeditAttributes(WindowContext& window) {
     return XVaCreateNestedList(0, XNSpotLocation, &spot, XNFontSet, window.fonts, nullptr);
 }
 
-XIC Create(XIM method, const std::array<Value, kMostValues + 1>& values) {
+// Xlib holds back the callbacks a method sends while a request on their context waits for the
+// method's answer, until the method sends the next one; and a method that waits for the answer to
+// one of them (a composition's start, a caret's move) takes no key meanwhile, and sends none. So a
+// context the method draws through callbacks is asked nothing that waits while its composition is
+// under way, nor before the method has answered all it was asked before: a round trip on the
+// method, which holds nothing back, first takes in what the method sent (its callbacks run as
+// they come). False where a composition is under way after it.
+bool TakeInWhatTheMethodSent(WindowContext& window) {
+    if (window.composing || !window.preedit.IsEmpty()) {
+        return false;
+    }
+    XIMStyles* styles = nullptr;
+    if (XGetIMValues(XIMOfIC(window.context), XNQueryInputStyle, &styles, nullptr) == nullptr &&
+        styles != nullptr) {
+        XFree(styles);
+    }
+    return !window.composing && window.preedit.IsEmpty();
+}
+
+XIC Create(XIM method, const Values& values) {
     static std::atomic<CreateContext> found{nullptr};
     const CreateContext create = FoundXlibFunction(found, "XCreateIC");
     if (create == nullptr) {
@@ -258,8 +303,7 @@ XIMStyle StyleFor(XIM method) {
 
 // SDL's request with the style its window's context gets, and the preedit's attributes; null
 // where the method offers no other style or the attributes cannot be made.
-XIC CreateForWindow(XIM method, std::array<Value, kMostValues + 1> values, int count,
-                    std::size_t style_at) {
+XIC CreateForWindow(XIM method, Values values, int count, std::size_t style_at) {
     auto window = std::make_unique<WindowContext>();
     window->display = XDisplayOfIM(method);
     window->style = StyleFor(method);
@@ -283,7 +327,100 @@ XIC CreateForWindow(XIM method, std::array<Value, kMostValues + 1> values, int c
     return context;
 }
 
+// A request made on `method`, which is watched for its end: with the style SDL's request gets
+// where it is SDL's (`style_at` names its style), else as it is.
+XIC Make(XIM method, const Values& values, int count, std::size_t style_at) {
+    XIC context =
+        style_at != values.size() ? CreateForWindow(method, values, count, style_at) : nullptr;
+    if (context == nullptr) {
+        context = Create(method, values);
+    }
+    if (context != nullptr) {
+        NoteContextMade(method, context);
+    }
+    return context;
+}
+
+::Window FocusWindowOf(const WindowRequest& request) {
+    for (int i = 0; i < request.count; ++i) {
+        if (std::string_view(request.values[static_cast<std::size_t>(i)].name) == XNFocusWindow) {
+            return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(
+                request.values[static_cast<std::size_t>(i)].value));
+        }
+    }
+    return 0;
+}
+
+// A context made anew for a window: the window passes the events it filters to the method, and
+// it has the method's focus where the window has the input focus (SDL set it as the window took
+// the focus in, on the context that ended).
+void Prepare(Display* display, XIC context, ::Window window) {
+    long filtered = 0;
+    XWindowAttributes attributes{};
+    if (window != 0 && XGetICValues(context, XNFilterEvents, &filtered, nullptr) == nullptr &&
+        XGetWindowAttributes(display, window, &attributes) != 0 &&
+        (attributes.your_event_mask & filtered) != filtered) {
+        XSelectInput(display, window, attributes.your_event_mask | filtered);
+    }
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    if (window != 0 && focus == window) {
+        XSetICFocus(context);
+    }
+}
+
+void Destroy(XIC context) {
+    static std::atomic<DestroyContext> found{nullptr};
+    if (ForgetMadeContext(context)) {
+        if (const auto destroy = FoundXlibFunction(found, "XDestroyIC")) {
+            destroy(context);
+        }
+    }
+    contexts.erase(std::remove_if(contexts.begin(), contexts.end(),
+                                  [&](const auto& window) { return window->context == context; }),
+                   contexts.end());
+}
+
 }  // namespace
+
+void* ContextInPlaceOf(void* context) {
+    const auto request = std::find_if(requests.begin(), requests.end(),
+                                      [&](const WindowRequest& r) { return r.held == context; });
+    return request != requests.end() ? request->current : context;
+}
+
+bool StandsForSdlsWindowContext(const void* context) {
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const WindowRequest& r) { return r.current == context; });
+}
+
+bool AwaitsMethodReturn() {
+    return std::any_of(requests.begin(), requests.end(),
+                       [&](const WindowRequest& r) { return IsEndedContext(r.current); });
+}
+
+bool WindowContextsReachTheirMethods() {
+    return !requests.empty() && !AwaitsMethodReturn();
+}
+
+int RemakeWindowContexts(void* method) {
+    int made = 0;
+    for (WindowRequest& request : requests) {
+        if (!IsEndedContext(request.current)) {
+            continue;
+        }
+        XIC context =
+            Make(static_cast<XIM>(method), request.values, request.count, request.style_at);
+        if (context == nullptr) {
+            continue;
+        }
+        request.current = context;
+        Prepare(XDisplayOfIM(static_cast<XIM>(method)), context, FocusWindowOf(request));
+        ++made;
+    }
+    return made;
+}
 
 bool IsWindowInputContext(const void* context) {
     return std::any_of(contexts.begin(), contexts.end(),
@@ -294,15 +431,21 @@ void SetInputMethodSpot(int x, int y) {
     spot = {static_cast<short>(std::clamp(x, -32768, 32767)),
             static_cast<short>(std::clamp(y, -32768, 32767))};
     for (const auto& window : contexts) {
+        const bool told = window->told && window->told->x == spot.x && window->told->y == spot.y;
+        if (told || (window->style == kCallbacks && !TakeInWhatTheMethodSent(*window))) {
+            continue;
+        }
         XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &spot, nullptr);
         XSetICValues(window->context, XNPreeditAttributes, preedit, nullptr);
         XFree(preedit);
+        window->told = spot;
     }
 }
 
 void ForgetCompositions() {
     for (const auto& window : contexts) {
         window->preedit.Clear();
+        window->composing = false;
     }
 }
 
@@ -347,32 +490,31 @@ extern "C" XIC XCreateIC(XIM method, ...) {
         ++count;
     }
     va_end(arguments);
+    // A method that ended and came back is asked in its place.
+    method = static_cast<XIM>(platform::MethodInPlaceOf(method));
     if (platform::IsEndedMethod(method)) {
         return nullptr;
     }
-    XIC context = style_at != values.size()
-                      ? platform::CreateForWindow(method, values, count, style_at)
-                      : nullptr;
-    if (context == nullptr) {
-        context = platform::Create(method, values);
-    }
-    if (context != nullptr) {
-        platform::NoteContextMade(method, context);
+    XIC context = platform::Make(method, values, count, style_at);
+    if (context != nullptr && style_at != values.size()) {
+        platform::requests.push_back({context, context, values, count, style_at});
     }
     return context;
 }
 
-// The context goes before what it drew with (its fonts); one its method's end freed is only
-// forgotten.
+// The context goes before what it drew with (its fonts), and so does the one made anew in its
+// place; one its method's end freed is only forgotten.
 extern "C" void XDestroyIC(XIC context) {
-    static std::atomic<platform::DestroyContext> found{nullptr};
-    if (platform::ForgetMadeContext(context)) {
-        if (const auto destroy = platform::FoundXlibFunction(found, "XDestroyIC")) {
-            destroy(context);
+    auto& requests = platform::requests;
+    const auto request =
+        std::find_if(requests.begin(), requests.end(),
+                     [&](const platform::WindowRequest& r) { return r.held == context; });
+    if (request != requests.end()) {
+        const XIC current = request->current;
+        requests.erase(request);
+        if (current != context) {
+            platform::Destroy(current);
         }
     }
-    auto& contexts = platform::contexts;
-    contexts.erase(std::remove_if(contexts.begin(), contexts.end(),
-                                  [&](const auto& window) { return window->context == context; }),
-                   contexts.end());
+    platform::Destroy(context);
 }

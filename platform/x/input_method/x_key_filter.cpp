@@ -4,6 +4,7 @@
 // hands the keys to the method only while text input is on, as the method is switched on for the
 // window only while the game asks for a text; and it notes each key event the method takes, so
 // that the followed events can keep SDL's key-down of it out until the method gives the key back.
+// After each event it takes the return of a method that ended (x_method_return.h).
 #include "platform/x/input_method/x_key_filter.h"
 
 #include <SDL.h>
@@ -12,6 +13,7 @@
 #include <atomic>
 
 #include "platform/x/connection/xlib_own_function.h"
+#include "platform/x/input_method/x_method_return.h"
 
 namespace platform {
 namespace {
@@ -47,6 +49,11 @@ extern "C" Bool XFilterEvent(XEvent* event, ::Window window) {
     using platform::taken_now;
     taken_now.reset();
     const bool key = platform::IsKeyEvent(*event);
+    // Read before the method sees the event: X's own method takes the key that ends a dead-key or
+    // Compose sequence by setting its key number to 0, and puts the composed text back as an event
+    // of no key.
+    const platform::WindowSystemKey seen{key ? event->xkey.keycode : 0u,
+                                         key ? event->xkey.time : 0ul, event->type == KeyPress};
     const bool to_method = !key || SDL_IsTextInputActive() == SDL_TRUE;
     static std::atomic<platform::EventFilter> found{nullptr};
     Bool taken = False;
@@ -57,10 +64,10 @@ extern "C" Bool XFilterEvent(XEvent* event, ::Window window) {
     } else if (const auto xlib = platform::FoundXlibFunction(found, "XFilterEvent")) {
         taken = xlib(event, window);
     }
-    if (key && taken == True && event->xkey.keycode != 0) {
-        taken_now = platform::WindowSystemKey{event->xkey.keycode, event->xkey.time,
-                                              event->type == KeyPress};
+    if (key && taken == True && seen.key_number != 0) {
+        taken_now = seen;
         platform::taken_last = taken_now;
     }
+    platform::TakeMethodReturn();
     return taken;
 }

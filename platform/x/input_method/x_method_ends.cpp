@@ -8,6 +8,7 @@
 
 #include "platform/x/connection/xlib_own_function.h"
 #include "platform/x/input_method/x_input_context.h"
+#include "platform/x/input_method/x_method_return.h"
 
 namespace platform {
 namespace {
@@ -36,17 +37,23 @@ bool Erase(std::vector<Value>& values, const Value& value) {
 }
 
 // Xlib calls this as the method's server ends, before it frees the method and its contexts.
+// A method that took a window's context with it is waited for, to come back.
 void OnMethodEnd(XIM method, XPointer, XPointer) {
     Erase(watched_methods, static_cast<const void*>(method));
     ended_methods.push_back(method);
+    bool window_context = false;
     for (auto it = made.begin(); it != made.end();) {
         if (it->method != method) {
             ++it;
             continue;
         }
+        window_context = window_context || StandsForSdlsWindowContext(it->context);
         EndWindowContext(it->context);
         ended_contexts.push_back(it->context);
         it = made.erase(it);
+    }
+    if (window_context) {
+        AwaitMethodReturn(method);
     }
 }
 
@@ -112,8 +119,10 @@ Function Xlibs(std::atomic<Function>& found, const char* name) {
 
 }  // namespace
 
-extern "C" void XSetICFocus(XIC context) {
+// Each takes the context that stands in the place of the one SDL holds.
+extern "C" void XSetICFocus(XIC held) {
     static std::atomic<ContextCall> found{nullptr};
+    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (!platform::IsEndedContext(context)) {
         if (const ContextCall set = Xlibs(found, "XSetICFocus")) {
             set(context);
@@ -121,8 +130,9 @@ extern "C" void XSetICFocus(XIC context) {
     }
 }
 
-extern "C" void XUnsetICFocus(XIC context) {
+extern "C" void XUnsetICFocus(XIC held) {
     static std::atomic<ContextCall> found{nullptr};
+    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (!platform::IsEndedContext(context)) {
         if (const ContextCall unset = Xlibs(found, "XUnsetICFocus")) {
             unset(context);
@@ -130,8 +140,9 @@ extern "C" void XUnsetICFocus(XIC context) {
     }
 }
 
-extern "C" char* Xutf8ResetIC(XIC context) {
+extern "C" char* Xutf8ResetIC(XIC held) {
     static std::atomic<ResetContext> found{nullptr};
+    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (platform::IsEndedContext(context)) {
         return nullptr;
     }
@@ -139,10 +150,10 @@ extern "C" char* Xutf8ResetIC(XIC context) {
     return reset != nullptr ? reset(context) : nullptr;
 }
 
-// Closing a method frees its contexts too.
+// Closing a method frees its contexts too, and the method opened anew in its place goes with it.
 extern "C" Status XCloseIM(XIM method) {
     static std::atomic<CloseMethod> found{nullptr};
-    if (!platform::ForgetMethod(method)) {
+    if (platform::ForgetMethodReturn(method) || !platform::ForgetMethod(method)) {
         return 0;
     }
     const CloseMethod close = Xlibs(found, "XCloseIM");

@@ -7,7 +7,8 @@ namespace platform {
 // is not told, would use them after, with any key or focus change. The program's own XSetICFocus,
 // XUnsetICFocus, Xutf8ResetIC, XCloseIM and XDestroyIC pass a context or method that has ended
 // over, and its Xutf8LookupString reads a key with no context (x_commit_lookup.cpp). The keys then
-// type as with no method, until the game starts again. Each takes an XIM or an XIC.
+// type as with no method, until the method comes back (x_method_return.h). Each takes an XIM or
+// an XIC.
 
 // A context made on a method: the method is watched for its end from then on.
 void NoteContextMade(const void* method, const void* context);

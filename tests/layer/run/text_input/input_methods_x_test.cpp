@@ -10,10 +10,12 @@
 #include <SDL.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +27,9 @@
 #include "platform/dbus_methods/bus_method.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/x/connection/x_connections.h"
 #include "platform/x/input_method/x_input_context.h"
+#include "platform/x/input_method/x_key_filter.h"
 #include "platform/x/window/x_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
@@ -67,6 +71,7 @@ class InputMethodOnAnXServer : public test::LayerTest,
             GTEST_SKIP() << "the cases of " << GetParam() << " run in a process of their own";
         method_ = test::MethodNamed(GetParam());
         ASSERT_EQ(session_->Failure(), "");
+        PrepareScreen();
         SetEnvironment("DISPLAY=" + screen_->Display());
         SetEnvironment("SDL_VIDEODRIVER=x11");
         for (const std::string& entry : session_->ClientEnvironment())
@@ -85,6 +90,9 @@ class InputMethodOnAnXServer : public test::LayerTest,
             ASSERT_TRUE(PumpUntil(platform::IsBusMethodReached)) << "the method is not reached";
         }
     }
+
+    // What a case sets on the X server before the layer starts.
+    virtual void PrepareScreen() {}
 
     void TearDown() override {
         if (layer_started_)
@@ -382,6 +390,94 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithN
     ASSERT_TRUE(session_->StartMethodAgain()) << "uim-xim did not start again";
 }
 
+// uim quits under the game and starts again: the game reaches it again, as the X server tells of
+// its start, without starting again itself; meanwhile the keys type as with no method.
+TEST_P(InputMethodOnAnXServer, AnXInputMethodThatStartsAgainIsReachedAgain) {
+    if (method_ != Method::kUim)
+        GTEST_SKIP() << "the X input method's case";
+    const int entry = Entry(true, "ab");
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(PumpUntil([] { return platform::WindowContextsReachTheirMethods(); }));
+    ASSERT_TRUE(session_->KillMethod());
+    ASSERT_TRUE(PumpUntil([] { return !platform::WindowContextsReachTheirMethods(); }));
+    ASSERT_TRUE(Type("xy"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy"; })) << Typed(entry);
+    ASSERT_TRUE(session_->StartMethodAgain()) << "uim-xim did not start again";
+    ASSERT_TRUE(PumpUntil([] { return platform::WindowContextsReachTheirMethods(); }))
+        << "the method that started again is not reached";
+    ASSERT_TRUE(session_->SwitchJapanese(true));
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy" + Sjis(u8"か"); })) << Typed(entry);
+    EXPECT_EQ(layer::GetTextInputState(entry), 0) << "the committing Return is the method's";
+    // The focus leaves and comes back: the context made anew takes it as SDL's did.
+    ASSERT_TRUE(FocusOn(other_->Id()));
+    ASSERT_TRUE(FocusOn(own_));
+    ASSERT_TRUE(Type("ki"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"き"); })) << Composition();
+}
+
+// Xlib's own XFilterEvent, asked by the program's in place of the stand-in below.
+using FilterEvent = Bool (*)(XEvent*, ::Window);
+FilterEvent XlibFilterEvent() {
+    static const auto xlib = reinterpret_cast<FilterEvent>(dlsym(RTLD_NEXT, "XFilterEvent"));
+    return xlib;
+}
+
+// While one lives, the method is told a new spot right as it took a letter, at random: before the
+// program took in what the method answers to the letter (the composition's start, its caret), as
+// a frame drawn at that moment tells it the cursor. On the program's X thread.
+class SpotToldAsLettersGo {
+  public:
+    explicit SpotToldAsLettersGo(unsigned seed) {
+        random_.seed(seed);
+        platform::SetStandInInputMethod(Filter);
+    }
+    ~SpotToldAsLettersGo() { platform::SetStandInInputMethod(nullptr); }
+    SpotToldAsLettersGo(const SpotToldAsLettersGo&) = delete;
+    SpotToldAsLettersGo& operator=(const SpotToldAsLettersGo&) = delete;
+
+  private:
+    static int Filter(void* x_event, unsigned long window, bool to_method) {
+        auto* event = static_cast<XEvent*>(x_event);
+        const Bool taken = to_method ? XlibFilterEvent()(event, window) : False;
+        if (taken == True && event->type == KeyPress && random_() % 2 == 0) {
+            spot_x_ = spot_x_ % 400 + 7;
+            platform::SetInputMethodSpot(spot_x_, 200);
+        }
+        return taken;
+    }
+
+    static inline std::mt19937 random_;
+    static inline int spot_x_ = 0;
+};
+
+// The entry's cursor told to the method at random moments as the letters go to it, among them
+// right as it took one: every word is composed and committed whole.
+TEST_P(InputMethodOnAnXServer, TheCursorToldAsTheMethodTakesALetterStopsNoComposition) {
+    if (method_ != Method::kUim)
+        GTEST_SKIP() << "the X input method's case";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    const SpotToldAsLettersGo telling(seed);
+    const std::pair<const char*, const char8_t*> words[] = {{"namae", u8"なまえ"},
+                                                            {"kana", u8"かな"},
+                                                            {"aiueo", u8"あいうえお"},
+                                                            {"sakura", u8"さくら"}};
+    std::string expected;
+    for (const auto& [romaji, kana] : words) {
+        SCOPED_TRACE(romaji);
+        ASSERT_TRUE(Type(romaji));
+        ASSERT_TRUE(PumpUntil([&] { return Composition() == Sjis(kana); })) << Composition();
+        ASSERT_TRUE(Strike(XK_Return));
+        expected += Sjis(kana);
+        ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == expected; })) << Typed(entry);
+    }
+}
+
 // A composition under way as the focus goes to another window and comes back: ibus and uim drop
 // it (ibus at once, uim without a word), and neither gives a way to set it again; fcitx5 commits
 // it as the focus goes, as it does for every program that leaves it the commit. Nothing is shown
@@ -472,6 +568,137 @@ TEST_P(SpotCompositionOnAnXServer, TheMethodDrawsTheCompositionAtTheEntrysCursor
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"なまえ"); })) << Typed(entry);
 }
+
+// X's own input method (no method's server) on the us(intl) layout, with Compose on the right Alt:
+// dead keys and Compose sequences compose in it.
+class XsOwnMethodOnAnXServer : public InputMethodOnAnXServer {
+  protected:
+    // The layout is the X server's: set before SDL reads it, and put back for the cases after.
+    void PrepareScreen() override {
+        ASSERT_TRUE(SetLayout("-layout us -variant intl -option compose:ralt"))
+            << "setxkbmap (x11-xkb-utils) did not set the us(intl) layout";
+        layout_set_ = true;
+    }
+    void TearDown() override {
+        InputMethodOnAnXServer::TearDown();
+        if (layout_set_)
+            SetLayout("-layout us -option");
+    }
+    static bool SetLayout(const std::string& arguments) {
+        const std::string command =
+            "setxkbmap -display " + screen_->Display() + " " + arguments + " >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    bool layout_set_ = false;
+};
+
+// The key that ends a dead-key or Compose sequence is the method's, as the keys before it: the
+// composed character is typed and the game reads no key of the sequence. A key that composes
+// nothing is the game's, and types itself.
+TEST_P(XsOwnMethodOnAnXServer, TheKeyThatEndsASequenceIsTheMethods) {
+    // The key of the apostrophe (and of dead_acute on us(intl)) is read as a Japanese layout's
+    // colon.
+    constexpr int kApostropheKey = 0x92;
+    constexpr int kOKey = 0x18;
+    constexpr int kRightAltKey = 0xB8;
+    constexpr int kEKey = 0x12;
+    struct Case {
+        const char* name;
+        std::vector<KeySym> keys;
+        const char8_t* typed;
+        std::vector<int> key_codes;
+        bool read;
+    };
+    const Case cases[] = {
+        {"dead acute twice", {XK_dead_acute, XK_dead_acute}, u8"´", {kApostropheKey}, false},
+        {"Compose o o", {XK_Multi_key, XK_o, XK_o}, u8"°", {kRightAltKey, kOKey}, false},
+        {"a plain e", {XK_e}, u8"e", {kEKey}, true},
+    };
+    const int entry = Entry(false);
+    ASSERT_GE(entry, 0);
+    std::string expected;
+    for (const Case& sequence : cases) {
+        SCOPED_TRACE(sequence.name);
+        for (const KeySym key : sequence.keys)
+            ASSERT_TRUE(Strike(key));
+        // Z after it: once it is typed, every key before it has been taken in.
+        ASSERT_TRUE(Strike(XK_z));
+        expected += Sjis(sequence.typed) + "z";
+        std::vector<bool> read(sequence.key_codes.size(), false);
+        ASSERT_TRUE(PumpUntil([&] {
+            char state[256] = {};
+            layer::ReadKeyboardState(state);
+            for (std::size_t i = 0; i < read.size(); ++i)
+                read[i] = read[i] || state[sequence.key_codes[i]] != 0;
+            return Typed(entry) == expected;
+        })) << Typed(entry);
+        for (std::size_t i = 0; i < read.size(); ++i)
+            EXPECT_EQ(read[i], sequence.read) << "key code " << sequence.key_codes[i];
+    }
+    EXPECT_EQ(layer::GetTextInputState(entry), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, XsOwnMethodOnAnXServer, testing::Values("none"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+// Where SDL loads libX11 for itself, its X11 calls reach libX11's own functions, not the
+// program's (the program's XOpenDisplay counting no connection makes it seem so): one line says
+// at the start that the X input method is SDL's own, and SDL is kept to X's own method. uim is not
+// reached: its toggle switches nothing, the keys type as with no method, and its end ends nothing.
+class SdlsOwnXlibOnAnXServer : public InputMethodOnAnXServer {
+  protected:
+    void PrepareScreen() override {
+        platform::CountNoXConnectionsForTests(true);
+        testing::internal::CaptureStderr();
+        capturing_ = true;
+    }
+    void TearDown() override {
+        Said();
+        InputMethodOnAnXServer::TearDown();
+        platform::CountNoXConnectionsForTests(false);
+    }
+    // What the start wrote on stderr.
+    std::string Said() {
+        if (!capturing_)
+            return "";
+        capturing_ = false;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    bool capturing_ = false;
+    // The line is said once a run, at the first start.
+    static inline bool line_said_ = false;
+};
+
+TEST_P(SdlsOwnXlibOnAnXServer, OneLineSaysSoAndNoMethodsServerIsReached) {
+    const std::string said = Said();
+    constexpr const char* kLine = "the X input method is SDL's own";
+    const std::size_t first = said.find(kLine);
+    EXPECT_EQ(said.find(kLine, first == std::string::npos ? 0 : first + 1), std::string::npos)
+        << said;
+    line_said_ = line_said_ || first != std::string::npos;
+    EXPECT_TRUE(line_said_) << said;
+    const int entry = layer::CreateTextInput(64, 1, 0, 0);
+    ASSERT_EQ(layer::ActivateTextInput(entry), 0);
+    Pump();
+    ASSERT_TRUE(session_->SwitchJapanese(true));
+    ASSERT_TRUE(Type("ka"));
+    // The toggle's Space types itself.
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == " ka"; })) << Typed(entry);
+    EXPECT_EQ(Composition(), "");
+    ASSERT_TRUE(session_->KillMethod());
+    ASSERT_TRUE(Type("b"));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == " kab"; })) << Typed(entry);
+    ASSERT_TRUE(session_->StartMethodAgain()) << "uim-xim did not start again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, SdlsOwnXlibOnAnXServer, testing::Values("uim"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Methods, SpotCompositionOnAnXServer, testing::Values("uim"),
                          [](const testing::TestParamInfo<const char*>& info) {
