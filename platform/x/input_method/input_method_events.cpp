@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/x/input_method/candidate_events.h"
+
 namespace platform {
 namespace {
 
@@ -56,6 +58,13 @@ void SendComposition(std::string_view utf8, int start, int length) {
     if (SDL_PushEvent(&event) != 1) {
         SDL_free(event.editExt.text);
     }
+}
+
+void SendCandidates(const std::optional<MethodCandidates>& candidates) {
+    if (SDL_GetEventState(SDL_TEXTEDITING) != SDL_ENABLE) {
+        return;
+    }
+    PushCandidatesEvent(candidates);
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -15,5 +18,17 @@ void SendCommittedText(std::string_view utf8);
 // The composition as it stands now, with the part being converted (`start` and `length`, in
 // characters); an empty composition ends it.
 void SendComposition(std::string_view utf8, int start, int length);
+
+// The candidates an input method offers for the part being converted, as it hands them to the
+// program: their texts (UTF-8) in the method's order, the selected one (-1: none) and the
+// method's page size (0 where it gives none).
+struct MethodCandidates {
+    std::vector<std::string> texts;
+    int selected = -1;
+    int page_size = 0;
+};
+// The method's candidate list as it stands now; nullopt closes it. Any thread may call it: it is
+// taken in order with the commits and compositions sent before and after it.
+void SendCandidates(const std::optional<MethodCandidates>& candidates);
 
 }  // namespace platform
