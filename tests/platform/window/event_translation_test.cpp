@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
 #include "platform/x/input_method/input_method_events.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
 
 namespace {
@@ -357,6 +359,55 @@ TEST_F(EventTranslation, CandidateListsArriveInTheirOrderAmongCommits) {
         EXPECT_EQ(messages[3].character, 'b');
         EXPECT_EQ(messages[4].kind, MessageKind::kImeCloseCandidate);
     }
+}
+
+// Senders on several threads race between keeping their lists and reaching SDL's queue, in
+// random orders while the lists are taken: each list arrives once, as it was sent, and each
+// thread's in the order it sent them.
+TEST_F(EventTranslation, ListsFromSeveralThreadsArriveOnceEachInTheirThreadsOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kLists = 50;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(seed);
+    SDL_StartTextInput();
+    std::vector<std::thread> senders;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        senders.emplace_back([thread, seed] {
+            std::mt19937 random(seed + static_cast<unsigned>(thread));
+            for (int n = 0; n < kLists; ++n) {
+                platform::SendCandidates(platform::MethodCandidates{
+                    {std::to_string(thread), std::to_string(n)}, n % 2, n});
+                for (unsigned yields = random() % 4; yields > 0; --yields) {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    std::vector<int> next(kThreads, 0);
+    int arrived = 0;
+    const bool all_arrived = test::WaitUntil(
+        [&] {
+            for (const Message& message : Drain()) {
+                if (message.candidates.size() != 2) {
+                    ADD_FAILURE() << "a list of " << message.candidates.size();
+                    return true;
+                }
+                const int thread = std::stoi(message.candidates[0]);
+                const int n = std::stoi(message.candidates[1]);
+                EXPECT_EQ(n, next[static_cast<std::size_t>(thread)]++) << "thread " << thread;
+                EXPECT_EQ(message.candidate_selection, n % 2);
+                EXPECT_EQ(message.candidate_page_size, n);
+                ++arrived;
+            }
+            return arrived >= kThreads * kLists;
+        },
+        std::chrono::seconds(60));
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_TRUE(all_arrived);
+    EXPECT_EQ(arrived, kThreads * kLists);
+    EXPECT_TRUE(Drain().empty());
 }
 
 // A list still waiting as the window closes goes with its events, and the next window's first
