@@ -396,6 +396,17 @@ const CandidateLayoutCase kCandidateLayoutCases[] = {
      5,
      5,
      4},
+    {"a page the method gives longer than the list shows the list",
+     {20, 20, 300, 260},
+     40,
+     40,
+     12,
+     7,
+     2147483647,
+     {40, 42, 170, 260},
+     0,
+     12,
+     4},
     {"passing the right edge moves left",
      {20, 20, 300, 260},
      250,
@@ -435,8 +446,9 @@ TEST_F(CandidateWindowLayout, TheWindowShowsThePageOfTheSelectionWhereTheRulesPl
                 Span(w.top + 5 + row * 16, w.left + 1, w.right - 1, selected ? kRed : kWhite);
             ASSERT_TRUE(span);
             // "n:" and the candidate's letters.
+            const int chars = static_cast<int>(std::to_string(row + 1).size()) + 1 + candidate + 1;
             EXPECT_EQ(span->first, text_left + 1);
-            EXPECT_EQ(span->second, text_left + (2 + candidate + 1 - 1) * 8 + 6);
+            EXPECT_EQ(span->second, text_left + (chars - 1) * 8 + 6);
             EXPECT_FALSE(
                 Span(w.top + 5 + row * 16, w.left + 1, w.right - 1, selected ? kWhite : kRed));
         }
