@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,12 +18,15 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_exposure.h"
+#include "platform/x/input_method/candidate_events.h"
 #include "platform/x/window/window_loss.h"
 
 namespace platform {
 namespace {
 
 bool composing = false;
+// The input method's candidate list was opened and not closed since.
+bool candidates_open = false;
 // The keys HoldBackHeldKeys found down and that were not pressed anew since: their repeated
 // key-downs, and the text each gives, make no messages.
 std::bitset<SDL_NUM_SCANCODES> held_back;
@@ -230,6 +234,27 @@ void OnTextEditing(std::string_view utf8, int start, int length) {
     PostWindowMessage(message);
 }
 
+// A candidate list opens the list or changes the open one; none closes it. Each candidate is
+// converted as a composition is.
+void OnCandidates(const std::optional<MethodCandidates>& candidates) {
+    if (!candidates) {
+        if (std::exchange(candidates_open, false)) {
+            PostWindowMessage(Make(MessageKind::kImeCloseCandidate));
+        }
+        return;
+    }
+    Message message = Make(std::exchange(candidates_open, true) ? MessageKind::kImeChangeCandidate
+                                                                : MessageKind::kImeOpenCandidate);
+    for (const std::string& text : candidates->texts) {
+        const std::vector<std::string> characters = Cp932Characters(text);
+        message.candidates.push_back(
+            JoinCharacters(characters, 0, static_cast<int>(characters.size())));
+    }
+    message.candidate_selection = candidates->selected;
+    message.candidate_page_size = candidates->page_size;
+    PostWindowMessage(message);
+}
+
 void OnMouseWheel(const SDL_MouseWheelEvent& event) {
     const int y = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.y : event.y;
     if (y == 0) {
@@ -307,6 +332,10 @@ void Translate(const SDL_Event& event, SDL_Window* window) {
             OnMouseMotion(event.motion);
             break;
         default:
+            if (std::optional<MethodCandidates> candidates;
+                TakeCandidatesOfEvent(event, &candidates)) {
+                OnCandidates(candidates);
+            }
             break;
     }
 }
@@ -337,6 +366,8 @@ void HoldBackHeldKeys() {
 
 void EndEventTranslation() {
     composing = false;
+    candidates_open = false;
+    ForgetCandidatesEvents();
     held_back.reset();
     text_held_back = false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,6 +28,9 @@ enum class MessageKind {
     kImeStartComposition,
     kImeComposition,
     kImeEndComposition,
+    kImeOpenCandidate,
+    kImeChangeCandidate,
+    kImeCloseCandidate,
     kImeSetContext,
     kImeNotify,
     kMusicNotify,
@@ -60,6 +64,11 @@ struct Message {
     std::string text;          // IME composition text (CP932)
     int cursor = 0;            // IME composition cursor, in bytes of text
     int selection_length = 0;  // IME composition: bytes of the selected part from the cursor
+    // IME candidate list, opened or changed: the candidates (CP932) in the method's order, the
+    // selected one (-1 none) and the method's page size (0 where it gives none).
+    std::vector<std::string> candidates;
+    int candidate_selection = -1;
+    int candidate_page_size = 0;
 };
 
 }  // namespace platform

@@ -1,8 +1,12 @@
 #pragma once
 
-// The input method's composition, mirrored from the window system's text-editing events and
-// drawn at the cursor of the active key-input string. The candidates are the input method's
-// own: it shows them under the rectangle the drawing last told it.
+// The input method's composition and candidate list, mirrored from the window system's
+// text-editing events and drawn at the cursor of the active key-input string. A method that
+// hands over no candidate list shows its own under the rectangle the drawing last told it.
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "layer/core/routines/rect.h"
 #include "platform/window/window_message.h"
@@ -11,6 +15,16 @@ namespace layer {
 
 constexpr int kCompositionBytes = 1024;
 constexpr int kMaxClauseOffsets = 256;
+
+// The candidates the input method offers for the part being converted.
+struct ImeCandidateList {
+    // CP932, in the method's order; never empty.
+    std::vector<std::string> candidates;
+    // -1: none selected.
+    int selection = -1;
+    // The method's page; 0 where it gives none.
+    int page_size = 0;
+};
 
 struct ImeState {
     // On while a key-input string exists.
@@ -23,26 +37,30 @@ struct ImeState {
     // Byte offsets of the clause ends, the first 0, as the input method gives them.
     int clause_offsets[kMaxClauseOffsets] = {};
     int clause_count = 0;
+    // From the method's opening of the list to its closing.
+    std::optional<ImeCandidateList> candidate_list;
     // The rectangle (window pixels) last told to the input method; empty before the first.
     Rect input_rect;
 };
 
 extern ImeState ime_state;
 
-// Switches the input method on or off for the window; off clears the composition.
+// Switches the input method on or off for the window; off clears the composition and frees the
+// candidate list.
 int EnableIme(int on);
-// The composition messages of the window procedure.
+// The composition and candidate-list messages of the window procedure.
 int HandleImeMessage(const platform::Message& message);
 // 1 while a key-input string has switched the input method on.
 int IsImeSwitchedOn();
 // The input method counts as open while it is switched on.
 int IsImeOpen();
 // The window became active again: the input method dropped the composition typed before the
-// focus left and gives no way to set it again, so the composition is cleared and the method
-// starts anew.
+// focus left and gives no way to set it again, so the composition and its candidates are
+// cleared and the method starts anew.
 int StartImeRestore();
-// Draws the composition at (x, y) and tells the input method where its cursor is: -1 while the
-// input method is off, else 0.
-int DrawImeComposition(int x, int y);
+// Draws the composition at (x, y), with its candidate list in pages of `candidates_per_page`
+// where the method gives no page of its own, and tells the input method where its cursor is:
+// -1 while the input method is off, else 0.
+int DrawImeComposition(int x, int y, int candidates_per_page);
 
 }  // namespace layer

@@ -1,6 +1,7 @@
 // The composition drawn at the key-input cursor, in the key-input colours: a box under the
-// whole text, the selected clause, the text, the composition cursor and a line under each
-// clause. The input method is then told where the cursor is, for its candidates.
+// whole text, the selected clause, the text, the composition cursor (none while a candidate list
+// is up), a line under each clause and the candidate window. The input method is then told where
+// the cursor is, for the candidates of a method that shows its own.
 #include <algorithm>
 #include <cstring>
 
@@ -8,6 +9,7 @@
 #include "layer/core/window/window_menu.h"
 #include "layer/core/window/window_routines.h"
 #include "layer/run/text_input/ime.h"
+#include "layer/run/text_input/ime_candidate_window.h"
 #include "layer/run/text_input/text_input_records.h"
 #include "layer/run/text_input/wrapped_input_text.h"
 #include "platform/display/presenter.h"
@@ -74,7 +76,7 @@ void TellInputMethod(const InputTextLayout& layout, int x, int y) {
 
 }  // namespace
 
-int DrawImeComposition(int x, int y) {
+int DrawImeComposition(int x, int y, int candidates_per_page) {
     if (ime_state.enabled == 0) {
         return -1;
     }
@@ -94,9 +96,15 @@ int DrawImeComposition(int x, int y) {
         DrawSelectedClause(layout, x, y, cursor_offset);
         const InputTextColours colours{0, TextInputColour(kImeBackgroundColour)};
         DrawInputText(layout, x, y, text, colours, 0, 0);
-        DrawWrappedBox(layout, OffsetX(x, cursor_offset), y, kCursorWidth, layout.font_size,
-                       TextInputColour(kImeCursorColour));
+        if (!ime_state.candidate_list) {
+            DrawWrappedBox(layout, OffsetX(x, cursor_offset), y, kCursorWidth, layout.font_size,
+                           TextInputColour(kImeCursorColour));
+        }
         DrawClauseLines(layout, x, y);
+        if (ime_state.candidate_list) {
+            DrawImeCandidateWindow(layout, *ime_state.candidate_list, OffsetX(x, cursor_offset), y,
+                                   candidates_per_page);
+        }
     }
     TellInputMethod(layout, OffsetX(x, cursor_offset), y);
     return 0;

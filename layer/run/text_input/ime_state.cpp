@@ -1,4 +1,5 @@
-// The composition as the window system's text-editing events report it.
+// The composition and the candidate list as the window system's text-editing events report
+// them.
 #include <algorithm>
 #include <cstring>
 
@@ -11,6 +12,10 @@ namespace {
 
 using platform::Message;
 using platform::MessageKind;
+
+void FreeCandidateList() {
+    ime_state.candidate_list.reset();
+}
 
 void ClearComposition() {
     ime_state.composing = 0;
@@ -48,6 +53,20 @@ void OnComposition(const Message& message) {
     SetClauses(start, message.selection_length, length);
 }
 
+// A list the method hands over while the input method is off belongs to no text: it is left out,
+// as is an empty one. A selection outside the list selects none.
+void SetCandidateList(const Message& message) {
+    if (ime_state.enabled == 0 || message.candidates.empty()) {
+        FreeCandidateList();
+        return;
+    }
+    const int count = static_cast<int>(message.candidates.size());
+    const int selection = message.candidate_selection;
+    ime_state.candidate_list =
+        ImeCandidateList{message.candidates, selection >= 0 && selection < count ? selection : -1,
+                         std::max(message.candidate_page_size, 0)};
+}
+
 }  // namespace
 
 ImeState ime_state;
@@ -62,6 +81,7 @@ int EnableIme(int on) {
     ime_state.input_rect = {};
     if (enabled == 0) {
         ClearComposition();
+        FreeCandidateList();
     }
     return 0;
 }
@@ -77,6 +97,13 @@ int HandleImeMessage(const Message& message) {
             break;
         case MessageKind::kImeEndComposition:
             ClearComposition();
+            break;
+        case MessageKind::kImeOpenCandidate:
+        case MessageKind::kImeChangeCandidate:
+            SetCandidateList(message);
+            break;
+        case MessageKind::kImeCloseCandidate:
+            FreeCandidateList();
             break;
         default:
             break;
@@ -94,6 +121,7 @@ int IsImeOpen() {
 
 int StartImeRestore() {
     ClearComposition();
+    FreeCandidateList();
     platform::StartInputMethodAnew();
     return 0;
 }

@@ -11,6 +11,8 @@ namespace layer {
 namespace {
 
 constexpr int kCursorWidth = 2;
+// The candidate list's page where the input method gives none.
+constexpr int kImeCandidatesPerPage = 5;
 
 // The width the text has from the start point to the draw area's end, over all the whole
 // lines below.
@@ -76,7 +78,7 @@ int DrawTextInputAt(int x, int y, TextEditor& editor, bool active) {
                                    TextInputColour(kSelectedTextEdgeColour)};
     DrawInputText(layout, x, y, editor.bytes + editor.draw_start, colours, low, high);
     if (active) {
-        DrawImeComposition(cursor_x, y);
+        DrawImeComposition(cursor_x, y, kImeCandidatesPerPage);
     }
     return 0;
 }

@@ -158,7 +158,7 @@ int OnF10Report(const Message& message) {
 
 using Handler = int (*)(const Message&);
 
-constexpr std::array<std::pair<MessageKind, Handler>, 24> kHandlers{{
+constexpr std::array<std::pair<MessageKind, Handler>, 27> kHandlers{{
     {MessageKind::kDestroy, OnDestroy},
     {MessageKind::kMove, OnMove},
     {MessageKind::kSize, OnSize},
@@ -176,6 +176,9 @@ constexpr std::array<std::pair<MessageKind, Handler>, 24> kHandlers{{
     {MessageKind::kImeStartComposition, HandleImeMessage},
     {MessageKind::kImeComposition, HandleImeMessage},
     {MessageKind::kImeEndComposition, HandleImeMessage},
+    {MessageKind::kImeOpenCandidate, HandleImeMessage},
+    {MessageKind::kImeChangeCandidate, HandleImeMessage},
+    {MessageKind::kImeCloseCandidate, HandleImeMessage},
     {MessageKind::kImeSetContext, HandleImeMessage},
     {MessageKind::kImeNotify, HandleImeMessage},
     {MessageKind::kSysCommand, OnSysCommand},

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/x/input_method/candidate_events.h"
+
 namespace platform {
 namespace {
 
@@ -58,11 +60,11 @@ void SendComposition(std::string_view utf8, int start, int length) {
     }
 }
 
-}  // namespace platform
-
-namespace platform {
-
-// Stand-in until the candidate events land.
-void SendCandidates(const std::optional<MethodCandidates>&) {}
+void SendCandidates(const std::optional<MethodCandidates>& candidates) {
+    if (SDL_GetEventState(SDL_TEXTEDITING) != SDL_ENABLE) {
+        return;
+    }
+    PushCandidatesEvent(candidates);
+}
 
 }  // namespace platform

@@ -1,12 +1,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/window/events_set_aside.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
+#include "platform/x/input_method/input_method_events.h"
+#include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
 
 namespace {
@@ -302,6 +309,127 @@ TEST_F(EventTranslation, AKeyThatComesWhileComposingIsTheGamesAndACommitEndsIt) 
     messages = Translate(KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE));
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].character, 0x08);
+}
+
+// What a method does: a commit, a list opened, changed and closed, a commit between.
+void SendCommitsAndLists() {
+    platform::SendCommittedText("a");
+    platform::SendCandidates(
+        platform::MethodCandidates{{Utf8(u8"漢字"), Utf8(u8"感😀じ"), ""}, 2, 0});
+    platform::SendCandidates(platform::MethodCandidates{{"x"}, -1, 7});
+    platform::SendCommittedText("b");
+    platform::SendCandidates(std::nullopt);
+    platform::SendCandidates(std::nullopt);
+}
+
+// The lists keep their places among the commits however they are sent and whatever waits with
+// them; a close of no open list gives nothing.
+TEST_F(EventTranslation, CandidateListsArriveInTheirOrderAmongCommits) {
+    struct Case {
+        const char* label;
+        std::function<void()> send;
+    };
+    const Case cases[] = {
+        {"sent here", SendCommitsAndLists},
+        {"sent from another thread", [] { std::thread(SendCommitsAndLists).join(); }},
+        {"set aside and put back",
+         [] {
+             SendCommitsAndLists();
+             const platform::EventsSetAside aside;
+         }},
+    };
+    SDL_StartTextInput();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.send();
+        const std::vector<Message> messages = Drain();
+        ASSERT_EQ(messages.size(), 5u);
+        EXPECT_EQ(messages[0].kind, MessageKind::kChar);
+        EXPECT_EQ(messages[0].character, 'a');
+        EXPECT_EQ(messages[1].kind, MessageKind::kImeOpenCandidate);
+        EXPECT_EQ(messages[1].candidates,
+                  (std::vector<std::string>{test::Sjis(u8"漢字"), test::Sjis(u8"感じ"), ""}));
+        EXPECT_EQ(messages[1].candidate_selection, 2);
+        EXPECT_EQ(messages[1].candidate_page_size, 0);
+        EXPECT_EQ(messages[2].kind, MessageKind::kImeChangeCandidate);
+        EXPECT_EQ(messages[2].candidates, std::vector<std::string>{"x"});
+        EXPECT_EQ(messages[2].candidate_selection, -1);
+        EXPECT_EQ(messages[2].candidate_page_size, 7);
+        EXPECT_EQ(messages[3].kind, MessageKind::kChar);
+        EXPECT_EQ(messages[3].character, 'b');
+        EXPECT_EQ(messages[4].kind, MessageKind::kImeCloseCandidate);
+    }
+}
+
+// Senders on several threads race between keeping their lists and reaching SDL's queue, in
+// random orders while the lists are taken: each list arrives once, as it was sent, and each
+// thread's in the order it sent them.
+TEST_F(EventTranslation, ListsFromSeveralThreadsArriveOnceEachInTheirThreadsOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kLists = 50;
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(seed);
+    SDL_StartTextInput();
+    std::vector<std::thread> senders;
+    for (int thread = 0; thread < kThreads; ++thread) {
+        senders.emplace_back([thread, seed] {
+            std::mt19937 random(seed + static_cast<unsigned>(thread));
+            for (int n = 0; n < kLists; ++n) {
+                platform::SendCandidates(platform::MethodCandidates{
+                    {std::to_string(thread), std::to_string(n)}, n % 2, n});
+                for (unsigned yields = random() % 4; yields > 0; --yields) {
+                    std::this_thread::yield();
+                }
+            }
+        });
+    }
+    std::vector<int> next(kThreads, 0);
+    int arrived = 0;
+    const bool all_arrived = test::WaitUntil(
+        [&] {
+            for (const Message& message : Drain()) {
+                if (message.candidates.size() != 2) {
+                    ADD_FAILURE() << "a list of " << message.candidates.size();
+                    return true;
+                }
+                const int thread = std::stoi(message.candidates[0]);
+                const int n = std::stoi(message.candidates[1]);
+                EXPECT_EQ(n, next[static_cast<std::size_t>(thread)]++) << "thread " << thread;
+                EXPECT_EQ(message.candidate_selection, n % 2);
+                EXPECT_EQ(message.candidate_page_size, n);
+                ++arrived;
+            }
+            return arrived >= kThreads * kLists;
+        },
+        std::chrono::seconds(60));
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    EXPECT_TRUE(all_arrived);
+    EXPECT_EQ(arrived, kThreads * kLists);
+    EXPECT_TRUE(Drain().empty());
+}
+
+// A list still waiting as the window closes goes with its events, and the next window's first
+// list opens anew. Text input off sends none.
+TEST_F(EventTranslation, ListsWaitingAtTheWindowsCloseGoWithIt) {
+    SDL_StartTextInput();
+    platform::SendCandidates(platform::MethodCandidates{{"w"}, 0, 0});
+    ASSERT_EQ(Drain().size(), 1u);
+    platform::SendCandidates(platform::MethodCandidates{{"x"}, 0, 0});
+    platform::CloseWindow(window_);
+    window_ = platform::OpenWindow({});
+    ASSERT_NE(window_, nullptr);
+    EXPECT_TRUE(Drain().empty());
+    SDL_StopTextInput();
+    platform::SendCandidates(platform::MethodCandidates{{"x"}, 0, 0});
+    EXPECT_TRUE(Drain().empty());
+    SDL_StartTextInput();
+    platform::SendCandidates(platform::MethodCandidates{{"y"}, 0, 0});
+    const std::vector<Message> messages = Drain();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].kind, MessageKind::kImeOpenCandidate);
+    EXPECT_EQ(messages[0].candidates, std::vector<std::string>{"y"});
 }
 
 TEST(MessageQueue, PostsFromOtherThreadsArriveInOrder) {

@@ -1,20 +1,26 @@
-// The composition as the layer mirrors it from SDL's text-editing events, pushed on the dummy
-// driver and pumped like the player's own.
+// The composition and the candidate list as the layer mirrors them from SDL's text-editing
+// events and the input method's lists, pushed on the dummy driver and pumped like the player's
+// own.
 #include "layer/run/text_input/ime.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "layer/core/layer_api.h"
 #include "layer/core/window/message_pump.h"
 #include "layer/core/window/window_state.h"
+#include "layer/run/text_input/text_input.h"
+#include "layer/run/text_input/text_input_records.h"
 #include "platform/display/presenter.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
+#include "platform/x/input_method/input_method_events.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
@@ -203,7 +209,7 @@ TEST_F(Ime, TheLastInputsDeletionSwitchesItOffAndClearsTheComposition) {
     EXPECT_EQ(layer::IsImeSwitchedOn(), 0);
     EXPECT_EQ(layer::ime_state.composing, 0);
     EXPECT_STREQ(layer::ime_state.composition, "");
-    EXPECT_EQ(layer::DrawImeComposition(0, 0), -1);
+    EXPECT_EQ(layer::DrawImeComposition(0, 0, 5), -1);
 }
 
 // The input method opens its candidates under the composition cursor: game pixels scaled to
@@ -227,6 +233,82 @@ TEST_F(Ime, TheInputRectangleFollowsTheWindowScaleAndTheFramesPlace) {
     ASSERT_EQ(layer::DrawTextInput(50, 30, input), 0);
     EXPECT_EQ(layer::ime_state.input_rect, (layer::Rect{162, 37, 165, 57}));
     layer::window_state.window_mode = 1;
+}
+
+// A list sent from another thread between two commits arrives with them, each candidate in
+// CP932 (a character CP932 lacks left out, as in a composition).
+TEST_F(Ime, ACandidateListSentBetweenCommitsArrivesWithThem) {
+    const int input = layer::CreateTextInput(32, 0, 0, 0);
+    ASSERT_EQ(layer::ActivateTextInput(input), 0);
+    std::thread method([] {
+        platform::SendCommittedText(Utf8(u8"あ"));
+        platform::SendCandidates(
+            platform::MethodCandidates{{Utf8(u8"漢字"), Utf8(u8"感じ"), Utf8(u8"幹😀事")}, 1, 9});
+        platform::SendCommittedText(Utf8(u8"い"));
+    });
+    method.join();
+    Pump();
+    char typed[64] = {};
+    ASSERT_EQ(layer::GetTextInputString(typed, sizeof typed, input), 0);
+    EXPECT_EQ(typed, Sjis(u8"あい"));
+    ASSERT_TRUE(layer::ime_state.candidate_list);
+    EXPECT_EQ(layer::ime_state.candidate_list->candidates,
+              (std::vector{Sjis(u8"漢字"), Sjis(u8"感じ"), Sjis(u8"幹事")}));
+    EXPECT_EQ(layer::ime_state.candidate_list->selection, 1);
+    EXPECT_EQ(layer::ime_state.candidate_list->page_size, 9);
+
+    platform::SendCandidates(std::nullopt);
+    Pump();
+    EXPECT_FALSE(layer::ime_state.candidate_list);
+    ASSERT_EQ(layer::DeleteTextInput(input), 0);
+}
+
+// The list is the input method's while it serves a text: it goes when the method is switched
+// off, starts anew or the layer ends, and one handed over while it is off is left out, as are
+// an empty list and a selection outside the list.
+TEST_F(Ime, TheCandidateListGoesWithTheInputMethod) {
+    const auto open = [](std::vector<std::string> candidates, int selection) {
+        platform::Message message;
+        message.kind = platform::MessageKind::kImeOpenCandidate;
+        message.candidates = std::move(candidates);
+        message.candidate_selection = selection;
+        layer::HandleImeMessage(message);
+    };
+    const std::vector<std::string> two{"a", "b"};
+    struct Case {
+        const char* label;
+        std::function<void()> after_open;
+    };
+    const Case cases[] = {
+        {"the last input deleted", [] { layer::DeleteTextInput(layer::text_input_state.active); }},
+        {"the window reactivated",
+         [] {
+             for (const Uint8 change : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_FOCUS_GAINED}) {
+                 SDL_Event focus = Focus(change);
+                 SDL_PushEvent(&focus);
+             }
+             Pump();
+         }},
+        {"the layer's end", [] { layer::EndTextInput(); }},
+        {"an empty list", [&] { open({}, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        ASSERT_EQ(layer::ActivateTextInput(layer::CreateTextInput(8, 0, 0, 0)), 0);
+        open(two, 1);
+        ASSERT_TRUE(layer::ime_state.candidate_list);
+        c.after_open();
+        EXPECT_FALSE(layer::ime_state.candidate_list);
+        layer::EndTextInput();
+    }
+
+    open(two, 0);
+    EXPECT_FALSE(layer::ime_state.candidate_list);
+    const int input = layer::CreateTextInput(8, 0, 0, 0);
+    open(two, 2);
+    ASSERT_TRUE(layer::ime_state.candidate_list);
+    EXPECT_EQ(layer::ime_state.candidate_list->selection, -1);
+    ASSERT_EQ(layer::DeleteTextInput(input), 0);
 }
 
 }  // namespace

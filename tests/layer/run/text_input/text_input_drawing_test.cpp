@@ -1,9 +1,13 @@
-// Key-input strings and compositions drawn on the software back screen: pictures with the
-// installed Japanese fonts (IPA Gothic), compared with golden pictures of our own output, and
-// the layout rules over the fixed glyphs of the fake glyph source (8 pixels a character).
+// Key-input strings, compositions and candidate windows drawn on the software back screen:
+// pictures with the installed Japanese fonts (IPA Gothic), compared with golden pictures of our
+// own output, and the layout rules over the fixed glyphs of the fake glyph source (8 pixels a
+// character).
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "layer/core/layer_api.h"
 #include "layer/run/text_input/ime.h"
@@ -11,6 +15,7 @@
 #include "layer/run/text_input/text_input_records.h"
 #include "tests/fakes/fake_glyph_source.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
+#include "tests/layer/run/text_input/candidate_window_scenes.h"
 #include "tests/support/case_name.h"
 #include "tests/support/sjis.h"
 
@@ -230,6 +235,247 @@ TEST_F(TextInputLayout, AnAreaWithoutWidthOrAFontWithoutHeightDrawsNothing) {
     for (int x = 96; x < 184; ++x) {
         ASSERT_EQ(BackPixel(x, 52), kGround) << x;
     }
+}
+
+class CandidateWindowPicture : public test::SoftwareScreens,
+                               public testing::WithParamInterface<test::CandidateScene> {
+  protected:
+    void SetUp() override {
+        platform::UseGlyphSource(nullptr);
+        SoftwareScreens::SetUp();
+        test::StartCandidateScreen();
+    }
+    void TearDown() override {
+        test::EndCandidateScreen();
+        SoftwareScreens::TearDown();
+    }
+};
+
+TEST_P(CandidateWindowPicture, MatchesItsGolden) {
+    test::DrawCandidateScene(GetParam());
+    EXPECT_TRUE(
+        test::MatchesGolden(Picture(layer::direct_draw.back_image, test::kCandidatePictureWidth,
+                                    test::kCandidatePictureHeight),
+                            "layer/run/text_input/candidates_" + test::CaseName(GetParam().label)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, CandidateWindowPicture,
+                         testing::ValuesIn(test::kCandidateScenes),
+                         [](const testing::TestParamInfo<test::CandidateScene>& info) {
+                             return test::CaseName(info.param.label);
+                         });
+
+// The fake glyphs at size 16: a window's margin is 5, a row 16 high, a character 8 wide with
+// its box from 1 to 7. Candidate n (from 0) is n + 1 letters long, so a row's width tells which
+// candidate it shows and under which number.
+class CandidateWindowLayout : public TextInputScreen {
+  protected:
+    void SetUp() override {
+        platform::ResetFakeGlyphs();
+        platform::UseGlyphSource(&platform::FakeGlyphSource());
+        TextInputScreen::SetUp();
+        layer::SetStandardFontSize(16);
+        layer::text_input_state.colours[layer::kImeCandidateFrameColour - 1] =
+            static_cast<std::uint32_t>(layer::RgbToPixel(0, 255, 128));
+        layer::text_input_state.colours[layer::kImeCandidateBackgroundColour - 1] =
+            static_cast<std::uint32_t>(layer::RgbToPixel(64, 32, 0));
+    }
+    void TearDown() override {
+        TextInputScreen::TearDown();
+        platform::UseGlyphSource(nullptr);
+    }
+
+    // An empty input at (x, y) composing "kan", all of it being converted, with `count`
+    // candidates.
+    static void DrawList(int x, int y, int count, int selection, int page_size) {
+        const int handle = Input("");
+        Compose("kan", 0, 3);
+        platform::Message list;
+        list.kind = platform::MessageKind::kImeOpenCandidate;
+        for (int n = 0; n < count; ++n) {
+            list.candidates.push_back(std::string(static_cast<std::size_t>(n + 1), 'a'));
+        }
+        list.candidate_selection = selection;
+        list.candidate_page_size = page_size;
+        layer::HandleImeMessage(list);
+        EXPECT_EQ(layer::DrawTextInput(x, y, handle), 0);
+    }
+
+    // The leftmost and rightmost x of the colour in the rows from `top` to `top` + 16 between
+    // `left` and `right`; nullopt when it is not there.
+    static std::optional<std::pair<int, int>> Span(int top, int left, int right,
+                                                   std::uint32_t colour) {
+        std::optional<std::pair<int, int>> span;
+        for (int y = top; y < top + 16; ++y) {
+            for (int x = left; x < right; ++x) {
+                if (BackPixel(x, y) == colour) {
+                    span = span ? std::pair{std::min(span->first, x), std::max(span->second, x)}
+                                : std::pair{x, x};
+                }
+            }
+        }
+        return span;
+    }
+
+    static constexpr std::uint32_t kFrame = 0x00FF80;
+    static constexpr std::uint32_t kFill = 0x402000;
+    static constexpr std::uint32_t kWhite = 0xFFFFFF;
+    static constexpr std::uint32_t kRed = 0xFF0000;
+    static constexpr std::uint32_t kImeCursor = 0x00FFFF;
+};
+
+struct CandidateLayoutCase {
+    const char* label;
+    layer::Rect area;
+    int x;
+    int y;
+    int count;
+    int selection;
+    int page_size;
+    layer::Rect window;
+    int first;  // the first candidate shown
+    int rows;
+    int footer_chars;
+};
+
+// The window at the composition cursor, 16 + 8 below the composition's top, sized by its widest
+// row and the footer, 2 x 5 wider and higher.
+const CandidateLayoutCase kCandidateLayoutCases[] = {
+    {"twelve in pages of five, the eighth selected",
+     {20, 20, 300, 260},
+     40,
+     40,
+     12,
+     7,
+     0,
+     {40, 64, 146, 170},
+     5,
+     5,
+     4},
+    {"the method's page of four, the tenth selected",
+     {20, 20, 300, 260},
+     40,
+     40,
+     12,
+     9,
+     4,
+     {40, 64, 162, 154},
+     8,
+     4,
+     5},
+    {"the last page holds what is left",
+     {20, 20, 300, 260},
+     40,
+     40,
+     12,
+     11,
+     0,
+     {40, 64, 162, 122},
+     10,
+     2,
+     5},
+    {"passing the bottom goes above the composition",
+     {20, 20, 300, 260},
+     40,
+     200,
+     12,
+     7,
+     0,
+     {40, 94, 146, 200},
+     5,
+     5,
+     4},
+    {"without room above it ends at the bottom",
+     {20, 20, 300, 200},
+     40,
+     100,
+     12,
+     7,
+     0,
+     {40, 94, 146, 200},
+     5,
+     5,
+     4},
+    {"a page the method gives longer than the list shows the list",
+     {20, 20, 300, 260},
+     40,
+     40,
+     12,
+     7,
+     2147483647,
+     {40, 42, 170, 260},
+     0,
+     12,
+     4},
+    {"passing the right edge moves left",
+     {20, 20, 300, 260},
+     250,
+     40,
+     12,
+     7,
+     0,
+     {194, 64, 300, 170},
+     5,
+     5,
+     4},
+};
+
+TEST_F(CandidateWindowLayout, TheWindowShowsThePageOfTheSelectionWhereTheRulesPlaceIt) {
+    for (const CandidateLayoutCase& c : kCandidateLayoutCases) {
+        SCOPED_TRACE(c.label);
+        layer::PutBox(0, 0, 640, 480, layer::RgbToPixel(0x1E, 0x32, 0x50), 1);
+        layer::SetDrawClipRect(c.area.left, c.area.top, c.area.right, c.area.bottom);
+        DrawList(c.x, c.y, c.count, c.selection, c.page_size);
+        const layer::Rect& w = c.window;
+        for (const auto& [x, y] :
+             {std::pair{w.left, w.top}, std::pair{w.right - 1, w.top},
+              std::pair{w.left, w.bottom - 1}, std::pair{w.right - 1, w.bottom - 1}}) {
+            EXPECT_EQ(BackPixel(x, y), kFrame) << x << ", " << y;
+        }
+        EXPECT_NE(BackPixel(w.left - 1, w.top + 1), kFrame);
+        EXPECT_NE(BackPixel(w.right, w.top + 1), kFrame);
+        EXPECT_NE(BackPixel(w.left + 1, w.top - 1), kFrame);
+        EXPECT_NE(BackPixel(w.left + 1, w.bottom), kFrame);
+        EXPECT_EQ(BackPixel(w.left + 1, w.top + 1), kFill);
+        const int text_left = w.left + 5;
+        for (int row = 0; row < c.rows; ++row) {
+            SCOPED_TRACE(row);
+            const int candidate = c.first + row;
+            const bool selected = candidate == c.selection;
+            const auto span =
+                Span(w.top + 5 + row * 16, w.left + 1, w.right - 1, selected ? kRed : kWhite);
+            ASSERT_TRUE(span);
+            // "n:" and the candidate's letters.
+            const int chars = static_cast<int>(std::to_string(row + 1).size()) + 1 + candidate + 1;
+            EXPECT_EQ(span->first, text_left + 1);
+            EXPECT_EQ(span->second, text_left + (chars - 1) * 8 + 6);
+            EXPECT_FALSE(
+                Span(w.top + 5 + row * 16, w.left + 1, w.right - 1, selected ? kWhite : kRed));
+        }
+        const auto footer = Span(w.top + 5 + c.rows * 16, w.left + 1, w.right - 1, kWhite);
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->first, w.right - 5 - c.footer_chars * 8 + 1);
+        EXPECT_EQ(footer->second, w.right - 5 - 8 + 6);
+        layer::EndTextInput();
+    }
+}
+
+// The composition cursor stands at the cursor's x while no list is up; closing the list takes
+// the window away and brings the cursor back.
+TEST_F(CandidateWindowLayout, TheImeCursorShowsOnlyWithoutAList) {
+    layer::SetDrawClipRect(20, 20, 300, 260);
+    DrawList(40, 40, 12, 7, 0);
+    EXPECT_NE(BackPixel(40, 45), kImeCursor);
+    EXPECT_EQ(BackPixel(40, 64), kFrame);
+
+    platform::Message close;
+    close.kind = platform::MessageKind::kImeCloseCandidate;
+    layer::HandleImeMessage(close);
+    EXPECT_FALSE(layer::ime_state.candidate_list);
+    layer::PutBox(0, 0, 640, 480, layer::RgbToPixel(0x1E, 0x32, 0x50), 1);
+    EXPECT_EQ(layer::DrawTextInput(40, 40, layer::text_input_state.active), 0);
+    EXPECT_EQ(BackPixel(40, 45), kImeCursor);
+    EXPECT_EQ(BackPixel(40, 64), kGround);
 }
 
 }  // namespace
