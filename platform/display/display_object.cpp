@@ -60,12 +60,20 @@ void PostDisplayChange(const DisplayMode& mode) {
     PostWindowMessage(message);
 }
 
+// The mode in force asked for again by the window that covers the desktop in it is kept as it
+// is: the window is not taken out of full screen and back, and no display change is told.
 int ApplyMode(Window* window, int width, int height, int bits, int refresh) {
     if (width <= 0 || height <= 0 || (bits != 8 && bits != 16 && bits != 32)) {
         return kDisplayUnsupported;
     }
-    state.mode = {width, height, bits, refresh == 0 ? kRefreshRate : refresh,
-                  DisplayFormatForBits(bits)};
+    const DisplayMode asked{width, height, bits, refresh == 0 ? kRefreshRate : refresh,
+                            DisplayFormatForBits(bits)};
+    if (window == state.mode_window && asked.width == state.mode.width &&
+        asked.height == state.mode.height && asked.bits == state.mode.bits &&
+        asked.refresh == state.mode.refresh) {
+        return kDisplayOk;
+    }
+    state.mode = asked;
     state.mode_window = window;
     if (window != nullptr) {
         SetFullScreen(window, true);

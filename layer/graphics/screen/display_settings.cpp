@@ -163,18 +163,4 @@ int ReapplyDisplaySettings() {
                                 IsWindowedMode());
 }
 
-int RestoreDisplaySettingsOnLoss() {
-    if (IsWindowedMode() != 0 || direct_draw.flags.display_changed == 0) {
-        return 0;
-    }
-    if (IsDirectDrawMode() != 0) {
-        SetNormalLevel();
-        platform::RestoreDisplayMode(Display());
-        direct_draw.flags.display_changed = 0;
-    } else {
-        platform::ChangeDisplaySettings(nullptr);
-    }
-    return 0;
-}
-
 }  // namespace layer

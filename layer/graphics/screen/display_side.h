@@ -22,7 +22,6 @@ int ApplyDisplaySettings(int desktop_width, int desktop_height, int width, int h
                          int* out_bits, int window_flag);
 int RestoreDisplaySettings();
 int ReapplyDisplaySettings();
-int RestoreDisplaySettingsOnLoss();
 
 // Main surfaces and the 8-bit palette.
 int CreateMainSurfaces();

@@ -243,6 +243,8 @@ int EndDirectDraw() {
     return 0;
 }
 
+// The display mode stays in force: a full-screen window goes on covering the display, and the
+// object made again asks for the mode it has, which keeps it.
 int ReleaseDirectDrawObject() {
     WriteLog(kReleasingObjectText);
     if (direct_draw.object == nullptr) {
@@ -250,7 +252,6 @@ int ReleaseDirectDrawObject() {
         return 0;
     }
     ReleaseSurfaceDataOfSurfaces2D();
-    RestoreDisplaySettingsOnLoss();
     ReleaseScreenPalette();
     ReleaseMainClipper();
     platform::ReleaseDisplayObject(direct_draw.object->display);

@@ -330,6 +330,45 @@ TEST_F(DisplayTest, TheDesktopReportsTheDisplayModeWhileItIsSet) {
     EXPECT_EQ(restored.bits, 32);
 }
 
+// The mode in force asked for again changes nothing and tells the window nothing; another mode,
+// or the same one once the desktop came back, is a change told to it.
+TEST_F(DisplayTest, TheModeInForceAskedForAgainIsKeptUntold) {
+    SetCooperativeLevel(object, nullptr, kCoopFullScreen | kCoopExclusive);
+    const struct {
+        const char* name;
+        bool desktop_back_first;
+        int width;
+        int height;
+        int bits;
+        int refresh;
+        bool told;
+    } cases[] = {
+        {"the mode in force", false, 640, 480, 16, 60, false},
+        {"the mode in force, its refresh rate left to the system", false, 640, 480, 16, 0, false},
+        {"another depth", false, 640, 480, 32, 60, true},
+        {"another size", false, 800, 600, 16, 60, true},
+        {"the mode in force once the desktop came back", true, 640, 480, 16, 60, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(SetDisplayMode(object, 640, 480, 16, 60), kDisplayOk);
+        if (c.desktop_back_first)
+            RestoreDisplayMode(object);
+        DiscardWindowMessages();
+        ASSERT_EQ(SetDisplayMode(object, c.width, c.height, c.bits, c.refresh), kDisplayOk);
+        bool told = false;
+        Message message;
+        while (TakeWindowMessage(&message))
+            told = told || message.kind == MessageKind::kDisplayChange;
+        EXPECT_EQ(told, c.told);
+        const DisplayMode mode = ReadDisplayModeInForce();
+        EXPECT_EQ(mode.width, c.width);
+        EXPECT_EQ(mode.height, c.height);
+        EXPECT_EQ(mode.bits, c.bits);
+    }
+    RestoreDisplayMode(object);
+}
+
 TEST_F(DisplayTest, ScanLineAndBlankFollowTheClock) {
     InstallSteppingDisplayClock(0, 0);
     const std::uint64_t period = 1'000'000'000 / 60;
@@ -394,8 +433,8 @@ TEST_F(DisplayTest, TheObjectReleasesOnlyThe3DInterfacesNotReleasedBefore) {
     RecordDisplayCalls(true);
     ReleaseDisplayObject(object);
     object = nullptr;
-    EXPECT_EQ(DisplayCallLog(), (std::vector<std::string>{"ReleaseDisplayObject",
-                                                          "ReleaseDirect3D", "ReleaseDirect3D"}));
+    EXPECT_EQ(DisplayCallLog(), (std::vector<std::string>{"ReleaseDisplayObject", "ReleaseDirect3D",
+                                                          "ReleaseDirect3D"}));
 }
 
 }  // namespace
