@@ -301,8 +301,9 @@ int RenameToUnusedName(const char* from, const char* to);
 // or another removal has it; kListedFileAnother when another file holds the name (left there or
 // put back); kListedFileLeftGoing when that file could not be put back, its name taken
 // meanwhile: it is left under the going name written to `left_going` (`capacity` bytes, NUL
-// included), for the caller to keep; kListedFileStays when it cannot be renamed or removed, lies
-// outside the game folder, or the going names are all taken.
+// included), for the caller to keep; kListedFileStays when it cannot be renamed or removed,
+// another program holds it locked, it lies outside the game folder, or the going names are all
+// taken.
 enum : int {
     kListedFileRemoved = 0,
     kListedFileGone = 1,

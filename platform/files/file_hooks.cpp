@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <ctime>
 
 namespace platform {
@@ -19,6 +21,7 @@ std::atomic<int> read_delay_milliseconds{0};
 std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
 std::atomic<bool> plain_renames_only{false};
+std::atomic<bool> links_make_new_files{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
@@ -83,6 +86,55 @@ void SetPlainRenamesOnly(bool only) {
 
 bool PlainRenamesOnly() {
     return plain_renames_only.load();
+}
+
+void SetLinksMakeNewFiles(bool make) {
+    links_make_new_files.store(make);
+}
+
+bool LinksMakeNewFiles() {
+    return links_make_new_files.load();
+}
+
+namespace {
+
+bool CopyBytes(int from, int to) {
+    char bytes[65536];
+    for (;;) {
+        const ssize_t read_bytes = read(from, bytes, sizeof bytes);
+        if (read_bytes <= 0)
+            return read_bytes == 0;
+        if (write(to, bytes, static_cast<std::size_t>(read_bytes)) != read_bytes)
+            return false;
+    }
+}
+
+}  // namespace
+
+int LinkAsNewFile(const char* from, const char* to) {
+    const int source = open(from, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (source < 0)
+        return -1;
+    struct stat status;
+    const int made =
+        fstat(source, &status) == 0
+            ? open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, status.st_mode & 07777)
+            : -1;
+    const int error = errno;
+    if (made < 0) {
+        close(source);
+        errno = error;
+        return -1;
+    }
+    const timespec times[2] = {status.st_atim, status.st_mtim};
+    const bool copied = CopyBytes(source, made) && futimens(made, times) == 0;
+    close(source);
+    close(made);
+    if (copied)
+        return 0;
+    unlink(to);
+    errno = EIO;
+    return -1;
 }
 
 void TouchRenamedFile(const std::string& disk_path) {

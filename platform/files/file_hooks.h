@@ -36,6 +36,11 @@ void SetFlushDelayMilliseconds(int milliseconds);
 // every rename gives the file renamed a new modification time.
 void SetPlainRenamesOnly(bool only);
 
+// While set, the file system answers as one reached over SSH does: no rename that refuses to
+// replace (EINVAL), and a hard link shows the file under a new number, as a new file would be
+// (here it is one: a copy of the bytes, the mode and the times).
+void SetLinksMakeNewFiles(bool make);
+
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
 // (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
 // between another's.
@@ -50,6 +55,12 @@ bool TakeOpenFailure();
 
 // For the file layer: true while the file system is to have plain renames only.
 bool PlainRenamesOnly();
+
+// For the file layer: true while a hard link is to make a new file (SetLinksMakeNewFiles).
+bool LinksMakeNewFiles();
+// For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1
+// with errno set.
+int LinkAsNewFile(const char* from, const char* to);
 
 // For the file layer: after each rename onto `disk_path`. While the file system is to have plain
 // renames only, gives the file there the time of now as its modification time (one nanosecond

@@ -11,7 +11,8 @@ namespace platform {
 // more, or another keep of its is removing it this moment); another file holds its name (left
 // there, or put back there); that other file left under the caller's going name, its own
 // name taken meanwhile (`left_going`, a name in the same folder); or it stays (it cannot be
-// renamed or removed, or the caller's going names are all taken).
+// renamed or removed, another program holds it locked, or the caller's going names are all
+// taken).
 enum class ListedRemoval { kRemoved, kGone, kAnother, kLeftGoing, kStays };
 struct ListedRemovalResult {
     ListedRemoval outcome = ListedRemoval::kStays;
@@ -22,10 +23,12 @@ struct ListedRemovalResult {
 // The file is held open and locked (flock) for the time of the removal, so that no other file
 // takes its number and no other removal takes it meanwhile; renamed, never over anything, to a
 // going name of the caller's own beside it (`going_name`, an ASCII name, + "-1" to "-16", the first
-// free); compared there with the listing by what a rename keeps (its disk, its number and its size,
-// not its time, which some file systems set at a rename); and removed, or, being another file,
-// put back under its name. A file another removal holds locked is left to it, as gone; one that
-// cannot be opened at all stays. Confined as every removal is: a name outside the game folder
+// free); compared there with the listing by what a rename keeps (its disk, its size, and its
+// number, or, where it shows a new one, as a link over SSH does, its time and the held file's
+// bytes; not its time alone, which some file systems set at a rename); and removed, or, being
+// another file, put back under its name. A file another removal holds locked is left to it, as
+// gone; one another program holds locked (flock, or a lock of its bytes) stays, and so does one
+// that cannot be opened at all. Confined as every removal is: a name outside the game folder
 // stays.
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
                                      std::string_view going_name);

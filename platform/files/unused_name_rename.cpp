@@ -28,7 +28,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // The no-replace rename of a file system that has it.
 int RenameNoReplace(const char* from, const char* to) {
-    if (PlainRenamesOnly()) {
+    if (PlainRenamesOnly() || LinksMakeNewFiles()) {
         errno = EINVAL;
         return -1;
     }
@@ -40,6 +40,8 @@ int HardLink(const char* from, const char* to) {
         errno = EPERM;
         return -1;
     }
+    if (LinksMakeNewFiles())
+        return LinkAsNewFile(from, to);
     return link(from, to);
 }
 

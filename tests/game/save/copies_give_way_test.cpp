@@ -218,6 +218,10 @@ TEST_F(CopiesGiveWay, ACopyIsRemovedOnlyWhereItsNameHoldsTheFileListed) {
             EXPECT_FALSE(OnDisk(onDisk, test.copies.front() == 1 ? -1 : -9999))
                 << "the copy listed went";
             EXPECT_EQ(NamesGivingWay(), 0);
+            // The other copy of the game left the listed copy to the removal that held it.
+            if (test.meanwhile == Meanwhile::kOtherGameStores) {
+                EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
+            }
         }
     }
 }

@@ -1,7 +1,9 @@
 // The copies' bound holds whatever stands in the way: a copy that cannot go is passed over and
 // the next goes, a keep cut short leaves nothing behind, and a file system without no-replace
 // renames or hard links keeps copies too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +15,7 @@
 #include "game/save/refused_save.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/copies_fixture.h"
+#include "tests/support/paused_process.h"
 #include "tests/support/sjis.h"
 
 namespace game {
@@ -175,28 +178,115 @@ TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
     }
 }
 
-// On a file system with plain renames only and no hard links, where a rename gives the file the
-// time of the rename (FAT through FUSE), three copies of the game storing in turns keep copies
-// and let them go as anywhere: each one's last value is on disk at the end, and the copies are 8.
-TEST_F(CopiesGiveWay, AFileSystemWithPlainRenamesOnlyKeepsCopies) {
-    platform::SetPlainRenamesOnly(true);
-    SaveCache caches[3];
-    std::int32_t last[3] = {};
-    testing::internal::CaptureStderr();
-    for (int store = 0; store < 60; ++store) {
-        const int writer = store % 3;
-        last[writer] = 1000 * writer + store + 1;
-        Store(caches[writer], last[writer]);
+// A file another program holds locked (a backup tool's flock) cannot go: two copies of the game
+// storing in turns pass it over as a copy that cannot go, and let the next go. The copies stay
+// within the bound plus those held, and each writer names the first held copy once, in its line
+// that the copies stand past the bound.
+TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotGo) {
+    struct Case {
+        const char* what;
+        std::vector<int> held;
+        int stores;
+    };
+    const std::vector<Case> cases = {
+        {"the oldest copy held", {1}, 3},
+        {"every copy held", {1, 2, 3, 4, 5, 6, 7, 8}, 20},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(Disk("Save"));
+        MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
+        std::vector<std::string> held;
+        for (const int number : test.held)
+            held.push_back(Disk(CopyName(number)).string());
+        test::PausedProcess holder([&](test::PausedProcess& self) {
+            for (const std::string& copy : held) {
+                const int descriptor = open(copy.c_str(), O_RDONLY);
+                if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
+                    return 1;
+            }
+            self.Pause();
+            return 0;
+        });
+        ASSERT_TRUE(holder.WaitForPause());
+        SaveCache caches[2];
+        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+        Read(caches[0]);
+        Read(caches[1]);
+        RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
+        testing::internal::CaptureStderr();
+        for (int store = 0; store < test.stores; ++store)
+            Store(caches[store % 2], store + 1);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(holder.Finish(), 0);
+        const std::map<std::string, std::uintmax_t> copies = CopySizesOf(kSlot);
+        EXPECT_EQ(copies.size(), kMostCopiesOfASave + test.held.size());
+        for (const int number : test.held)
+            EXPECT_TRUE(copies.contains(fs::path(CopyName(number)).filename().string()));
+        EXPECT_EQ(LinesHolding(printed,
+                               "and Save\\SaveData03.sav.refused-1, an older copy of it, "
+                               "cannot be removed: its copies now stand past 8 copies"),
+                  2u)
+            << printed;
+        EXPECT_EQ(LinesHolding(printed, "give way"), 0u) << printed;
+        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+        EXPECT_TRUE(OnDisk(onDisk, test.stores - 1));
+        EXPECT_TRUE(OnDisk(onDisk, test.stores));
+        EXPECT_EQ(NamesGivingWay(), 0);
     }
-    const std::string printed = testing::internal::GetCapturedStderr();
-    platform::SetPlainRenamesOnly(false);
-    EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
-    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
-    for (const std::int32_t value : last)
-        EXPECT_TRUE(OnDisk(onDisk, value)) << value;
-    EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
-    EXPECT_EQ(NamesGivingWay(), 0);
+}
+
+// On file systems without no-replace renames: with plain renames only and no hard links, where a
+// rename gives the file the time of the rename (FAT through FUSE), or with hard links that show the
+// file under a new number (a folder reached over SSH). Three copies of the game storing in turns
+// keep copies and let them go as anywhere: each one's last value is on disk at the end, the copies
+// are 8, and a keep changes the names of the copies it lets go and no other.
+TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
+    struct FileSystem {
+        const char* what;
+        bool plainRenamesOnly;
+        bool linksMakeNewFiles;
+        // The copies' names a store changes at most: the one let go, and, where renames are plain
+        // only, the one kept, taken first by an empty file.
+        int namesAStore;
+    };
+    const std::vector<FileSystem> fileSystems = {
+        {"plain renames only (FAT through FUSE)", true, false, 2},
+        {"links that show a new number (over SSH)", false, true, 1},
+    };
+    for (const FileSystem& fileSystem : fileSystems) {
+        SCOPED_TRACE(fileSystem.what);
+        fs::remove_all(Disk("Save"));
+        platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
+        platform::SetLinksMakeNewFiles(fileSystem.linksMakeNewFiles);
+        int copiesTouched = 0;
+        platform::SetEntryChangeHook(
+            [](const std::string& diskPath, void* touched) {
+                *static_cast<int*>(touched) += diskPath.find(".refused-") != std::string::npos;
+            },
+            &copiesTouched);
+        SaveCache caches[3];
+        std::int32_t last[3] = {};
+        constexpr int kStores = 60;
+        testing::internal::CaptureStderr();
+        for (int store = 0; store < kStores; ++store) {
+            const int writer = store % 3;
+            last[writer] = 1000 * writer + store + 1;
+            Store(caches[writer], last[writer]);
+        }
+        const std::string printed = testing::internal::GetCapturedStderr();
+        platform::SetEntryChangeHook(nullptr, nullptr);
+        platform::SetPlainRenamesOnly(false);
+        platform::SetLinksMakeNewFiles(false);
+        EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
+        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+        for (const std::int32_t value : last)
+            EXPECT_TRUE(OnDisk(onDisk, value)) << value;
+        EXPECT_EQ(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        EXPECT_EQ(NamesGivingWay(), 0);
+        EXPECT_LE(copiesTouched, fileSystem.namesAStore * kStores) << "copies' names changed";
+    }
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ class SaveTest : public testing::Test {
         platform::FailNextFlushes(0);
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
+        platform::SetLinksMakeNewFiles(false);
         platform::FillDiskForTests(platform::DiskFull::kNoBlocks, 0);
         platform::FillDiskForTests(platform::DiskFull::kNoInodes, 0);
         platform::SetFreeBytesForTests(-1);

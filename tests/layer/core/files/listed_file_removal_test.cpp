@@ -14,6 +14,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "tests/support/paused_process.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
@@ -25,6 +26,7 @@ class ListedFileRemoval : public testing::Test {
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
+        platform::SetLinksMakeNewFiles(false);
         platform::DenyReads(false);
     }
 
@@ -33,15 +35,18 @@ class ListedFileRemoval : public testing::Test {
         const char* what;
         bool plainRenamesOnly;
         bool unreadable;
+        bool linksMakeNewFiles = false;
     };
     static std::vector<Setting> Settings() {
         return {{"no-replace renames", false, false},
                 {"plain renames that set the time (FAT through FUSE)", true, false},
                 {"a file that cannot be read", false, true},
-                {"a file that cannot be read, plain renames that set the time", true, true}};
+                {"a file that cannot be read, plain renames that set the time", true, true},
+                {"links that show a new number (over SSH)", false, false, true}};
     }
     void Use(const Setting& setting) {
         platform::SetPlainRenamesOnly(setting.plainRenamesOnly);
+        platform::SetLinksMakeNewFiles(setting.linksMakeNewFiles);
         platform::DenyReads(setting.unreadable);
     }
 
@@ -125,9 +130,9 @@ TEST_F(ListedFileRemoval, AnotherFileUnderTheNameIsLeftOrPutBack) {
     EXPECT_EQ(tree.read("Save/copy-1"), "fourth");
 }
 
-// Another file of the listed one's size, put under its name as it is renamed (the listed one
-// deleted first, its number free to be given again), is told from it wherever a rename keeps no
-// time, and put back.
+// Another file of the listed one's size and time, put under its name as it is renamed (the listed
+// one deleted first, its number free to be given again), is told from it wherever a rename keeps
+// no time or no number, and put back.
 TEST_F(ListedFileRemoval, AnotherFileOfTheSameSizeIsPutBack) {
     for (const Setting& setting : Settings()) {
         SCOPED_TRACE(setting.what);
@@ -135,8 +140,10 @@ TEST_F(ListedFileRemoval, AnotherFileOfTheSameSizeIsPutBack) {
         tree.write("Save/copy-1", "listed");
         const layer::FileStamp listed = Listed("Save\\copy-1");
         BeforeChanges({[&] {
+            const auto time = std::filesystem::last_write_time(tree.path("Save/copy-1"));
             std::filesystem::remove(tree.path("Save/copy-1"));
             PutOther("copy-1", "LISTED");
+            std::filesystem::last_write_time(tree.path("Save/copy-1"), time);
         }});
         EXPECT_EQ(Remove(listed), layer::kListedFileAnother);
         EXPECT_EQ(tree.read("Save/copy-1"), "LISTED");
@@ -163,17 +170,72 @@ TEST_F(ListedFileRemoval, AFileThatCannotGoStays) {
     EXPECT_EQ(Names().size(), 17u);
 }
 
-// A file another removal holds is left to it: the two never take one file for two.
+// A file another removal holds is left to it, that removal running in another process (another
+// copy of the game) or in this one: the two never take one file for two.
 TEST_F(ListedFileRemoval, AFileAnotherRemovalHoldsIsLeftToIt) {
-    tree.write("Save/copy-1", "listed");
-    const layer::FileStamp listed = Listed("Save\\copy-1");
-    const int held = open(tree.path("Save/copy-1").c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
-    EXPECT_EQ(Remove(listed), layer::kListedFileGone);
-    EXPECT_EQ(tree.read("Save/copy-1"), "listed");
-    close(held);
-    EXPECT_EQ(Remove(listed), layer::kListedFileRemoved) << "let go of";
+    for (const bool otherProcess : {true, false}) {
+        SCOPED_TRACE(otherProcess ? "in another process" : "in this process");
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        int here = -1;
+        const auto removeHere = [&] { here = Remove(listed); };
+        const auto removeThere = [&](test::PausedProcess& self) {
+            BeforeChanges({[&] { self.Pause(); }});
+            return Remove(listed);
+        };
+        if (otherProcess) {
+            test::PausedProcess other(removeThere);
+            ASSERT_TRUE(other.WaitForPause());
+            removeHere();
+            EXPECT_EQ(tree.read("Save/copy-1"), "listed");
+            EXPECT_EQ(other.Finish(), layer::kListedFileRemoved);
+        } else {
+            BeforeChanges({removeHere});
+            EXPECT_EQ(Remove(listed), layer::kListedFileRemoved);
+        }
+        EXPECT_EQ(here, layer::kListedFileGone);
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+// A file another program holds locked (a backup or sync tool's flock, shared or not, or a lock of
+// the whole file by fcntl) cannot go while it holds it, and stays; let go of, it goes.
+TEST_F(ListedFileRemoval, AFileAnotherProgramHoldsLockedStays) {
+    struct Hold {
+        const char* what;
+        std::function<bool(int descriptor)> lock;
+    };
+    const std::vector<Hold> holds = {
+        {"flock, exclusive", [](int descriptor) { return flock(descriptor, LOCK_EX) == 0; }},
+        {"flock, shared", [](int descriptor) { return flock(descriptor, LOCK_SH) == 0; }},
+        {"fcntl, the whole file for writing",
+         [](int descriptor) {
+             struct flock whole {};
+             whole.l_type = F_WRLCK;
+             whole.l_whence = SEEK_SET;
+             return fcntl(descriptor, F_SETLK, &whole) == 0;
+         }},
+    };
+    for (const Hold& hold : holds) {
+        SCOPED_TRACE(hold.what);
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        {
+            test::PausedProcess holder([&](test::PausedProcess& self) {
+                const int descriptor = open(tree.path("Save/copy-1").c_str(), O_RDWR | O_CLOEXEC);
+                if (descriptor < 0 || !hold.lock(descriptor))
+                    return 1;
+                self.Pause();
+                return 0;
+            });
+            ASSERT_TRUE(holder.WaitForPause());
+            EXPECT_EQ(Remove(listed), layer::kListedFileStays);
+            EXPECT_EQ(Names(), std::vector<std::string>{"copy-1"});
+            EXPECT_EQ(holder.Finish(), 0);
+        }
+        EXPECT_EQ(Remove(listed), layer::kListedFileRemoved) << "let go of";
+        EXPECT_TRUE(Names().empty());
+    }
 }
 
 }  // namespace
