@@ -25,6 +25,9 @@ std::atomic<bool> links_make_new_files{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
+std::atomic<HoldStepHook> hold_step_hook{nullptr};
+std::atomic<void*> hold_step_context{nullptr};
+std::atomic<int> pending_claim_failures{0};
 
 void SetPending(std::atomic<int>& pending, int count) {
     pending.store(count > 0 ? count : 0);
@@ -157,6 +160,24 @@ void SetEntryChangeHook(EntryChangeHook hook, void* context) {
 void TellEntryChange(const std::string& disk_path) {
     if (const EntryChangeHook hook = entry_change_hook.load())
         hook(disk_path, entry_change_context.load());
+}
+
+void SetHoldStepHook(HoldStepHook hook, void* context) {
+    hold_step_context.store(context);
+    hold_step_hook.store(hook);
+}
+
+void TellHoldStep(HoldStep step) {
+    if (const HoldStepHook hook = hold_step_hook.load())
+        hook(step, hold_step_context.load());
+}
+
+void FailNextRemovalClaims(int count) {
+    SetPending(pending_claim_failures, count);
+}
+
+bool TakeRemovalClaimFailure() {
+    return TakePending(pending_claim_failures, ENOLCK);
 }
 
 bool ReadsDenied() {

@@ -50,6 +50,25 @@ void SetEntryChangeHook(EntryChangeHook hook, void* context);
 // For the file layer: tells the hook, where one is set, of a name about to change.
 void TellEntryChange(const std::string& disk_path);
 
+// The steps of a removal's hold on a listed file between which another removal or another
+// program's lock may come or go: its claim taken, before its flock; a lock of its refused, before
+// it tells who holds the file; its end, its flock let go, before its claim is.
+enum class HoldStep { kClaimed, kRefused, kLettingGo };
+// Calls `hook` at each of those steps; null clears it. For tests that run another removal, or take
+// or let go another program's lock, between them.
+using HoldStepHook = void (*)(HoldStep step, void* context);
+void SetHoldStepHook(HoldStepHook hook, void* context);
+
+// For the file layer: tells the hook, where one is set, of a step of a removal's hold.
+void TellHoldStep(HoldStep step);
+
+// Makes the next `count` claims of a removal fail as where no lock record can be had (ENOLCK: the
+// kernel short of memory, a lock manager out of reach); 0 clears it.
+void FailNextRemovalClaims(int count);
+
+// For the file layer: true when a pending claim failure was taken, errno set.
+bool TakeRemovalClaimFailure();
+
 // For the file layer: true when a pending failure was taken and this open must fail, errno set.
 bool TakeOpenFailure();
 

@@ -73,11 +73,15 @@ int OpenListed(const std::string& path) {
     return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// A removal marks the file it holds with a shared lock of one byte far past the end of any file,
-// its open file's own (F_OFD_SETLK), taken before the flock and let go with it: a file another
-// holds by flock with no such mark is held by another program (a backup or sync tool), not by
-// another removal. Any other lock of its bytes is another program's too.
-constexpr off_t kRemovalMarkByte = off_t{1} << 62;
+// A removal claims the file it holds with a lock for writing of one byte far past the end of any
+// file, its open file's own (F_OFD_SETLK), which one removal alone can hold. Its flock is taken
+// after the claim and let go before it, so that a removal that holds a flock holds its claim too:
+// a flock another holds while this removal holds the claim is another program's (a backup or sync
+// tool), and so is any lock of the file's bytes. A claim refused is told by the lock that refused
+// it: a removal's covers its byte alone.
+constexpr off_t kRemovalClaimByte = off_t{1} << 62;
+// How often a claim is tried again where the lock that refused it was let go before it was told.
+constexpr int kMostClaimTries = 8;
 
 struct flock LockRange(short type, off_t start, off_t length) {
     struct flock range {};
@@ -88,61 +92,142 @@ struct flock LockRange(short type, off_t start, off_t length) {
     return range;
 }
 
-// The removal's mark taken; refused, a lock of another program's writing over it; or not taken,
-// the file system keeping no such locks.
-enum class Mark { kTaken, kRefused, kNoLocks };
-Mark MarkRemoval(int descriptor) {
-    struct flock mark = LockRange(F_RDLCK, kRemovalMarkByte, 1);
-    if (fcntl(descriptor, F_OFD_SETLK, &mark) == 0)
-        return Mark::kTaken;
-    return errno == EAGAIN || errno == EACCES ? Mark::kRefused : Mark::kNoLocks;
-}
-
 // Whether another open file locks the range, by any lock.
 bool LockedElsewhere(int descriptor, off_t start, off_t length) {
     struct flock range = LockRange(F_WRLCK, start, length);
     return fcntl(descriptor, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-// Takes the listed file under its name, held open for the time of its removal: locked (flock),
-// so that no other removal takes it meanwhile; open only where it cannot be locked (a path
-// handle, a file system without locks), the removal going on. Busy while another removal holds
-// it; locked by another program, which holds it by flock or locks its bytes, and then it stays;
-// closed where it cannot be opened at all, and then it stays.
-enum class Hold { kLocked, kOpen, kClosed, kBusy, kLockedByAnother, kGone, kAnother };
-struct HeldFile {
-    std::optional<File> file;
-    int descriptor = -1;
+// The claim taken; refused by another removal's, or by another program's lock; or not taken: the
+// file system keeps no locks of bytes for the file (none at all, or none for a file open for
+// reading only), or no lock record could be had.
+enum class Claim { kTaken, kAnotherRemoval, kAnotherProgram, kNoByteLocks, kNoLockRecord };
+Claim ClaimForRemoval(int descriptor) {
+    for (int tried = 0; tried < kMostClaimTries; ++tried) {
+        struct flock claim = LockRange(F_WRLCK, kRemovalClaimByte, 1);
+        if (!TakeRemovalClaimFailure() && fcntl(descriptor, F_OFD_SETLK, &claim) == 0)
+            return Claim::kTaken;
+        if (errno == ENOLCK)
+            return Claim::kNoLockRecord;
+        if (errno != EAGAIN && errno != EACCES)
+            return Claim::kNoByteLocks;
+        TellHoldStep(HoldStep::kRefused);
+        struct flock holder = LockRange(F_WRLCK, kRemovalClaimByte, 1);
+        // A holder that cannot be told is left to it, as where a file system keeps no such locks.
+        if (fcntl(descriptor, F_OFD_GETLK, &holder) != 0)
+            return Claim::kAnotherRemoval;
+        if (holder.l_type == F_UNLCK)
+            continue;
+        const bool removals = holder.l_start == kRemovalClaimByte && holder.l_len == 1;
+        return removals && !LockedElsewhere(descriptor, 0, kRemovalClaimByte)
+                   ? Claim::kAnotherRemoval
+                   : Claim::kAnotherProgram;
+    }
+    return Claim::kAnotherRemoval;
+}
+
+// The listed file held open for the time of its removal, and let go of in the reverse order of its
+// locks: its flock first, then its claim (a close alone lets the locks of bytes go first). Held for
+// reading at first; for the claim, the same open file again for writing, opened through the held
+// one, so that it is that file and nothing put under its name since.
+class HeldFile {
+  public:
+    HeldFile() = default;
+    ~HeldFile() {
+        if (!file_)
+            return;
+        if (flocked_)
+            flock(descriptor_, LOCK_UN);
+        TellHoldStep(HoldStep::kLettingGo);
+        if (claimed_) {
+            struct flock claim = LockRange(F_UNLCK, kRemovalClaimByte, 1);
+            fcntl(descriptor_, F_OFD_SETLK, &claim);
+        }
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    void Hold(int descriptor) {
+        file_.emplace(descriptor);
+        descriptor_ = descriptor;
+    }
+    // Where it can be written (and was opened for reading: a path handle takes no locks).
+    void OpenForWriting() {
+        if (ReadsDenied())
+            return;
+        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
+        const int descriptor = open(self.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor >= 0)
+            Hold(descriptor);
+    }
+    void NoteClaimed() { claimed_ = true; }
+    void NoteFlocked() { flocked_ = true; }
+    int descriptor() const { return descriptor_; }
+
+  private:
+    std::optional<File> file_;
+    int descriptor_ = -1;
+    bool claimed_ = false;
+    bool flocked_ = false;
+};
+
+// Takes the listed file under its name, held open for the time of its removal: claimed and
+// locked (flock), so that no other removal takes it meanwhile; claimed by the flock alone where
+// the file system keeps no locks of bytes for it (there another removal's flock cannot be told
+// from another program's, and the file is left to its holder); open only where it cannot be
+// locked at all (a path handle, no lock record to be had), the removal going on. Otherwise it
+// stays under its name: another removal holds it (or a holder that cannot be told), another
+// program holds it locked (flock, or a lock of its bytes), or it cannot be opened; or the name
+// holds nothing, or another file.
+enum class Hold {
+    kHeld,
+    kHeldByAnotherRemoval,
+    kLockedByAnotherProgram,
+    kCannotOpen,
+    kNameEmpty,
+    kAnotherFile
 };
 Hold HoldListed(const std::string& path, const FileIdentity& listed, HeldFile& held) {
     // Judged before the open too, since the open itself may act on a device put there.
     struct stat status;
     if (lstat(path.c_str(), &status) != 0)
-        return errno == ENOENT ? Hold::kGone : Hold::kClosed;
+        return errno == ENOENT ? Hold::kNameEmpty : Hold::kCannotOpen;
     if (!IsListedFile(status, listed))
-        return Hold::kAnother;
+        return Hold::kAnotherFile;
     const int descriptor = OpenListed(path);
     if (descriptor < 0)
-        return errno == ENOENT ? Hold::kGone : Hold::kClosed;
-    held.file.emplace(descriptor);
-    held.descriptor = descriptor;
+        return errno == ENOENT ? Hold::kNameEmpty : Hold::kCannotOpen;
+    held.Hold(descriptor);
     if (fstat(descriptor, &status) != 0)
-        return Hold::kClosed;
+        return Hold::kCannotOpen;
     if (!IsListedFile(status, listed))
-        return Hold::kAnother;
-    const Mark mark = MarkRemoval(descriptor);
-    if (mark == Mark::kRefused)
-        return Hold::kLockedByAnother;
-    const bool locked = flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-    if (!locked && errno == EWOULDBLOCK) {
-        // Where the file system keeps no marks the holder cannot be told: it is left to it.
-        return mark == Mark::kNoLocks || LockedElsewhere(descriptor, kRemovalMarkByte, 1)
-                   ? Hold::kBusy
-                   : Hold::kLockedByAnother;
+        return Hold::kAnotherFile;
+    held.OpenForWriting();
+    const Claim claim = ClaimForRemoval(held.descriptor());
+    switch (claim) {
+        case Claim::kAnotherRemoval:
+            return Hold::kHeldByAnotherRemoval;
+        case Claim::kAnotherProgram:
+            return Hold::kLockedByAnotherProgram;
+        case Claim::kNoLockRecord:
+            // No flock without the claim: another removal would take it for another program's.
+            return Hold::kHeld;
+        case Claim::kTaken:
+            held.NoteClaimed();
+            TellHoldStep(HoldStep::kClaimed);
+            break;
+        case Claim::kNoByteLocks:
+            break;
     }
-    if (mark == Mark::kTaken && LockedElsewhere(descriptor, 0, kRemovalMarkByte))
-        return Hold::kLockedByAnother;
-    return locked ? Hold::kLocked : Hold::kOpen;
+    if (flock(held.descriptor(), LOCK_EX | LOCK_NB) == 0) {
+        held.NoteFlocked();
+    } else if (errno == EWOULDBLOCK) {
+        TellHoldStep(HoldStep::kRefused);
+        return claim == Claim::kTaken ? Hold::kLockedByAnotherProgram : Hold::kHeldByAnotherRemoval;
+    }
+    if (LockedElsewhere(held.descriptor(), 0, kRemovalClaimByte))
+        return Hold::kLockedByAnotherProgram;
+    return Hold::kHeld;
 }
 
 // Renames the file to the first free of the going names: the name taken, or none.
@@ -180,16 +265,16 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
     const std::string& path = *target.disk_path;
     HeldFile held;
     switch (HoldListed(path, listed, held)) {
-        case Hold::kBusy:
-        case Hold::kGone:
+        case Hold::kHeldByAnotherRemoval:
+            return {ListedRemoval::kLeftToAnotherRemoval, {}};
+        case Hold::kNameEmpty:
             return {ListedRemoval::kGone, {}};
-        case Hold::kAnother:
+        case Hold::kAnotherFile:
             return {ListedRemoval::kAnother, {}};
-        case Hold::kClosed:
-        case Hold::kLockedByAnother:
+        case Hold::kCannotOpen:
+        case Hold::kLockedByAnotherProgram:
             return {ListedRemoval::kStays, {}};
-        case Hold::kLocked:
-        case Hold::kOpen:
+        case Hold::kHeld:
             break;
     }
     bool failed = false;
@@ -200,7 +285,7 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
     struct stat status;
     if (lstat(going.c_str(), &status) != 0)
         return {ListedRemoval::kGone, {}};
-    const bool listedThere = IsListedFileRenamed(going, status, listed, held.descriptor);
+    const bool listedThere = IsListedFileRenamed(going, status, listed, held.descriptor());
     if (listedThere) {
         TellEntryChange(going);
         if (unlink(going.c_str()) == 0)

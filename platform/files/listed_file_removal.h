@@ -8,27 +8,28 @@
 namespace platform {
 
 // How the removal of a file listed before ended: removed; gone (nothing holds its name any
-// more, or another keep of its is removing it this moment); another file holds its name (left
-// there, or put back there); that other file left under the caller's going name, its own
-// name taken meanwhile (`left_going`, a name in the same folder); or it stays (it cannot be
-// renamed or removed, another program holds it locked, or the caller's going names are all
-// taken).
-enum class ListedRemoval { kRemoved, kGone, kAnother, kLeftGoing, kStays };
+// more); left to another removal of it, which holds it this moment (or to a holder that cannot be
+// told from one, where the file system keeps no locks of bytes); another file holds its name (left
+// there, or put back there); that other file left under the caller's going name, its own name
+// taken meanwhile (`left_going`, a name in the same folder); or it stays (it cannot be opened,
+// renamed or removed, another program holds it locked, or the caller's going names are all taken).
+enum class ListedRemoval { kRemoved, kGone, kLeftToAnotherRemoval, kAnother, kLeftGoing, kStays };
 struct ListedRemovalResult {
     ListedRemoval outcome = ListedRemoval::kStays;
     std::string left_going;
 };
 
 // Removes the file at a game path only while its name still holds the file `listed` identifies.
-// The file is held open and locked (flock) for the time of the removal, so that no other file
-// takes its number and no other removal takes it meanwhile; renamed, never over anything, to a
-// going name of the caller's own beside it (`going_name`, an ASCII name, + "-1" to "-16", the first
-// free); compared there with the listing by what a rename keeps (its disk, its size, and its
-// number, or, where it shows a new one, as a link over SSH does, its time and the held file's
-// bytes; not its time alone, which some file systems set at a rename); and removed, or, being
-// another file, put back under its name. A file another removal holds locked is left to it, as
-// gone; one another program holds locked (flock, or a lock of its bytes) stays, and so does one
-// that cannot be opened at all. Confined as every removal is: a name outside the game folder
+// The file is held open for the time of the removal, so that no other file takes its number,
+// claimed by a lock of a byte far past its end that one removal alone can hold, and locked
+// (flock) under that claim, so that no other removal takes it meanwhile; renamed, never over
+// anything, to a going name of the caller's own beside it (`going_name`, an ASCII name, + "-1" to
+// "-16", the first free); compared there with the listing by what a rename keeps (its disk, its
+// size, and its number, or, where it shows a new one, as a link over SSH does, its time and the
+// held file's bytes; not its time alone, which some file systems set at a rename); and removed,
+// or, being another file, put back under its name. A file another removal has claimed is left to
+// it; one another program holds locked (flock, or a lock of its bytes) stays, and so does
+// one that cannot be opened at all. Confined as every removal is: a name outside the game folder
 // stays.
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
                                      std::string_view going_name);

@@ -171,6 +171,7 @@ int RemoveListedFile(const char* path, const FileStamp* listed, const char* goin
         case platform::ListedRemoval::kRemoved:
             return kListedFileRemoved;
         case platform::ListedRemoval::kGone:
+        case platform::ListedRemoval::kLeftToAnotherRemoval:
             return kListedFileGone;
         case platform::ListedRemoval::kAnother:
             return kListedFileAnother;

@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,8 @@ class ListedFileRemoval : public testing::Test {
     void SetUp() override { ASSERT_TRUE(platform::SetCurrentFolder(tree.root().string())); }
     void TearDown() override {
         platform::SetEntryChangeHook(nullptr, nullptr);
+        platform::SetHoldStepHook(nullptr, nullptr);
+        platform::FailNextRemovalClaims(0);
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
@@ -86,9 +91,64 @@ class ListedFileRemoval : public testing::Test {
             &actions_);
     }
 
+    // Runs an action at every step of a removal's hold (the steps where another removal or another
+    // program's lock may come or go).
+    void AtHoldSteps(std::function<void(platform::HoldStep)> action) {
+        holdStepAction_ = std::move(action);
+        platform::SetHoldStepHook(
+            [](platform::HoldStep step, void* context) {
+                (*static_cast<std::function<void(platform::HoldStep)>*>(context))(step);
+            },
+            &holdStepAction_);
+    }
+
     test::TempTree tree;
     char leftGoing[64] = {};
     std::vector<std::function<void()>> actions_;
+    std::function<void(platform::HoldStep)> holdStepAction_;
+};
+
+// Another program's lock of a file (a backup or sync tool's), through an open file of its own:
+// a flock, shared or not, or a lock of the whole file's bytes, for reading or for writing.
+class OtherProgramsLock {
+  public:
+    enum Kind { kNone, kFlock, kSharedFlock, kReadLockOfBytes, kWriteLockOfBytes };
+    OtherProgramsLock(const std::filesystem::path& path, Kind kind)
+        : descriptor_(open(path.c_str(), O_RDWR | O_CLOEXEC)), kind_(kind) {}
+    ~OtherProgramsLock() {
+        if (descriptor_ >= 0)
+            close(descriptor_);
+    }
+    OtherProgramsLock(const OtherProgramsLock&) = delete;
+    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
+
+    // Takes it where nothing stands in its way: true when it is held.
+    bool Take() {
+        if (!held_ && kind_ != kNone)
+            held_ = Lock(kind_ == kFlock ? LOCK_EX : LOCK_SH,
+                         kind_ == kWriteLockOfBytes ? F_WRLCK : F_RDLCK);
+        return held_;
+    }
+    void LetGo() {
+        if (held_)
+            Lock(LOCK_UN, F_UNLCK);
+        held_ = false;
+    }
+    bool held() const { return held_; }
+
+  private:
+    bool Lock(int flockOperation, short byteLock) {
+        if (kind_ == kFlock || kind_ == kSharedFlock)
+            return flock(descriptor_, flockOperation | LOCK_NB) == 0;
+        struct flock whole {};
+        whole.l_type = byteLock;
+        whole.l_whence = SEEK_SET;
+        return fcntl(descriptor_, F_OFD_SETLK, &whole) == 0;
+    }
+
+    int descriptor_;
+    Kind kind_;
+    bool held_ = false;
 };
 
 TEST_F(ListedFileRemoval, TheFileListedGoesAndNothingElse) {
@@ -235,6 +295,269 @@ TEST_F(ListedFileRemoval, AFileAnotherProgramHoldsLockedStays) {
         }
         EXPECT_EQ(Remove(listed), layer::kListedFileRemoved) << "let go of";
         EXPECT_TRUE(Names().empty());
+    }
+}
+
+// A removal that cannot claim the file (no lock record to be had) takes no flock either, and goes
+// on: another removal, in another process or in this one, does not take the file for one another
+// program holds, and one of the two removes it.
+TEST_F(ListedFileRemoval, ARemovalWithoutAClaimIsNotTakenForAnotherProgram) {
+    for (const bool otherProcess : {true, false}) {
+        SCOPED_TRACE(otherProcess ? "in another process" : "in this process");
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        int here = -1;
+        const auto removeHere = [&] { here = Remove(listed); };
+        if (otherProcess) {
+            test::PausedProcess other([&](test::PausedProcess& self) {
+                platform::FailNextRemovalClaims(1);
+                BeforeChanges({[&] { self.Pause(); }});
+                return Remove(listed);
+            });
+            ASSERT_TRUE(other.WaitForPause());
+            removeHere();
+            EXPECT_EQ(other.Finish(), layer::kListedFileGone);
+        } else {
+            platform::FailNextRemovalClaims(1);
+            BeforeChanges({removeHere});
+            EXPECT_EQ(Remove(listed), layer::kListedFileGone);
+        }
+        EXPECT_EQ(here, layer::kListedFileRemoved);
+        EXPECT_TRUE(Names().empty());
+    }
+}
+
+// The lock that held the file is let go while a removal tells who held it: another removal that
+// removed the file and ended, or another program. The removal judges by what holds the file then:
+// it never takes the removal that ended for another program.
+TEST_F(ListedFileRemoval, ALockLetGoAsItsHolderIsToldIsNotMistaken) {
+    struct Case {
+        const char* what;
+        OtherProgramsLock::Kind program;  // kNone: another removal holds the file
+        bool letGo;
+        int outcome;
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"another removal, which ends", OtherProgramsLock::kNone, true, layer::kListedFileGone, {}},
+        {"another program's flock, let go",
+         OtherProgramsLock::kFlock,
+         true,
+         layer::kListedFileStays,
+         {"copy-1"}},
+        {"another program's lock of the file's bytes, let go",
+         OtherProgramsLock::kWriteLockOfBytes,
+         true,
+         layer::kListedFileRemoved,
+         {}},
+        {"another program's flock, held on",
+         OtherProgramsLock::kFlock,
+         false,
+         layer::kListedFileStays,
+         {"copy-1"}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        std::optional<test::PausedProcess> removal;
+        OtherProgramsLock program(tree.path("Save/copy-1"), test.program);
+        if (test.program == OtherProgramsLock::kNone) {
+            removal.emplace([&](test::PausedProcess& self) {
+                BeforeChanges({[&] { self.Pause(); }});
+                return Remove(listed);
+            });
+            ASSERT_TRUE(removal->WaitForPause());
+        } else {
+            ASSERT_TRUE(program.Take());
+        }
+        bool told = false;
+        AtHoldSteps([&](platform::HoldStep step) {
+            if (step != platform::HoldStep::kRefused || told || !test.letGo)
+                return;
+            told = true;
+            if (removal) {
+                EXPECT_EQ(removal->Finish(), layer::kListedFileRemoved);
+            }
+            program.LetGo();
+        });
+        EXPECT_EQ(Remove(listed), test.outcome);
+        EXPECT_EQ(told, test.letGo);
+        platform::SetHoldStepHook(nullptr, nullptr);
+        EXPECT_EQ(Names(), test.names);
+        program.LetGo();
+        if (removal)
+            removal->Finish();
+        std::filesystem::remove(tree.path("Save/copy-1"));
+    }
+}
+
+// Two removals of one file at once, the one in another process claiming it first and the other
+// ending while that one waits: where another program holds the file the removal that claimed it
+// tells that it stays, and the other leaves it to that one; never both leave it to each other.
+TEST_F(ListedFileRemoval, OfTwoRemovalsOfAFileAnotherProgramHoldsOneTellsItStays) {
+    struct Case {
+        const char* what;
+        OtherProgramsLock::Kind program;
+        std::vector<int> outcomes;  // in order
+        std::vector<std::string> names;
+    };
+    const std::vector<Case> cases = {
+        {"another program's flock",
+         OtherProgramsLock::kFlock,
+         {layer::kListedFileGone, layer::kListedFileStays},
+         {"copy-1"}},
+        {"another program's lock of the file's bytes",
+         OtherProgramsLock::kReadLockOfBytes,
+         {layer::kListedFileStays, layer::kListedFileStays},
+         {"copy-1"}},
+        {"nothing else",
+         OtherProgramsLock::kNone,
+         {layer::kListedFileRemoved, layer::kListedFileGone},
+         {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        test::PausedProcess holder([&](test::PausedProcess& self) {
+            OtherProgramsLock program(tree.path("Save/copy-1"), test.program);
+            if (test.program != OtherProgramsLock::kNone && !program.Take())
+                return 1;
+            self.Pause();
+            return 0;
+        });
+        ASSERT_TRUE(holder.WaitForPause());
+        test::PausedProcess other([&](test::PausedProcess& self) {
+            bool paused = false;
+            AtHoldSteps([&](platform::HoldStep) {
+                if (!std::exchange(paused, true))
+                    self.Pause();
+            });
+            return Remove(listed);
+        });
+        ASSERT_TRUE(other.WaitForPause());
+        int there = -1;
+        AtHoldSteps([&](platform::HoldStep step) {
+            if (step == platform::HoldStep::kLettingGo && there < 0)
+                there = other.Finish();
+        });
+        std::vector<int> outcomes = {Remove(listed), there};
+        platform::SetHoldStepHook(nullptr, nullptr);
+        std::ranges::sort(outcomes);
+        EXPECT_EQ(outcomes, test.outcomes);
+        EXPECT_EQ(Names(), test.names);
+        EXPECT_EQ(holder.Finish(), 0);
+        std::filesystem::remove(tree.path("Save/copy-1"));
+    }
+}
+
+// Random orders of up to three removals of one file, another program's lock of it (none, a
+// flock, shared or not, or a lock of its bytes for reading or for writing) and a claim that cannot
+// be had, on each file system: at every step of a removal's hold and every change of a name,
+// another removal may start and the lock be taken or let go. The file goes only by the one
+// removal that says so; a removal tells that it stays only where the lock held it meanwhile, and
+// that it is gone only where it went or another removal was at work; with no lock of another
+// program's the file goes. QVARN_REMOVAL_ORDERS sets how many orders run.
+TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
+    const char* asked = std::getenv("QVARN_REMOVAL_ORDERS");
+    const int orders = asked != nullptr ? std::atoi(asked) : 100;
+    constexpr int kMostRemovals = 3;
+    const std::vector<Setting> settings = Settings();
+    for (int order = 0; order < orders; ++order) {
+        SCOPED_TRACE(order);
+        std::mt19937 random(static_cast<std::uint32_t>(order));
+        const auto kind = static_cast<OtherProgramsLock::Kind>(random() % 5);
+        const Setting& setting = settings[random() % settings.size()];
+        // A file that cannot be read is held by a path handle, which no lock reaches.
+        if (setting.unreadable && kind != OtherProgramsLock::kNone)
+            continue;
+        Use(setting);
+        tree.write("Save/copy-1", "listed");
+        const layer::FileStamp listed = Listed("Save\\copy-1");
+        OtherProgramsLock program(tree.path("Save/copy-1"), kind);
+        if (random() % 2 == 0)
+            program.Take();
+        if (kind == OtherProgramsLock::kNone && random() % 3 == 0)
+            platform::FailNextRemovalClaims(1);
+        struct Run {
+            int outcome = -1;
+            bool lockHeld = false;      // at some moment of its removal
+            bool lockHeldAll = false;   // from its start to its end
+            bool othersAtWork = false;  // another removal running at some moment of it
+            bool fileThereAfter = false;
+        };
+        std::vector<Run> runs;
+        std::vector<std::size_t> running;
+        const auto removal = [&] {
+            const std::size_t index = runs.size();
+            runs.push_back({-1, program.held(), program.held(), !running.empty(), false});
+            for (const std::size_t other : running)
+                runs[other].othersAtWork = true;
+            running.push_back(index);
+            const int outcome = Remove(listed);
+            running.pop_back();
+            runs[index].outcome = outcome;
+            runs[index].fileThereAfter = std::filesystem::exists(tree.path("Save/copy-1"));
+        };
+        const auto step = [&] {
+            switch (random() % 4) {
+                case 0:
+                    if (runs.size() < kMostRemovals)
+                        removal();
+                    break;
+                case 1:
+                    if (program.held()) {
+                        program.LetGo();
+                        for (const std::size_t index : running)
+                            runs[index].lockHeldAll = false;
+                    } else if (program.Take()) {
+                        for (const std::size_t index : running)
+                            runs[index].lockHeld = true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+        };
+        AtHoldSteps([&](platform::HoldStep) { step(); });
+        platform::SetEntryChangeHook(
+            [](const std::string&, void* context) { (*static_cast<decltype(step)*>(context))(); },
+            const_cast<void*>(static_cast<const void*>(&step)));
+        removal();
+        platform::SetEntryChangeHook(nullptr, nullptr);
+        platform::SetHoldStepHook(nullptr, nullptr);
+        platform::FailNextRemovalClaims(0);
+
+        const bool there = std::filesystem::exists(tree.path("Save/copy-1"));
+        const auto removed = std::ranges::count_if(
+            runs, [](const Run& run) { return run.outcome == layer::kListedFileRemoved; });
+        EXPECT_EQ(removed, there ? 0 : 1);
+        EXPECT_EQ(Names(), there ? std::vector<std::string>{"copy-1"} : std::vector<std::string>{});
+        bool lockEverHeld = false;
+        for (std::size_t index = 0; index < runs.size(); ++index) {
+            SCOPED_TRACE(index);
+            const Run& run = runs[index];
+            lockEverHeld = lockEverHeld || run.lockHeld;
+            switch (run.outcome) {
+                case layer::kListedFileRemoved:
+                    EXPECT_FALSE(run.lockHeldAll);
+                    break;
+                case layer::kListedFileStays:
+                    EXPECT_TRUE(run.lockHeld);
+                    break;
+                case layer::kListedFileGone:
+                    EXPECT_TRUE(run.othersAtWork || !run.fileThereAfter);
+                    break;
+                default:
+                    ADD_FAILURE() << "outcome " << run.outcome;
+            }
+        }
+        if (!lockEverHeld) {
+            EXPECT_FALSE(there);
+        }
+        program.LetGo();
+        std::filesystem::remove(tree.path("Save/copy-1"));
     }
 }
 
