@@ -1,5 +1,6 @@
 #include "tests/support/paused_process.h"
 
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,25 +16,33 @@ void CloseEnd(int& descriptor) {
     descriptor = -1;
 }
 
-// One byte through a pipe, whatever signal comes between: true when it came (or went).
-bool ReadByte(int descriptor) {
-    char byte = 0;
+// What the test tells a paused body: go on to the next pause, or through every pause left.
+constexpr char kToNextPause = 1;
+constexpr char kToEnd = 0;
+
+// One byte through a socket, whatever signal comes between: true when it came (or went).
+bool ReadByte(int descriptor, char& byte) {
     ssize_t got;
     do
         got = read(descriptor, &byte, 1);
     while (got < 0 && errno == EINTR);
     return got == 1;
 }
-void WriteByte(int descriptor) {
-    const char byte = 1;
-    while (write(descriptor, &byte, 1) < 0 && errno == EINTR) {
+bool ReadByte(int descriptor) {
+    char byte = 0;
+    return ReadByte(descriptor, byte);
+}
+// Sent, not written: to a process that ended already it fails, with no SIGPIPE.
+void WriteByte(int descriptor, char byte) {
+    while (send(descriptor, &byte, 1, MSG_NOSIGNAL) < 0 && errno == EINTR) {
     }
 }
 
 }  // namespace
 
 PausedProcess::PausedProcess(std::function<int(PausedProcess&)> body) {
-    if (pipe(paused_) != 0 || pipe(go_on_) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, paused_) != 0 ||
+        socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, go_on_) != 0)
         return;
     child_ = fork();
     if (child_ == 0) {
@@ -55,9 +64,19 @@ bool PausedProcess::WaitForPause() {
     return child_ > 0 && ReadByte(paused_[0]);
 }
 
+bool PausedProcess::GoOn() {
+    if (child_ <= 0)
+        return false;
+    WriteByte(go_on_[1], kToNextPause);
+    return ReadByte(paused_[0]);
+}
+
 int PausedProcess::Finish() {
     if (child_ <= 0)
         return -1;
+    // Told by a byte, not by the socket's end alone: a process forked later holds that end open
+    // too.
+    WriteByte(go_on_[1], kToEnd);
     CloseEnd(go_on_[1]);
     const pid_t child = std::exchange(child_, -1);
     int status = 0;
@@ -69,8 +88,11 @@ int PausedProcess::Finish() {
 }
 
 void PausedProcess::Pause() {
-    WriteByte(paused_[1]);
-    ReadByte(go_on_[0]);
+    if (finishing_)
+        return;
+    WriteByte(paused_[1], 1);
+    char told = kToEnd;
+    finishing_ = !ReadByte(go_on_[0], told) || told == kToEnd;
 }
 
 }  // namespace test

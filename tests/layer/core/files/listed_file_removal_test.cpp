@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -452,17 +453,18 @@ TEST_F(ListedFileRemoval, OfTwoRemovalsOfAFileAnotherProgramHoldsOneTellsItStays
     }
 }
 
-// Random orders of up to three removals of one file, another program's lock of it (none, a
-// flock, shared or not, or a lock of its bytes for reading or for writing) and a claim that cannot
-// be had, on each file system: at every step of a removal's hold and every change of a name,
-// another removal may start and the lock be taken or let go. The file goes only by the one
-// removal that says so; a removal tells that it stays only where the lock held it meanwhile, and
-// that it is gone only where it went or another removal was at work; with no lock of another
-// program's the file goes. QVARN_REMOVAL_ORDERS sets how many orders run.
+// Random orders of three removals of one file, one here and two in other processes (other copies
+// of the game), another program's lock of it (none, a flock, shared or not, or a lock of its bytes
+// for reading or for writing) and a claim that cannot be had, on each file system: at every step
+// of a removal's hold and every change of a name, another removal may start or take its next
+// step, and the lock be taken or let go. The file goes only by the one removal that says so; a
+// removal tells that it stays only where the lock held it meanwhile, and that it is gone only
+// where it went or another removal was at work; a file that stays is told to stay by one of them;
+// with no lock of another program's the file goes. QVARN_REMOVAL_ORDERS sets how many orders run.
 TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
     const char* asked = std::getenv("QVARN_REMOVAL_ORDERS");
-    const int orders = asked != nullptr ? std::atoi(asked) : 100;
-    constexpr int kMostRemovals = 3;
+    const int orders = asked != nullptr ? std::atoi(asked) : 50;
+    constexpr std::size_t kRemovalsElsewhere = 2;
     const std::vector<Setting> settings = Settings();
     for (int order = 0; order < orders; ++order) {
         SCOPED_TRACE(order);
@@ -480,54 +482,104 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
             program.Take();
         if (kind == OtherProgramsLock::kNone && random() % 3 == 0)
             platform::FailNextRemovalClaims(1);
+
         struct Run {
             int outcome = -1;
+            bool running = true;
             bool lockHeld = false;      // at some moment of its removal
             bool lockHeldAll = false;   // from its start to its end
             bool othersAtWork = false;  // another removal running at some moment of it
             bool fileThereAfter = false;
         };
         std::vector<Run> runs;
-        std::vector<std::size_t> running;
-        const auto removal = [&] {
-            const std::size_t index = runs.size();
-            runs.push_back({-1, program.held(), program.held(), !running.empty(), false});
-            for (const std::size_t other : running)
-                runs[other].othersAtWork = true;
-            running.push_back(index);
-            const int outcome = Remove(listed);
-            running.pop_back();
+        std::vector<std::unique_ptr<test::PausedProcess>> elsewhere;  // runs[1...]
+        const auto start = [&] {
+            Run run;
+            run.lockHeld = run.lockHeldAll = program.held();
+            for (Run& other : runs) {
+                if (other.running)
+                    run.othersAtWork = other.running = other.othersAtWork = true;
+            }
+            runs.push_back(run);
+        };
+        const auto end = [&](std::size_t index, int outcome) {
             runs[index].outcome = outcome;
+            runs[index].running = false;
             runs[index].fileThereAfter = std::filesystem::exists(tree.path("Save/copy-1"));
+        };
+        // Another removal, pausing before it starts, at each step of its hold and before each
+        // change of a name.
+        const auto startElsewhere = [&] {
+            start();
+            elsewhere.push_back(
+                std::make_unique<test::PausedProcess>([&](test::PausedProcess& self) {
+                    platform::SetHoldStepHook(
+                        [](platform::HoldStep, void* process) {
+                            static_cast<test::PausedProcess*>(process)->Pause();
+                        },
+                        &self);
+                    platform::SetEntryChangeHook(
+                        [](const std::string&, void* process) {
+                            static_cast<test::PausedProcess*>(process)->Pause();
+                        },
+                        &self);
+                    self.Pause();
+                    return Remove(listed);
+                }));
+            if (!elsewhere.back()->WaitForPause())
+                ADD_FAILURE() << "the removal elsewhere did not start";
+        };
+        const auto stepElsewhere = [&](std::size_t which) {
+            const std::size_t index = which + 1;
+            if (runs[index].running && !elsewhere[which]->GoOn())
+                end(index, elsewhere[which]->Finish());
+        };
+        const auto toggleLock = [&] {
+            if (program.held()) {
+                program.LetGo();
+                for (Run& run : runs)
+                    run.lockHeldAll = run.lockHeldAll && !run.running;
+            } else if (program.Take()) {
+                for (Run& run : runs)
+                    run.lockHeld = run.lockHeld || run.running;
+            }
         };
         const auto step = [&] {
             switch (random() % 4) {
                 case 0:
-                    if (runs.size() < kMostRemovals)
-                        removal();
+                    if (elsewhere.size() < kRemovalsElsewhere)
+                        startElsewhere();
                     break;
                 case 1:
-                    if (program.held()) {
-                        program.LetGo();
-                        for (const std::size_t index : running)
-                            runs[index].lockHeldAll = false;
-                    } else if (program.Take()) {
-                        for (const std::size_t index : running)
-                            runs[index].lockHeld = true;
-                    }
+                    toggleLock();
+                    break;
+                case 2:
+                    if (!elsewhere.empty())
+                        stepElsewhere(random() % elsewhere.size());
                     break;
                 default:
                     break;
             }
         };
+
+        start();
+        if (random() % 2 == 0)
+            startElsewhere();
         AtHoldSteps([&](platform::HoldStep) { step(); });
         platform::SetEntryChangeHook(
             [](const std::string&, void* context) { (*static_cast<decltype(step)*>(context))(); },
             const_cast<void*>(static_cast<const void*>(&step)));
-        removal();
+        const int here = Remove(listed);
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::SetHoldStepHook(nullptr, nullptr);
         platform::FailNextRemovalClaims(0);
+        end(0, here);
+        while (std::ranges::any_of(runs, [](const Run& run) { return run.running; })) {
+            if (random() % 3 == 0)
+                toggleLock();
+            else
+                stepElsewhere(random() % elsewhere.size());
+        }
 
         const bool there = std::filesystem::exists(tree.path("Save/copy-1"));
         const auto removed = std::ranges::count_if(
@@ -535,6 +587,7 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
         EXPECT_EQ(removed, there ? 0 : 1);
         EXPECT_EQ(Names(), there ? std::vector<std::string>{"copy-1"} : std::vector<std::string>{});
         bool lockEverHeld = false;
+        bool toldItStays = false;
         for (std::size_t index = 0; index < runs.size(); ++index) {
             SCOPED_TRACE(index);
             const Run& run = runs[index];
@@ -545,6 +598,7 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
                     break;
                 case layer::kListedFileStays:
                     EXPECT_TRUE(run.lockHeld);
+                    toldItStays = true;
                     break;
                 case layer::kListedFileGone:
                     EXPECT_TRUE(run.othersAtWork || !run.fileThereAfter);
@@ -553,8 +607,9 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
                     ADD_FAILURE() << "outcome " << run.outcome;
             }
         }
-        if (!lockEverHeld) {
-            EXPECT_FALSE(there);
+        if (there) {
+            EXPECT_TRUE(toldItStays);
+            EXPECT_TRUE(lockEverHeld);
         }
         program.LetGo();
         std::filesystem::remove(tree.path("Save/copy-1"));
