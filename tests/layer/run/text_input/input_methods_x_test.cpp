@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -281,6 +282,37 @@ TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
     ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy" + Sjis(u8"か"); })) << Typed(entry);
+}
+
+// The candidates the method hands over (ibus's lookup table, fcitx5's panel) reach the game's
+// list for the entry to draw: the word converted is among them, selected, and goes with the
+// commit.
+TEST_P(InputMethodOnAnXServer, TheCandidatesTheMethodHandsOverReachTheGame) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods that hand their candidates over";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("namae"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    const auto selected = [] {
+        const std::optional<layer::ImeCandidateList>& list = layer::ime_state.candidate_list;
+        return list && list->candidates.size() > 1 && list->selection >= 0 &&
+                       list->selection < static_cast<int>(list->candidates.size())
+                   ? list->candidates[static_cast<std::size_t>(list->selection)]
+                   : std::string();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !selected().empty(); })) << "no candidate list";
+    EXPECT_EQ(selected(), Composition()) << "the candidate selected is the one composed";
+    const std::vector<std::string>& candidates = layer::ime_state.candidate_list->candidates;
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), Sjis(u8"名前")), candidates.end());
+    const std::string chosen = Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == chosen; })) << Typed(entry);
+    EXPECT_TRUE(PumpUntil([] { return !layer::ime_state.candidate_list; }))
+        << "the list goes with the commit";
 }
 
 // Twelve and twenty kana committed at once arrive whole, in order.
