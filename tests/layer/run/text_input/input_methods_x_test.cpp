@@ -178,6 +178,12 @@ class InputMethodOnAnXServer : public test::LayerTest,
             ADD_FAILURE() << "the letter composed is not taken back: " << Composition();
             return -1;
         }
+        // The composition goes before the method answers the BackSpace: a method that quit
+        // before its answer would leave the key acting as with no method, in the entry's text.
+        if (!PumpUntil([] { return platform::KeysWithBusMethod().none(); })) {
+            ADD_FAILURE() << "the method does not answer the BackSpace";
+            return -1;
+        }
         return entry;
     }
 
