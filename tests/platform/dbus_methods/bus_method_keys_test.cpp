@@ -21,6 +21,7 @@
 #include "platform/dbus_methods/bus_method.h"
 #include "platform/window/input_events.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/environment_settings.h"
 #include "tests/support/fake_ibus.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
@@ -41,9 +42,9 @@ class BusMethodKeysOnAnXServer : public testing::Test {
         ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
         display_ = XOpenDisplay(screen_->Display().c_str());
         ASSERT_NE(display_, nullptr);
-        Set("SDL_IM_MODULE", "ibus");
-        Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
-        Set("DISPLAY", screen_->Display());
+        environment_.Set("SDL_IM_MODULE", "ibus");
+        environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
+        environment_.Set("DISPLAY", screen_->Display());
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
@@ -59,20 +60,10 @@ class BusMethodKeysOnAnXServer : public testing::Test {
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
         if (display_ != nullptr)
             XCloseDisplay(display_);
-        for (const auto& [name, value] : saved_)
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
     }
 
-    void Set(const std::string& name, const std::string& value) {
-        const char* previous = std::getenv(name.c_str());
-        saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
-    }
-
-    void Publish(const FakeIbus& method) {
-        tree_.write("ibus-address", "IBUS_ADDRESS=" + method.Address() +
-                                        "\nIBUS_DAEMON_PID=" + std::to_string(getpid()) + "\n");
-    }
+    // The daemon's address file names `method`, as a daemon that runs writes it.
+    void Publish(const FakeIbus& method) { tree_.write("ibus-address", method.AddressFile()); }
 
     // The X event of a key, then SDL's key event of it, as SDL takes the event in.
     void Key(KeySym keysym, SDL_Scancode scancode, bool down) {
@@ -121,7 +112,7 @@ class BusMethodKeysOnAnXServer : public testing::Test {
     std::optional<test::VirtualScreen> screen_;
     Display* display_ = nullptr;
     test::TempTree tree_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    test::EnvironmentSettings environment_;
     unsigned long time_ = 0;
 };
 
