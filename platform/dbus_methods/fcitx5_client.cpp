@@ -24,10 +24,6 @@ constexpr std::uint64_t kPreedit = 1ull << 1;
 constexpr std::uint64_t kFormattedPreedit = 1ull << 4;
 constexpr std::uint64_t kClientSidePanel = 1ull << 39;
 
-bool IsMember(sd_bus_message* message, const char* member) {
-    return sd_bus_message_is_signal(message, kContextInterface, member) > 0;
-}
-
 }  // namespace
 
 std::unique_ptr<Fcitx5Client> Fcitx5Client::Connect(const std::string& address,
@@ -47,7 +43,10 @@ std::unique_ptr<Fcitx5Client> Fcitx5Client::Connect(const std::string& address,
 
 Fcitx5Client::Fcitx5Client(std::unique_ptr<BusConnection> connection, std::string display,
                            MethodListener& listener)
-    : connection_(std::move(connection)), display_(std::move(display)), listener_(listener) {
+    : connection_(std::move(connection)),
+      context_(*connection_, kService, kContextInterface, "SetCursorRect"),
+      display_(std::move(display)),
+      listener_(listener) {
     const std::string owner_changes = std::string("type='signal',sender='") + kBusService +
                                       "',interface='" + kBusService +
                                       "',member='NameOwnerChanged',arg0='" + kService + "'";
@@ -92,75 +91,28 @@ void Fcitx5Client::TakeContext(sd_bus_message* reply, unsigned attempt) {
     if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "o", &path) <= 0) {
         return;
     }
-    context_ = path;
-    TellContext("SetCapability", [](sd_bus_message* call) {
+    context_.Take(path, "SetCapability", [](sd_bus_message* call) {
         return sd_bus_message_append(call, "t", kPreedit | kFormattedPreedit | kClientSidePanel);
     });
-    if (focused_) {
-        TellContext("FocusIn");
-    }
-    if (cursor_) {
-        SetCursor(cursor_->x, cursor_->y, cursor_->width, cursor_->height);
-    }
-}
-
-bool Fcitx5Client::TellContext(const char* member, const BusConnection::Arguments& arguments) {
-    return !context_.empty() &&
-           connection_->Tell(kService, context_.c_str(), kContextInterface, member, arguments);
-}
-
-void Fcitx5Client::SetFocus(bool focused) {
-    if (focused == focused_) {
-        return;
-    }
-    focused_ = focused;
-    TellContext(focused ? "FocusIn" : "FocusOut");
-}
-
-void Fcitx5Client::SetCursor(int x, int y, int width, int height) {
-    cursor_ = Rect{x, y, width, height};
-    TellContext("SetCursorRect", [&](sd_bus_message* call) {
-        return sd_bus_message_append(call, "iiii", x, y, width, height);
-    });
-}
-
-void Fcitx5Client::Reset() {
-    TellContext("Reset");
 }
 
 void Fcitx5Client::ProcessKey(const MethodKey& key, WaitingKeys::Number number) {
-    const bool sent =
-        IsReady() && connection_->Call(
-                         kService, context_.c_str(), kContextInterface, "ProcessKeyEvent",
-                         [&](sd_bus_message* call) {
-                             return sd_bus_message_append(call, "uuubu", key.keysym, key.keycode,
-                                                          key.state, key.press ? 0 : 1, key.time);
-                         },
-                         [this, number](sd_bus_message* reply) {
-                             int handled = 0;
-                             const char* error = ErrorNameOf(reply);
-                             const bool answered =
-                                 error == nullptr && sd_bus_message_read(reply, "b", &handled) > 0;
-                             // A method that does not answer in time is taken as gone.
-                             silent_ = silent_ || (error != nullptr &&
-                                                   std::strcmp(error, SD_BUS_ERROR_NO_REPLY) == 0);
-                             listener_.OnKeyAnswer(number, answered && handled != 0);
-                         },
-                         kKeyAnswerPatienceUs);
-    if (!sent) {
-        listener_.OnKeyAnswer(number, false);
-    }
+    context_.ProcessKey(
+        [&](sd_bus_message* call) {
+            return sd_bus_message_append(call, "uuubu", key.keysym, key.keycode, key.state,
+                                         key.press ? 0 : 1, key.time);
+        },
+        number, listener_);
 }
 
 bool Fcitx5Client::Process() {
-    return connection_->Process() && !refused_ && !silent_;
+    return connection_->Process() && !refused_ && !context_.IsSilent();
 }
 
 void Fcitx5Client::LoseContext() {
-    if (context_.empty()) {
+    if (!context_.Lose()) {
         return;
     }
-    context_.clear();
     listener_.OnComposition("", 0, 0);
     listener_.OnCandidates(std::nullopt);
 }
@@ -170,18 +122,15 @@ void Fcitx5Client::Take(sd_bus_message* message) {
         TakeOwnerChange(message);
         return;
     }
-    const char* path = sd_bus_message_get_path(message);
-    if (context_.empty() || path == nullptr || context_ != path) {
-        return;
-    }
-    if (IsMember(message, "CommitString")) {
+    const auto is = [&](const char* member) { return context_.IsSignal(message, member); };
+    if (is("CommitString")) {
         const char* text = nullptr;
         if (sd_bus_message_read(message, "s", &text) > 0) {
             listener_.OnCommit(text);
         }
-    } else if (IsMember(message, "UpdateFormattedPreedit")) {
+    } else if (is("UpdateFormattedPreedit")) {
         TakePreedit(message);
-    } else if (IsMember(message, "UpdateClientSideUI")) {
+    } else if (is("UpdateClientSideUI")) {
         TakePanel(message);
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dbus_methods/bus_input_context.h"
 #include "platform/dbus_methods/bus_method_client.h"
 
 namespace platform {
@@ -19,10 +20,12 @@ class Fcitx5Client final : public BusMethodClient {
                                                  const std::string& display,
                                                  MethodListener& listener);
 
-    bool IsReady() const override { return !context_.empty(); }
-    void SetFocus(bool focused) override;
-    void SetCursor(int x, int y, int width, int height) override;
-    void Reset() override;
+    bool IsReady() const override { return context_.IsMade(); }
+    void SetFocus(bool focused) override { context_.SetFocus(focused); }
+    void SetCursor(int x, int y, int width, int height) override {
+        context_.SetCursor(x, y, width, height);
+    }
+    void Reset() override { context_.Tell("Reset"); }
     void ProcessKey(const MethodKey& key, WaitingKeys::Number number) override;
     BusConnection& Connection() override { return *connection_; }
     bool Process() override;
@@ -37,22 +40,15 @@ class Fcitx5Client final : public BusMethodClient {
     void TakePreedit(sd_bus_message* message);
     void TakePanel(sd_bus_message* message);
     void LoseContext();
-    bool TellContext(const char* member, const BusConnection::Arguments& arguments = {});
 
     std::unique_ptr<BusConnection> connection_;
+    BusInputContext context_;
     std::string display_;
     MethodListener& listener_;
-    // The context's object path, once made; each ask for one is numbered, and an answer to an
-    // ask made before fcitx5 last came or went is passed over.
-    std::string context_;
+    // Each ask for a context is numbered, and an answer to an ask made before fcitx5 last came or
+    // went is passed over.
     unsigned asks_ = 0;
     bool refused_ = false;
-    bool silent_ = false;
-    bool focused_ = false;
-    struct Rect {
-        int x, y, width, height;
-    };
-    std::optional<Rect> cursor_;
 };
 
 }  // namespace platform

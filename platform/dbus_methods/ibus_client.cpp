@@ -1,7 +1,6 @@
 #include "platform/dbus_methods/ibus_client.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "platform/text/character_bytes.h"
@@ -23,10 +22,6 @@ constexpr std::uint32_t kReleaseMask = 1u << 30;
 // ibus numbers the keys from the keyboard's own numbers, 8 below the window system's.
 constexpr std::uint32_t kKeycodeOffset = 8;
 
-bool IsMember(sd_bus_message* message, const char* member) {
-    return sd_bus_message_is_signal(message, kContextInterface, member) > 0;
-}
-
 }  // namespace
 
 std::unique_ptr<IbusClient> IbusClient::Connect(const std::string& address,
@@ -43,7 +38,9 @@ std::unique_ptr<IbusClient> IbusClient::Connect(const std::string& address,
 }
 
 IbusClient::IbusClient(std::unique_ptr<BusConnection> connection, MethodListener& listener)
-    : connection_(std::move(connection)), listener_(listener) {
+    : connection_(std::move(connection)),
+      context_(*connection_, kService, kContextInterface, "SetCursorLocation"),
+      listener_(listener) {
     const bool asked =
         connection_->Listen([this](sd_bus_message* message) { Take(message); }) &&
         connection_->Call(
@@ -59,95 +56,42 @@ void IbusClient::TakeContext(sd_bus_message* reply) {
         refused_ = true;
         return;
     }
-    context_ = path;
-    TellContext("SetCapabilities", [](sd_bus_message* call) {
+    context_.Take(path, "SetCapabilities", [](sd_bus_message* call) {
         return sd_bus_message_append(call, "u", kPreeditText | kLookupTable | kFocus);
     });
-    if (focused_) {
-        TellContext("FocusIn");
-    }
-    if (cursor_) {
-        SetCursor(cursor_->x, cursor_->y, cursor_->width, cursor_->height);
-    }
-}
-
-bool IbusClient::TellContext(const char* member, const BusConnection::Arguments& arguments) {
-    return !context_.empty() &&
-           connection_->Tell(kService, context_.c_str(), kContextInterface, member, arguments);
-}
-
-void IbusClient::SetFocus(bool focused) {
-    if (focused == focused_) {
-        return;
-    }
-    focused_ = focused;
-    TellContext(focused ? "FocusIn" : "FocusOut");
-}
-
-void IbusClient::SetCursor(int x, int y, int width, int height) {
-    cursor_ = Rect{x, y, width, height};
-    TellContext("SetCursorLocation", [&](sd_bus_message* call) {
-        return sd_bus_message_append(call, "iiii", x, y, width, height);
-    });
-}
-
-void IbusClient::Reset() {
-    TellContext("Reset");
 }
 
 void IbusClient::ProcessKey(const MethodKey& key, WaitingKeys::Number number) {
     const std::uint32_t keycode = key.keycode >= kKeycodeOffset ? key.keycode - kKeycodeOffset : 0;
     const std::uint32_t state = key.state | (key.press ? 0 : kReleaseMask);
-    const bool sent =
-        IsReady() && connection_->Call(
-                         kService, context_.c_str(), kContextInterface, "ProcessKeyEvent",
-                         [&](sd_bus_message* call) {
-                             return sd_bus_message_append(call, "uuu", key.keysym, keycode, state);
-                         },
-                         [this, number](sd_bus_message* reply) {
-                             int handled = 0;
-                             const char* error = ErrorNameOf(reply);
-                             const bool answered =
-                                 error == nullptr && sd_bus_message_read(reply, "b", &handled) > 0;
-                             // A method that does not answer in time is taken as gone.
-                             silent_ = silent_ || (error != nullptr &&
-                                                   std::strcmp(error, SD_BUS_ERROR_NO_REPLY) == 0);
-                             listener_.OnKeyAnswer(number, answered && handled != 0);
-                         },
-                         kKeyAnswerPatienceUs);
-    if (!sent) {
-        listener_.OnKeyAnswer(number, false);
-    }
+    context_.ProcessKey(
+        [&](sd_bus_message* call) {
+            return sd_bus_message_append(call, "uuu", key.keysym, keycode, state);
+        },
+        number, listener_);
 }
 
 bool IbusClient::Process() {
-    return connection_->Process() && !refused_ && !silent_;
+    return connection_->Process() && !refused_ && !context_.IsSilent();
 }
 
 void IbusClient::Take(sd_bus_message* message) {
-    if (context_.empty()) {
-        return;
-    }
-    const char* path = sd_bus_message_get_path(message);
-    if (path == nullptr || context_ != path) {
-        return;
-    }
-    if (IsMember(message, "CommitText")) {
+    const auto is = [&](const char* member) { return context_.IsSignal(message, member); };
+    if (is("CommitText")) {
         if (const std::optional<IbusText> text = ReadIbusText(message)) {
             listener_.OnCommit(text->text);
         }
-    } else if (IsMember(message, "UpdatePreeditText") ||
-               IsMember(message, "UpdatePreeditTextWithMode")) {
+    } else if (is("UpdatePreeditText") || is("UpdatePreeditTextWithMode")) {
         TakePreedit(message);
-    } else if (IsMember(message, "ShowPreeditText")) {
+    } else if (is("ShowPreeditText")) {
         ShowPreedit(true);
-    } else if (IsMember(message, "HidePreeditText")) {
+    } else if (is("HidePreeditText")) {
         ShowPreedit(false);
-    } else if (IsMember(message, "UpdateLookupTable")) {
+    } else if (is("UpdateLookupTable")) {
         TakeLookupTable(message);
-    } else if (IsMember(message, "ShowLookupTable")) {
+    } else if (is("ShowLookupTable")) {
         ShowCandidates(true);
-    } else if (IsMember(message, "HideLookupTable")) {
+    } else if (is("HideLookupTable")) {
         ShowCandidates(false);
     }
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/dbus_methods/bus_input_context.h"
 #include "platform/dbus_methods/bus_method_client.h"
 #include "platform/dbus_methods/ibus_values.h"
 
@@ -17,10 +18,12 @@ class IbusClient final : public BusMethodClient {
     static std::unique_ptr<IbusClient> Connect(const std::string& address,
                                                MethodListener& listener);
 
-    bool IsReady() const override { return !context_.empty(); }
-    void SetFocus(bool focused) override;
-    void SetCursor(int x, int y, int width, int height) override;
-    void Reset() override;
+    bool IsReady() const override { return context_.IsMade(); }
+    void SetFocus(bool focused) override { context_.SetFocus(focused); }
+    void SetCursor(int x, int y, int width, int height) override {
+        context_.SetCursor(x, y, width, height);
+    }
+    void Reset() override { context_.Tell("Reset"); }
     void ProcessKey(const MethodKey& key, WaitingKeys::Number number) override;
     BusConnection& Connection() override { return *connection_; }
     bool Process() override;
@@ -33,20 +36,12 @@ class IbusClient final : public BusMethodClient {
     void TakeLookupTable(sd_bus_message* message);
     void ShowPreedit(bool visible);
     void ShowCandidates(bool visible);
-    bool TellContext(const char* member, const BusConnection::Arguments& arguments = {});
 
     std::unique_ptr<BusConnection> connection_;
+    BusInputContext context_;
     MethodListener& listener_;
-    // The context's object path, once made.
-    std::string context_;
-    // The context was refused, or a key went unanswered: the method is out of reach.
+    // The context was refused: the method is out of reach.
     bool refused_ = false;
-    bool silent_ = false;
-    bool focused_ = false;
-    struct Rect {
-        int x, y, width, height;
-    };
-    std::optional<Rect> cursor_;
     // The composition and candidates as last told, for the signals that show or hide them.
     IbusText preedit_;
     std::uint32_t preedit_cursor_ = 0;

@@ -1,5 +1,7 @@
 #include "platform/dbus_methods/ibus_values.h"
 
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -35,30 +37,9 @@ std::optional<IbusAttribute> ReadAttribute(sd_bus_message* message) {
     return attribute;
 }
 
-bool ReadAttributes(sd_bus_message* message, std::vector<IbusAttribute>* attributes) {
-    if (!EnterValue(message, kAttributeListType) ||
-        sd_bus_message_enter_container(message, 'a', "v") <= 0) {
-        return false;
-    }
-    for (;;) {
-        const int more = sd_bus_message_at_end(message, 0);
-        if (more < 0) {
-            return false;
-        }
-        if (more > 0) {
-            break;
-        }
-        const std::optional<IbusAttribute> attribute = ReadAttribute(message);
-        if (!attribute) {
-            return false;
-        }
-        attributes->push_back(*attribute);
-    }
-    return sd_bus_message_exit_container(message) >= 0 && LeaveValue(message);
-}
-
-// The texts of an array of IBusText variants.
-bool ReadTexts(sd_bus_message* message, std::vector<std::string>* texts) {
+// Reads an array of variants, each by `read_one` (which gives an optional value), onto `values`.
+template <typename ReadOne, typename Value>
+bool ReadVariants(sd_bus_message* message, ReadOne read_one, std::vector<Value>* values) {
     if (sd_bus_message_enter_container(message, 'a', "v") <= 0) {
         return false;
     }
@@ -70,13 +51,30 @@ bool ReadTexts(sd_bus_message* message, std::vector<std::string>* texts) {
         if (more > 0) {
             break;
         }
-        const std::optional<IbusText> text = ReadIbusText(message);
-        if (!text) {
+        std::optional<Value> value = read_one(message);
+        if (!value) {
             return false;
         }
-        texts->push_back(text->text);
+        values->push_back(std::move(*value));
     }
     return sd_bus_message_exit_container(message) >= 0;
+}
+
+bool ReadAttributes(sd_bus_message* message, std::vector<IbusAttribute>* attributes) {
+    return EnterValue(message, kAttributeListType) &&
+           ReadVariants(message, ReadAttribute, attributes) && LeaveValue(message);
+}
+
+// The texts of an array of IBusText variants.
+bool ReadTexts(sd_bus_message* message, std::vector<std::string>* texts) {
+    const auto read_text = [](sd_bus_message* message) -> std::optional<std::string> {
+        std::optional<IbusText> text = ReadIbusText(message);
+        if (!text) {
+            return std::nullopt;
+        }
+        return std::move(text->text);
+    };
+    return ReadVariants(message, read_text, texts);
 }
 
 }  // namespace

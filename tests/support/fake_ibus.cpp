@@ -275,6 +275,10 @@ std::string FakeIbus::Address() const {
     return "unix:path=" + state_->socket_path;
 }
 
+std::string FakeIbus::AddressFile() const {
+    return "IBUS_ADDRESS=" + Address() + "\nIBUS_DAEMON_PID=" + std::to_string(getpid()) + "\n";
+}
+
 void FakeIbus::SetAnswerer(Answerer answerer) {
     std::lock_guard lock(state_->mutex);
     state_->answerer = std::move(answerer);

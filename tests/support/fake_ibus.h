@@ -40,6 +40,9 @@ class FakeIbus {
     FakeIbus& operator=(const FakeIbus&) = delete;
 
     std::string Address() const;
+    // The daemon's address file as a running daemon writes it, naming this one (the pid, this
+    // process's).
+    std::string AddressFile() const;
     void SetAnswerer(Answerer answerer);
     void Pause(bool paused);
     // Ends every connection and listens no more.

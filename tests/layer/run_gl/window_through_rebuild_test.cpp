@@ -19,6 +19,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "tests/layer/run/window/nested_pump_fixture.h"
+#include "tests/support/environment_settings.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_window_watch.h"
 
@@ -35,27 +36,6 @@ constexpr XWindowWatch::Size kWindow{640, 480};
 unsigned long GameXWindow() {
     return test::XWindowOfSdlWindow(platform::CurrentSdlWindow());
 }
-
-// An environment variable as it was, put back at the end.
-class KeptVariable {
-  public:
-    explicit KeptVariable(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name); value != nullptr)
-            value_ = value;
-    }
-    ~KeptVariable() {
-        if (value_)
-            setenv(name_, value_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    KeptVariable(const KeptVariable&) = delete;
-    KeptVariable& operator=(const KeptVariable&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> value_;
-};
 
 class WindowThroughARebuild : public test::NestedPump {
   protected:
@@ -102,8 +82,8 @@ class WindowThroughARebuild : public test::NestedPump {
         return testing::AssertionSuccess();
     }
 
-    KeptVariable display_{"DISPLAY"};
-    KeptVariable driver_{"SDL_VIDEODRIVER"};
+    // What StartOn sets, put back at the end.
+    test::EnvironmentSettings environment_{"DISPLAY", "SDL_VIDEODRIVER"};
 };
 
 enum class Loss {

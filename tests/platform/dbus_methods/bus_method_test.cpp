@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/support/bounded_wait.h"
+#include "tests/support/environment_settings.h"
 #include "tests/support/fake_ibus.h"
 #include "tests/support/temp_tree.h"
 
@@ -37,31 +38,19 @@ class BusMethodTest : public testing::Test {
         SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
         SDL_EventState(SDL_TEXTEDITING, SDL_ENABLE);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        Set("SDL_IM_MODULE", "ibus");
-        Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
-        Set("DISPLAY", ":99");
+        environment_.Set("SDL_IM_MODULE", "ibus");
+        environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
+        environment_.Set("DISPLAY", ":99");
     }
 
     void TearDown() override {
         EndBusMethod();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
-        for (const auto& [name, value] : saved_) {
-            value ? setenv(name.c_str(), value->c_str(), 1) : unsetenv(name.c_str());
-        }
-    }
-
-    void Set(const std::string& name, const std::string& value) {
-        const char* previous = std::getenv(name.c_str());
-        saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
-        setenv(name.c_str(), value.c_str(), 1);
     }
 
     // The daemon's address file names `method`, as a daemon that runs writes it.
-    void Publish(const FakeIbus& method) {
-        tree_.write("ibus-address", "IBUS_ADDRESS=" + method.Address() +
-                                        "\nIBUS_DAEMON_PID=" + std::to_string(getpid()) + "\n");
-    }
+    void Publish(const FakeIbus& method) { tree_.write("ibus-address", method.AddressFile()); }
 
     static SDL_KeyboardEvent Key(SDL_Scancode scancode, bool down) {
         SDL_KeyboardEvent key{};
@@ -126,7 +115,7 @@ class BusMethodTest : public testing::Test {
     }
 
     test::TempTree tree_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    test::EnvironmentSettings environment_;
     std::string sent_;
 };
 

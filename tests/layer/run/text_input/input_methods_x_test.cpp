@@ -12,6 +12,7 @@
 #include <X11/keysym.h>
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,7 @@
 #include "platform/x/window/x_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/environment_settings.h"
 #include "tests/support/input_method_session.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
@@ -97,26 +99,12 @@ class InputMethodOnAnXServer : public test::LayerTest,
     void TearDown() override {
         if (layer_started_)
             LayerTest::TearDown();
-        for (const auto& [name, value] : saved_environment_) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
     }
 
     // NAME=VALUE set for the test's run; an empty value unsets NAME.
     void SetEnvironment(const std::string& entry) {
         const std::size_t equals = entry.find('=');
-        const std::string name = entry.substr(0, equals);
-        const std::string value = entry.substr(equals + 1);
-        const char* previous = std::getenv(name.c_str());
-        saved_environment_.emplace_back(
-            name, previous != nullptr ? std::optional<std::string>(previous) : std::nullopt);
-        if (value.empty())
-            unsetenv(name.c_str());
-        else
-            setenv(name.c_str(), value.c_str(), 1);
+        environment_.Set(entry.substr(0, equals), entry.substr(equals + 1));
     }
 
     static void Pump() {
@@ -177,7 +165,21 @@ class InputMethodOnAnXServer : public test::LayerTest,
             ADD_FAILURE() << "the letter composed is not taken back: " << Composition();
             return -1;
         }
+        // The composition goes before the method answers the BackSpace: a method that quit
+        // before its answer would leave the key acting as with no method, in the entry's text.
+        if (!PumpUntil([] { return platform::KeysWithBusMethod().none(); })) {
+            ADD_FAILURE() << "the method does not answer the BackSpace";
+            return -1;
+        }
         return entry;
+    }
+
+    // "namae" composed as "なまえ", then converted to "名前" by a space.
+    void ConvertTheName() {
+        ASSERT_TRUE(Type("namae"));
+        ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
+        ASSERT_TRUE(Strike(XK_space));
+        ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
     }
 
     static std::string Typed(int entry) {
@@ -208,7 +210,7 @@ class InputMethodOnAnXServer : public test::LayerTest,
     const test::TypedTextConfirmScope typing_{false};
     bool layer_started_ = false;
     Method method_ = Method::kNone;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_environment_;
+    test::EnvironmentSettings environment_;
     Display* display_ = nullptr;
     unsigned long own_ = 0;
     std::optional<test::ShownXWindow> other_;
@@ -221,10 +223,7 @@ TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTh
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true);
     ASSERT_GE(entry, 0);
-    ASSERT_TRUE(Type("namae"));
-    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
-    ASSERT_TRUE(Strike(XK_space));
-    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
+    ASSERT_NO_FATAL_FAILURE(ConvertTheName());
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == Sjis(u8"名前") && Composition().empty(); }))
         << Typed(entry);
@@ -245,10 +244,7 @@ TEST_P(InputMethodOnAnXServer, AMethodThatAnswersLateLosesNothing) {
         GTEST_SKIP() << "the methods reached over D-Bus";
     const int entry = Entry(true);
     ASSERT_GE(entry, 0);
-    ASSERT_TRUE(Type("namae"));
-    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"なまえ"); })) << Composition();
-    ASSERT_TRUE(Strike(XK_space));
-    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"名前"); })) << Composition();
+    ASSERT_NO_FATAL_FAILURE(ConvertTheName());
     ASSERT_TRUE(session_->PauseMethod(true));
     ASSERT_TRUE(Strike(XK_Return));
     const bool waited =
@@ -281,6 +277,34 @@ TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
     ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
     ASSERT_TRUE(Strike(XK_Return));
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == "abxy" + Sjis(u8"か"); })) << Typed(entry);
+}
+
+// The candidates the method hands over (ibus's lookup table, fcitx5's panel) reach the game's
+// list for the entry to draw: the word converted is among them, selected, and goes with the
+// commit.
+TEST_P(InputMethodOnAnXServer, TheCandidatesTheMethodHandsOverReachTheGame) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods that hand their candidates over";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_NO_FATAL_FAILURE(ConvertTheName());
+    ASSERT_TRUE(Strike(XK_space));
+    const auto selected = [] {
+        const std::optional<layer::ImeCandidateList>& list = layer::ime_state.candidate_list;
+        return list && list->candidates.size() > 1 && list->selection >= 0 &&
+                       list->selection < static_cast<int>(list->candidates.size())
+                   ? list->candidates[static_cast<std::size_t>(list->selection)]
+                   : std::string();
+    };
+    ASSERT_TRUE(PumpUntil([&] { return !selected().empty(); })) << "no candidate list";
+    EXPECT_EQ(selected(), Composition()) << "the candidate selected is the one composed";
+    const std::vector<std::string>& candidates = layer::ime_state.candidate_list->candidates;
+    EXPECT_NE(std::find(candidates.begin(), candidates.end(), Sjis(u8"名前")), candidates.end());
+    const std::string chosen = Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == chosen; })) << Typed(entry);
+    EXPECT_TRUE(PumpUntil([] { return !layer::ime_state.candidate_list; }))
+        << "the list goes with the commit";
 }
 
 // Twelve and twenty kana committed at once arrive whole, in order.

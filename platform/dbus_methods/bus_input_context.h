@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/dbus_methods/bus_connection.h"
+#include "platform/dbus_methods/bus_method_client.h"
+#include "platform/dbus_methods/waiting_keys.h"
+
+namespace platform {
+
+// The program's input context at a method over D-Bus: its object path once the method made it,
+// and the focus and cursor the program told, told again to a context made anew.
+class BusInputContext {
+  public:
+    // `service` and `interface` name the context's method and interface; `cursor_member` the
+    // call that tells it the text's cursor.
+    BusInputContext(BusConnection& connection, const char* service, const char* interface,
+                    const char* cursor_member);
+
+    bool IsMade() const { return !path_.empty(); }
+    // Takes the context the method made: tells it what the program asks of it (`asks`, told by
+    // `asks_member`), then the focus and cursor told so far.
+    void Take(const char* path, const char* asks_member, const BusConnection::Arguments& asks);
+    // The context went with its method. False where there was none.
+    bool Lose();
+    // Whether `message` is the context's own signal `member`.
+    bool IsSignal(sd_bus_message* message, const char* member) const;
+
+    bool Tell(const char* member, const BusConnection::Arguments& arguments = {});
+    void SetFocus(bool focused);
+    void SetCursor(int x, int y, int width, int height);
+    // Sends a key by `key`'s arguments; the method's answer, or its silence, an error or a key
+    // that could not be sent, reaches `listener` as the key given back.
+    void ProcessKey(const BusConnection::Arguments& key, WaitingKeys::Number number,
+                    MethodListener& listener);
+    // A key went unanswered for kKeyAnswerPatienceUs: the method is taken as gone.
+    bool IsSilent() const { return silent_; }
+
+  private:
+    BusConnection& connection_;
+    const char* service_;
+    const char* interface_;
+    const char* cursor_member_;
+    std::string path_;
+    bool focused_ = false;
+    struct Rect {
+        int x, y, width, height;
+    };
+    std::optional<Rect> cursor_;
+    bool silent_ = false;
+};
+
+}  // namespace platform
