@@ -3,6 +3,7 @@
 // them and nothing of the user's is read or written. The user's session bus, input method and X
 // authority are not the tests' either.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,11 @@
 #include <system_error>
 
 int main(int argc, char** argv) {
+    // Large blocks (frames, pictures, the GL driver's buffers) come from the heap and stay in it
+    // once freed: mapping fresh pages for each and unmapping them again, with the page faults and
+    // the flushes of every core's address cache that brings, cost more than the drawing itself.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
     std::string pattern = (std::filesystem::temp_directory_path() / "qvarn-test-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return 2;

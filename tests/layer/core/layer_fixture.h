@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <thread>
 
@@ -22,8 +24,11 @@
 
 namespace test {
 
-// A fake clock that keeps moving on its own, a quarter millisecond at a time, so that the
-// layer's busy waits end quickly and its sleeps cost nothing.
+// A fake clock that keeps moving on its own, at twice the pace of the real one, so that the
+// layer's busy waits end quickly and its sleeps cost nothing. It moves a millisecond of real time
+// apart, by the real time passed since its last move: a move the machine runs late loses nothing
+// (up to a bound, so that no single move leaps far ahead), and the process is not woken tens of
+// thousands of times a second, which on a loaded machine costs more than the tests' own work.
 class TickingClock {
   public:
     TickingClock() : ticker_([this] { Tick(); }) {}
@@ -40,11 +45,20 @@ class TickingClock {
     void Pause() { paused_ = true; }
 
   private:
+    static constexpr int kPace = 2;
+    static constexpr std::chrono::microseconds kPeriod{1000};
+    static constexpr std::chrono::nanoseconds kLongestMove{10'000'000};
+
     void Tick() {
+        std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
         while (!stop_) {
+            std::this_thread::sleep_for(kPeriod);
+            const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
+            const auto passed = std::min(
+                std::chrono::duration_cast<std::chrono::nanoseconds>(now - last), kLongestMove);
+            last = now;
             if (!paused_)
-                platform::AdvanceFakeClock(250'000);
-            std::this_thread::sleep_for(std::chrono::microseconds(20));
+                platform::AdvanceFakeClock(static_cast<std::uint64_t>(passed.count()) * kPace);
         }
     }
 
