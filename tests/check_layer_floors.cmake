@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 #   one floor includes only its own floor (any of its folders) and the floors below it;
 # - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/;
 # - the platform's folders, bottom to top, are text, files, system, network, audio,
-#   media_streams, fonts, then what speaks X (x/connection, x/window, x/screen, x/input_method,
+#   media_streams, fonts, then what speaks X (x/connection, x/game_window, x/screen, x/input_method,
 #   x/keys, x/message_box), message_box, dbus_methods, pixels, window, gl, display and gfx3d; a
 #   file in one
 #   includes only its own folder and those below it;
@@ -14,8 +14,8 @@ cmake_minimum_required(VERSION 3.25)
 # Each include is judged by the file the compiler finds for it (tests/source_includes.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
-set(platform_folders text files system network audio media_streams fonts x/connection x/window
-  x/screen x/input_method x/keys x/message_box message_box dbus_methods pixels window gl display
+set(platform_folders text files system network audio media_streams fonts x/connection
+  x/game_window x/screen x/input_method x/keys x/message_box message_box dbus_methods pixels window gl display
   gfx3d)
 
 # qvarn_layer_level(<path> <out>): the level of the floor <path> lies in, -1 for none.

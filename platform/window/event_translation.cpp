@@ -19,7 +19,7 @@
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_exposure.h"
 #include "platform/x/input_method/candidate_events.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

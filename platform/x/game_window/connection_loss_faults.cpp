@@ -1,7 +1,7 @@
-#include "platform/x/window/connection_loss_faults.h"
+#include "platform/x/game_window/connection_loss_faults.h"
 
 #include "platform/x/connection/x_connections.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {

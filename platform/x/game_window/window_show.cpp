@@ -1,4 +1,4 @@
-#include "platform/x/window/window_show.h"
+#include "platform/x/game_window/window_show.h"
 
 #include <poll.h>
 
@@ -6,9 +6,9 @@
 
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
-#include "platform/x/window/window_loss.h"
-#include "platform/x/window/window_show_texts.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/window_loss.h"
+#include "platform/x/game_window/window_show_texts.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

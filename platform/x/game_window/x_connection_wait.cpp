@@ -1,6 +1,6 @@
-#include "platform/x/window/x_connection_wait.h"
+#include "platform/x/game_window/x_connection_wait.h"
 
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
-#include "platform/x/window/full_screen_cover.h"
+#include "platform/x/game_window/full_screen_cover.h"
 
 #include <X11/Xatom.h>
 
 #include <cstdio>
 
-#include "platform/x/window/window_loss.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/window_loss.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

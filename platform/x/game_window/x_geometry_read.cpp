@@ -5,7 +5,7 @@
 // calls from the libraries it loads reach before Xlib's: it asks Xlib's and, when the read
 // fails, gives a window of no size at no place. The failure's error reaches the window watch's
 // handler as any other does, which takes the window as lost.
-#include "platform/x/window/x_geometry_read.h"
+#include "platform/x/game_window/x_geometry_read.h"
 
 #include <X11/Xlib.h>
 

@@ -1,4 +1,4 @@
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 #include <X11/Xproto.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/x/window/x_geometry_read.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_geometry_read.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/x/window/window_loss.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/window_loss.h"
+#include "platform/x/game_window/x_window.h"
 #include "tests/support/virtual_screen.h"
 
 namespace {
