@@ -1,4 +1,4 @@
-#include "platform/x/message_box/box_placement.h"
+#include "platform/x/box_window/box_placement.h"
 
 #include <X11/Xlib.h>
 

@@ -20,9 +20,9 @@
 #include <thread>
 
 #include "platform/system/quit_signals.h"
-#include "platform/x/message_box/message_box_layout.h"
-#include "platform/x/message_box/message_box_picture.h"
-#include "platform/x/message_box/x_message_box.h"
+#include "platform/x/box_window/message_box_layout.h"
+#include "platform/x/box_window/message_box_picture.h"
+#include "platform/x/box_window/x_message_box.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"

@@ -1,4 +1,4 @@
-#include "platform/x/message_box/x_message_box.h"
+#include "platform/x/box_window/x_message_box.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -17,9 +17,9 @@
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/x/message_box/box_placement.h"
-#include "platform/x/message_box/message_box_picture.h"
-#include "platform/x/message_box/x_message_box_texts.h"
+#include "platform/x/box_window/box_placement.h"
+#include "platform/x/box_window/message_box_picture.h"
+#include "platform/x/box_window/x_message_box_texts.h"
 
 namespace platform {
 namespace {
