@@ -18,7 +18,7 @@
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
 #include "platform/x/box_window/box_placement.h"
-#include "platform/x/box_window/message_box_picture.h"
+#include "platform/box_picture/message_box_picture.h"
 #include "platform/x/box_window/x_message_box_texts.h"
 
 namespace platform {

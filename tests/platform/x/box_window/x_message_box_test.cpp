@@ -20,8 +20,8 @@
 #include <thread>
 
 #include "platform/system/quit_signals.h"
-#include "platform/x/box_window/message_box_layout.h"
-#include "platform/x/box_window/message_box_picture.h"
+#include "platform/box_picture/message_box_layout.h"
+#include "platform/box_picture/message_box_picture.h"
 #include "platform/x/box_window/x_message_box.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"

@@ -1,4 +1,4 @@
-#include "platform/x/box_window/message_box_picture.h"
+#include "platform/box_picture/message_box_picture.h"
 
 #include <gtest/gtest.h>
 

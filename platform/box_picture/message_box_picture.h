@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/fonts/glyph_source.h"
-#include "platform/x/box_window/message_box_layout.h"
+#include "platform/box_picture/message_box_layout.h"
 
 namespace platform {
 

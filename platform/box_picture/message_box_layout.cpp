@@ -1,4 +1,4 @@
-#include "platform/x/box_window/message_box_layout.h"
+#include "platform/box_picture/message_box_layout.h"
 
 #include <algorithm>
 #include <limits>
