@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -108,7 +109,8 @@ class BusMethodService final : public MethodListener {
     std::mutex mutex_;
     bool running_ = false;
     bool stopping_ = false;
-    bool ready_ = false;
+    // Written under the lock, read without it where only a glance is wanted.
+    std::atomic<bool> ready_{false};
     bool focus_wanted_ = false;
     WaitingKeys waiting_;
     // Events taken from the keys that wait and not yet in SDL's queue.
@@ -170,6 +172,7 @@ void BusMethodService::End() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
         running_ = false;
+        ready_ = false;
     }
     Wake();
     thread_.join();
@@ -205,7 +208,7 @@ std::optional<WaitingKeys::Number> BusMethodService::KeepKey(const SDL_KeyboardE
         if (!running_) {
             return std::nullopt;
         }
-        const bool to_method = key && text_input_on && ready_ && focus_wanted_;
+        const bool to_method = key && text_input_on && ready_.load() && focus_wanted_;
         if (!to_method && waiting_.IsEmpty() && in_flight_ == 0) {
             return std::nullopt;
         }
@@ -239,8 +242,7 @@ bool BusMethodService::KeepText(WaitingKeys::Number number, const SDL_TextInputE
 }
 
 bool BusMethodService::IsReached() {
-    std::lock_guard lock(mutex_);
-    return running_ && ready_;
+    return ready_.load(std::memory_order_relaxed);
 }
 
 std::bitset<SDL_NUM_SCANCODES> BusMethodService::WithMethod() {
@@ -270,7 +272,7 @@ void BusMethodService::Run() {
         }
         {
             std::lock_guard lock(mutex_);
-            ready_ = client_ && client_->IsReady();
+            ready_ = running_ && client_ && client_->IsReady();
         }
         SendAnswered();
 

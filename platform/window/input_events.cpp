@@ -94,11 +94,13 @@ bool KeepForBusMethod(const SDL_KeyboardEvent& key) {
 // D-Bus (sent again in its place once the method answers).
 bool FollowKey(SDL_KeyboardEvent& key) {
     followed.keyboard_notice = true;
-    followed.kept_down.reset();
+    // What the method's thread sends on comes between the key events SDL makes of the window
+    // system's event and leaves alone which key the next text of SDL's goes with.
     if (IsSentByBusMethod()) {
         FollowKeyGivenBack(key);
         return true;
     }
+    followed.kept_down.reset();
     const int scancode = key.keysym.scancode;
     if (key.state != SDL_PRESSED) {
         followed.method_keys.TakeKeyUp(scancode);

@@ -44,9 +44,10 @@ void HandOverKeymap(const std::vector<int>& keys_down) {
     HandOver(event);
 }
 
-void HandOverKey(int key_number, bool pressed, unsigned long time) {
+void HandOverKey(int key_number, bool pressed, unsigned long time, _XDisplay* display) {
     XEvent event{};
     event.type = pressed ? KeyPress : KeyRelease;
+    event.xkey.display = display;
     event.xkey.keycode = static_cast<unsigned>(key_number);
     event.xkey.time = time;
     HandOver(event);
