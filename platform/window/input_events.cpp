@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/dbus_methods/bus_method.h"
+#include "platform/key_holds/focus_hold.h"
+#include "platform/key_holds/input_method_keys.h"
 #include "platform/window/events_set_aside.h"
 #include "platform/window/key_codes.h"
-#include "platform/x/input_method/input_method_keys.h"
 #include "platform/x/input_method/x_key_filter.h"
-#include "platform/x/keys/focus_hold.h"
 #include "platform/x/keys/x_focus_events.h"
 #include "platform/x/keys/x_method_key.h"
 

@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/key_holds/focus_hold.h"
 #include "platform/window/input_events.h"
 #include "platform/window/window.h"
-#include "platform/x/keys/focus_hold.h"
 #include "tests/support/x_event_hand_over.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/x/keys/focus_hold.h"
+#include "platform/key_holds/focus_hold.h"
 
 #include <SDL.h>
 

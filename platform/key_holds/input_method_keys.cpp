@@ -1,4 +1,4 @@
-#include "platform/x/input_method/input_method_keys.h"
+#include "platform/key_holds/input_method_keys.h"
 
 namespace platform {
 

@@ -15,9 +15,9 @@
 #include <random>
 #include <string>
 
+#include "platform/key_holds/input_method_keys.h"
 #include "platform/window/input_events.h"
 #include "platform/window/window.h"
-#include "platform/x/input_method/input_method_keys.h"
 #include "platform/x/input_method/x_key_filter.h"
 #include "tests/support/x_event_hand_over.h"
 
