@@ -15,8 +15,8 @@ cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
 set(platform_folders text files system network audio media_streams fonts box_picture key_holds
-  x/connection x/game_window x/screen x/input_method x/keys x/box_window message_box dbus_methods
-  pixels window gl display gfx3d)
+  method_events x/connection x/game_window x/screen x/input_method x/keys x/box_window message_box
+  dbus_methods pixels window gl display gfx3d)
 
 # qvarn_layer_level(<path> <out>): the level of the floor <path> lies in, -1 for none.
 function(qvarn_layer_level path out)

@@ -1,4 +1,4 @@
-#include "platform/x/input_method/x_preedit.h"
+#include "platform/method_events/method_composition.h"
 
 #include <algorithm>
 
@@ -6,12 +6,12 @@
 
 namespace platform {
 
-int XPreedit::Clamped(int position) const {
+int MethodComposition::Clamped(int position) const {
     return std::clamp(position, 0, static_cast<int>(text_.size()));
 }
 
-void XPreedit::Replace(int first, int length, std::u32string_view text,
-                       const std::vector<Look>& looks) {
+void MethodComposition::Replace(int first, int length, std::u32string_view text,
+                                const std::vector<Look>& looks) {
     const int from = Clamped(first);
     const int to = Clamped(from + std::max(length, 0));
     text_.replace(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from), text);
@@ -22,13 +22,13 @@ void XPreedit::Replace(int first, int length, std::u32string_view text,
     caret_ = Clamped(caret_);
 }
 
-void XPreedit::ChangeLooks(int first, const std::vector<Look>& looks) {
+void MethodComposition::ChangeLooks(int first, const std::vector<Look>& looks) {
     const std::size_t from = static_cast<std::size_t>(Clamped(first));
     const std::size_t count = std::min(looks.size(), looks_.size() - from);
     std::copy_n(looks.begin(), count, looks_.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
-int XPreedit::MoveCaret(CaretMove move, int position) {
+int MethodComposition::MoveCaret(CaretMove move, int position) {
     switch (move) {
         case CaretMove::kForward:
             caret_ = Clamped(caret_ + 1);
@@ -51,13 +51,13 @@ int XPreedit::MoveCaret(CaretMove move, int position) {
     return caret_;
 }
 
-void XPreedit::Clear() {
+void MethodComposition::Clear() {
     text_.clear();
     looks_.clear();
     caret_ = 0;
 }
 
-std::string XPreedit::Utf8() const {
+std::string MethodComposition::Utf8() const {
     std::string utf8;
     for (const char32_t c : text_) {
         AppendUtf8(utf8, c);
@@ -65,12 +65,12 @@ std::string XPreedit::Utf8() const {
     return utf8;
 }
 
-int XPreedit::SelectedStart() const {
+int MethodComposition::SelectedStart() const {
     const auto selected = std::find(looks_.begin(), looks_.end(), Look::kSelected);
     return selected == looks_.end() ? caret_ : static_cast<int>(selected - looks_.begin());
 }
 
-int XPreedit::SelectedLength() const {
+int MethodComposition::SelectedLength() const {
     const auto selected = std::find(looks_.begin(), looks_.end(), Look::kSelected);
     return static_cast<int>(std::find(selected, looks_.end(), Look::kPlain) - selected);
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/x/input_method/input_method_events.h"
+#include "platform/method_events/input_method_events.h"
 
 namespace platform {
 

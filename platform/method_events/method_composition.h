@@ -11,7 +11,7 @@ namespace platform {
 // characters, how each is shown (the part being converted reversed) and the caret. The method
 // sends changes: a run of characters replaced by others, the look of a run changed, the caret
 // moved. Its numbers come from another program: each is held to the composition's bounds.
-class XPreedit {
+class MethodComposition {
   public:
     // How the method marks a character: the part it converts is reversed or highlighted.
     enum class Look : std::uint8_t { kPlain, kSelected };

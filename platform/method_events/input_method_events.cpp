@@ -1,10 +1,10 @@
-#include "platform/x/input_method/input_method_events.h"
+#include "platform/method_events/input_method_events.h"
 
 #include <SDL.h>
 
 #include <string>
 
-#include "platform/x/input_method/candidate_events.h"
+#include "platform/method_events/candidate_events.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/x/input_method/candidate_events.h"
+#include "platform/method_events/candidate_events.h"
 
 #include <algorithm>
 #include <cstdint>
