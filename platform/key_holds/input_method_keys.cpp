@@ -2,7 +2,7 @@
 
 namespace platform {
 
-void InputMethodKeys::TakeKeyDownTaken(const SDL_KeyboardEvent& down, unsigned key_number,
+void InputMethodKeys::KeepKeyDownTaken(const SDL_KeyboardEvent& down, unsigned key_number,
                                        unsigned long time) {
     if (IsScancode(down.keysym.scancode)) {
         with_method_[down.keysym.scancode] = true;
@@ -10,9 +10,9 @@ void InputMethodKeys::TakeKeyDownTaken(const SDL_KeyboardEvent& down, unsigned k
     kept_ = Kept{down, key_number, time, false};
 }
 
-std::optional<InputMethodKeys::GivenBack> InputMethodKeys::TakeGivenBack(unsigned key_number,
-                                                                         unsigned long time,
-                                                                         bool sdl_sends_own) {
+std::optional<InputMethodKeys::GivenBack> InputMethodKeys::RemoveGivenBack(unsigned key_number,
+                                                                           unsigned long time,
+                                                                           bool sdl_sends_own) {
     if (sdl_sends_own || !kept_ || kept_->key_number != key_number || kept_->time != time) {
         return std::nullopt;
     }
@@ -29,7 +29,7 @@ std::optional<InputMethodKeys::GivenBack> InputMethodKeys::TakeGivenBack(unsigne
     return given;
 }
 
-bool InputMethodKeys::TakeOwnKeyDown(int scancode) {
+bool InputMethodKeys::RemoveFromMethod(int scancode) {
     if (!IsScancode(scancode) || !with_method_[scancode]) {
         return false;
     }

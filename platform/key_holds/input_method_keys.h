@@ -15,8 +15,9 @@ namespace platform {
 // since its state holds the key down already, which is then a press.
 class InputMethodKeys {
   public:
-    // SDL's key-down of a key event the method took (the window system's key number and time).
-    void TakeKeyDownTaken(const SDL_KeyboardEvent& down, unsigned key_number, unsigned long time);
+    // Keeps out SDL's key-down of a key event the method took (the window system's key number and
+    // time) until the method gives the key back.
+    void KeepKeyDownTaken(const SDL_KeyboardEvent& down, unsigned key_number, unsigned long time);
     // What to send again of a key the method gives back: its key-down, and its key-up where the
     // key was let go before the method gave it back (SDL sent that key-up already, and sends
     // none again).
@@ -25,11 +26,13 @@ class InputMethodKeys {
         bool let_go;
     };
     // The window system's press of a key the method did not take, and whether SDL sends a
-    // key-down of it: the key-down kept out to send again in its place, where SDL sends none.
-    std::optional<GivenBack> TakeGivenBack(unsigned key_number, unsigned long time,
-                                           bool sdl_sends_own);
-    // SDL's key-down of a key the method did not take: true where it is the key given back.
-    bool TakeOwnKeyDown(int scancode);
+    // key-down of it: where it is the key kept out and SDL sends none, that key-down is removed
+    // from keeping and answered, to send again in its place.
+    std::optional<GivenBack> RemoveGivenBack(unsigned key_number, unsigned long time,
+                                             bool sdl_sends_own);
+    // SDL's key-down of a key the method did not take: the key is no longer the method's; true
+    // where it was (the key given back).
+    bool RemoveFromMethod(int scancode);
     void TakeKeyUp(int scancode);
 
     bool IsWithMethod(int scancode) const;

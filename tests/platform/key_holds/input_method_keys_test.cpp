@@ -35,34 +35,34 @@ SDL_KeyboardEvent KeyDownOf(SDL_Scancode scancode) {
 
 TEST(InputMethodKeys, AKeyTakenIsKeptOutUntilGivenBackAsTheKeyEventTheMethodTookLast) {
     InputMethodKeys keys;
-    keys.TakeKeyDownTaken(KeyDownOf(SDL_SCANCODE_Z), 52, 100);
+    keys.KeepKeyDownTaken(KeyDownOf(SDL_SCANCODE_Z), 52, 100);
     EXPECT_TRUE(keys.IsWithMethod(SDL_SCANCODE_Z));
-    EXPECT_FALSE(keys.TakeGivenBack(52, 99, false)) << "another press of the key";
-    EXPECT_FALSE(keys.TakeGivenBack(52, 100, true)) << "SDL sends its own key-down";
+    EXPECT_FALSE(keys.RemoveGivenBack(52, 99, false)) << "another press of the key";
+    EXPECT_FALSE(keys.RemoveGivenBack(52, 100, true)) << "SDL sends its own key-down";
     EXPECT_TRUE(keys.IsWithMethod(SDL_SCANCODE_Z));
-    EXPECT_TRUE(keys.TakeOwnKeyDown(SDL_SCANCODE_Z)) << "SDL's own key-down is a press";
+    EXPECT_TRUE(keys.RemoveFromMethod(SDL_SCANCODE_Z)) << "SDL's own key-down is a press";
     EXPECT_FALSE(keys.IsWithMethod(SDL_SCANCODE_Z));
-    EXPECT_FALSE(keys.TakeOwnKeyDown(SDL_SCANCODE_Z));
+    EXPECT_FALSE(keys.RemoveFromMethod(SDL_SCANCODE_Z));
 
-    keys.TakeKeyDownTaken(KeyDownOf(SDL_SCANCODE_RETURN), 36, 200);
-    const auto given = keys.TakeGivenBack(36, 200, false);
+    keys.KeepKeyDownTaken(KeyDownOf(SDL_SCANCODE_RETURN), 36, 200);
+    const auto given = keys.RemoveGivenBack(36, 200, false);
     ASSERT_TRUE(given);
     EXPECT_EQ(given->down.keysym.scancode, SDL_SCANCODE_RETURN);
     EXPECT_FALSE(given->let_go);
     EXPECT_FALSE(keys.IsWithMethod(SDL_SCANCODE_RETURN));
-    EXPECT_FALSE(keys.TakeGivenBack(36, 200, false)) << "given back once";
+    EXPECT_FALSE(keys.RemoveGivenBack(36, 200, false)) << "given back once";
 
-    keys.TakeKeyDownTaken(KeyDownOf(SDL_SCANCODE_DOWN), 116, 300);
+    keys.KeepKeyDownTaken(KeyDownOf(SDL_SCANCODE_DOWN), 116, 300);
     keys.TakeKeyUp(SDL_SCANCODE_DOWN);
     EXPECT_FALSE(keys.IsWithMethod(SDL_SCANCODE_DOWN)) << "let go";
-    const auto late = keys.TakeGivenBack(116, 300, false);
+    const auto late = keys.RemoveGivenBack(116, 300, false);
     ASSERT_TRUE(late);
     EXPECT_TRUE(late->let_go) << "given back after it was let go";
 
-    keys.TakeKeyDownTaken(KeyDownOf(SDL_SCANCODE_Z), 52, 400);
+    keys.KeepKeyDownTaken(KeyDownOf(SDL_SCANCODE_Z), 52, 400);
     keys.Clear();
     EXPECT_FALSE(keys.IsWithMethod(SDL_SCANCODE_Z));
-    EXPECT_FALSE(keys.TakeGivenBack(52, 400, false));
+    EXPECT_FALSE(keys.RemoveGivenBack(52, 400, false));
 }
 
 struct Key {
