@@ -4,7 +4,8 @@
 
 namespace platform {
 
-// The 32-byte pixel-format record of the surface stand-in, in the order the layer fills it.
+// The 32-byte pixel-format record of the surface stand-in, in the order the layer fills it; the
+// type keeps the name the layer's callers know the record by.
 struct DdPixelFormat {
     std::uint32_t size = 0;
     std::uint32_t flags = 0;
@@ -19,7 +20,7 @@ static_assert(sizeof(DdPixelFormat) == 32);
 
 // `flags` bits: the masks describe an RGB layout; a FourCC code, 8-bit palette indices or depth
 // values stand in place of colours.
-constexpr std::uint32_t kDdPixelFormatRgb = 0x40;
+constexpr std::uint32_t kPixelFormatRgb = 0x40;
 constexpr std::uint32_t kPixelFormatFourCc = 0x4;
 constexpr std::uint32_t kPixelFormatPalette8 = 0x20;
 constexpr std::uint32_t kPixelFormatZBuffer = 0x400;
