@@ -138,7 +138,8 @@ test-batch-lifetime: test-deps
 # X server of their own.
 test-focus-changes: build
 	scripts/configure build-asan $(WERROR) -DQVARN_SANITIZE=address -DQVARN_BENCH=OFF
-	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl test_platform_x
+	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl test_platform \
+	  test_platform_x
 	for player in $(BUILD)/qvarn-player build-asan/qvarn-player; do \
 	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_FULL_SCREEN_RETURN_RUNS=12 QVARN_PLAYER=$$player \
 	    QVARN_XVFB=$$(command -v Xvfb) QVARN_IMPORT=$$(command -v import) \
@@ -150,9 +151,11 @@ test-focus-changes: build
 	done
 	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	  build-asan/tests/test_layer_run_gl --gtest_filter='NestedPump.*'
-	QVARN_FOCUS_HOLD_RUNS=2000 QVARN_XVFB=$$(command -v Xvfb) SDL_VIDEODRIVER=dummy \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
-	  build-asan/tests/test_platform_x --gtest_filter='FocusHold*'
+	for tests in test_platform test_platform_x; do \
+	  QVARN_FOCUS_HOLD_RUNS=2000 QVARN_XVFB=$$(command -v Xvfb) SDL_VIDEODRIVER=dummy \
+	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
+	    build-asan/tests/$$tests --gtest_filter='FocusHold*' || exit 1; \
+	done
 
 FUZZ_SECONDS ?= 600
 fuzz: test-deps

@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 # Fails when the map of the house (docs/ARCHITECTURE.md) and the source folders disagree: every
 # folder under platform/, layer/, game/ and tools/ that holds a source file has a line of its own,
-# written "- `folder/` ...", and every folder such a line names exists.
+# written "- `folder/` ...", every folder such a line names exists, and so does every file the map
+# names.
 #
 # It also holds the map's calls up to the headers the game includes of the layer, as the compiler
 # reads them: the entry header layer/core/layer_api.h and every header of the layer it reaches,
@@ -38,6 +39,32 @@ foreach(folder IN LISTS mapped)
   if(NOT IS_DIRECTORY ${SOURCE_DIR}/${folder})
     list(APPEND offenders "docs/ARCHITECTURE.md names ${folder}/, which is gone")
   endif()
+endforeach()
+
+# Every file the map names is there: a path from the top of the tree anywhere in it (one inside a
+# longer path, such as the build's, is let be), and a bare file name in a folder's line, in that
+# folder.
+set(tops platform|layer|game|tools|tests|bench|scripts|docs|cmake)
+set(file_name "[A-Za-z0-9_.-]*[A-Za-z0-9_]\\.[a-z]+")
+file(READ ${map} text)
+string(REGEX MATCHALL "(^|[^A-Za-z0-9_./-])(${tops})/[A-Za-z0-9_./-]*[A-Za-z0-9_]\\.[a-z]+" paths
+  "${text}")
+foreach(path IN LISTS paths)
+  string(REGEX REPLACE "^[^a-z]" "" path "${path}")
+  if(NOT EXISTS ${SOURCE_DIR}/${path})
+    list(APPEND offenders "docs/ARCHITECTURE.md names ${path}, which is gone")
+  endif()
+endforeach()
+foreach(line IN LISTS lines)
+  string(REGEX MATCH "^- `([a-z0-9_/]+)/`" match "${line}")
+  set(folder ${CMAKE_MATCH_1})
+  string(REGEX MATCHALL "`${file_name}`" names "${line}")
+  foreach(name IN LISTS names)
+    string(REPLACE "`" "" name "${name}")
+    if(NOT EXISTS ${SOURCE_DIR}/${folder}/${name})
+      list(APPEND offenders "docs/ARCHITECTURE.md names ${name} in ${folder}/, which is gone")
+    endif()
+  endforeach()
 endforeach()
 
 # The calls up, and the functions of the game handed any other way, as the compiler reads the

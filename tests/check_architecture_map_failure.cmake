@@ -1,6 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
-# Runs the map check on a tree whose map misses a folder and calls up, and names a folder and a
-# call up that are gone: it must fail and name each, and nothing that is in its place. The calls
+# Runs the map check on a tree whose map misses a folder and calls up, and names a folder, files
+# (by path, and bare in their folder's line) and a call up that are gone: it must fail and name
+# each, and nothing that is in its place (nor a path inside the build's). The calls
 # up it misses go by any name: in the entry header and in the layer headers it includes (with
 # quotes or angle brackets), a CallUp taken directly, through an alias, through a struct and by a
 # template entry, and a variable that holds one. A function handed in a way that says neither
@@ -116,7 +117,8 @@ file(WRITE ${WORK}/layer/core/window/drivers.h
 file(WRITE ${WORK}/docs/ARCHITECTURE.md "Calls up:
 - `layer::InstallGraphRestoreHandler`: the graph-restore handler.
 - `layer::InstallGoneHandler`: a handler that was.
-- `game/map/view/` the view
+- `game/map/view/` the view (`map_view.cpp`; its tiles, `tile_view.cpp`), read beside
+  game/map/tiles/tile_set.h and game/map/tiles/tile_sheet.h (the build writes build/tests/list.txt)
 - `game/map/gone/` a folder that was
 - `layer/core/` the base floor
 - `layer/core/window/` the window
@@ -135,6 +137,8 @@ qvarn_expect_check_failure("a map that misses a folder and calls up"
   "does not name layer::InstallAnyHandler, a call up"
   "does not name layer::SetLateHandler, a call up"
   "names layer::InstallGoneHandler, which is no call up"
+  "names tile_view.cpp in game/map/view/, which is gone"
+  "names game/map/tiles/tile_sheet.h, which is gone"
   "layer/core/layer_api.h:11 ${unmarked} layer::InstallQuitHook\\(void \\(\\*hook\\)\\(\\)\\)"
   "layer/core/layer_api.h:12 ${unmarked} layer::InstallFrameHook\\(void frame_hook\\(int\\)\\)"
   "layer/core/layer_api.h:13 ${unmarked} layer::SetWrapFilter\\(int\\(int\\)\\)"
@@ -148,7 +152,7 @@ qvarn_expect_check_failure("a map that misses a folder and calls up"
   "layer/core/hooks.h:39 ${unmarked} layer::SetSampleSource\\(SampleSource<2>\\* source\\)"
   "layer/core/hooks.h:42 ${unmarked} FrameSink\\* first"
   "layer/core/late_hooks.h:4 ${unmarked} layer::SetLateHook\\(void \\(\\*late_hook\\)\\(\\)\\)"
-  KEEPS "game/map/view/" "tools/ " "layer/core/ has" "names layer/core/" "InstallGraphRestoreHandler"
+  KEEPS "game/map/view/ " "tools/ " "map_view.cpp" "tile_set.h" "list.txt" "layer/core/ has" "names layer/core/" "InstallGraphRestoreHandler"
   "InstallCommentHook" "ListFolder" "WriteWholeFile" "GetInstalledFontNames" "LoadImage" "CountInto"
   "ReadName" "InstallAnyHandler\\(" "drivers.h" "SetWindowProcedure" "call_marks.h" "SetClock"
   "int count"

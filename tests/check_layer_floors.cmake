@@ -4,8 +4,8 @@ cmake_minimum_required(VERSION 3.25)
 #   one floor includes only its own floor (any of its folders) and the floors below it;
 # - nothing in layer/ includes game/, and nothing in platform/ includes layer/ or game/;
 # - the platform's folders, bottom to top, are text, files, system, network, audio,
-#   media_streams, fonts, then what speaks X (x/connection, x/window, x/screen, x/input_method,
-#   x/keys, x/message_box), message_box, dbus_methods, pixels, window, gl, display and gfx3d; a
+#   media_streams, fonts, then what speaks X (x/connection, x/game_window, x/screen, x/input_method,
+#   x/keys, x/box_window), message_box, dbus_methods, pixels, window, gl, display and gfx3d; a
 #   file in one
 #   includes only its own folder and those below it;
 # - nothing in layer/ or platform/ includes a file of the source tree outside the player's
@@ -14,9 +14,9 @@ cmake_minimum_required(VERSION 3.25)
 # Each include is judged by the file the compiler finds for it (tests/source_includes.cmake).
 include(${CMAKE_CURRENT_LIST_DIR}/source_includes.cmake)
 set(layer_floors core softrender media graphics run)
-set(platform_folders text files system network audio media_streams fonts x/connection x/window
-  x/screen x/input_method x/keys x/message_box message_box dbus_methods pixels window gl display
-  gfx3d)
+set(platform_folders text files system network audio media_streams fonts box_picture key_holds
+  method_events x/connection x/game_window x/screen x/input_method x/keys x/box_window message_box
+  dbus_methods pixels window gl display gfx3d)
 
 # qvarn_layer_level(<path> <out>): the level of the floor <path> lies in, -1 for none.
 function(qvarn_layer_level path out)

@@ -64,7 +64,7 @@ set(up_includes
   "tests/support/helper.h"
   "layer/media/fonts/fragment.inc" "#include \"${text_input}\"" ${text_input}
   "platform/text/encoding.cpp" "#include \"platform/files/names.h\"" "platform/files/names.h"
-  "platform/x/window/x_window.cpp" "#include \"platform/window/window.h\""
+  "platform/x/game_window/x_window.cpp" "#include \"platform/window/window.h\""
   "platform/window/window.h"
   "platform/x/input_method/keys.cpp" "#include \"../keys/focus.h\"" "platform/x/keys/focus.h"
   "platform/window/exposure.cpp" "#include \"platform/display/presenter.h\""

@@ -6,7 +6,7 @@ file(REMOVE_RECURSE ${WORK})
 set(strays platform/stray.cpp layer/core/stray.h layer/media/stray.texts layer/run/stray.cpp
   game/map/stray.cpp game/interpreter/stray.h tools/lib/stray.cpp layer/core/files/deeper/stray.cpp
   layer/graphics/text_drawing/deeper/stray.cpp layer/softrender/stray.h
-  game/save/deeper/deepest/stray.cpp platform/x/stray.h platform/x/window/deeper/stray.cpp)
+  game/save/deeper/deepest/stray.cpp platform/x/stray.h platform/x/game_window/deeper/stray.cpp)
 foreach(stray IN LISTS strays)
   file(WRITE ${WORK}/${stray} "")
 endforeach()

@@ -25,9 +25,9 @@
 #include "platform/dbus_methods/fcitx5_client.h"
 #include "platform/dbus_methods/ibus_client.h"
 #include "platform/dbus_methods/method_environment.h"
+#include "platform/method_events/input_method_events.h"
 #include "platform/system/machine_id.h"
 #include "platform/x/connection/x_published_bus.h"
-#include "platform/x/input_method/input_method_events.h"
 
 namespace platform {
 namespace {

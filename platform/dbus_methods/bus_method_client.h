@@ -5,7 +5,7 @@
 
 #include "platform/dbus_methods/bus_connection.h"
 #include "platform/dbus_methods/waiting_keys.h"
-#include "platform/x/input_method/input_method_events.h"
+#include "platform/method_events/input_method_events.h"
 #include "platform/x/keys/x_method_key.h"
 
 namespace platform {

@@ -5,7 +5,7 @@
 #include "platform/display/presenter.h"
 #include "platform/gl/gl_context.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 

@@ -35,7 +35,7 @@ struct ForcedFormatRow {
     DdPixelFormat format;
 };
 
-constexpr std::uint32_t kRgb = kDdPixelFormatRgb;
+constexpr std::uint32_t kRgb = kPixelFormatRgb;
 
 const ForcedFormatRow kForcedFormats[] = {
     {ForcedDisplayFormat::kR5G6B5, {32, kRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0}},

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace platform {
 

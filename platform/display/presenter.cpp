@@ -16,7 +16,7 @@
 #include "platform/gl/gl_surface.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_exposure.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {

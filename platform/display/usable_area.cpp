@@ -9,7 +9,7 @@
 
 #include "platform/window/sdl_main_window.h"
 #include "platform/x/screen/monitors.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

@@ -41,7 +41,7 @@ struct DeviceDescription {
     int max_simultaneous_textures = 0;
 };
 
-// Pixel-format flags a device reports beside kDdPixelFormatRgb.
+// Pixel-format flags a device reports beside kPixelFormatRgb.
 enum DevicePixelFormatFlags : std::uint32_t {
     kPixelFormatAlphaPixels = 0x1,
     kPixelFormatAlphaOnly = 0x2,

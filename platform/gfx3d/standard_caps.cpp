@@ -5,8 +5,8 @@ namespace {
 
 constexpr int kMaxTextureSide = 1024;
 constexpr int kStages = 8;
-constexpr std::uint32_t kRgb = kDdPixelFormatRgb;
-constexpr std::uint32_t kRgbAlpha = kDdPixelFormatRgb | kPixelFormatAlphaPixels;
+constexpr std::uint32_t kRgb = kPixelFormatRgb;
+constexpr std::uint32_t kRgbAlpha = kPixelFormatRgb | kPixelFormatAlphaPixels;
 
 DeviceDescription Device(DeviceKind kind) {
     DeviceDescription device;

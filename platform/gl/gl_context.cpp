@@ -20,8 +20,8 @@
 #include "platform/gl/gl_reset_status.h"
 #include "platform/system/end_handlers.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x/window/connection_loss_faults.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/connection_loss_faults.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {
@@ -110,7 +110,7 @@ void KeepGlDriverLoaded() {
 
 // No context is made for a window known lost. SDL reads the window's visual to make one: for a
 // window another client destroys meanwhile the read gives the screen's default visual
-// (platform/x/window/x_attributes_read.cpp), and making the context current on the destroyed
+// (platform/x/game_window/x_attributes_read.cpp), and making the context current on the destroyed
 // window fails. Null when the window is lost.
 SDL_GLContext CreateContextIfThere(SDL_Window* window) {
     return ConfirmWindowThere() ? CreateContextWithResetNotification(window) : nullptr;

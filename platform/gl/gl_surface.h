@@ -10,8 +10,8 @@
 #include <cstdint>
 
 #include "platform/gl/gl_formats.h"
-#include "platform/pixels/dd_pixel_format.h"
 #include "platform/pixels/display_rect.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace platform {
 

@@ -14,8 +14,8 @@
 #include "platform/text/terminal_text.h"
 #include "platform/text/text_encoding.h"
 #include "platform/text/visible_text.h"
-#include "platform/x/message_box/x_message_box.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/box_window/x_message_box.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/method_events/candidate_events.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/input_events.h"
@@ -18,8 +19,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window_exposure.h"
-#include "platform/x/input_method/candidate_events.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace platform {
 namespace {

@@ -10,8 +10,8 @@
 #include "platform/system/wakeup.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x/window/window_loss.h"
-#include "platform/x/window/x_connection_wait.h"
+#include "platform/x/game_window/window_loss.h"
+#include "platform/x/game_window/x_connection_wait.h"
 
 namespace platform {
 namespace {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/dbus_methods/bus_method.h"
+#include "platform/key_holds/focus_hold.h"
+#include "platform/key_holds/input_method_keys.h"
 #include "platform/window/events_set_aside.h"
 #include "platform/window/key_codes.h"
-#include "platform/x/input_method/input_method_keys.h"
 #include "platform/x/input_method/x_key_filter.h"
-#include "platform/x/keys/focus_hold.h"
 #include "platform/x/keys/x_focus_events.h"
 #include "platform/x/keys/x_method_key.h"
 
@@ -105,9 +105,9 @@ bool FollowKey(SDL_KeyboardEvent& key) {
     if (key.state != SDL_PRESSED) {
         followed.method_keys.TakeKeyUp(scancode);
     } else if (const std::optional<WindowSystemKey> taken = KeyTakenNow()) {
-        followed.method_keys.TakeKeyDownTaken(key, taken->key_number, taken->time);
+        followed.method_keys.KeepKeyDownTaken(key, taken->key_number, taken->time);
         return false;
-    } else if (followed.method_keys.TakeOwnKeyDown(scancode)) {
+    } else if (followed.method_keys.RemoveFromMethod(scancode)) {
         key.repeat = 0;
     }
     if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
@@ -193,8 +193,8 @@ std::optional<InputMethodKeys::GivenBack> FollowWindowSystemEvent(const SDL_SysW
     if (!press) {
         return std::nullopt;
     }
-    return followed.method_keys.TakeGivenBack(press->key_number, press->time,
-                                              SdlSendsOwnKeyDown(*press));
+    return followed.method_keys.RemoveGivenBack(press->key_number, press->time,
+                                                SdlSendsOwnKeyDown(*press));
 }
 
 // Sends again the key-down of a key the input method gave back (and its key-up where the key was

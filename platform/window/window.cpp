@@ -16,10 +16,10 @@
 #include "platform/window/window_icon.h"
 #include "platform/window/window_refusal.h"
 #include "platform/x/input_method/x_input_context.h"
-#include "platform/x/window/connection_loss_faults.h"
-#include "platform/x/window/full_screen_cover.h"
-#include "platform/x/window/window_loss.h"
-#include "platform/x/window/window_show.h"
+#include "platform/x/game_window/connection_loss_faults.h"
+#include "platform/x/game_window/full_screen_cover.h"
+#include "platform/x/game_window/window_loss.h"
+#include "platform/x/game_window/window_show.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;

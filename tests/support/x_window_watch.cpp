@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace test {
 namespace {

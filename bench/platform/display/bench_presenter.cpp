@@ -18,7 +18,7 @@ void BM_PresentFullFrame(benchmark::State& state) {
         return;
     }
     platform::ConfigureRetainedFrame(
-        640, 480, {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0});
+        640, 480, {32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0});
     platform::RetainedFrame& frame = platform::GetRetainedFrame();
     for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
         frame.pixels[i] = static_cast<std::uint8_t>(i * 7);

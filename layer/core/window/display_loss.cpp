@@ -6,7 +6,7 @@
 #include "layer/core/lifecycle/fatal_stop.h"
 #include "layer/core/routines/text_format.h"
 #include "layer/core/window/window_texts.h"
-#include "platform/x/window/window_loss.h"
+#include "platform/x/game_window/window_loss.h"
 
 namespace layer {
 namespace {

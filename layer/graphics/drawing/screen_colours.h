@@ -6,7 +6,7 @@
 
 #include "layer/core/routines/rect.h"
 #include "layer/softrender/pixels/pixel_format.h"
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace layer {
 

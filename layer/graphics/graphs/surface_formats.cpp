@@ -59,7 +59,7 @@ int FillRgbPixelFormat(platform::DdPixelFormat* format, int bit_count, std::uint
                        std::uint32_t alpha_mask) {
     *format = platform::DdPixelFormat{};
     format->size = sizeof(platform::DdPixelFormat);
-    format->flags = platform::kDdPixelFormatRgb;
+    format->flags = platform::kPixelFormatRgb;
     format->rgb_bit_count = static_cast<std::uint32_t>(bit_count);
     format->red_mask = red_mask;
     format->green_mask = green_mask;

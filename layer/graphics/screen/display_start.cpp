@@ -41,8 +41,8 @@ constexpr std::uint32_t FourCc(char a, char b, char c, char d) {
 const OverlayFormatRow kOverlayFormatTable[] = {
     {" UYVY", {32, platform::kPixelFormatFourCc, FourCc('U', 'Y', 'V', 'Y'), 0, 0, 0, 0, 0}},
     {" YUY2", {32, platform::kPixelFormatFourCc, FourCc('Y', 'U', 'Y', '2'), 0, 0, 0, 0, 0}},
-    {" 16-bit RGB 5:5:5 ", {32, platform::kDdPixelFormatRgb, 0, 16, 0x7C00, 0x03E0, 0x001F, 0}},
-    {" 16-bit RGB 5:6:5 ", {32, platform::kDdPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0}},
+    {" 16-bit RGB 5:5:5 ", {32, platform::kPixelFormatRgb, 0, 16, 0x7C00, 0x03E0, 0x001F, 0}},
+    {" 16-bit RGB 5:6:5 ", {32, platform::kPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0}},
 };
 
 // The display stand-in reads the client area from the window code's own record of it.

@@ -8,7 +8,7 @@
 
 #include "layer/core/layer_api.h"
 #include "layer/core/routines/rect.h"
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace platform {
 struct Window;

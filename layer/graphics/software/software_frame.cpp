@@ -14,7 +14,7 @@ namespace layer {
 namespace {
 
 constexpr platform::DdPixelFormat kWindowFormat{
-    32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
+    32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0x00FF00, 0x0000FF, 0};
 constexpr int kWindowColourType = 1;
 
 // The frame follows the client area's size.

@@ -154,7 +154,7 @@ bool CreateFrameCopy(MovieStreams* streams) {
     const platform::SampleFormat& sample = streams->sample->format();
     platform::DdPixelFormat surface;
     surface.size = sizeof(platform::DdPixelFormat);
-    surface.flags = platform::kDdPixelFormatRgb;
+    surface.flags = platform::kPixelFormatRgb;
     surface.rgb_bit_count = static_cast<std::uint32_t>(sample.bits_per_pixel);
     surface.red_mask = sample.red_mask;
     surface.green_mask = sample.green_mask;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "layer/softrender/pixels/pixel_format.h"
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace platform {
 struct DisplayObject;

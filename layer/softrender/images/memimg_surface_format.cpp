@@ -10,7 +10,7 @@ namespace {
 platform::DdPixelFormat SurfaceFormatOf(const PixelFormat& format) {
     platform::DdPixelFormat record;
     record.size = sizeof(platform::DdPixelFormat);
-    record.flags = platform::kDdPixelFormatRgb;
+    record.flags = platform::kPixelFormatRgb;
     record.rgb_bit_count = format.bits_per_pixel;
     record.red_mask = format.red_mask;
     record.green_mask = format.green_mask;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 
 namespace layer {
 

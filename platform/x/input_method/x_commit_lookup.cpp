@@ -10,8 +10,8 @@
 #include <atomic>
 #include <string>
 
+#include "platform/method_events/input_method_events.h"
 #include "platform/x/connection/xlib_own_function.h"
-#include "platform/x/input_method/input_method_events.h"
 #include "platform/x/input_method/x_input_context.h"
 #include "platform/x/input_method/x_method_ends.h"
 

@@ -25,11 +25,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/method_events/input_method_events.h"
+#include "platform/method_events/method_composition.h"
 #include "platform/x/connection/xlib_own_function.h"
-#include "platform/x/input_method/input_method_events.h"
 #include "platform/x/input_method/x_method_ends.h"
 #include "platform/x/input_method/x_method_return.h"
-#include "platform/x/input_method/x_preedit.h"
 
 namespace platform {
 namespace {
@@ -52,7 +52,7 @@ struct WindowContext {
     XFontSet fonts = nullptr;
     // The method's multibyte text, in the codeset of its locale, as UTF-32 of this machine.
     iconv_t to_utf32 = reinterpret_cast<iconv_t>(-1);
-    XPreedit preedit;
+    MethodComposition preedit;
     // From the method's start of a composition to its end.
     bool composing = false;
     // The spot the method was told last.
@@ -145,16 +145,17 @@ std::u32string ToUtf32(WindowContext& window, const XIMText& text) {
     return out;
 }
 
-std::vector<XPreedit::Look> LooksOf(const XIMText& text) {
-    std::vector<XPreedit::Look> looks;
+std::vector<MethodComposition::Look> LooksOf(const XIMText& text) {
+    std::vector<MethodComposition::Look> looks;
     for (int i = 0; text.feedback != nullptr && i < text.length; ++i) {
         const bool selected = (text.feedback[i] & (XIMReverse | XIMHighlight)) != 0;
-        looks.push_back(selected ? XPreedit::Look::kSelected : XPreedit::Look::kPlain);
+        looks.push_back(selected ? MethodComposition::Look::kSelected
+                                 : MethodComposition::Look::kPlain);
     }
     return looks;
 }
 
-void Send(const XPreedit& preedit) {
+void Send(const MethodComposition& preedit) {
     SendComposition(preedit.Utf8(), preedit.SelectedStart(), preedit.SelectedLength());
 }
 
@@ -189,32 +190,32 @@ void OnDraw(XIC, XPointer client, XPointer call) {
         window.preedit.Replace(draw->chg_first, draw->chg_length, ToUtf32(window, *text),
                                LooksOf(*text));
     }
-    window.preedit.MoveCaret(XPreedit::CaretMove::kTo, draw->caret);
+    window.preedit.MoveCaret(MethodComposition::CaretMove::kTo, draw->caret);
     Send(window.preedit);
 }
 
-XPreedit::CaretMove MoveOf(XIMCaretDirection direction) {
+MethodComposition::CaretMove MoveOf(XIMCaretDirection direction) {
     switch (direction) {
         case XIMForwardChar:
-            return XPreedit::CaretMove::kForward;
+            return MethodComposition::CaretMove::kForward;
         case XIMBackwardChar:
-            return XPreedit::CaretMove::kBackward;
+            return MethodComposition::CaretMove::kBackward;
         case XIMBackwardWord:
         case XIMCaretUp:
         case XIMPreviousLine:
         case XIMLineStart:
-            return XPreedit::CaretMove::kStart;
+            return MethodComposition::CaretMove::kStart;
         case XIMForwardWord:
         case XIMCaretDown:
         case XIMNextLine:
         case XIMLineEnd:
-            return XPreedit::CaretMove::kEnd;
+            return MethodComposition::CaretMove::kEnd;
         case XIMAbsolutePosition:
-            return XPreedit::CaretMove::kTo;
+            return MethodComposition::CaretMove::kTo;
         case XIMDontChange:
             break;
     }
-    return XPreedit::CaretMove::kStay;
+    return MethodComposition::CaretMove::kStay;
 }
 
 void OnCaret(XIC, XPointer client, XPointer call) {

@@ -112,11 +112,6 @@ using ContextCall = void (*)(XIC);
 using ResetContext = char* (*)(XIC);
 using CloseMethod = Status (*)(XIM);
 
-template <typename Function>
-Function Xlibs(std::atomic<Function>& found, const char* name) {
-    return platform::FoundXlibFunction(found, name);
-}
-
 }  // namespace
 
 // Each takes the context that stands in the place of the one SDL holds.
@@ -124,7 +119,7 @@ extern "C" void XSetICFocus(XIC held) {
     static std::atomic<ContextCall> found{nullptr};
     const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (!platform::IsEndedContext(context)) {
-        if (const ContextCall set = Xlibs(found, "XSetICFocus")) {
+        if (const ContextCall set = platform::FoundXlibFunction(found, "XSetICFocus")) {
             set(context);
         }
     }
@@ -134,7 +129,7 @@ extern "C" void XUnsetICFocus(XIC held) {
     static std::atomic<ContextCall> found{nullptr};
     const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (!platform::IsEndedContext(context)) {
-        if (const ContextCall unset = Xlibs(found, "XUnsetICFocus")) {
+        if (const ContextCall unset = platform::FoundXlibFunction(found, "XUnsetICFocus")) {
             unset(context);
         }
     }
@@ -146,7 +141,7 @@ extern "C" char* Xutf8ResetIC(XIC held) {
     if (platform::IsEndedContext(context)) {
         return nullptr;
     }
-    const ResetContext reset = Xlibs(found, "Xutf8ResetIC");
+    const ResetContext reset = platform::FoundXlibFunction(found, "Xutf8ResetIC");
     return reset != nullptr ? reset(context) : nullptr;
 }
 
@@ -156,6 +151,6 @@ extern "C" Status XCloseIM(XIM method) {
     if (platform::ForgetMethodReturn(method) || !platform::ForgetMethod(method)) {
         return 0;
     }
-    const CloseMethod close = Xlibs(found, "XCloseIM");
+    const CloseMethod close = platform::FoundXlibFunction(found, "XCloseIM");
     return close != nullptr ? close(method) : 0;
 }

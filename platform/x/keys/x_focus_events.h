@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "platform/key_holds/focus_hold.h"
 #include "platform/x/input_method/x_key_filter.h"
-#include "platform/x/keys/focus_hold.h"
 
 namespace platform {
 

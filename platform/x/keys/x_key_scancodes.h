@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/x/keys/focus_hold.h"
+#include "platform/key_holds/focus_hold.h"
 
 // The X display connection, as Xlib names it.
 struct _XDisplay;

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 
 namespace platform {
 namespace {

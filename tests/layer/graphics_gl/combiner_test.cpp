@@ -135,7 +135,7 @@ class Combiner : public test::GlScreens {
         description.width = 2;
         description.height = 2;
         description.format = {
-            32,       platform::kDdPixelFormatRgb | platform::kPixelFormatAlphaPixels,
+            32,       platform::kPixelFormatRgb | platform::kPixelFormatAlphaPixels,
             0,        32,
             0xFF0000, 0x00FF00,
             0x0000FF, 0xFF000000};

@@ -86,7 +86,7 @@ TEST_F(DisplayTest, WindowModeReportsTheDesktopAs32BitXrgb) {
     DisplayMode mode;
     GetDisplayMode(object, &mode);
     EXPECT_EQ(mode.bits, 32);
-    EXPECT_EQ(mode.format.flags, platform::kDdPixelFormatRgb);
+    EXPECT_EQ(mode.format.flags, platform::kPixelFormatRgb);
     EXPECT_EQ(mode.format.red_mask, 0xFF0000u);
     EXPECT_EQ(mode.format.green_mask, 0x00FF00u);
     EXPECT_EQ(mode.format.blue_mask, 0x0000FFu);
@@ -116,7 +116,7 @@ TEST_F(DisplayTest, OverlaysAndFourCcFormatsAreRefused) {
     EXPECT_NE(CreateSurface(object, description, &surface), kDisplayOk);
     description.caps = kCapsOverlay | kCapsVideoMemory;
     description.format =
-        DdPixelFormat{32, platform::kDdPixelFormatRgb, 0, 16, 0x7C00, 0x3E0, 0x1F, 0};
+        DdPixelFormat{32, platform::kPixelFormatRgb, 0, 16, 0x7C00, 0x3E0, 0x1F, 0};
     EXPECT_NE(CreateSurface(object, description, &surface), kDisplayOk);
     EXPECT_EQ(surface, nullptr);
 }
@@ -199,7 +199,7 @@ TEST_F(DisplayTest, CopiesNeedOneFormat) {
     description.caps = kCapsOffscreenPlain;
     description.width = 2;
     description.height = 2;
-    description.format = {32, platform::kDdPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
+    description.format = {32, platform::kPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0};
     DisplaySurface* sixteen = nullptr;
     ASSERT_EQ(CreateSurface(object, description, &sixteen), kDisplayOk);
     EXPECT_EQ(BltSurface(Plain(2, 2), nullptr, sixteen, nullptr, 0, 0), kDisplayUnsupported);

@@ -13,7 +13,7 @@ using platform::XrgbWriter;
 
 platform::DdPixelFormat Masks(std::uint32_t bits, std::uint32_t red, std::uint32_t green,
                               std::uint32_t blue) {
-    return {32, platform::kDdPixelFormatRgb, 0, bits, red, green, blue, 0};
+    return {32, platform::kPixelFormatRgb, 0, bits, red, green, blue, 0};
 }
 
 const platform::DdPixelFormat kFormats[] = {

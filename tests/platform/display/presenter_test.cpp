@@ -69,7 +69,7 @@ class ShownFrame {
         request.height = window_height;
         window_ = OpenWindow(request);
         ConfigureRetainedFrame(frame_width, frame_height,
-                               {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+                               {32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     }
     ShownFrame(const ShownFrame&) = delete;
     ShownFrame& operator=(const ShownFrame&) = delete;
@@ -188,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Scales, PresenterTest, testing::Values(1, 2),
                          });
 
 TEST(PresenterBits, SixteenBitSourcesAndPartsOutsideTheFrame) {
-    ConfigureRetainedFrame(4, 1,
-                           {32, platform::kDdPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0});
+    ConfigureRetainedFrame(4, 1, {32, platform::kPixelFormatRgb, 0, 16, 0xF800, 0x07E0, 0x001F, 0});
     const std::uint16_t source[2] = {0xF800, 0x001F};
     PixelBits bits;
     bits.pixels = reinterpret_cast<const std::uint8_t*>(source);
@@ -209,8 +208,7 @@ TEST(PresenterBits, SixteenBitSourcesAndPartsOutsideTheFrame) {
 // 32-bit rows in the frame's own format are copied straight, still from the first column
 // inside the frame and with X cleared as every conversion clears it.
 TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
-    ConfigureRetainedFrame(4, 1,
-                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+    ConfigureRetainedFrame(4, 1, {32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     const std::uint32_t source[3] = {0xAB123456, 0xCD654321, 0xEF000001};
     PixelBits bits;
     bits.pixels = reinterpret_cast<const std::uint8_t*>(source);
@@ -227,7 +225,7 @@ TEST(PresenterBits, ThirtyTwoBitRowsClearXAndStartAtTheClippedColumn) {
 
     // A row long enough for the copy's wide steps, from an unaligned column, with a tail.
     ConfigureRetainedFrame(16, 1,
-                           {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+                           {32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     std::uint32_t row[16];
     for (std::uint32_t i = 0; i < 16; ++i) {
         row[i] = 0x9E3779B9u * (i + 1);

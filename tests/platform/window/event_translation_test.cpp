@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/method_events/input_method_events.h"
 #include "platform/window/events_set_aside.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
-#include "platform/x/input_method/input_method_events.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/sjis.h"
 

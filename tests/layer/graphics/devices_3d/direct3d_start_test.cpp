@@ -146,7 +146,7 @@ const StartCase kStartCases[] = {
      platform::ForcedDisplayFormat::kNone, -1, layer::kNoTextureFormatText, nullptr},
     {"SixteenBitScreenTakesItsOwnFormat",
      [](test::DeviceScript* s) {
-         s->texture_formats = {{32, platform::kDdPixelFormatRgb, 0, 16, 0x7C00, 0x03E0, 0x001F, 0},
+         s->texture_formats = {{32, platform::kPixelFormatRgb, 0, 16, 0x7C00, 0x03E0, 0x001F, 0},
                                platform::StandardTextureFormats()[0]};
      },
      platform::ForcedDisplayFormat::kR5G6B5, 0, nullptr,

@@ -16,7 +16,7 @@
 #include "layer/media/media_services.h"
 #include "layer/media/movies/movie_handles.h"
 #include "platform/files/file_system.h"
-#include "platform/pixels/dd_pixel_format.h"
+#include "platform/pixels/pixel_format_record.h"
 #include "tests/layer/core/archives/qva_fixture.h"
 #include "tests/layer/core/log_capture.h"
 #include "tests/layer/media/movies/movie_frame_reading.h"

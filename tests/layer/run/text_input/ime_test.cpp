@@ -18,9 +18,9 @@
 #include "layer/run/text_input/text_input.h"
 #include "layer/run/text_input/text_input_records.h"
 #include "platform/display/presenter.h"
+#include "platform/method_events/input_method_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
-#include "platform/x/input_method/input_method_events.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
@@ -228,7 +228,7 @@ TEST_F(Ime, TheInputRectangleFollowsTheWindowScaleAndTheFramesPlace) {
     // Full screen on a desktop wider than the screen: the frame stands between bars.
     layer::window_state.window_mode = 0;
     platform::ConfigureRetainedFrame(
-        640, 480, {32, platform::kDdPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
+        640, 480, {32, platform::kPixelFormatRgb, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0});
     SDL_SetWindowSize(platform::CurrentSdlWindow(), 1000, 600);
     ASSERT_EQ(layer::DrawTextInput(50, 30, input), 0);
     EXPECT_EQ(layer::ime_state.input_rect, (layer::Rect{162, 37, 165, 57}));

@@ -31,7 +31,7 @@
 #include "platform/x/connection/x_connections.h"
 #include "platform/x/input_method/x_input_context.h"
 #include "platform/x/input_method/x_key_filter.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/environment_settings.h"

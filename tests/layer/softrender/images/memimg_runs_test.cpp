@@ -114,12 +114,12 @@ TEST(MemImgSurfaceFormatTest, RecordsFollowTheStaticFormats) {
     const platform::DdPixelFormat* screen32 = GetMemImgSurfaceFormat(1, 0, 0);
     ASSERT_NE(screen32, nullptr);
     EXPECT_EQ(screen32->size, 32u);
-    EXPECT_EQ(screen32->flags, platform::kDdPixelFormatRgb);
+    EXPECT_EQ(screen32->flags, platform::kPixelFormatRgb);
     EXPECT_EQ(screen32->rgb_bit_count, 32u);
     EXPECT_EQ(screen32->red_mask, 0xFF0000u);
     EXPECT_EQ(screen32->alpha_mask, 0u);
     const platform::DdPixelFormat* alpha16 = GetMemImgSurfaceFormat(0, 1, 0);
-    EXPECT_EQ(alpha16->flags, platform::kDdPixelFormatRgb);
+    EXPECT_EQ(alpha16->flags, platform::kPixelFormatRgb);
     EXPECT_EQ(alpha16->rgb_bit_count, 32u);
     EXPECT_EQ(alpha16->green_mask, 0x07E0u);
     EXPECT_EQ(alpha16->alpha_mask, 0xFF0000u);

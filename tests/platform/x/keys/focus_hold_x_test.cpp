@@ -23,7 +23,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
-#include "platform/x/window/x_window.h"
+#include "platform/x/game_window/x_window.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_input.h"
