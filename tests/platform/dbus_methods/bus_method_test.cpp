@@ -52,6 +52,14 @@ class BusMethodTest : public testing::Test {
     // The daemon's address file names `method`, as a daemon that runs writes it.
     void Publish(const FakeIbus& method) { tree_.write("ibus-address", method.AddressFile()); }
 
+    // `method`, answering by `answerer`, published; the program started on it and focused.
+    void StartOn(FakeIbus& method, FakeIbus::Answerer answerer) {
+        method.SetAnswerer(std::move(answerer));
+        Publish(method);
+        StartBusMethod();
+        SetBusMethodFocus(true);
+    }
+
     static SDL_KeyboardEvent Key(SDL_Scancode scancode, bool down) {
         SDL_KeyboardEvent key{};
         key.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -154,10 +162,7 @@ FakeIbus::Answer Kana(std::uint32_t keysym, bool press) {
 
 TEST_F(BusMethodTest, KeysTakenAndGivenBackReachTheQueueInOrderWithTheMethodsText) {
     FakeIbus method(tree_.root().string());
-    method.SetAnswerer(Kana);
-    Publish(method);
-    StartBusMethod();
-    SetBusMethodFocus(true);
+    StartOn(method, Kana);
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_K, XK_k, "k"));
     ASSERT_TRUE(Strike(SDL_SCANCODE_A, XK_a, "a"));
     ASSERT_TRUE(Strike(SDL_SCANCODE_RETURN, XK_Return, ""));
@@ -171,10 +176,7 @@ TEST_F(BusMethodTest, KeysTakenAndGivenBackReachTheQueueInOrderWithTheMethodsTex
 // them too; nothing is lost, doubled or read as the game's.
 TEST_F(BusMethodTest, KeysWaitForAMethodThatAnswersLate) {
     FakeIbus method(tree_.root().string());
-    method.SetAnswerer(Kana);
-    Publish(method);
-    StartBusMethod();
-    SetBusMethodFocus(true);
+    StartOn(method, Kana);
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_K, XK_k, "k"));
     ASSERT_TRUE(Strike(SDL_SCANCODE_A, XK_a, "a"));
     ASSERT_TRUE(SentBecomes("[k] -K [か] -A"));
@@ -193,10 +195,7 @@ TEST_F(BusMethodTest, KeysWaitForAMethodThatAnswersLate) {
 // on the connection given up lost.
 TEST_F(BusMethodTest, AMethodSilentPastItsPatienceGivesTheKeysBackOnce) {
     FakeIbus method(tree_.root().string());
-    method.SetAnswerer(Kana);
-    Publish(method);
-    StartBusMethod();
-    SetBusMethodFocus(true);
+    StartOn(method, Kana);
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
     ASSERT_TRUE(SentBecomes("+X 'x' -X"));
     method.Pause(true);

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,9 +30,9 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/x/connection/x_connections.h"
+#include "platform/x/game_window/x_window.h"
 #include "platform/x/input_method/x_input_context.h"
 #include "platform/x/input_method/x_key_filter.h"
-#include "platform/x/game_window/x_window.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/environment_settings.h"
@@ -174,6 +175,21 @@ class InputMethodOnAnXServer : public test::LayerTest,
         return entry;
     }
 
+    using Kana = std::pair<const char*, const char8_t*>;
+    // Each romaji composed as its kana and committed by Return, in turn: the entry holds each
+    // commit after those before it.
+    void CommitInTurn(int entry, std::span<const Kana> words) {
+        std::string expected;
+        for (const auto& [romaji, kana] : words) {
+            SCOPED_TRACE(romaji);
+            ASSERT_TRUE(Type(romaji));
+            ASSERT_TRUE(PumpUntil([&] { return Composition() == Sjis(kana); })) << Composition();
+            ASSERT_TRUE(Strike(XK_Return));
+            expected += Sjis(kana);
+            ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == expected; })) << Typed(entry);
+        }
+    }
+
     // "namae" composed as "なまえ", then converted to "名前" by a space.
     void ConvertTheName() {
         ASSERT_TRUE(Type("namae"));
@@ -313,19 +329,11 @@ TEST_P(InputMethodOnAnXServer, LongCommitsArriveWhole) {
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true);
     ASSERT_GE(entry, 0);
-    const std::pair<const char*, const char8_t*> commits[] = {
+    const Kana commits[] = {
         {"aiueokakikukekosasi", u8"あいうえおかきくけこさし"},
         {"aiueokakikukekosasisusesotatituteto", u8"あいうえおかきくけこさしすせそたちつてと"},
     };
-    std::string expected;
-    for (const auto& [romaji, kana] : commits) {
-        SCOPED_TRACE(romaji);
-        ASSERT_TRUE(Type(romaji));
-        ASSERT_TRUE(PumpUntil([&] { return Composition() == Sjis(kana); })) << Composition();
-        ASSERT_TRUE(Strike(XK_Return));
-        expected += Sjis(kana);
-        ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == expected; })) << Typed(entry);
-    }
+    ASSERT_NO_FATAL_FAILURE(CommitInTurn(entry, commits));
     EXPECT_EQ(layer::GetTextInputState(entry), 0);
 }
 
@@ -487,19 +495,11 @@ TEST_P(InputMethodOnAnXServer, TheCursorToldAsTheMethodTakesALetterStopsNoCompos
     const unsigned seed = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(seed));
     const SpotToldAsLettersGo telling(seed);
-    const std::pair<const char*, const char8_t*> words[] = {{"namae", u8"なまえ"},
-                                                            {"kana", u8"かな"},
-                                                            {"aiueo", u8"あいうえお"},
-                                                            {"sakura", u8"さくら"}};
-    std::string expected;
-    for (const auto& [romaji, kana] : words) {
-        SCOPED_TRACE(romaji);
-        ASSERT_TRUE(Type(romaji));
-        ASSERT_TRUE(PumpUntil([&] { return Composition() == Sjis(kana); })) << Composition();
-        ASSERT_TRUE(Strike(XK_Return));
-        expected += Sjis(kana);
-        ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == expected; })) << Typed(entry);
-    }
+    const Kana words[] = {{"namae", u8"なまえ"},
+                          {"kana", u8"かな"},
+                          {"aiueo", u8"あいうえお"},
+                          {"sakura", u8"さくら"}};
+    ASSERT_NO_FATAL_FAILURE(CommitInTurn(entry, words));
 }
 
 // A composition under way as the focus goes to another window and comes back: ibus and uim drop
