@@ -13,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/temp_tree.h"
 
 namespace platform {
@@ -30,16 +31,6 @@ int ListenAt(const std::string& path) {
         return -1;
     }
     return socket_fd;
-}
-
-using Setting = std::pair<std::string MethodEnvironment::*, std::string>;
-
-MethodEnvironment With(std::initializer_list<Setting> settings) {
-    MethodEnvironment environment;
-    for (const auto& [variable, value] : settings) {
-        environment.*variable = value;
-    }
-    return environment;
 }
 
 constexpr auto kDisplay = &MethodEnvironment::display;

@@ -1,4 +1,5 @@
 #include "platform/dbus_methods/bus_method_choice.h"
+#include "tests/platform/dbus_methods/method_environment_with.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,6 @@ namespace platform {
 namespace {
 
 using Kinds = std::vector<BusMethodKind>;
-using Setting = std::pair<std::string MethodEnvironment::*, const char*>;
-
-MethodEnvironment With(std::initializer_list<Setting> settings) {
-    MethodEnvironment environment;
-    for (const auto& [variable, value] : settings) {
-        environment.*variable = value;
-    }
-    return environment;
-}
-
 constexpr auto kSdl = &MethodEnvironment::sdl_im_module;
 constexpr auto kX = &MethodEnvironment::xmodifiers;
 constexpr auto kGtk = &MethodEnvironment::gtk_im_module;
