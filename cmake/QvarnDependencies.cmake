@@ -1,7 +1,8 @@
 # Every outside library the player links, gathered in one interface target.
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QVARN_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 x11 xrandr freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile theoradec libmpg123
+  sdl2 x11 xrandr xcb xcb-xfixes freetype2 fontconfig libpng zlib libjpeg ogg vorbis vorbisfile
+  theoradec libmpg123
   libsystemd)
 # OpenGL's header only: its functions are taken through SDL from the context, so that the
 # software route loads no GL library, in a build that links every library it names as well.

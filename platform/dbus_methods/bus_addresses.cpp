@@ -63,6 +63,35 @@ std::string DisplayPart(const MethodEnvironment& environment) {
     return host + "-" + number;
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "%xx" stands for the byte xx; a "%" not followed by two hex digits stands for itself.
+std::string UnescapedAddressValue(std::string_view value) {
+    std::string plain;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const int high = i + 2 < value.size() && value[i] == '%' ? HexValue(value[i + 1]) : -1;
+        const int low = high >= 0 ? HexValue(value[i + 2]) : -1;
+        if (low >= 0) {
+            plain += static_cast<char>(high * 16 + low);
+            i += 2;
+        } else {
+            plain += value[i];
+        }
+    }
+    return plain;
+}
+
 // A daemon whose process is gone left its file behind.
 bool DaemonRuns(long pid) {
     return pid > 0 && kill(static_cast<pid_t>(pid), 0) == 0;
@@ -74,7 +103,7 @@ std::optional<std::string> SessionBusAddress(
     const MethodEnvironment& environment,
     const std::function<std::optional<std::string>()>& published_on_x) {
     if (!environment.session_bus_address.empty()) {
-        return environment.session_bus_address;
+        return SocketEntriesOf(environment.session_bus_address);
     }
     if (IsAbsolute(environment.runtime_folder)) {
         const std::string socket = environment.runtime_folder + "/bus";
@@ -82,7 +111,8 @@ std::optional<std::string> SessionBusAddress(
             return "unix:path=" + EscapedAddressValue(socket);
         }
     }
-    return published_on_x ? published_on_x() : std::nullopt;
+    const std::optional<std::string> published = published_on_x ? published_on_x() : std::nullopt;
+    return published ? SocketEntriesOf(*published) : std::nullopt;
 }
 
 std::string IbusAddressFile(const MethodEnvironment& environment, const std::string& machine_id) {
@@ -99,7 +129,7 @@ std::string IbusAddressFile(const MethodEnvironment& environment, const std::str
 std::optional<std::string> IbusAddress(const MethodEnvironment& environment,
                                        const std::string& machine_id) {
     if (!environment.ibus_address.empty()) {
-        return environment.ibus_address;
+        return SocketEntriesOf(environment.ibus_address);
     }
     const std::string file = IbusAddressFile(environment, machine_id);
     if (file.empty()) {
@@ -121,7 +151,50 @@ std::optional<std::string> IbusAddress(const MethodEnvironment& environment,
     if (address.empty() || !DaemonRuns(pid)) {
         return std::nullopt;
     }
-    return address;
+    return SocketEntriesOf(address);
+}
+
+std::optional<std::string> SocketEntriesOf(const std::string& address) {
+    std::string kept;
+    std::string_view rest = address;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        if (entry.starts_with("unix:") || entry.starts_with("tcp:")) {
+            kept += kept.empty() ? "" : ";";
+            kept += entry;
+        }
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    }
+    if (kept.empty()) {
+        return std::nullopt;
+    }
+    return kept;
+}
+
+std::vector<std::string> SocketPathsOf(const std::string& address) {
+    std::vector<std::string> paths;
+    std::string_view rest = address;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find(';');
+        std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        constexpr std::string_view kUnix = "unix:";
+        if (!entry.starts_with(kUnix)) {
+            continue;
+        }
+        entry.remove_prefix(kUnix.size());
+        while (!entry.empty()) {
+            const std::size_t comma = entry.find(',');
+            const std::string_view pair = entry.substr(0, comma);
+            entry = comma == std::string_view::npos ? std::string_view() : entry.substr(comma + 1);
+            constexpr std::string_view kPath = "path=";
+            if (pair.starts_with(kPath)) {
+                paths.push_back(UnescapedAddressValue(pair.substr(kPath.size())));
+            }
+        }
+    }
+    return paths;
 }
 
 std::string EscapedAddressValue(const std::string& value) {

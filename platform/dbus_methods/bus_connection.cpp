@@ -1,5 +1,7 @@
 #include "platform/dbus_methods/bus_connection.h"
 
+#include <time.h>
+
 #include <utility>
 
 namespace platform {
@@ -117,6 +119,13 @@ pollfd BusConnection::PollEntry() const {
 std::uint64_t BusConnection::Deadline() const {
     std::uint64_t deadline = UINT64_MAX;
     return sd_bus_get_timeout(bus_, &deadline) < 0 ? UINT64_MAX : deadline;
+}
+
+std::uint64_t BusConnection::Now() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 +
+           static_cast<std::uint64_t>(now.tv_nsec) / 1'000;
 }
 
 bool BusConnection::Process() {

@@ -44,6 +44,8 @@ class BusConnection {
     // µs) by which it is to be processed whatever comes (UINT64_MAX: none).
     pollfd PollEntry() const;
     std::uint64_t Deadline() const;
+    // CLOCK_MONOTONIC now, in µs, as the deadlines are.
+    static std::uint64_t Now();
     // Processes what came, handing each message on; false once the connection is closed.
     bool Process();
 

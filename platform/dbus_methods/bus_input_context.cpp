@@ -14,6 +14,7 @@ BusInputContext::BusInputContext(BusConnection& connection, const char* service,
 void BusInputContext::Take(const char* path, const char* asks_member,
                            const BusConnection::Arguments& asks) {
     path_ = path;
+    given_keys_ = false;
     Tell(asks_member, asks);
     if (focused_) {
         Tell("FocusIn");
@@ -31,9 +32,9 @@ bool BusInputContext::Lose() {
     return true;
 }
 
-bool BusInputContext::IsSignal(sd_bus_message* message, const char* member) const {
+bool BusInputContext::IsSignalOfTyping(sd_bus_message* message, const char* member) const {
     const char* path = sd_bus_message_get_path(message);
-    return !path_.empty() && path != nullptr && path_ == path &&
+    return given_keys_ && !path_.empty() && path != nullptr && path_ == path &&
            sd_bus_message_is_signal(message, interface_, member) > 0;
 }
 
@@ -72,6 +73,7 @@ void BusInputContext::ProcessKey(const BusConnection::Arguments& key, WaitingKey
                             listener.OnKeyAnswer(number, answered && handled != 0);
                         },
                         kKeyAnswerPatienceUs);
+    given_keys_ = given_keys_ || sent;
     if (!sent) {
         listener.OnKeyAnswer(number, false);
     }

@@ -24,8 +24,11 @@ class BusInputContext {
     void Take(const char* path, const char* asks_member, const BusConnection::Arguments& asks);
     // The context went with its method. False where there was none.
     bool Lose();
-    // Whether `message` is the context's own signal `member`.
-    bool IsSignal(sd_bus_message* message, const char* member) const;
+    // Whether `message` is the context's own signal `member`, sent since the program gave the
+    // context its first key: what a context sends before that is not of the program's typing (a
+    // method that shares its composition among contexts sends a context the program gave up, or
+    // one of another program's, on to the context focused next).
+    bool IsSignalOfTyping(sd_bus_message* message, const char* member) const;
 
     bool Tell(const char* member, const BusConnection::Arguments& arguments = {});
     void SetFocus(bool focused);
@@ -49,6 +52,7 @@ class BusInputContext {
     };
     std::optional<Rect> cursor_;
     bool silent_ = false;
+    bool given_keys_ = false;
 };
 
 }  // namespace platform

@@ -1,13 +1,15 @@
-// One thread owns the method's connection: it serves what the window's thread asks (keys, the
-// focus, the cursor, a reset) in the order asked, and processes what the method sends in the order
-// it comes, sending events on to SDL's queue as it goes. The two threads share the keys that wait
-// and the asks, under one lock; the lock is never held while an event is put in SDL's queue, whose
-// filter takes locks of its own.
+// One thread owns the connections of the program's D-Bus services: the input method's and the
+// screen saver's hold. It serves what the window's thread asks (keys, the focus, the cursor, a
+// reset, the hold) in the order asked, and processes what the buses send in the order it comes,
+// sending events on to SDL's queue as it goes. The two threads share the keys that wait and the
+// asks, under one lock; the lock is never held while an event is put in SDL's queue, whose filter
+// takes locks of its own. Where no method is reached, the thread waits for a sign that one may be
+// there now (its address file or a bus's socket written, D-Bus's X launcher coming, a connection
+// ending), never on a timer.
 #include "platform/dbus_methods/bus_method.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +27,8 @@
 #include "platform/dbus_methods/fcitx5_client.h"
 #include "platform/dbus_methods/ibus_client.h"
 #include "platform/dbus_methods/method_environment.h"
+#include "platform/dbus_methods/path_watch.h"
+#include "platform/dbus_methods/screen_saver_hold.h"
 #include "platform/method_events/input_method_events.h"
 #include "platform/system/machine_id.h"
 #include "platform/x/connection/x_published_bus.h"
@@ -32,17 +36,11 @@
 namespace platform {
 namespace {
 
-// How often a method out of reach is looked for.
+// Looks for a method, or for the session bus, come at most this often: a method that refuses the
+// program's context as soon as it is reached is not asked again at once.
 constexpr std::uint64_t kLookAgainUs = 500'000;
 
 thread_local bool sending = false;
-
-std::uint64_t NowUs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::uint64_t>(now.tv_sec) * 1'000'000 +
-           static_cast<std::uint64_t>(now.tv_nsec) / 1'000;
-}
 
 // Events put in SDL's queue by the method's thread pass the filter as sent by the method.
 class Sending {
@@ -62,11 +60,12 @@ bool SameCandidates(const std::optional<MethodCandidates>& a,
 }
 
 struct Ask {
-    enum class Kind { kKey, kFocus, kCursor, kReset };
+    enum class Kind { kKey, kFocus, kCursor, kReset, kScreenSaverHold };
     Kind kind = Kind::kKey;
     MethodKey key;
     WaitingKeys::Number number = 0;
-    bool focused = false;
+    // The focus, or the screen saver's hold.
+    bool on = false;
     int x = 0;
     int y = 0;
     int width = 0;
@@ -99,8 +98,12 @@ class BusMethodService final : public MethodListener {
   private:
     void Run();
     void Wake() const;
+    void WatchWhereBusesAppear();
+    void WaitForNews();
     void Serve(const Ask& ask);
+    void Look();
     void LookForMethod();
+    std::optional<std::string> SessionBus();
     std::unique_ptr<BusMethodClient> Reach(BusMethodKind kind);
     void LoseMethod();
     void SendAnswered();
@@ -127,6 +130,14 @@ class BusMethodService final : public MethodListener {
     // The method's thread's own.
     std::unique_ptr<BusMethodClient> client_;
     BusMethodKind client_kind_ = BusMethodKind::kIbus;
+    std::unique_ptr<ScreenSaverHold> hold_;
+    // Where a method's bus or the session bus may appear, and whether that was told since the
+    // last look, and when the next look may come.
+    std::unique_ptr<PathWatch> paths_;
+    std::unique_ptr<PublishedBusWatch> published_bus_;
+    bool paths_told_ = false;
+    bool published_bus_told_ = false;
+    bool look_wanted_ = false;
     std::uint64_t next_look_ = 0;
     bool focused_ = false;
     std::optional<Ask> cursor_;
@@ -138,16 +149,12 @@ BusMethodService service;
 
 void BusMethodService::Start(MethodEnvironment environment) {
     End();
-    std::vector<BusMethodKind> kinds = BusMethodsToLookFor(environment);
     const int wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    if (kinds.empty() || wake < 0) {
-        if (wake >= 0) {
-            close(wake);
-        }
+    if (wake < 0) {
         return;
     }
+    kinds_ = BusMethodsToLookFor(environment);
     environment_ = std::move(environment);
-    kinds_ = std::move(kinds);
     // ibus names its file of a machine with no identity so.
     machine_id_ = LocalMachineId().value_or("machine-id");
     wake_ = wake;
@@ -176,6 +183,11 @@ void BusMethodService::End() {
     }
     Wake();
     thread_.join();
+    {
+        // No key stays the method's past it: its key-up would come to no method.
+        std::lock_guard lock(mutex_);
+        waiting_ = WaitingKeys();
+    }
     close(wake_);
     wake_ = -1;
 }
@@ -192,7 +204,7 @@ void BusMethodService::AskFor(const Ask& ask) {
             return;
         }
         if (ask.kind == Ask::Kind::kFocus) {
-            focus_wanted_ = ask.focused;
+            focus_wanted_ = ask.on;
         }
         asks_.push_back(ask);
     }
@@ -210,6 +222,9 @@ std::optional<WaitingKeys::Number> BusMethodService::KeepKey(const SDL_KeyboardE
         }
         const bool to_method = key && text_input_on && ready_.load() && focus_wanted_;
         if (!to_method && waiting_.IsEmpty() && in_flight_ == 0) {
+            if (event.state == SDL_RELEASED) {
+                waiting_.LetGo(event.keysym.scancode);
+            }
             return std::nullopt;
         }
         number = waiting_.Keep(event);
@@ -251,6 +266,9 @@ std::bitset<SDL_NUM_SCANCODES> BusMethodService::WithMethod() {
 }
 
 void BusMethodService::Run() {
+    hold_ = std::make_unique<ScreenSaverHold>();
+    WatchWhereBusesAppear();
+    look_wanted_ = true;
     next_look_ = 0;
     for (;;) {
         std::vector<Ask> asks;
@@ -267,36 +285,84 @@ void BusMethodService::Run() {
         if (client_ && !client_->Process()) {
             LoseMethod();
         }
-        if (!client_ || !client_->IsReady()) {
-            LookForMethod();
+        hold_->Process();
+        if (std::exchange(paths_told_, false) && paths_->TakeChanges()) {
+            look_wanted_ = true;
+        }
+        if (std::exchange(published_bus_told_, false) && published_bus_->TakeNotices()) {
+            look_wanted_ = true;
+        }
+        if (look_wanted_ && BusConnection::Now() >= next_look_) {
+            Look();
         }
         {
             std::lock_guard lock(mutex_);
             ready_ = running_ && client_ && client_->IsReady();
         }
         SendAnswered();
-
-        pollfd entries[2] = {{wake_, POLLIN, 0}, {-1, 0, 0}};
-        std::uint64_t deadline = client_ && client_->IsReady() ? UINT64_MAX : next_look_;
-        if (client_) {
-            entries[1] = client_->Connection().PollEntry();
-            deadline = std::min(deadline, client_->Connection().Deadline());
-        }
-        const std::uint64_t now = NowUs();
-        const int timeout_ms =
-            deadline == UINT64_MAX
-                ? -1
-                : static_cast<int>(std::min<std::uint64_t>(
-                      deadline > now ? (deadline - now + 999) / 1000 : 0, 60'000));
-        poll(entries, client_ ? 2 : 1, timeout_ms);
-        std::uint64_t woken = 0;
-        [[maybe_unused]] const ssize_t read_count = read(wake_, &woken, sizeof woken);
+        WaitForNews();
     }
     client_.reset();
+    hold_.reset();
+    paths_.reset();
+    published_bus_.reset();
     composing_ = false;
     candidates_.reset();
     focused_ = false;
     cursor_.reset();
+}
+
+// ibus's address file (or the socket its address names), and the session bus's socket or, where
+// no address names one, D-Bus's X launcher: made once, as the thread starts.
+void BusMethodService::WatchWhereBusesAppear() {
+    std::vector<std::string> paths;
+    if (std::find(kinds_.begin(), kinds_.end(), BusMethodKind::kIbus) != kinds_.end()) {
+        if (environment_.ibus_address.empty()) {
+            paths.push_back(IbusAddressFile(environment_, machine_id_));
+        } else {
+            const std::vector<std::string> sockets = SocketPathsOf(environment_.ibus_address);
+            paths.insert(paths.end(), sockets.begin(), sockets.end());
+        }
+    }
+    if (environment_.session_bus_address.empty()) {
+        if (!environment_.runtime_folder.empty()) {
+            paths.push_back(environment_.runtime_folder + "/bus");
+        }
+        published_bus_ = std::make_unique<PublishedBusWatch>(environment_.display, machine_id_);
+    } else {
+        const std::vector<std::string> sockets = SocketPathsOf(environment_.session_bus_address);
+        paths.insert(paths.end(), sockets.begin(), sockets.end());
+    }
+    paths_ = std::make_unique<PathWatch>(paths);
+}
+
+// Until something comes: an ask, what a bus sends, a sign that a bus may be there now, or the
+// time a call's answer or the next look is due.
+void BusMethodService::WaitForNews() {
+    std::vector<pollfd> entries = {{wake_, POLLIN, 0}};
+    std::uint64_t deadline = look_wanted_ ? next_look_ : UINT64_MAX;
+    if (client_) {
+        entries.push_back(client_->Connection().PollEntry());
+        deadline = std::min(deadline, client_->Deadline());
+    }
+    if (BusConnection* hold = hold_->Connection()) {
+        entries.push_back(hold->PollEntry());
+        deadline = std::min(deadline, hold->Deadline());
+    }
+    const std::size_t paths_entry = entries.size();
+    entries.push_back({paths_->Descriptor(), POLLIN, 0});
+    const std::size_t published_bus_entry = entries.size();
+    entries.push_back({published_bus_ ? published_bus_->Descriptor() : -1, POLLIN, 0});
+    const std::uint64_t now = BusConnection::Now();
+    const int timeout_ms = deadline == UINT64_MAX
+                               ? -1
+                               : static_cast<int>(std::min<std::uint64_t>(
+                                     deadline > now ? (deadline - now + 999) / 1000 : 0, 60'000));
+    poll(entries.data(), entries.size(), timeout_ms);
+    paths_told_ = entries[paths_entry].revents != 0;
+    published_bus_told_ = entries[published_bus_entry].revents != 0;
+    std::uint64_t woken = 0;
+    [[maybe_unused]] const ssize_t read_count = read(wake_, &woken, sizeof woken);
 }
 
 void BusMethodService::Serve(const Ask& ask) {
@@ -309,7 +375,7 @@ void BusMethodService::Serve(const Ask& ask) {
             }
             break;
         case Ask::Kind::kFocus:
-            focused_ = ask.focused;
+            focused_ = ask.on;
             if (client_) {
                 client_->SetFocus(focused_);
             }
@@ -325,17 +391,29 @@ void BusMethodService::Serve(const Ask& ask) {
                 client_->Reset();
             }
             break;
+        case Ask::Kind::kScreenSaverHold:
+            hold_->Want(ask.on);
+            look_wanted_ = look_wanted_ || hold_->NeedsBus();
+            break;
     }
 }
 
-// A method not reached is looked for now and then; one reached but not ready (fcitx5 not on its
-// bus, say) gives way to one found before it in the order.
-void BusMethodService::LookForMethod() {
-    const std::uint64_t now = NowUs();
-    if (now < next_look_) {
-        return;
+// What may have come since the last look: a method, where none is ready, and the session bus,
+// where the hold wants it.
+void BusMethodService::Look() {
+    look_wanted_ = false;
+    next_look_ = BusConnection::Now() + kLookAgainUs;
+    if (!client_ || !client_->IsReady()) {
+        LookForMethod();
     }
-    next_look_ = now + kLookAgainUs;
+    if (hold_->NeedsBus()) {
+        hold_->Reach(SessionBus());
+    }
+}
+
+// A method reached but not ready (fcitx5 not on its bus, say) gives way to one found before it in
+// the order.
+void BusMethodService::LookForMethod() {
     for (const BusMethodKind kind : kinds_) {
         if (client_ && (client_->IsReady() || kind == client_kind_)) {
             return;
@@ -355,13 +433,18 @@ void BusMethodService::LookForMethod() {
     }
 }
 
+std::optional<std::string> BusMethodService::SessionBus() {
+    return SessionBusAddress(environment_, [this]() -> std::optional<std::string> {
+        return published_bus_ ? published_bus_->Address() : std::nullopt;
+    });
+}
+
 std::unique_ptr<BusMethodClient> BusMethodService::Reach(BusMethodKind kind) {
     if (kind == BusMethodKind::kIbus) {
         const std::optional<std::string> address = IbusAddress(environment_, machine_id_);
         return address ? IbusClient::Connect(*address, *this) : nullptr;
     }
-    const std::optional<std::string> address = SessionBusAddress(
-        environment_, [this] { return SessionBusPublishedOnX(environment_.display, machine_id_); });
+    const std::optional<std::string> address = SessionBus();
     return address ? Fcitx5Client::Connect(*address, environment_.display, *this) : nullptr;
 }
 
@@ -371,6 +454,7 @@ void BusMethodService::LoseMethod() {
         return;
     }
     client_.reset();
+    look_wanted_ = true;
     {
         std::lock_guard lock(mutex_);
         ready_ = false;
@@ -449,7 +533,7 @@ void EndBusMethod() {
 void SetBusMethodFocus(bool focused) {
     Ask ask;
     ask.kind = Ask::Kind::kFocus;
-    ask.focused = focused;
+    ask.on = focused;
     service.AskFor(ask);
 }
 
@@ -460,6 +544,13 @@ void SetBusMethodCursor(int x, int y, int width, int height) {
     ask.y = y;
     ask.width = width;
     ask.height = height;
+    service.AskFor(ask);
+}
+
+void HoldScreenSaverOverBus(bool held) {
+    Ask ask;
+    ask.kind = Ask::Kind::kScreenSaverHold;
+    ask.on = held;
     service.AskFor(ask);
 }
 

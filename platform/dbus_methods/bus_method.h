@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The program's D-Bus services, on a thread of their own while the window is open on X: the
+// desktop's input method, and the screen saver held off while the game asks.
+//
 // The desktop's input method where it is reached over D-Bus (ibus, fcitx5): the program speaks to
 // it itself, on a thread of its own, while the window is open on X. The method is looked for as
 // its own clients look for it, and again whenever it is out of reach (not found, quit, restarted,
@@ -29,6 +32,9 @@ void SetBusMethodFocus(bool focused);
 void SetBusMethodCursor(int x, int y, int width, int height);
 // The method drops the composition under way.
 void ResetBusMethod();
+// The desktop's screen saver held off over the session bus, where one is found (now or later), or
+// let go; let go at the end too.
+void HoldScreenSaverOverBus(bool held);
 
 // For SDL's event filter, on the thread that puts the event in SDL's queue. A key event of the
 // window (`key`: the window system's, where known) is kept for the method when it goes to the

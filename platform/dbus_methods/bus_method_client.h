@@ -42,6 +42,9 @@ class BusMethodClient {
     virtual void ProcessKey(const MethodKey& key, WaitingKeys::Number number) = 0;
 
     virtual BusConnection& Connection() = 0;
+    // The time (CLOCK_MONOTONIC, µs) by which Process is to run, whatever comes (UINT64_MAX:
+    // none): the connection's, or the client's own.
+    virtual std::uint64_t Deadline() { return Connection().Deadline(); }
     // Processes what came; false once the method is out of reach: its connection ended, it
     // refused the context, or it let a key go unanswered for kKeyAnswerPatienceUs.
     virtual bool Process() = 0;

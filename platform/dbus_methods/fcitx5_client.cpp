@@ -24,6 +24,10 @@ constexpr std::uint64_t kPreedit = 1ull << 1;
 constexpr std::uint64_t kFormattedPreedit = 1ull << 4;
 constexpr std::uint64_t kClientSidePanel = 1ull << 39;
 
+// A context fcitx5 could not make (an error, or no answer in its time) is asked for again this
+// much later, for as long as fcitx5 is on the bus.
+constexpr std::uint64_t kAskAgainUs = 500'000;
+
 }  // namespace
 
 std::unique_ptr<Fcitx5Client> Fcitx5Client::Connect(const std::string& address,
@@ -71,6 +75,7 @@ Fcitx5Client::Fcitx5Client(std::unique_ptr<BusConnection> connection, std::strin
 
 void Fcitx5Client::AskForContext() {
     const unsigned attempt = ++asks_;
+    ask_again_at_ = UINT64_MAX;
     const std::string display = "x11:" + display_;
     connection_->Call(
         kService, kMethodPath, kMethodInterface, "CreateInputContext",
@@ -82,13 +87,13 @@ void Fcitx5Client::AskForContext() {
         kContextPatienceUs);
 }
 
-// A context fcitx5 could not make leaves the method away until it comes on the bus again.
 void Fcitx5Client::TakeContext(sd_bus_message* reply, unsigned attempt) {
     if (attempt != asks_) {
         return;
     }
     const char* path = nullptr;
     if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "o", &path) <= 0) {
+        ask_again_at_ = connection_->Now() + kAskAgainUs;
         return;
     }
     context_.Take(path, "SetCapability", [](sd_bus_message* call) {
@@ -105,7 +110,14 @@ void Fcitx5Client::ProcessKey(const MethodKey& key, WaitingKeys::Number number) 
         number, listener_);
 }
 
+std::uint64_t Fcitx5Client::Deadline() {
+    return std::min(connection_->Deadline(), ask_again_at_);
+}
+
 bool Fcitx5Client::Process() {
+    if (ask_again_at_ <= connection_->Now()) {
+        AskForContext();
+    }
     return connection_->Process() && !refused_ && !context_.IsSilent();
 }
 
@@ -122,7 +134,7 @@ void Fcitx5Client::Take(sd_bus_message* message) {
         TakeOwnerChange(message);
         return;
     }
-    const auto is = [&](const char* member) { return context_.IsSignal(message, member); };
+    const auto is = [&](const char* member) { return context_.IsSignalOfTyping(message, member); };
     if (is("CommitString")) {
         const char* text = nullptr;
         if (sd_bus_message_read(message, "s", &text) > 0) {
@@ -145,6 +157,7 @@ void Fcitx5Client::TakeOwnerChange(sd_bus_message* message) {
         return;
     }
     ++asks_;
+    ask_again_at_ = UINT64_MAX;
     LoseContext();
     if (*new_owner != '\0') {
         AskForContext();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ class Fcitx5Client final : public BusMethodClient {
     void Reset() override { context_.Tell("Reset"); }
     void ProcessKey(const MethodKey& key, WaitingKeys::Number number) override;
     BusConnection& Connection() override { return *connection_; }
+    std::uint64_t Deadline() override;
     bool Process() override;
 
   private:
@@ -48,6 +50,8 @@ class Fcitx5Client final : public BusMethodClient {
     // Each ask for a context is numbered, and an answer to an ask made before fcitx5 last came or
     // went is passed over.
     unsigned asks_ = 0;
+    // When a context fcitx5 could not make is asked for again (UINT64_MAX: none is to be).
+    std::uint64_t ask_again_at_ = UINT64_MAX;
     bool refused_ = false;
 };
 

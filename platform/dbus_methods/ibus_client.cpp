@@ -76,7 +76,7 @@ bool IbusClient::Process() {
 }
 
 void IbusClient::Take(sd_bus_message* message) {
-    const auto is = [&](const char* member) { return context_.IsSignal(message, member); };
+    const auto is = [&](const char* member) { return context_.IsSignalOfTyping(message, member); };
     if (is("CommitText")) {
         if (const std::optional<IbusText> text = ReadIbusText(message)) {
             listener_.OnCommit(text->text);

@@ -30,6 +30,9 @@ class WaitingKeys {
     void Answer(Number number, bool taken);
     // Every key waiting is given back, as with no method.
     void GiveAllBack();
+    // A key-up that passes by, not kept (text input ended, the focus or the method went): the key
+    // is no longer the method's, whichever way its key-up came.
+    void LetGo(int scancode) { SetWithMethod(scancode, false); }
     // The events to send on now, in order: those of the keys answered before any key that still
     // waits.
     std::vector<SDL_Event> TakeAnswered();

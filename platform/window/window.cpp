@@ -15,11 +15,11 @@
 #include "platform/window/video_start.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/window_refusal.h"
-#include "platform/x/input_method/x_input_context.h"
 #include "platform/x/game_window/connection_loss_faults.h"
 #include "platform/x/game_window/full_screen_cover.h"
 #include "platform/x/game_window/window_loss.h"
 #include "platform/x/game_window/window_show.h"
+#include "platform/x/input_method/x_input_context.h"
 
 struct platform::Window {
     SDL_Window* sdl = nullptr;
@@ -53,12 +53,15 @@ bool SupportsGlobalMouse() {
     return name == "x11" || name == "windows" || name == "cocoa";
 }
 
+// SDL holds the screen saver off through X; the desktops that take the hold only over D-Bus are
+// asked by the program's own D-Bus services, SDL's being off.
 void ApplyScreenSaverSetting() {
     if (screen_saver_allowed) {
         SDL_EnableScreenSaver();
     } else {
         SDL_DisableScreenSaver();
     }
+    HoldScreenSaverOverBus(!screen_saver_allowed);
 }
 
 // A window asked for GL is GL-capable where the window system offers GL, so that a GL

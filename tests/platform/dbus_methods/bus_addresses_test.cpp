@@ -126,5 +126,40 @@ TEST(IbusAddress, TheFileOfTheRunningDaemonForThisMachineAndDisplay) {
     }
 }
 
+// An address is connected to only where it names a socket: entries that would have the connection
+// run a program are left out, from the environment, ibus's file and what X published alike.
+TEST(SocketEntriesOf, KeepsTheSocketsAlone) {
+    const struct {
+        const char* address;
+        std::optional<std::string> kept;
+    } cases[] = {
+        {"unix:path=/run/user/1000/bus", "unix:path=/run/user/1000/bus"},
+        {"unix:abstract=/tmp/dbus-1,guid=9", "unix:abstract=/tmp/dbus-1,guid=9"},
+        {"tcp:host=localhost,port=4000", "tcp:host=localhost,port=4000"},
+        {"unixexec:path=/bin/touch,argv1=/tmp/ran", std::nullopt},
+        {"x-machine-unix:machine=box", std::nullopt},
+        {"unixexec:path=/bin/true;unix:path=/tmp/bus", "unix:path=/tmp/bus"},
+        {"unix:path=/tmp/a;unixexec:path=/bin/true;tcp:host=h,port=1",
+         "unix:path=/tmp/a;tcp:host=h,port=1"},
+        {"", std::nullopt},
+        {";", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SocketEntriesOf(c.address), c.kept) << c.address;
+    }
+    const std::string runs = "unixexec:path=/bin/touch,argv1=/tmp/ran";
+    MethodEnvironment named;
+    named.session_bus_address = runs;
+    EXPECT_EQ(SessionBusAddress(named, nullptr), std::nullopt);
+    EXPECT_EQ(SessionBusAddress(MethodEnvironment(), [&] { return runs; }), std::nullopt);
+    EXPECT_EQ(IbusAddress(With({{kDisplay, ":1"}, {kAddress, runs}}), "0123"), std::nullopt);
+    const test::TempTree tree;
+    tree.write("address",
+               "IBUS_ADDRESS=" + runs + "\nIBUS_DAEMON_PID=" + std::to_string(getpid()) + "\n");
+    EXPECT_EQ(IbusAddress(With({{kDisplay, ":1"}, {kAddressFile, tree.path("address").string()}}),
+                          "0123"),
+              std::nullopt);
+}
+
 }  // namespace
 }  // namespace platform

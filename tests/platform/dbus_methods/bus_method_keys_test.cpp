@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,5 +151,89 @@ TEST_F(BusMethodKeysOnAnXServer, ATextGoesWithItsKeyWhateverTheMethodSendsMeanwh
     Key(XK_k, SDL_SCANCODE_K, false);
     EXPECT_TRUE(WaitingBecomes("+X 'x' -X [k] -K")) << Waiting();
 }
+
+// A key the method took (a committing Return) is the method's until its key-up, whichever way that
+// key-up comes: to the method, or past it because the text input ended, the focus went or the
+// method quit between the key-down and the key-up. Struck again outside any entry, it reads down.
+enum class Between { kNothing, kTextInputEnds, kFocusLost, kMethodQuits };
+
+struct TakenKeyCase {
+    const char* name;
+    Between between;
+};
+
+void PrintTo(const TakenKeyCase& taken, std::ostream* out) {
+    *out << taken.name;
+}
+
+class TakenKeyUp : public BusMethodKeysOnAnXServer,
+                   public testing::WithParamInterface<TakenKeyCase> {
+  protected:
+    static int Queued(Uint32 type) { return SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, type, type); }
+};
+
+TEST_P(TakenKeyUp, LeavesTheKeyTheGamesOnceLetGo) {
+    constexpr int kReturnCode = 0x1C;
+    FakeIbus method(tree_.root().string());
+    method.SetAnswerer([](std::uint32_t keysym, bool press) {
+        FakeIbus::Answer answer;
+        if (keysym == XK_Return && press) {
+            FakeIbus::Signal commit;
+            commit.kind = FakeIbus::Signal::Kind::kCommit;
+            commit.text = "namae";
+            answer.before.push_back(commit);
+            answer.taken = true;
+        }
+        return answer;
+    });
+    Publish(method);
+    platform::StartBusMethod();
+    platform::SetBusMethodFocus(true);
+    ASSERT_TRUE(test::WaitUntil(platform::IsBusMethodReached, kPatience));
+
+    Key(XK_Return, SDL_SCANCODE_RETURN, true);
+    // "x" is given back after the Return: once its key-down is queued, the Return was answered.
+    Key(XK_x, SDL_SCANCODE_X, true);
+    Key(XK_x, SDL_SCANCODE_X, false);
+    ASSERT_TRUE(WaitingBecomes("'namae' +X -X")) << Waiting();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    ASSERT_TRUE(platform::KeysWithBusMethod().test(SDL_SCANCODE_RETURN));
+
+    switch (GetParam().between) {
+        case Between::kNothing:
+            break;
+        case Between::kTextInputEnds:
+            SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+            break;
+        case Between::kFocusLost:
+            platform::SetBusMethodFocus(false);
+            break;
+        case Between::kMethodQuits:
+            method.Close();
+            ASSERT_TRUE(test::WaitUntil([] { return !platform::IsBusMethodReached(); }, kPatience));
+            break;
+    }
+    Key(XK_Return, SDL_SCANCODE_RETURN, false);
+    ASSERT_TRUE(test::WaitUntil([] { return Queued(SDL_KEYUP) == 1; }, kPatience));
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    EXPECT_FALSE(platform::KeysWithBusMethod().test(SDL_SCANCODE_RETURN));
+
+    platform::ForgetReadKeyStrikes();
+    SDL_EventState(SDL_TEXTINPUT, SDL_DISABLE);
+    Key(XK_Return, SDL_SCANCODE_RETURN, true);
+    ASSERT_TRUE(test::WaitUntil([] { return Queued(SDL_KEYDOWN) == 1; }, kPatience));
+    EXPECT_EQ(platform::ReadKeyboard()[kReturnCode], 0x80)
+        << "Return is held down outside the entry, yet the game reads it up";
+    Key(XK_Return, SDL_SCANCODE_RETURN, false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TakenKeyUp,
+                         testing::Values(TakenKeyCase{"ToTheMethod", Between::kNothing},
+                                         TakenKeyCase{"TextInputEnded", Between::kTextInputEnds},
+                                         TakenKeyCase{"FocusLost", Between::kFocusLost},
+                                         TakenKeyCase{"MethodQuit", Between::kMethodQuits}),
+                         [](const testing::TestParamInfo<TakenKeyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
