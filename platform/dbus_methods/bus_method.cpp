@@ -9,6 +9,7 @@
 #include "platform/dbus_methods/bus_method.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -39,6 +40,9 @@ namespace {
 // Looks for a method, or for the session bus, come at most this often: a method that refuses the
 // program's context as soon as it is reached is not asked again at once.
 constexpr std::uint64_t kLookAgainUs = 500'000;
+
+// As the thread is named among the program's.
+constexpr const char* kThreadName = "qvarn-dbus";
 
 thread_local bool sending = false;
 
@@ -266,6 +270,7 @@ std::bitset<SDL_NUM_SCANCODES> BusMethodService::WithMethod() {
 }
 
 void BusMethodService::Run() {
+    pthread_setname_np(pthread_self(), kThreadName);
     hold_ = std::make_unique<ScreenSaverHold>();
     WatchWhereBusesAppear();
     look_wanted_ = true;
@@ -279,13 +284,15 @@ void BusMethodService::Run() {
             }
             asks.swap(asks_);
         }
-        for (const Ask& ask : asks) {
-            Serve(ask);
-        }
+        // What came is taken before the keys asked since are sent: what a context sent before the
+        // program's first key reaches it as such.
         if (client_ && !client_->Process()) {
             LoseMethod();
         }
         hold_->Process();
+        for (const Ask& ask : asks) {
+            Serve(ask);
+        }
         if (std::exchange(paths_told_, false) && paths_->TakeChanges()) {
             look_wanted_ = true;
         }

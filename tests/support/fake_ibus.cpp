@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -100,6 +101,8 @@ struct FakeIbus::State {
     bool closing = false;
     bool ending = false;
     std::vector<sd_bus*> buses;
+    std::vector<Signal> to_send;
+    std::condition_variable sent;
     std::atomic<int> keys_given{0};
     std::atomic<bool> focused{false};
     std::thread thread;
@@ -221,6 +224,15 @@ struct FakeIbus::State {
                     closing = false;
                 }
                 paused_now = paused;
+                if (!paused_now && !to_send.empty()) {
+                    for (const Signal& signal : std::exchange(to_send, {})) {
+                        for (sd_bus* bus : buses) {
+                            Emit(bus, signal);
+                            sd_bus_flush(bus);
+                        }
+                    }
+                    sent.notify_all();
+                }
             }
             std::vector<pollfd> entries{{wake, POLLIN, 0}};
             if (!paused_now) {
@@ -298,6 +310,13 @@ void FakeIbus::Close() {
         state_->closing = true;
     }
     state_->Wake();
+}
+
+void FakeIbus::Send(const Signal& signal) {
+    std::unique_lock lock(state_->mutex);
+    state_->to_send.push_back(signal);
+    state_->Wake();
+    state_->sent.wait(lock, [this] { return state_->to_send.empty(); });
 }
 
 int FakeIbus::KeysGiven() const {

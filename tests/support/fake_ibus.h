@@ -47,6 +47,9 @@ class FakeIbus {
     void Pause(bool paused);
     // Ends every connection and listens no more.
     void Close();
+    // Sends `signal` on each connection's context, with no key asked for: what a method sends on
+    // its own, as a commit of a composition left over from before. Returns once it is written.
+    void Send(const Signal& signal);
 
     // The key events the method was given (presses and releases), and whether its context is
     // focused.

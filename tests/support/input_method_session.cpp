@@ -21,6 +21,7 @@
 
 #include "platform/system/machine_id.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/test_bus.h"
 #include "tests/support/x_input.h"
 
 namespace test {
@@ -133,17 +134,7 @@ bool InputMethodSession::GivePasswordEntryAtHome() {
 bool InputMethodSession::StartBus(SessionBus bus) {
     const std::string runtime = home_.root().string() + "/run";
     const std::string configuration =
-        home_
-            .write("session-bus.conf",
-                   "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-BUS Bus Configuration "
-                   "1.0//EN\"\n \"http://www.freedesktop.org/standards/dbus/1.0/"
-                   "busconfig.dtd\">\n<busconfig>\n  <type>session</type>\n  <listen>unix:dir=" +
-                       runtime +
-                       "</listen>\n  <auth>EXTERNAL</auth>\n  <policy context=\"default\">\n"
-                       "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                       "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-                       "  </policy>\n</busconfig>\n")
-            .string();
+        home_.write("session-bus.conf", TestBus::Configuration("unix:dir=" + runtime)).string();
     if (bus == SessionBus::kAutolaunched) {
         const std::optional<std::string> machine = platform::LocalMachineId();
         std::string printed;

@@ -21,6 +21,7 @@
 
 #include "platform/dbus_methods/bus_method.h"
 #include "platform/window/input_events.h"
+#include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/environment_settings.h"
 #include "tests/support/fake_ibus.h"
@@ -43,6 +44,7 @@ class BusMethodKeysOnAnXServer : public testing::Test {
         ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
         display_ = XOpenDisplay(screen_->Display().c_str());
         ASSERT_NE(display_, nullptr);
+        platform::UnsetMethodVariables(environment_);
         environment_.Set("SDL_IM_MODULE", "ibus");
         environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
         environment_.Set("DISPLAY", screen_->Display());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
 #include "tests/support/environment_settings.h"
 #include "tests/support/fake_ibus.h"
@@ -38,6 +39,7 @@ class BusMethodTest : public testing::Test {
         SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
         SDL_EventState(SDL_TEXTEDITING, SDL_ENABLE);
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        UnsetMethodVariables(environment_);
         environment_.Set("SDL_IM_MODULE", "ibus");
         environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
         environment_.Set("DISPLAY", ":99");
@@ -207,6 +209,27 @@ TEST_F(BusMethodTest, AMethodSilentPastItsPatienceGivesTheKeysBackOnce) {
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_K, XK_k, "k"));
     ASSERT_TRUE(Strike(SDL_SCANCODE_A, XK_a, "a"));
     EXPECT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K +A 'a' -A [k] -K [か] -A")) << Sent();
+}
+
+// A context given up when its method went silent is gone for good: what the method sends after it
+// came back, before the program gave the new context a key (a commit of the composition left
+// over, which a method that shares one composition among its contexts sends to the context
+// focused next), never reaches the game.
+TEST_F(BusMethodTest, WhatAContextGivenUpLeftOverNeverReachesTheGame) {
+    FakeIbus method(tree_.root().string());
+    StartOn(method, Kana);
+    ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
+    method.Pause(true);
+    ASSERT_TRUE(Strike(SDL_SCANCODE_K, XK_k, "k"));
+    ASSERT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K")) << "given back once the method is silent";
+    method.Pause(false);
+    ASSERT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+    FakeIbus::Signal left_over;
+    left_over.kind = FakeIbus::Signal::Kind::kCommit;
+    left_over.text = "なまえ";
+    method.Send(left_over);
+    ASSERT_TRUE(Strike(SDL_SCANCODE_X, XK_x, "x"));
+    EXPECT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K +X 'x' -X")) << Sent();
 }
 
 // A method that quits leaves the keys acting at once, as with no method; started again (a new

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/dbus_methods/method_environment.h"
+#include "tests/support/environment_settings.h"
 
 namespace platform {
 
@@ -17,6 +18,17 @@ inline MethodEnvironment With(std::initializer_list<Setting> settings) {
         environment.*variable = value;
     }
     return environment;
+}
+
+// Every variable the program reads of the desktop's input method and its buses unset for the
+// test (put back after it), so that none of the user's reaches it.
+inline void UnsetMethodVariables(test::EnvironmentSettings& settings) {
+    for (const char* name :
+         {"SDL_IM_MODULE", "XMODIFIERS", "GTK_IM_MODULE", "QT_IM_MODULE",
+          "DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY", "WAYLAND_DISPLAY",
+          "IBUS_ADDRESS", "IBUS_ADDRESS_FILE", "XDG_CONFIG_HOME", "HOME"}) {
+        settings.Set(name, "");
+    }
 }
 
 }  // namespace platform

@@ -1,0 +1,264 @@
+// The thread of the program's D-Bus services waits on events: where no method runs it does not
+// wake while nothing changes (with a session bus and no method on it, with no bus at all, with an
+// address published on X where nothing answers), and a method or a bus that comes later is
+// reached as it comes. The screen saver is held off over the session bus while the game asks.
+// Google Test first: Xlib's macros (None) would break its templates.
+#include <gtest/gtest.h>
+
+#include "platform/dbus_methods/bus_method.h"
+
+#include <systemd/sd-bus.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/dbus_methods/bus_addresses.h"
+#include "platform/dbus_methods/method_environment.h"
+#include "platform/system/machine_id.h"
+#include "tests/platform/dbus_methods/method_environment_with.h"
+#include "tests/support/bounded_wait.h"
+#include "tests/support/bus_published_on_x.h"
+#include "tests/support/environment_settings.h"
+#include "tests/support/fake_bus_service.h"
+#include "tests/support/fake_ibus.h"
+#include "tests/support/temp_tree.h"
+#include "tests/support/test_bus.h"
+#include "tests/support/thread_wait.h"
+#include "tests/support/virtual_screen.h"
+
+namespace platform {
+namespace {
+
+using std::chrono_literals::operator""ms;
+using std::chrono_literals::operator""s;
+
+constexpr auto kPatience = std::chrono::seconds(60);
+constexpr const char* kScreenSaver = "org.freedesktop.ScreenSaver";
+
+// fcitx5 on a bus, as the program asks it for its context: it refuses the first `refusals`
+// asks, then makes one.
+std::unique_ptr<test::FakeBusService> Fcitx5On(const std::string& address, int refusals = 0) {
+    auto fcitx5 = std::make_unique<test::FakeBusService>(address, "org.fcitx.Fcitx5");
+    auto left = std::make_shared<int>(refusals);
+    fcitx5->Answer("CreateInputContext", [left](sd_bus_message* call) {
+        if ((*left)-- > 0) {
+            return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_FAILED, "not now");
+        }
+        sd_bus_message* reply = nullptr;
+        const std::uint8_t uuid[16] = {};
+        int r = sd_bus_message_new_method_return(call, &reply);
+        r = r < 0 ? r : sd_bus_message_append(reply, "o", "/org/freedesktop/portal/inputcontext/1");
+        r = r < 0 ? r : sd_bus_message_append_array(reply, 'y', uuid, sizeof uuid);
+        r = r < 0 ? r : sd_bus_send(nullptr, reply, nullptr);
+        sd_bus_message_unref(reply);
+        return r;
+    });
+    return fcitx5;
+}
+
+// The desktop's screen saver, granting each hold the number 7.
+std::unique_ptr<test::FakeBusService> ScreenSaverOn(const std::string& address) {
+    auto screen_saver = std::make_unique<test::FakeBusService>(address, kScreenSaver);
+    screen_saver->Answer(
+        "Inhibit", [](sd_bus_message* call) { return sd_bus_reply_method_return(call, "u", 7u); });
+    return screen_saver;
+}
+
+class BusServicesTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        UnsetMethodVariables(environment_);
+        std::filesystem::create_directories(tree_.path("run"));
+        environment_.Set("XDG_RUNTIME_DIR", tree_.path("run").string());
+        environment_.Set("XDG_CONFIG_HOME", tree_.path("config").string());
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    }
+
+    void TearDown() override {
+        EndBusMethod();
+        SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    }
+
+    // As the window starts the services, with the screen saver held.
+    static void Start() {
+        StartBusMethod();
+        HoldScreenSaverOverBus(true);
+    }
+
+    static bool CallsBecome(const test::FakeBusService& service,
+                            const std::vector<std::string>& calls) {
+        return test::WaitUntil([&] { return service.Calls() == calls; }, kPatience);
+    }
+
+    test::TempTree tree_;
+    test::EnvironmentSettings environment_;
+};
+
+// Held while the game asks, let go when it allows the screen saver again, and at the end.
+TEST_F(BusServicesTest, TheScreenSaverIsHeldOverTheSessionBusWhileTheGameAsks) {
+    const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
+    ASSERT_FALSE(bus.Address().empty());
+    environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    const auto screen_saver = ScreenSaverOn(bus.Address());
+    ASSERT_TRUE(screen_saver->IsUp());
+
+    Start();
+    ASSERT_TRUE(CallsBecome(*screen_saver, {"Inhibit qvarn-player"}));
+    HoldScreenSaverOverBus(false);
+    ASSERT_TRUE(CallsBecome(*screen_saver, {"Inhibit qvarn-player", "UnInhibit 7"}));
+    HoldScreenSaverOverBus(true);
+    ASSERT_TRUE(CallsBecome(*screen_saver,
+                            {"Inhibit qvarn-player", "UnInhibit 7", "Inhibit qvarn-player"}));
+    // Let go by name where the screen saver's answer came before the end, else by the
+    // connection's end, which lets its holds go.
+    EndBusMethod();
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+            const std::vector<std::string> calls = screen_saver->Calls();
+            return calls.size() >= 4 && calls.back() == "Gone" &&
+                   (calls.size() == 4 || (calls.size() == 5 && calls[3] == "UnInhibit 7"));
+        },
+        kPatience))
+        << testing::PrintToString(screen_saver->Calls());
+}
+
+// A session bus that comes in the runtime folder after the hold was asked for is asked then.
+TEST_F(BusServicesTest, TheHoldReachesASessionBusThatComesLater) {
+    Start();
+    const std::string staged = tree_.path("staged/bus").string();
+    std::filesystem::create_directories(tree_.path("staged"));
+    const test::TestBus bus(tree_.root().string(), "unix:path=" + staged);
+    ASSERT_FALSE(bus.Address().empty());
+    const auto screen_saver = ScreenSaverOn(bus.Address());
+    ASSERT_TRUE(screen_saver->IsUp());
+    std::filesystem::rename(staged, tree_.path("run/bus"));
+    EXPECT_TRUE(CallsBecome(*screen_saver, {"Inhibit qvarn-player"}));
+}
+
+// fcitx5 that cannot make the program's context at first is asked again while it is on the bus.
+TEST_F(BusServicesTest, Fcitx5ThatRefusesTheFirstContextIsAskedAgain) {
+    const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
+    ASSERT_FALSE(bus.Address().empty());
+    environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    environment_.Set("SDL_IM_MODULE", "fcitx");
+    const auto fcitx5 = Fcitx5On(bus.Address(), 2);
+    ASSERT_TRUE(fcitx5->IsUp());
+    Start();
+    EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+}
+
+class BusServicesOnAnXServer : public BusServicesTest {
+  protected:
+    void SetUp() override {
+        if (std::getenv("QVARN_XVFB") == nullptr) {
+            GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+        }
+        screen_.emplace();
+        ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
+        BusServicesTest::SetUp();
+        environment_.Set("DISPLAY", screen_->Display());
+    }
+
+    // The services' thread wakes no more once its start is over: its count of switches stays
+    // still over a second, and then over three more.
+    static testing::AssertionResult StaysAsleep() {
+        pid_t thread = -1;
+        if (!test::WaitUntil([&] { return (thread = test::ThreadNamed("qvarn-dbus")) > 0; },
+                             kPatience)) {
+            return testing::AssertionFailure() << "no thread of the services";
+        }
+        const auto still_over = [thread](std::chrono::milliseconds span) {
+            const long before = test::ThreadSwitches(thread);
+            std::this_thread::sleep_for(span);
+            return test::ThreadSwitches(thread) - before;
+        };
+        if (!test::WaitUntil([&] { return still_over(1s) == 0; }, kPatience)) {
+            return testing::AssertionFailure() << "the thread never stayed still for a second";
+        }
+        const long woken = still_over(3s);
+        if (woken != 0) {
+            return testing::AssertionFailure() << woken << " wake-ups in 3 s with nothing changed";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    std::optional<test::VirtualScreen> screen_;
+};
+
+TEST_F(BusServicesOnAnXServer, NoWakeUpWithASessionBusAndNoMethodOnIt) {
+    const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
+    ASSERT_FALSE(bus.Address().empty());
+    environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
+    Start();
+    EXPECT_TRUE(StaysAsleep());
+}
+
+TEST_F(BusServicesOnAnXServer, NoWakeUpWithNoBusAtAll) {
+    Start();
+    EXPECT_TRUE(StaysAsleep());
+}
+
+TEST_F(BusServicesOnAnXServer, NoWakeUpWhereXPublishesABusNothingAnswers) {
+    const test::BusPublishedOnX published(screen_->Display(),
+                                          "unix:path=" + tree_.path("no-bus").string());
+    ASSERT_TRUE(published.IsPublished());
+    Start();
+    EXPECT_TRUE(StaysAsleep());
+}
+
+TEST_F(BusServicesOnAnXServer, NoWakeUpWithIbusReached) {
+    test::FakeIbus method(tree_.root().string());
+    tree_.write("ibus-address", method.AddressFile());
+    environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
+    Start();
+    ASSERT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+    EXPECT_TRUE(StaysAsleep());
+}
+
+// ibus started after the game, its address folder not there yet: reached as it writes its file.
+TEST_F(BusServicesOnAnXServer, IbusStartedLaterIsReachedAsItWritesItsAddress) {
+    Start();
+    ASSERT_TRUE(StaysAsleep());
+    test::FakeIbus method(tree_.root().string());
+    const std::string file =
+        IbusAddressFile(ReadMethodEnvironment(), LocalMachineId().value_or("machine-id"));
+    ASSERT_EQ(file.rfind(tree_.path("config").string(), 0), 0u) << file;
+    tree_.write(std::filesystem::relative(file, tree_.root()).string(), method.AddressFile());
+    EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+}
+
+// A session bus that comes in the runtime folder, and fcitx5 that comes on it after.
+TEST_F(BusServicesOnAnXServer, ABusInTheRuntimeFolderAndFcitx5OnItAreReachedAsTheyCome) {
+    environment_.Set("SDL_IM_MODULE", "fcitx");
+    Start();
+    ASSERT_TRUE(StaysAsleep());
+    const test::TestBus bus(tree_.root().string(), "unix:path=" + tree_.path("run/bus").string());
+    ASSERT_FALSE(bus.Address().empty());
+    ASSERT_TRUE(StaysAsleep()) << "the bus has no fcitx5";
+    const auto fcitx5 = Fcitx5On(bus.Address());
+    EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+}
+
+// A bus X's autolaunch publishes after the game started.
+TEST_F(BusServicesOnAnXServer, ABusPublishedOnXLaterIsReached) {
+    environment_.Set("SDL_IM_MODULE", "fcitx");
+    Start();
+    ASSERT_TRUE(StaysAsleep());
+    const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
+    ASSERT_FALSE(bus.Address().empty());
+    const auto fcitx5 = Fcitx5On(bus.Address());
+    const auto screen_saver = ScreenSaverOn(bus.Address());
+    const test::BusPublishedOnX published(screen_->Display(), bus.Address());
+    ASSERT_TRUE(published.IsPublished());
+    EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+    EXPECT_TRUE(CallsBecome(*screen_saver, {"Inhibit qvarn-player"}));
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+struct _XDisplay;
+
+namespace test {
+
+// A bus address published on an X display as D-Bus's X launcher publishes it: a window of the
+// test's own connection owns the selection named for the user and the machine, and holds the
+// address in its _DBUS_SESSION_BUS_ADDRESS property. The selection is given up with the object.
+class BusPublishedOnX {
+  public:
+    BusPublishedOnX(const std::string& display, const std::string& address);
+    ~BusPublishedOnX();
+    BusPublishedOnX(const BusPublishedOnX&) = delete;
+    BusPublishedOnX& operator=(const BusPublishedOnX&) = delete;
+
+    bool IsPublished() const { return window_ != 0; }
+
+  private:
+    _XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
+};
+
+}  // namespace test
