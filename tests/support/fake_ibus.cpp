@@ -104,6 +104,7 @@ struct FakeIbus::State {
     std::vector<Signal> to_send;
     std::condition_variable sent;
     std::atomic<int> keys_given{0};
+    std::atomic<int> connections{0};
     std::atomic<bool> focused{false};
     std::thread thread;
 
@@ -165,6 +166,7 @@ struct FakeIbus::State {
                                  kIbus, this);
         sd_bus_add_object_vtable(bus, nullptr, kContextPath, kContextInterface, kContext, this);
         buses.push_back(bus);
+        ++connections;
     }
 
     static int ProcessKey(sd_bus_message* m, void* userdata, sd_bus_error*) {
@@ -317,6 +319,10 @@ void FakeIbus::Send(const Signal& signal) {
     state_->to_send.push_back(signal);
     state_->Wake();
     state_->sent.wait(lock, [this] { return state_->to_send.empty(); });
+}
+
+int FakeIbus::Connections() const {
+    return state_->connections;
 }
 
 int FakeIbus::KeysGiven() const {

@@ -54,6 +54,8 @@ class FakeIbus {
     // The key events the method was given (presses and releases), and whether its context is
     // focused.
     int KeysGiven() const;
+    // The connections it took.
+    int Connections() const;
     bool Focused() const;
 
   private:
