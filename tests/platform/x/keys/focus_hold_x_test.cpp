@@ -19,12 +19,17 @@
 #include <random>
 #include <string>
 
+#include "platform/dbus_methods/bus_method.h"
 #include "platform/window/input_events.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/sdl_main_window.h"
 #include "platform/window/window.h"
 #include "platform/x/game_window/x_window.h"
+#include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/environment_settings.h"
+#include "tests/support/fake_ibus.h"
+#include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
 #include "tests/support/x_input.h"
 #include "tests/support/x_input_method.h"
@@ -297,6 +302,58 @@ TEST_F(FocusHoldOnAnXServer, WhereAnInputMethodTakesTheKeysTheyAreJudgedByWhatWa
         }));
     }
     platform::SetTextInputEnabled(false);
+}
+
+// A key the method reached over D-Bus took (a committing Return), held as the focus goes: SDL lets
+// every key go as the focus goes, and the key-up never reaches the method. Back in the window and
+// out of the entry, the key struck again reads down.
+class FocusHoldWithABusMethod : public FocusHoldOnAnXServer {
+  protected:
+    void SetUp() override {
+        platform::UnsetMethodVariables(environment_);
+        environment_.Set("SDL_IM_MODULE", "ibus");
+        environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
+        method_.SetAnswerer([](std::uint32_t keysym, bool press) {
+            test::FakeIbus::Answer answer;
+            if (keysym == XK_Return && press) {
+                test::FakeIbus::Signal commit;
+                commit.kind = test::FakeIbus::Signal::Kind::kCommit;
+                commit.text = "namae";
+                answer.before.push_back(commit);
+                answer.taken = true;
+            }
+            return answer;
+        });
+        tree_.write("ibus-address", method_.AddressFile());
+        FocusHoldOnAnXServer::SetUp();
+    }
+
+    test::TempTree tree_;
+    test::EnvironmentSettings environment_;
+    test::FakeIbus method_{tree_.root().string()};
+};
+
+TEST_F(FocusHoldWithABusMethod, AKeyTheMethodTookHeldAsTheFocusGoesIsTheGamesOnceLetGo) {
+    constexpr Key kReturn{"Return", XK_Return, SDL_SCANCODE_RETURN, 0x1C};
+    platform::SetTextInputEnabled(true);
+    ASSERT_TRUE(test::WaitUntil(
+        [&] {
+            TakeIn();
+            return platform::IsBusMethodReached();
+        },
+        std::chrono::seconds(60)));
+    ASSERT_TRUE(Press(kReturn, test::KeyStroke::kPress));
+    ASSERT_TRUE(
+        test::WaitUntil([&] { return TakeIn() && typed_ == "namae"; }, std::chrono::seconds(60)))
+        << "the method commits with the Return: " << typed_;
+    ASSERT_TRUE(FocusOn(other_->Id()));
+    ASSERT_TRUE(Press(kReturn, test::KeyStroke::kRelease));
+    platform::SetTextInputEnabled(false);
+    ASSERT_TRUE(FocusOn(own_));
+    ASSERT_TRUE(Press(kReturn, test::KeyStroke::kPress));
+    EXPECT_TRUE(test::WaitUntil([&] { return TakeIn() && Read()[kReturn.code] == 0x80; }))
+        << "Return held down in the window, out of the entry, reads up";
+    ASSERT_TRUE(Press(kReturn, test::KeyStroke::kRelease));
 }
 
 }  // namespace
