@@ -102,7 +102,10 @@ struct FakeIbus::State {
     bool ending = false;
     std::vector<sd_bus*> buses;
     std::vector<Signal> to_send;
-    std::condition_variable sent;
+    // The pause the thread is in, and a change of what it was asked (a pause, a signal to send)
+    // taken.
+    bool paused_taken = false;
+    std::condition_variable taken;
     std::atomic<int> keys_given{0};
     std::atomic<int> connections{0};
     std::atomic<bool> focused{false};
@@ -226,6 +229,10 @@ struct FakeIbus::State {
                     closing = false;
                 }
                 paused_now = paused;
+                if (paused_taken != paused_now) {
+                    paused_taken = paused_now;
+                    taken.notify_all();
+                }
                 if (!paused_now && !to_send.empty()) {
                     for (const Signal& signal : std::exchange(to_send, {})) {
                         for (sd_bus* bus : buses) {
@@ -233,7 +240,7 @@ struct FakeIbus::State {
                             sd_bus_flush(bus);
                         }
                     }
-                    sent.notify_all();
+                    taken.notify_all();
                 }
             }
             std::vector<pollfd> entries{{wake, POLLIN, 0}};
@@ -259,6 +266,21 @@ struct FakeIbus::State {
         CloseAll();
     }
 };
+
+FakeIbus::Answerer FakeIbus::TakingReturnCommitting(const std::string& text) {
+    return [text](std::uint32_t keysym, bool press) {
+        constexpr std::uint32_t kReturn = 0xff0d;
+        Answer answer;
+        if (keysym == kReturn && press) {
+            Signal commit;
+            commit.kind = Signal::Kind::kCommit;
+            commit.text = text;
+            answer.before.push_back(commit);
+            answer.taken = true;
+        }
+        return answer;
+    };
+}
 
 FakeIbus::FakeIbus(const std::string& folder) : state_(std::make_shared<State>()) {
     state_->socket_path = folder + "/fake-ibus";
@@ -299,11 +321,10 @@ void FakeIbus::SetAnswerer(Answerer answerer) {
 }
 
 void FakeIbus::Pause(bool paused) {
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->paused = paused;
-    }
+    std::unique_lock lock(state_->mutex);
+    state_->paused = paused;
     state_->Wake();
+    state_->taken.wait(lock, [this, paused] { return state_->paused_taken == paused; });
 }
 
 void FakeIbus::Close() {
@@ -318,7 +339,7 @@ void FakeIbus::Send(const Signal& signal) {
     std::unique_lock lock(state_->mutex);
     state_->to_send.push_back(signal);
     state_->Wake();
-    state_->sent.wait(lock, [this] { return state_->to_send.empty(); });
+    state_->taken.wait(lock, [this] { return state_->to_send.empty(); });
 }
 
 int FakeIbus::Connections() const {

@@ -34,6 +34,10 @@ class FakeIbus {
     // Answers a key (its key symbol, and whether it is a press).
     using Answerer = std::function<Answer(std::uint32_t keysym, bool press)>;
 
+    // Takes Return, committing `text` with it, as at a composition's end; gives the other keys
+    // back.
+    static Answerer TakingReturnCommitting(const std::string& text);
+
     explicit FakeIbus(const std::string& folder);
     ~FakeIbus();
     FakeIbus(const FakeIbus&) = delete;
@@ -44,6 +48,7 @@ class FakeIbus {
     // process's).
     std::string AddressFile() const;
     void SetAnswerer(Answerer answerer);
+    // Returns once the method took the change: paused, nothing sent to it after is read.
     void Pause(bool paused);
     // Ends every connection and listens no more.
     void Close();

@@ -177,17 +177,7 @@ class TakenKeyUp : public BusMethodKeysOnAnXServer,
 TEST_P(TakenKeyUp, LeavesTheKeyTheGamesOnceLetGo) {
     constexpr int kReturnCode = 0x1C;
     FakeIbus method(tree_.root().string());
-    method.SetAnswerer([](std::uint32_t keysym, bool press) {
-        FakeIbus::Answer answer;
-        if (keysym == XK_Return && press) {
-            FakeIbus::Signal commit;
-            commit.kind = FakeIbus::Signal::Kind::kCommit;
-            commit.text = "namae";
-            answer.before.push_back(commit);
-            answer.taken = true;
-        }
-        return answer;
-    });
+    method.SetAnswerer(FakeIbus::TakingReturnCommitting("namae"));
     Publish(method);
     platform::StartBusMethod();
     platform::SetBusMethodFocus(true);

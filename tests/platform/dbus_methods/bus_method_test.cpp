@@ -221,7 +221,8 @@ TEST_F(BusMethodTest, WhatAContextGivenUpLeftOverNeverReachesTheGame) {
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
     method.Pause(true);
     ASSERT_TRUE(Strike(SDL_SCANCODE_K, XK_k, "k"));
-    ASSERT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K")) << "given back once the method is silent";
+    ASSERT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K"))
+        << "given back once the method is silent: " << Sent();
     method.Pause(false);
     ASSERT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
     FakeIbus::Signal left_over;

@@ -313,17 +313,7 @@ class FocusHoldWithABusMethod : public FocusHoldOnAnXServer {
         platform::UnsetMethodVariables(environment_);
         environment_.Set("SDL_IM_MODULE", "ibus");
         environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
-        method_.SetAnswerer([](std::uint32_t keysym, bool press) {
-            test::FakeIbus::Answer answer;
-            if (keysym == XK_Return && press) {
-                test::FakeIbus::Signal commit;
-                commit.kind = test::FakeIbus::Signal::Kind::kCommit;
-                commit.text = "namae";
-                answer.before.push_back(commit);
-                answer.taken = true;
-            }
-            return answer;
-        });
+        method_.SetAnswerer(test::FakeIbus::TakingReturnCommitting("namae"));
         tree_.write("ibus-address", method_.AddressFile());
         FocusHoldOnAnXServer::SetUp();
     }
@@ -343,9 +333,9 @@ TEST_F(FocusHoldWithABusMethod, AKeyTheMethodTookHeldAsTheFocusGoesIsTheGamesOnc
         },
         std::chrono::seconds(60)));
     ASSERT_TRUE(Press(kReturn, test::KeyStroke::kPress));
-    ASSERT_TRUE(
-        test::WaitUntil([&] { return TakeIn() && typed_ == "namae"; }, std::chrono::seconds(60)))
-        << "the method commits with the Return: " << typed_;
+    ASSERT_TRUE(test::WaitUntil([&] { return TakeIn() && typed_.rfind("namae", 0) == 0; },
+                                std::chrono::seconds(60)))
+        << "the method commits with the Return (and its repeats): " << typed_;
     ASSERT_TRUE(FocusOn(other_->Id()));
     ASSERT_TRUE(Press(kReturn, test::KeyStroke::kRelease));
     platform::SetTextInputEnabled(false);
