@@ -3,14 +3,20 @@
 #include <X11/Xlib.h>
 #include <locale.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "platform/x/connection/xlib_own_function.h"
 #include "platform/x/input_method/x_input_context.h"
 #include "platform/x/input_method/x_method_ends.h"
 
 namespace platform {
 namespace {
+
+using CloseMethod = Status (*)(XIM);
 
 // The method SDL holds whose server ended, and the one opened anew in its place (null while it
 // is away). Made and read on the thread that takes the window system's events in.
@@ -105,8 +111,8 @@ void OpenAnew(Return& method) {
     }
 }
 
-}  // namespace
-
+// The method whose server ended, taking a window's context with it: its return is waited for on
+// its display.
 void AwaitMethodReturn(const void* method) {
     if (awaited && awaited->current == method) {
         awaited->current = nullptr;
@@ -117,6 +123,42 @@ void AwaitMethodReturn(const void* method) {
     awaited->failed_opens = 0;
     waiting = true;
 }
+
+void OnMethodEnd(const void* method, std::span<const void* const> took) {
+    if (std::any_of(took.begin(), took.end(), StandsForSdlsWindowContext)) {
+        AwaitMethodReturn(method);
+    }
+}
+
+// The method that stands where SDL holds `method`: the one opened anew, else `method` itself.
+void* MethodInPlaceOf(void* method) {
+    return awaited && awaited->held == method && awaited->current != nullptr ? awaited->current
+                                                                             : method;
+}
+
+// SDL closes the method it holds: where it ended, the one opened anew in its place is closed
+// instead, and its return is no longer waited for. False where `method` did not end.
+bool ForgetMethodReturn(const void* method) {
+    if (!awaited || awaited->held != method) {
+        return false;
+    }
+    Return forgotten = *awaited;
+    awaited.reset();
+    waiting = false;
+    started = false;
+    StopAsking(forgotten);
+    if (forgotten.current != nullptr) {
+        XCloseIM(forgotten.current);
+    }
+    // The method SDL holds ended, and Xlib freed it then: it is only forgotten, unless the one
+    // opened anew took its address, and was closed as that one.
+    if (forgotten.current != method) {
+        ForgetMethod(method);
+    }
+    return true;
+}
+
+}  // namespace
 
 void TakeMethodReturn() {
     if (!waiting) {
@@ -138,29 +180,19 @@ void TakeMethodReturn() {
     }
 }
 
-void* MethodInPlaceOf(void* method) {
-    return awaited && awaited->held == method && awaited->current != nullptr ? awaited->current
-                                                                             : method;
-}
-
-bool ForgetMethodReturn(const void* method) {
-    if (!awaited || awaited->held != method) {
-        return false;
-    }
-    Return forgotten = *awaited;
-    awaited.reset();
-    waiting = false;
-    started = false;
-    StopAsking(forgotten);
-    if (forgotten.current != nullptr) {
-        XCloseIM(forgotten.current);
-    }
-    // The method SDL holds ended, and Xlib freed it then: it is only forgotten, unless the one
-    // opened anew took its address, and was closed as that one.
-    if (forgotten.current != method) {
-        ForgetMethod(method);
-    }
-    return true;
+void AwaitTheReturnOfMethodsThatEnd() {
+    WhenMethodEnds(OnMethodEnd);
+    FindMethodsInPlaceWith(MethodInPlaceOf);
 }
 
 }  // namespace platform
+
+// Closing a method frees its contexts too, and the method opened anew in its place goes with it.
+extern "C" Status XCloseIM(XIM method) {
+    static std::atomic<platform::CloseMethod> found{nullptr};
+    if (platform::ForgetMethodReturn(method) || !platform::ForgetMethod(method)) {
+        return 0;
+    }
+    const platform::CloseMethod close = platform::FoundXlibFunction(found, "XCloseIM");
+    return close != nullptr ? close(method) : 0;
+}
