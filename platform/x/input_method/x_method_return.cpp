@@ -1,7 +1,6 @@
 #include "platform/x/input_method/x_method_return.h"
 
 #include <X11/Xlib.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <atomic>
@@ -41,30 +40,23 @@ bool waiting = false;
 // Xlib told that the method's server started.
 bool started = false;
 
-// SDL opens its method in the locale the environment names, with the modifiers XMODIFIERS names,
-// and puts the program's back after. So does the program, to ask Xlib to tell of the method (which
-// it does for the locale and modifiers current as it is asked, and as it is told it no longer
-// needs to) and to open it anew.
-class MethodLocale {
+// SDL opens its method with the modifiers XMODIFIERS names, and puts the program's back after, in
+// the locale of characters the video's start made the process's for the run (x_method_start.h).
+// So does the program, to ask Xlib to tell of the method (which it does for the locale and
+// modifiers current as it is asked, and as it is told it no longer needs to) and to open it anew.
+class MethodModifiers {
   public:
-    MethodLocale() {
-        const char* locale = setlocale(LC_ALL, nullptr);
-        locale_ = locale != nullptr ? locale : "C";
+    MethodModifiers() {
         if (const char* modifiers = XSetLocaleModifiers(nullptr)) {
             modifiers_ = modifiers;
         }
-        setlocale(LC_ALL, "");
         XSetLocaleModifiers("");
     }
-    ~MethodLocale() {
-        setlocale(LC_ALL, locale_.c_str());
-        XSetLocaleModifiers(modifiers_ ? modifiers_->c_str() : nullptr);
-    }
-    MethodLocale(const MethodLocale&) = delete;
-    MethodLocale& operator=(const MethodLocale&) = delete;
+    ~MethodModifiers() { XSetLocaleModifiers(modifiers_ ? modifiers_->c_str() : nullptr); }
+    MethodModifiers(const MethodModifiers&) = delete;
+    MethodModifiers& operator=(const MethodModifiers&) = delete;
 
   private:
-    std::string locale_;
     std::optional<std::string> modifiers_;
 };
 
@@ -75,7 +67,7 @@ void OnMethodStart(Display*, XPointer, XPointer) {
 }
 
 void Ask(Return& method) {
-    const MethodLocale locale;
+    const MethodModifiers modifiers;
     method.asked = XRegisterIMInstantiateCallback(method.display, nullptr, nullptr, nullptr,
                                                   OnMethodStart, nullptr) == True;
 }
@@ -84,7 +76,7 @@ void StopAsking(Return& method) {
     if (!method.asked) {
         return;
     }
-    const MethodLocale locale;
+    const MethodModifiers modifiers;
     XUnregisterIMInstantiateCallback(method.display, nullptr, nullptr, nullptr, OnMethodStart,
                                      nullptr);
     method.asked = false;
@@ -96,7 +88,7 @@ void OpenAnew(Return& method) {
     StopAsking(method);
     XIM opened = nullptr;
     {
-        const MethodLocale locale;
+        const MethodModifiers modifiers;
         opened = XOpenIM(method.display, nullptr, nullptr, nullptr);
     }
     if (opened != nullptr && RemakeWindowContexts(opened) > 0) {
