@@ -15,26 +15,26 @@ namespace {
 using ContextCall = void (*)(XIC);
 using ResetContext = char* (*)(XIC);
 
-}  // namespace
-
-extern "C" void XSetICFocus(XIC held) {
-    static std::atomic<ContextCall> found{nullptr};
+// Xlib's function of that name on the context in the place of `held`, unless its method ended.
+void CallInPlace(XIC held, std::atomic<ContextCall>& found, const char* name) {
     const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
     if (!platform::IsEndedContext(context)) {
-        if (const ContextCall set = platform::FoundXlibFunction(found, "XSetICFocus")) {
-            set(context);
+        if (const ContextCall call = platform::FoundXlibFunction(found, name)) {
+            call(context);
         }
     }
 }
 
+}  // namespace
+
+extern "C" void XSetICFocus(XIC held) {
+    static std::atomic<ContextCall> found{nullptr};
+    CallInPlace(held, found, "XSetICFocus");
+}
+
 extern "C" void XUnsetICFocus(XIC held) {
     static std::atomic<ContextCall> found{nullptr};
-    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
-    if (!platform::IsEndedContext(context)) {
-        if (const ContextCall unset = platform::FoundXlibFunction(found, "XUnsetICFocus")) {
-            unset(context);
-        }
-    }
+    CallInPlace(held, found, "XUnsetICFocus");
 }
 
 extern "C" char* Xutf8ResetIC(XIC held) {
