@@ -17,6 +17,7 @@
 #include "platform/window/video_start_texts.h"
 #include "platform/x/connection/x_connection_refusal.h"
 #include "platform/x/connection/x_connections.h"
+#include "platform/x/input_method/x_method_start.h"
 
 namespace platform {
 namespace {
@@ -58,6 +59,7 @@ bool IsDrawnFormat(Uint32 format) {
 }  // namespace
 
 VideoStart StartVideo() {
+    PrepareXInputMethod();
     const XConnectionRefusalWatch watch;
     refusal_met.reset();
     // SDL's first start of every run is the video's (the desktop's reading or the window).

@@ -4,7 +4,6 @@
 // test's own; QVARN_PLAYER names the program.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,6 +15,7 @@
 
 #include "tests/player/player_process.h"
 #include "tests/player/title_on_screen.h"
+#include "tests/support/built_locale.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/virtual_screen.h"
@@ -188,32 +188,12 @@ TEST_F(DisplayRefusalTest, AWindowRefusedWithoutAReasonOrWithOneCp932LacksIsSaid
     }
 }
 
-// Builds the locale ja_JP.eucJP into `folder` with the localedef that QVARN_LOCALEDEF names, for
-// LOCPATH; false when it cannot.
-bool BuildEucJpLocale(const std::filesystem::path& folder) {
-    const char* localedef = std::getenv("QVARN_LOCALEDEF");
-    if (localedef == nullptr)
-        return false;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    const std::string locale = (folder / "ja_JP.eucJP").string();
-    const pid_t child = fork();
-    if (child == 0) {
-        if (std::freopen("/dev/null", "w", stderr) == nullptr)
-            _exit(127);
-        execl(localedef, localedef, "-i", "ja_JP", "-f", "EUC-JP", locale.c_str(),
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
-}
-
 // In a terminal whose locale is EUC-JP the refused window's line is written in EUC-JP: "é" as
 // its JIS X 0212 bytes, and "?" for the one character EUC-JP lacks.
 TEST_F(DisplayRefusalTest, InAnEucJpTerminalTheRefusalIsWrittenInEucJp) {
-    ASSERT_TRUE(BuildEucJpLocale(tree_.path("locales"))) << "no locale ja_JP.eucJP was built";
+    ASSERT_TRUE(test::BuildLocale(std::getenv("QVARN_LOCALEDEF"), tree_.path("locales"), "ja_JP",
+                                  "EUC-JP", "ja_JP.eucJP"))
+        << "no locale ja_JP.eucJP was built";
     std::vector<std::string> environment{"QVARN_EXIT_AFTER_FRAMES=1", "LC_ALL=ja_JP.eucJP",
                                          "LOCPATH=" + tree_.path("locales").string(),
                                          "QVARN_TEST_REFUSAL_REASON=é한 refused"};

@@ -1,5 +1,4 @@
 // The icons of message text: graphs numbered by the characters 4 to 6 of their file names.
-#include <cctype>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -32,14 +31,19 @@ bool ReadIconList(std::vector<std::string>& names) {
     return true;
 }
 
+// A byte as a lower-case ASCII letter where it is an upper-case one, whatever the locale (the
+// locale's own case would miss "ICON" where its lower-case I is another letter).
+char AsciiLower(char byte) {
+    return byte >= 'A' && byte <= 'Z' ? static_cast<char>(byte - 'A' + 'a') : byte;
+}
+
 // "icon???.png" in either case, '?' any one byte.
 bool MatchesIconPattern(const std::string& name) {
     constexpr std::size_t length = sizeof(kIconPattern) - 1;
     if (name.size() != length)
         return false;
     for (std::size_t i = 0; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        if (kIconPattern[i] != '?' && std::tolower(byte) != kIconPattern[i])
+        if (kIconPattern[i] != '?' && AsciiLower(name[i]) != kIconPattern[i])
             return false;
     }
     return true;

@@ -29,7 +29,6 @@
 #include "platform/method_events/method_composition.h"
 #include "platform/x/connection/xlib_own_function.h"
 #include "platform/x/input_method/x_method_ends.h"
-#include "platform/x/input_method/x_method_return.h"
 
 namespace platform {
 namespace {
@@ -73,6 +72,7 @@ struct WindowContext {
 std::vector<std::unique_ptr<WindowContext>> contexts;
 std::atomic<bool> prefer_spot{false};
 XPoint spot{0, 0};
+MethodInPlace method_in_place = nullptr;
 
 struct Value {
     const char* name = nullptr;
@@ -328,6 +328,21 @@ XIC CreateForWindow(XIM method, Values values, int count, std::size_t style_at) 
     return context;
 }
 
+// A context its method took with it as it ended or was closed: forgotten, and the composition it
+// showed ended.
+void EndWindowContext(const void* context) {
+    const auto window = std::find_if(contexts.begin(), contexts.end(),
+                                     [&](const auto& made) { return made->context == context; });
+    if (window == contexts.end()) {
+        return;
+    }
+    if (!(*window)->preedit.IsEmpty()) {
+        SendComposition("", 0, 0);
+    }
+    // Its fonts are the display's still: freed with the record.
+    contexts.erase(window);
+}
+
 // A request made on `method`, which is watched for its end: with the style SDL's request gets
 // where it is SDL's (`style_at` names its style), else as it is.
 XIC Make(XIM method, const Values& values, int count, std::size_t style_at) {
@@ -337,7 +352,7 @@ XIC Make(XIM method, const Values& values, int count, std::size_t style_at) {
         context = Create(method, values);
     }
     if (context != nullptr) {
-        NoteContextMade(method, context);
+        NoteContextMade(method, context, EndWindowContext);
     }
     return context;
 }
@@ -450,17 +465,8 @@ void ForgetCompositions() {
     }
 }
 
-void EndWindowContext(const void* context) {
-    const auto window = std::find_if(contexts.begin(), contexts.end(),
-                                     [&](const auto& made) { return made->context == context; });
-    if (window == contexts.end()) {
-        return;
-    }
-    if (!(*window)->preedit.IsEmpty()) {
-        SendComposition("", 0, 0);
-    }
-    // Its fonts are the display's still: freed with the record.
-    contexts.erase(window);
+void FindMethodsInPlaceWith(MethodInPlace find) {
+    method_in_place = find;
 }
 
 void PreferSpotCompositionForTests(bool prefer) {
@@ -492,7 +498,9 @@ extern "C" XIC XCreateIC(XIM method, ...) {
     }
     va_end(arguments);
     // A method that ended and came back is asked in its place.
-    method = static_cast<XIM>(platform::MethodInPlaceOf(method));
+    if (platform::method_in_place != nullptr) {
+        method = static_cast<XIM>(platform::method_in_place(method));
+    }
     if (platform::IsEndedMethod(method)) {
         return nullptr;
     }

@@ -2,6 +2,10 @@
 
 namespace platform {
 
+// The window's input contexts, made on the methods of x_method_ends.h; above them, and below the
+// return of a method that ended (x_method_return.h), which tells these only through the function
+// it gives them.
+
 // Whether `context` (an XIC) is an input context the program's XCreateIC made for a window.
 bool IsWindowInputContext(const void* context);
 
@@ -15,10 +19,6 @@ void SetInputMethodSpot(int x, int y);
 
 // Each window's context forgets the composition its method drew: the method starts anew.
 void ForgetCompositions();
-
-// A window's context (an XIC) its method took with it as it ended: forgotten, and the composition
-// it showed ended.
-void EndWindowContext(const void* context);
 
 // The context (an XIC) that stands where SDL holds `context`: the one made anew for a window's
 // context whose method ended and came back, else `context` itself.
@@ -37,6 +37,13 @@ bool WindowContextsReachTheirMethods();
 // Makes each window's context that ended with its method again on `method` (an XIM, the method
 // come back), as SDL asked for it, in the place of the one SDL holds; answers how many.
 int RemakeWindowContexts(void* method);
+
+// Tells which method (an XIM) stands where SDL holds `method`: the one opened anew where it ended
+// and came back, else `method` itself.
+using MethodInPlace = void* (*)(void* method);
+// The one asked, from now on, as SDL asks for a context on a method (none at first: the method SDL
+// holds is asked).
+void FindMethodsInPlaceWith(MethodInPlace find);
 
 // For tests: a method that offers both is asked for its own window at the spot rather than for
 // the composition through callbacks.

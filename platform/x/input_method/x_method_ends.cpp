@@ -3,12 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <vector>
-
-#include "platform/x/connection/xlib_own_function.h"
-#include "platform/x/input_method/x_input_context.h"
-#include "platform/x/input_method/x_method_return.h"
 
 namespace platform {
 namespace {
@@ -16,6 +11,7 @@ namespace {
 struct MadeContext {
     const void* method;
     const void* context;
+    ContextGone gone;
 };
 
 // Made and read on the thread that takes the window system's events in. An ended context or
@@ -25,6 +21,7 @@ std::vector<MadeContext> made;
 std::vector<const void*> watched_methods;
 std::vector<const void*> ended_methods;
 std::vector<const void*> ended_contexts;
+MethodEnded method_ended = nullptr;
 
 template <typename Value>
 bool Erase(std::vector<Value>& values, const Value& value) {
@@ -36,24 +33,30 @@ bool Erase(std::vector<Value>& values, const Value& value) {
     return true;
 }
 
-// Xlib calls this as the method's server ends, before it frees the method and its contexts.
-// A method that took a window's context with it is waited for, to come back.
-void OnMethodEnd(XIM method, XPointer, XPointer) {
-    Erase(watched_methods, static_cast<const void*>(method));
-    ended_methods.push_back(method);
-    bool window_context = false;
+// The contexts made on `method`, forgotten, each told gone; answers them.
+std::vector<const void*> TakeContextsOf(const void* method) {
+    std::vector<const void*> taken;
     for (auto it = made.begin(); it != made.end();) {
         if (it->method != method) {
             ++it;
             continue;
         }
-        window_context = window_context || StandsForSdlsWindowContext(it->context);
-        EndWindowContext(it->context);
-        ended_contexts.push_back(it->context);
+        const MadeContext context = *it;
         it = made.erase(it);
+        context.gone(context.context);
+        taken.push_back(context.context);
     }
-    if (window_context) {
-        AwaitMethodReturn(method);
+    return taken;
+}
+
+// Xlib calls this as the method's server ends, before it frees the method and its contexts.
+void OnMethodEnd(XIM method, XPointer, XPointer) {
+    Erase(watched_methods, static_cast<const void*>(method));
+    ended_methods.push_back(method);
+    const std::vector<const void*> took = TakeContextsOf(method);
+    ended_contexts.insert(ended_contexts.end(), took.begin(), took.end());
+    if (method_ended != nullptr) {
+        method_ended(method, took);
     }
 }
 
@@ -69,11 +72,11 @@ void Watch(XIM method) {
 
 }  // namespace
 
-void NoteContextMade(const void* method, const void* context) {
+void NoteContextMade(const void* method, const void* context, ContextGone gone) {
     Erase(ended_methods, method);
     Erase(ended_contexts, context);
     Watch(static_cast<XIM>(const_cast<void*>(method)));
-    made.push_back({method, context});
+    made.push_back({method, context, gone});
 }
 
 bool ForgetMadeContext(const void* context) {
@@ -85,14 +88,7 @@ bool ForgetMadeContext(const void* context) {
 
 bool ForgetMethod(const void* method) {
     Erase(watched_methods, method);
-    for (auto it = made.begin(); it != made.end();) {
-        if (it->method == method) {
-            EndWindowContext(it->context);
-            it = made.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    TakeContextsOf(method);
     return !Erase(ended_methods, method);
 }
 
@@ -104,53 +100,8 @@ bool IsEndedMethod(const void* method) {
     return std::find(ended_methods.begin(), ended_methods.end(), method) != ended_methods.end();
 }
 
+void WhenMethodEnds(MethodEnded told) {
+    method_ended = told;
+}
+
 }  // namespace platform
-
-namespace {
-
-using ContextCall = void (*)(XIC);
-using ResetContext = char* (*)(XIC);
-using CloseMethod = Status (*)(XIM);
-
-}  // namespace
-
-// Each takes the context that stands in the place of the one SDL holds.
-extern "C" void XSetICFocus(XIC held) {
-    static std::atomic<ContextCall> found{nullptr};
-    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
-    if (!platform::IsEndedContext(context)) {
-        if (const ContextCall set = platform::FoundXlibFunction(found, "XSetICFocus")) {
-            set(context);
-        }
-    }
-}
-
-extern "C" void XUnsetICFocus(XIC held) {
-    static std::atomic<ContextCall> found{nullptr};
-    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
-    if (!platform::IsEndedContext(context)) {
-        if (const ContextCall unset = platform::FoundXlibFunction(found, "XUnsetICFocus")) {
-            unset(context);
-        }
-    }
-}
-
-extern "C" char* Xutf8ResetIC(XIC held) {
-    static std::atomic<ResetContext> found{nullptr};
-    const auto context = static_cast<XIC>(platform::ContextInPlaceOf(held));
-    if (platform::IsEndedContext(context)) {
-        return nullptr;
-    }
-    const ResetContext reset = platform::FoundXlibFunction(found, "Xutf8ResetIC");
-    return reset != nullptr ? reset(context) : nullptr;
-}
-
-// Closing a method frees its contexts too, and the method opened anew in its place goes with it.
-extern "C" Status XCloseIM(XIM method) {
-    static std::atomic<CloseMethod> found{nullptr};
-    if (platform::ForgetMethodReturn(method) || !platform::ForgetMethod(method)) {
-        return 0;
-    }
-    const CloseMethod close = platform::FoundXlibFunction(found, "XCloseIM");
-    return close != nullptr ? close(method) : 0;
-}

@@ -1,16 +1,21 @@
 #include "platform/x/input_method/x_method_return.h"
 
 #include <X11/Xlib.h>
-#include <locale.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "platform/x/connection/xlib_own_function.h"
 #include "platform/x/input_method/x_input_context.h"
 #include "platform/x/input_method/x_method_ends.h"
 
 namespace platform {
 namespace {
+
+using CloseMethod = Status (*)(XIM);
 
 // The method SDL holds whose server ended, and the one opened anew in its place (null while it
 // is away). Made and read on the thread that takes the window system's events in.
@@ -35,30 +40,23 @@ bool waiting = false;
 // Xlib told that the method's server started.
 bool started = false;
 
-// SDL opens its method in the locale the environment names, with the modifiers XMODIFIERS names,
-// and puts the program's back after. So does the program, to ask Xlib to tell of the method (which
-// it does for the locale and modifiers current as it is asked, and as it is told it no longer
-// needs to) and to open it anew.
-class MethodLocale {
+// SDL opens its method with the modifiers XMODIFIERS names, and puts the program's back after, in
+// the locale of characters the video's start made the process's for the run (x_method_start.h).
+// So does the program, to ask Xlib to tell of the method (which it does for the locale and
+// modifiers current as it is asked, and as it is told it no longer needs to) and to open it anew.
+class MethodModifiers {
   public:
-    MethodLocale() {
-        const char* locale = setlocale(LC_ALL, nullptr);
-        locale_ = locale != nullptr ? locale : "C";
+    MethodModifiers() {
         if (const char* modifiers = XSetLocaleModifiers(nullptr)) {
             modifiers_ = modifiers;
         }
-        setlocale(LC_ALL, "");
         XSetLocaleModifiers("");
     }
-    ~MethodLocale() {
-        setlocale(LC_ALL, locale_.c_str());
-        XSetLocaleModifiers(modifiers_ ? modifiers_->c_str() : nullptr);
-    }
-    MethodLocale(const MethodLocale&) = delete;
-    MethodLocale& operator=(const MethodLocale&) = delete;
+    ~MethodModifiers() { XSetLocaleModifiers(modifiers_ ? modifiers_->c_str() : nullptr); }
+    MethodModifiers(const MethodModifiers&) = delete;
+    MethodModifiers& operator=(const MethodModifiers&) = delete;
 
   private:
-    std::string locale_;
     std::optional<std::string> modifiers_;
 };
 
@@ -69,7 +67,7 @@ void OnMethodStart(Display*, XPointer, XPointer) {
 }
 
 void Ask(Return& method) {
-    const MethodLocale locale;
+    const MethodModifiers modifiers;
     method.asked = XRegisterIMInstantiateCallback(method.display, nullptr, nullptr, nullptr,
                                                   OnMethodStart, nullptr) == True;
 }
@@ -78,7 +76,7 @@ void StopAsking(Return& method) {
     if (!method.asked) {
         return;
     }
-    const MethodLocale locale;
+    const MethodModifiers modifiers;
     XUnregisterIMInstantiateCallback(method.display, nullptr, nullptr, nullptr, OnMethodStart,
                                      nullptr);
     method.asked = false;
@@ -90,7 +88,7 @@ void OpenAnew(Return& method) {
     StopAsking(method);
     XIM opened = nullptr;
     {
-        const MethodLocale locale;
+        const MethodModifiers modifiers;
         opened = XOpenIM(method.display, nullptr, nullptr, nullptr);
     }
     if (opened != nullptr && RemakeWindowContexts(opened) > 0) {
@@ -105,8 +103,8 @@ void OpenAnew(Return& method) {
     }
 }
 
-}  // namespace
-
+// The method whose server ended, taking a window's context with it: its return is waited for on
+// its display.
 void AwaitMethodReturn(const void* method) {
     if (awaited && awaited->current == method) {
         awaited->current = nullptr;
@@ -117,6 +115,42 @@ void AwaitMethodReturn(const void* method) {
     awaited->failed_opens = 0;
     waiting = true;
 }
+
+void OnMethodEnd(const void* method, std::span<const void* const> took) {
+    if (std::any_of(took.begin(), took.end(), StandsForSdlsWindowContext)) {
+        AwaitMethodReturn(method);
+    }
+}
+
+// The method that stands where SDL holds `method`: the one opened anew, else `method` itself.
+void* MethodInPlaceOf(void* method) {
+    return awaited && awaited->held == method && awaited->current != nullptr ? awaited->current
+                                                                             : method;
+}
+
+// SDL closes the method it holds: where it ended, the one opened anew in its place is closed
+// instead, and its return is no longer waited for. False where `method` did not end.
+bool ForgetMethodReturn(const void* method) {
+    if (!awaited || awaited->held != method) {
+        return false;
+    }
+    Return forgotten = *awaited;
+    awaited.reset();
+    waiting = false;
+    started = false;
+    StopAsking(forgotten);
+    if (forgotten.current != nullptr) {
+        XCloseIM(forgotten.current);
+    }
+    // The method SDL holds ended, and Xlib freed it then: it is only forgotten, unless the one
+    // opened anew took its address, and was closed as that one.
+    if (forgotten.current != method) {
+        ForgetMethod(method);
+    }
+    return true;
+}
+
+}  // namespace
 
 void TakeMethodReturn() {
     if (!waiting) {
@@ -138,29 +172,19 @@ void TakeMethodReturn() {
     }
 }
 
-void* MethodInPlaceOf(void* method) {
-    return awaited && awaited->held == method && awaited->current != nullptr ? awaited->current
-                                                                             : method;
-}
-
-bool ForgetMethodReturn(const void* method) {
-    if (!awaited || awaited->held != method) {
-        return false;
-    }
-    Return forgotten = *awaited;
-    awaited.reset();
-    waiting = false;
-    started = false;
-    StopAsking(forgotten);
-    if (forgotten.current != nullptr) {
-        XCloseIM(forgotten.current);
-    }
-    // The method SDL holds ended, and Xlib freed it then: it is only forgotten, unless the one
-    // opened anew took its address, and was closed as that one.
-    if (forgotten.current != method) {
-        ForgetMethod(method);
-    }
-    return true;
+void AwaitTheReturnOfMethodsThatEnd() {
+    WhenMethodEnds(OnMethodEnd);
+    FindMethodsInPlaceWith(MethodInPlaceOf);
 }
 
 }  // namespace platform
+
+// Closing a method frees its contexts too, and the method opened anew in its place goes with it.
+extern "C" Status XCloseIM(XIM method) {
+    static std::atomic<platform::CloseMethod> found{nullptr};
+    if (platform::ForgetMethodReturn(method) || !platform::ForgetMethod(method)) {
+        return 0;
+    }
+    const platform::CloseMethod close = platform::FoundXlibFunction(found, "XCloseIM");
+    return close != nullptr ? close(method) : 0;
+}

@@ -1,5 +1,6 @@
 // The icons of message text loaded from real files of a game folder onto the software screens.
 #include <gtest/gtest.h>
+#include <locale.h>
 
 #include <cstdint>
 #include <string>
@@ -9,6 +10,9 @@
 #include "layer/core/layer_api.h"
 #include "tests/game/core/game_folder_scope.h"
 #include "tests/layer/graphics/software_screen_fixture.h"
+#include "tests/support/built_locale.h"
+#include "tests/support/environment_settings.h"
+#include "tests/support/temp_tree.h"
 #include "tools/lib/media_writers/png_writer.h"
 
 namespace {
@@ -61,6 +65,25 @@ TEST_F(MessageIconsTest, WithoutListTheIconFilesAreFoundInEitherCaseInByteOrder)
     EXPECT_EQ(Loaded(), "1:10 2:20 10:30 ");
     EXPECT_EQ(layer::GetGraphCount(), graphsBefore + 3);
     EXPECT_EQ(resources_.IconWidths.size(), 1000u);
+}
+
+// The player's locale of characters is the one the environment names. In a Turkish one, whose
+// lower-case I is another letter, an upper-case name is still an icon's.
+TEST_F(MessageIconsTest, InATurkishLocaleTheIconFilesAreFoundInEitherCase) {
+    // Built once a test program.
+    static const test::TempTree locales;
+    static const bool built =
+        test::BuildLocale(QVARN_TEST_LOCALEDEF, locales.root(), "tr_TR", "UTF-8", "tr_TR.UTF-8");
+    ASSERT_TRUE(built) << "no locale tr_TR.UTF-8 was built (localedef and the locales package)";
+    test::EnvironmentSettings environment;
+    environment.Set("LOCPATH", locales.root().string());
+    const std::string kept = setlocale(LC_CTYPE, nullptr);
+    ASSERT_NE(setlocale(LC_CTYPE, "tr_TR.UTF-8"), nullptr);
+    WriteIcon("ICON002.PNG", 20);
+    WriteIcon("Icon010.Png", 30);
+    game::LoadIcons(resources_);
+    setlocale(LC_CTYPE, kept.c_str());
+    EXPECT_EQ(Loaded(), "2:20 10:30 ");
 }
 
 TEST_F(MessageIconsTest, TheListFileNamesTheIconsUpToItsFirstEmptyLine) {

@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <dlfcn.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,6 +38,7 @@
 #include "tests/support/bounded_wait.h"
 #include "tests/support/environment_settings.h"
 #include "tests/support/input_method_session.h"
+#include "tests/support/locale_changes.h"
 #include "tests/support/sjis.h"
 #include "tests/support/typed_text_confirm_scope.h"
 #include "tests/support/virtual_screen.h"
@@ -448,6 +450,25 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatStartsAgainIsReachedAgain) {
     ASSERT_TRUE(FocusOn(own_));
     ASSERT_TRUE(Type("ki"));
     ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"き"); })) << Composition();
+}
+
+// uim quits and starts again while the game runs: it is reached again with no change of the
+// process's locale, which the game's other threads read meanwhile; the process's locale of
+// characters is the one the environment names, which SDL opened the method in.
+TEST_P(InputMethodOnAnXServer, AnXInputMethodThatComesBackChangesNoLocale) {
+    if (method_ != Method::kUim)
+        GTEST_SKIP() << "the X input method's case";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(PumpUntil([] { return platform::WindowContextsReachTheirMethods(); }));
+    const int changes = test::LocaleChanges();
+    ASSERT_TRUE(session_->KillMethod());
+    ASSERT_TRUE(PumpUntil([] { return !platform::WindowContextsReachTheirMethods(); }));
+    ASSERT_TRUE(session_->StartMethodAgain()) << "uim-xim did not start again";
+    ASSERT_TRUE(PumpUntil([] { return platform::WindowContextsReachTheirMethods(); }))
+        << "the method that started again is not reached";
+    EXPECT_EQ(test::LocaleChanges(), changes);
+    EXPECT_STREQ(setlocale(LC_CTYPE, nullptr), "ja_JP.UTF-8");
 }
 
 // Xlib's own XFilterEvent, asked by the program's in place of the stand-in below.
