@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/dbus_methods/bus_connection.h"
@@ -39,8 +41,17 @@ class BusInputContext {
                     MethodListener& listener);
     // A key went unanswered for kKeyAnswerPatienceUs: the method is taken as gone.
     bool IsSilent() const { return silent_; }
+    // Heard no more: what the context sends is passed over.
+    void Mute() { muted_ = true; }
+    // A key's answer that came after its patience (the connection hands its listeners a reply
+    // it no longer awaits): true where `message` is one, which is then taken.
+    bool TakeLateAnswer(sd_bus_message* message);
+    // A key the context was given is not answered yet, in its time or after.
+    bool AwaitsAnswers() const { return awaited_ > 0 || !late_.empty(); }
 
   private:
+    void NoteLate(sd_bus_message* timed_out);
+
     BusConnection& connection_;
     const char* service_;
     const char* interface_;
@@ -53,6 +64,11 @@ class BusInputContext {
     std::optional<Rect> cursor_;
     bool silent_ = false;
     bool given_keys_ = false;
+    bool muted_ = false;
+    // The keys sent whose answer has not come yet, and those of them past their patience, by
+    // the cookies of their calls.
+    int awaited_ = 0;
+    std::set<std::uint64_t> late_;
 };
 
 }  // namespace platform

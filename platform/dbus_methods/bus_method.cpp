@@ -134,6 +134,8 @@ class BusMethodService final : public MethodListener {
     // The method's thread's own.
     std::unique_ptr<BusMethodClient> client_;
     BusMethodKind client_kind_ = BusMethodKind::kIbus;
+    // A method given up for its silence, kept unheard until it answers the keys it was given.
+    std::unique_ptr<BusMethodClient> given_up_;
     std::unique_ptr<ScreenSaverHold> hold_;
     // Where a method's bus or the session bus may appear, and whether that was told since the
     // last look, and when the next look may come.
@@ -289,14 +291,20 @@ void BusMethodService::Run() {
         if (client_ && !client_->Process()) {
             LoseMethod();
         }
+        if (given_up_ && !given_up_->AwaitsLateAnswers()) {
+            given_up_.reset();
+            look_wanted_ = true;
+        }
         hold_->Process();
         for (const Ask& ask : asks) {
             Serve(ask);
         }
-        if (std::exchange(paths_told_, false) && paths_->TakeChanges()) {
-            look_wanted_ = true;
-        }
-        if (std::exchange(published_bus_told_, false) && published_bus_->TakeNotices()) {
+        // Where a bus may have come or gone, a method given up is let go: another may be there.
+        const bool paths_changed = std::exchange(paths_told_, false) && paths_->TakeChanges();
+        const bool published_bus_changed =
+            std::exchange(published_bus_told_, false) && published_bus_->TakeNotices();
+        if (paths_changed || published_bus_changed) {
+            given_up_.reset();
             look_wanted_ = true;
         }
         if (look_wanted_ && BusConnection::Now() >= next_look_) {
@@ -310,6 +318,7 @@ void BusMethodService::Run() {
         WaitForNews();
     }
     client_.reset();
+    given_up_.reset();
     hold_.reset();
     paths_.reset();
     published_bus_.reset();
@@ -348,9 +357,11 @@ void BusMethodService::WatchWhereBusesAppear() {
 void BusMethodService::WaitForNews() {
     std::vector<pollfd> entries = {{wake_, POLLIN, 0}};
     std::uint64_t deadline = look_wanted_ ? next_look_ : UINT64_MAX;
-    if (client_) {
-        entries.push_back(client_->Connection().PollEntry());
-        deadline = std::min(deadline, client_->Deadline());
+    for (BusMethodClient* client : {client_.get(), given_up_.get()}) {
+        if (client != nullptr) {
+            entries.push_back(client->Connection().PollEntry());
+            deadline = std::min(deadline, client->Deadline());
+        }
     }
     if (BusConnection* hold = hold_->Connection()) {
         entries.push_back(hold->PollEntry());
@@ -410,7 +421,7 @@ void BusMethodService::Serve(const Ask& ask) {
 void BusMethodService::Look() {
     look_wanted_ = false;
     next_look_ = BusConnection::Now() + kLookAgainUs;
-    if (!client_ || !client_->IsReady()) {
+    if (!given_up_ && (!client_ || !client_->IsReady())) {
         LookForMethod();
     }
     if (hold_->NeedsBus()) {
@@ -460,8 +471,15 @@ void BusMethodService::LoseMethod() {
     if (!client_) {
         return;
     }
-    client_.reset();
-    look_wanted_ = true;
+    // A method silent past its patience is not asked for a context anew until it answered the
+    // keys it was given: it would hand a new context what it makes of them.
+    if (client_->IsSilent()) {
+        client_->GiveUp();
+        given_up_ = std::move(client_);
+    } else {
+        client_.reset();
+        look_wanted_ = true;
+    }
     {
         std::lock_guard lock(mutex_);
         ready_ = false;

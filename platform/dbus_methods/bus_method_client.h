@@ -46,8 +46,15 @@ class BusMethodClient {
     // none): the connection's, or the client's own.
     virtual std::uint64_t Deadline() { return Connection().Deadline(); }
     // Processes what came; false once the method is out of reach: its connection ended, it
-    // refused the context, or it let a key go unanswered for kKeyAnswerPatienceUs.
+    // refused the context, or it let a key go unanswered for kKeyAnswerPatienceUs (silent).
     virtual bool Process() = 0;
+    virtual bool IsSilent() const = 0;
+    // Given up for its silence: what its context sends is heard no more.
+    virtual void GiveUp() = 0;
+    // Given up: processes what came; true while a key the context was given is unanswered and
+    // the connection open (a context made anew meanwhile could be handed what the method makes
+    // of those keys).
+    virtual bool AwaitsLateAnswers() = 0;
 };
 
 // The time a method has to answer a key before it is taken as gone.

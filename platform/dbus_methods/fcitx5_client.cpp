@@ -130,6 +130,9 @@ void Fcitx5Client::LoseContext() {
 }
 
 void Fcitx5Client::Take(sd_bus_message* message) {
+    if (context_.TakeLateAnswer(message)) {
+        return;
+    }
     if (sd_bus_message_is_signal(message, kBusService, "NameOwnerChanged") > 0) {
         TakeOwnerChange(message);
         return;

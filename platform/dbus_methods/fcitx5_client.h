@@ -31,6 +31,9 @@ class Fcitx5Client final : public BusMethodClient {
     BusConnection& Connection() override { return *connection_; }
     std::uint64_t Deadline() override;
     bool Process() override;
+    bool IsSilent() const override { return context_.IsSilent(); }
+    void GiveUp() override { context_.Mute(); }
+    bool AwaitsLateAnswers() override { return connection_->Process() && context_.AwaitsAnswers(); }
 
   private:
     Fcitx5Client(std::unique_ptr<BusConnection> connection, std::string display,

@@ -76,6 +76,9 @@ bool IbusClient::Process() {
 }
 
 void IbusClient::Take(sd_bus_message* message) {
+    if (context_.TakeLateAnswer(message)) {
+        return;
+    }
     const auto is = [&](const char* member) { return context_.IsSignalOfTyping(message, member); };
     if (is("CommitText")) {
         if (const std::optional<IbusText> text = ReadIbusText(message)) {

@@ -27,6 +27,9 @@ class IbusClient final : public BusMethodClient {
     void ProcessKey(const MethodKey& key, WaitingKeys::Number number) override;
     BusConnection& Connection() override { return *connection_; }
     bool Process() override;
+    bool IsSilent() const override { return context_.IsSilent(); }
+    void GiveUp() override { context_.Mute(); }
+    bool AwaitsLateAnswers() override { return connection_->Process() && context_.AwaitsAnswers(); }
 
   private:
     IbusClient(std::unique_ptr<BusConnection> connection, MethodListener& listener);

@@ -342,6 +342,11 @@ void FakeIbus::Send(const Signal& signal) {
     state_->taken.wait(lock, [this] { return state_->to_send.empty(); });
 }
 
+bool FakeIbus::ConnectionWaits() const {
+    pollfd listener{state_->listener, POLLIN, 0};
+    return poll(&listener, 1, 0) == 1 && (listener.revents & POLLIN) != 0;
+}
+
 int FakeIbus::Connections() const {
     return state_->connections;
 }

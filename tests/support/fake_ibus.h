@@ -61,6 +61,8 @@ class FakeIbus {
     int KeysGiven() const;
     // The connections it took.
     int Connections() const;
+    // A program's connection waits to be taken (as while the method is paused).
+    bool ConnectionWaits() const;
     bool Focused() const;
 
   private:

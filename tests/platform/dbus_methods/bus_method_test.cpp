@@ -30,6 +30,9 @@ using test::FakeIbus;
 
 // Patient enough for a machine at load 60; the method's own patience is 4 s.
 constexpr auto kPatience = std::chrono::seconds(60);
+// Long enough for what is not to happen to show where it would (a connection is made in
+// milliseconds); at any load, its not showing is no failure.
+constexpr auto kQuiet = std::chrono::seconds(2);
 
 class BusMethodTest : public testing::Test {
   protected:
@@ -209,6 +212,23 @@ TEST_F(BusMethodTest, AMethodSilentPastItsPatienceGivesTheKeysBackOnce) {
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_K, XK_k, "k"));
     ASSERT_TRUE(Strike(SDL_SCANCODE_A, XK_a, "a"));
     EXPECT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K +A 'a' -A [k] -K [か] -A")) << Sent();
+}
+
+// A method silent past its patience is asked for no context anew until it has answered the keys
+// it was given: a method that shares one composition among its contexts would hand the new
+// context what it makes of them. Once it answered, it is reached again.
+TEST_F(BusMethodTest, AMethodSilentPastItsPatienceIsAskedNothingAnewUntilItAnswers) {
+    FakeIbus method(tree_.root().string());
+    StartOn(method, Kana);
+    ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
+    method.Pause(true);
+    ASSERT_TRUE(Strike(SDL_SCANCODE_K, XK_k, "k"));
+    ASSERT_TRUE(SentBecomes("+X 'x' -X +K 'k' -K")) << Sent();
+    EXPECT_FALSE(test::WaitUntil([&] { return method.ConnectionWaits(); }, kQuiet))
+        << "a context asked for anew while the method had not answered";
+    method.Pause(false);
+    ASSERT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+    EXPECT_EQ(method.Connections(), 2);
 }
 
 // A context given up when its method went silent is gone for good: what the method sends after it

@@ -278,6 +278,35 @@ TEST_P(InputMethodOnAnXServer, AMethodThatAnswersLateLosesNothing) {
     EXPECT_EQ(Typed(entry), Sjis(u8"名前"));
 }
 
+// The method held still past its patience as the committing Return is struck: the Return acts as
+// with no method (the entry ends, the composition is lost), and what the method makes of it when
+// it goes on (the word committed) is typed nowhere: it is asked for a context anew only once it
+// answered. The entry made next types only its own.
+TEST_P(InputMethodOnAnXServer, AMethodSilentPastItsPatienceTypesNothingOfItAfter) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods reached over D-Bus";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_NO_FATAL_FAILURE(ConvertTheName());
+    // The conversion shows before the method answers its Space, which would act after its
+    // patience.
+    ASSERT_TRUE(PumpUntil([] { return platform::KeysWithBusMethod().none(); }));
+    ASSERT_TRUE(session_->PauseMethod(true));
+    ASSERT_TRUE(Strike(XK_Return));
+    const bool ended = PumpUntil([&] { return layer::GetTextInputState(entry) == 1; });
+    ASSERT_TRUE(session_->PauseMethod(false));
+    ASSERT_TRUE(ended) << "the Return acts once the method is past its patience";
+    EXPECT_EQ(Typed(entry), "");
+    ASSERT_TRUE(PumpUntil(platform::IsBusMethodReached)) << "the method is not reached again";
+    const int next = Entry(true);
+    ASSERT_GE(next, 0);
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(next) == Sjis(u8"か"); })) << Typed(next);
+    EXPECT_EQ(Typed(entry), "");
+}
+
 // The method killed under the game: the keys type as with no method at once; started again, it
 // is reached again without the game starting again, and composes.
 TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
