@@ -6,6 +6,7 @@
 
 #include "platform/audio/audio_mixer.h"
 #include "platform/system/clock.h"
+#include "platform/system/session_bus.h"
 
 namespace platform {
 namespace {
@@ -74,6 +75,7 @@ void QuitAudio(OutputState& state) {
 
 bool InitAudio(OutputState& state, const char* driver) {
     if (driver == nullptr) {
+        KeepSdlOffTheSessionBus();
         state.subsystem_started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
         return state.subsystem_started;
     }

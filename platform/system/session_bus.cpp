@@ -1,6 +1,10 @@
 #include "platform/system/session_bus.h"
 
+#include <SDL.h>
+
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace platform {
 namespace {
@@ -12,16 +16,21 @@ constexpr const char* kNoBus = "disabled:";
 
 }  // namespace
 
-SessionBusHiddenFromSdl::SessionBusHiddenFromSdl() {
+void KeepSdlOffTheSessionBus() {
+    static bool kept = false;
+    if (kept) {
+        return;
+    }
+    kept = true;
+    std::optional<std::string> address;
     if (const char* named = std::getenv(kAddressVariable)) {
-        address_ = named;
+        address = named;
     }
     setenv(kAddressVariable, kNoBus, 1);
-}
-
-SessionBusHiddenFromSdl::~SessionBusHiddenFromSdl() {
-    if (address_) {
-        setenv(kAddressVariable, address_->c_str(), 1);
+    // SDL tries its D-Bus at every start, a start of no part among them.
+    SDL_InitSubSystem(0);
+    if (address) {
+        setenv(kAddressVariable, address->c_str(), 1);
     } else {
         unsetenv(kAddressVariable);
     }

@@ -1,26 +1,15 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 namespace platform {
 
-// SDL reaches the input methods of the session bus by itself as it starts (and would have the
-// D-Bus library launch a bus through the X server where none is named): it waits a fixed time for
-// each key's answer and then takes the key as no method's, and nothing of the program can reach
-// it. The program speaks to those methods itself. While this lives, the session bus is named as
-// none, so that SDL's connection fails at once and SDL does not try again; the address the
-// environment had is put back after. Make one around SDL's first start, on the thread that starts
-// it, before other threads read the environment.
-class SessionBusHiddenFromSdl {
-  public:
-    SessionBusHiddenFromSdl();
-    ~SessionBusHiddenFromSdl();
-    SessionBusHiddenFromSdl(const SessionBusHiddenFromSdl&) = delete;
-    SessionBusHiddenFromSdl& operator=(const SessionBusHiddenFromSdl&) = delete;
-
-  private:
-    std::optional<std::string> address_;
-};
+// SDL reaches the D-Bus session bus by itself as the first of its parts starts, whichever that is
+// (video, joypads, audio), and tries no more once that failed: its own input method would take
+// the keys the program's takes, its screen-saver hold would go beside the program's, and the
+// D-Bus library would launch a bus through the X server where none is named. The program speaks
+// to the bus itself. Called before each start of a part of SDL, the first call starts SDL with no
+// part while the session bus is named as none, so that SDL's D-Bus stays off for the run; the
+// address the environment had is put back after. On the thread that starts SDL, before other
+// threads read the environment.
+void KeepSdlOffTheSessionBus();
 
 }  // namespace platform

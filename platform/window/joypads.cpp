@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/system/session_bus.h"
 #include "platform/text/text_encoding.h"
 
 namespace platform {
@@ -60,6 +61,7 @@ struct Joypad {
 };
 
 bool StartJoypads() {
+    KeepSdlOffTheSessionBus();
     return SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
 }
 

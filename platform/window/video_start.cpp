@@ -64,10 +64,8 @@ VideoStart StartVideo() {
     refusal_met.reset();
     // SDL's first start of every run is the video's (the desktop's reading or the window).
     const unsigned asked = XConnectionsAskedOnThisThread();
-    const bool started = [asked] {
-        const SessionBusHiddenFromSdl hidden;
-        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && KeepSdlToXsOwnInputMethod(asked);
-    }();
+    KeepSdlOffTheSessionBus();
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && KeepSdlToXsOwnInputMethod(asked);
     if (!started) {
         refusal_met = watch.Refusal();
         return refusal_met ? VideoStart::kRefused : VideoStart::kFailed;

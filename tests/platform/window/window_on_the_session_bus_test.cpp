@@ -22,6 +22,7 @@
 #include "platform/dbus_methods/bus_method.h"
 #include "platform/dbus_methods/method_environment.h"
 #include "platform/system/machine_id.h"
+#include "platform/window/joypads.h"
 #include "platform/window/window.h"
 #include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
@@ -44,6 +45,8 @@ struct Desktop {
     const char* modifiers;
     // The method the program's own services reach.
     Reached reached;
+    // SDL's joypads start before its video.
+    bool joypads_first = false;
 };
 
 void PrintTo(const Desktop& desktop, std::ostream* out) {
@@ -86,6 +89,9 @@ TEST_P(WindowOnTheSessionBus, OnlyTheProgramReachesTheBus) {
         platform::ReadMethodEnvironment(), platform::LocalMachineId().value_or("machine-id"));
     tree_.write(std::filesystem::relative(ibus_file, tree_.root()).string(), ibus.AddressFile());
 
+    if (GetParam().joypads_first) {
+        ASSERT_TRUE(platform::StartJoypads());
+    }
     // As the program opens its window: the screen saver not allowed meanwhile.
     platform::SetScreenSaverAllowed(false);
     platform::WindowRequest request;
@@ -108,12 +114,16 @@ TEST_P(WindowOnTheSessionBus, OnlyTheProgramReachesTheBus) {
         << testing::PrintToString(fcitx5_calls);
     platform::CloseWindow(window);
     platform::SetScreenSaverAllowed(true);
+    if (GetParam().joypads_first) {
+        platform::EndJoypads();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowOnTheSessionBus,
                          testing::Values(Desktop{"NoMethodNamed", "", Reached::kIbus},
                                          Desktop{"AnotherMethod", "@im=none", Reached::kNone},
-                                         Desktop{"Fcitx", "@im=fcitx", Reached::kFcitx5}),
+                                         Desktop{"Fcitx", "@im=fcitx", Reached::kFcitx5},
+                                         Desktop{"JoypadsFirst", "@im=none", Reached::kNone, true}),
                          [](const testing::TestParamInfo<Desktop>& info) {
                              return std::string(info.param.name);
                          });
