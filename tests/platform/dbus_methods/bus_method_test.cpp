@@ -261,6 +261,8 @@ TEST_F(BusMethodTest, TheContextShowsTheAuxiliaryTextWithTheCandidatesThroughThe
     FakeIbus method(tree_.root().string());
     StartOn(method, Kana);
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
+    // The method answers the key after what the program asked before it.
+    ASSERT_TRUE(SentBecomes("+X 'x' -X"));
     constexpr std::uint32_t kPreedit = 1u << 0;
     constexpr std::uint32_t kAuxiliaryText = 1u << 1;
     constexpr std::uint32_t kLookupTable = 1u << 2;
