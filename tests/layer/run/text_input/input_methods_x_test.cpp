@@ -822,7 +822,8 @@ TEST_P(IbusPanelOnAnXServer, ThePanelShowsNoWindowBesideTheGamesList) {
         ASSERT_GE(list_shows([&](int selection) { return selection == first + moves; }), 0);
     }
     EXPECT_TRUE(others.empty()) << others.size() << " windows beside the game's";
-    ASSERT_TRUE(Strike(XK_Return));
+    // Esc takes the conversion back: the method learns no other candidate for the name.
+    ASSERT_TRUE(Strike(XK_Escape));
     ASSERT_TRUE(PumpUntil([] { return !layer::ime_state.candidate_list; }));
 }
 
