@@ -60,7 +60,8 @@ bool SameCandidates(const std::optional<MethodCandidates>& a,
     if (!a || !b) {
         return !a && !b;
     }
-    return a->texts == b->texts && a->selected == b->selected && a->page_size == b->page_size;
+    return a->texts == b->texts && a->selected == b->selected && a->page_size == b->page_size &&
+           a->list_selection == b->list_selection && a->list_count == b->list_count;
 }
 
 struct Ask {

@@ -203,6 +203,10 @@ void Fcitx5Client::TakePanel(sd_bus_message* message) {
     candidates.texts = panel->candidates;
     candidates.selected = panel->selected;
     candidates.page_size = static_cast<int>(panel->candidates.size());
+    if (panel->list_place) {
+        candidates.list_selection = panel->list_place->selection;
+        candidates.list_count = panel->list_place->count;
+    }
     listener_.OnCandidates(candidates);
 }
 

@@ -1,25 +1,45 @@
 #include "platform/dbus_methods/fcitx5_values.h"
 
 namespace platform {
+namespace {
 
-std::optional<Fcitx5Preedit> ReadFcitx5Preedit(sd_bus_message* message) {
-    Fcitx5Preedit preedit;
+// "a(si)": runs of text, each with its look.
+bool ReadRuns(sd_bus_message* message, std::vector<Fcitx5Preedit::Run>* runs) {
     if (sd_bus_message_enter_container(message, 'a', "(si)") <= 0) {
-        return std::nullopt;
+        return false;
     }
     for (;;) {
         const char* text = nullptr;
         int format = 0;
         const int read = sd_bus_message_read(message, "(si)", &text, &format);
         if (read < 0) {
-            return std::nullopt;
+            return false;
         }
         if (read == 0) {
             break;
         }
-        preedit.runs.push_back({text, format});
+        runs->push_back({text, format});
     }
-    if (sd_bus_message_exit_container(message) < 0 ||
+    return sd_bus_message_exit_container(message) >= 0;
+}
+
+// The text of runs, their looks left out.
+bool ReadRunsText(sd_bus_message* message, std::string* text) {
+    std::vector<Fcitx5Preedit::Run> runs;
+    if (!ReadRuns(message, &runs)) {
+        return false;
+    }
+    for (const Fcitx5Preedit::Run& run : runs) {
+        *text += run.text;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Fcitx5Preedit> ReadFcitx5Preedit(sd_bus_message* message) {
+    Fcitx5Preedit preedit;
+    if (!ReadRuns(message, &preedit.runs) ||
         sd_bus_message_read(message, "i", &preedit.cursor) <= 0) {
         return std::nullopt;
     }
@@ -28,7 +48,10 @@ std::optional<Fcitx5Preedit> ReadFcitx5Preedit(sd_bus_message* message) {
 
 std::optional<Fcitx5Panel> ReadFcitx5Panel(sd_bus_message* message) {
     Fcitx5Panel panel;
-    if (sd_bus_message_skip(message, "a(si)ia(si)a(si)") < 0 ||
+    std::string above;
+    std::string below;
+    if (sd_bus_message_skip(message, "a(si)i") < 0 || !ReadRunsText(message, &above) ||
+        !ReadRunsText(message, &below) ||
         sd_bus_message_enter_container(message, 'a', "(ss)") <= 0) {
         return std::nullopt;
     }
@@ -48,8 +71,13 @@ std::optional<Fcitx5Panel> ReadFcitx5Panel(sd_bus_message* message) {
         sd_bus_message_read(message, "i", &panel.selected) <= 0) {
         return std::nullopt;
     }
-    if (panel.selected < 0 || panel.selected >= static_cast<int>(panel.candidates.size())) {
+    const int count = static_cast<int>(panel.candidates.size());
+    if (panel.selected < 0 || panel.selected >= count) {
         panel.selected = -1;
+    }
+    panel.list_place = ToldPlaceOfPage(above, count, panel.selected);
+    if (!panel.list_place) {
+        panel.list_place = ToldPlaceOfPage(below, count, panel.selected);
     }
     return panel;
 }

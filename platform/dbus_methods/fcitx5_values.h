@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus_methods/candidate_list_place.h"
+
 namespace platform {
 
 // fcitx5's values as its input context signals them. Read from a message where one stands next;
@@ -25,10 +27,12 @@ struct Fcitx5Preedit {
 constexpr int kFcitx5Highlight = 1 << 4;
 
 // The candidates of the panel the method hands the program: the page it shows, each with its
-// label, and the one selected (an index of the page, -1 none).
+// label, and the one selected (an index of the page, -1 none); the page's place in the method's
+// whole list, where the texts above or below it tell it.
 struct Fcitx5Panel {
     std::vector<std::string> candidates;
     int selected = -1;
+    std::optional<CandidateListPlace> list_place;
 };
 
 // "a(si)i".

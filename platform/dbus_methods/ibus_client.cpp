@@ -13,9 +13,11 @@ constexpr const char* kPath = "/org/freedesktop/IBus";
 constexpr const char* kContextInterface = "org.freedesktop.IBus.InputContext";
 constexpr const char* kProgramName = "qvarn-player";
 
-// The context shows its composition and its candidates through the program, which has the focus
-// of its own window.
+// The context shows its composition, its candidates and the text beside them through the program
+// (so that ibus's panel shows none of them in a window of its own), which has the focus of its own
+// window.
 constexpr std::uint32_t kPreeditText = 1u << 0;
+constexpr std::uint32_t kAuxiliaryText = 1u << 1;
 constexpr std::uint32_t kLookupTable = 1u << 2;
 constexpr std::uint32_t kFocus = 1u << 3;
 constexpr std::uint32_t kReleaseMask = 1u << 30;
@@ -57,7 +59,8 @@ void IbusClient::TakeContext(sd_bus_message* reply) {
         return;
     }
     context_.Take(path, "SetCapabilities", [](sd_bus_message* call) {
-        return sd_bus_message_append(call, "u", kPreeditText | kLookupTable | kFocus);
+        return sd_bus_message_append(call, "u",
+                                     kPreeditText | kAuxiliaryText | kLookupTable | kFocus);
     });
 }
 
@@ -96,6 +99,12 @@ void IbusClient::Take(sd_bus_message* message) {
         ShowCandidates(true);
     } else if (is("HideLookupTable")) {
         ShowCandidates(false);
+    } else if (is("UpdateAuxiliaryText")) {
+        TakeAuxiliaryText(message);
+    } else if (is("ShowAuxiliaryText")) {
+        ShowAuxiliaryText(true);
+    } else if (is("HideAuxiliaryText")) {
+        ShowAuxiliaryText(false);
     }
 }
 
@@ -141,16 +150,54 @@ void IbusClient::TakeLookupTable(sd_bus_message* message) {
 }
 
 void IbusClient::ShowCandidates(bool visible) {
-    if (!visible || !table_ || table_->candidates.empty()) {
+    candidates_shown_ = visible && table_ && !table_->candidates.empty();
+    if (!candidates_shown_) {
         listener_.OnCandidates(std::nullopt);
         return;
     }
     MethodCandidates candidates;
     candidates.texts = table_->candidates;
-    const bool selected = table_->cursor_visible && table_->cursor < table_->candidates.size();
-    candidates.selected = selected ? static_cast<int>(table_->cursor) : -1;
+    candidates.selected = SelectedOfTable();
     candidates.page_size = static_cast<int>(table_->page_size);
+    if (const std::optional<CandidateListPlace> place = ToldPlace()) {
+        candidates.list_selection = place->selection;
+        candidates.list_count = place->count;
+    }
     listener_.OnCandidates(candidates);
+}
+
+int IbusClient::SelectedOfTable() const {
+    const bool selected = table_->cursor_visible && table_->cursor < table_->candidates.size();
+    return selected ? static_cast<int>(table_->cursor) : -1;
+}
+
+// A table of more candidates than a page holds is the method's whole list; one of a page at most
+// may be the page of a longer list, whose place the auxiliary text may tell.
+std::optional<CandidateListPlace> IbusClient::ToldPlace() const {
+    if (!auxiliary_visible_ || table_->candidates.size() > table_->page_size) {
+        return std::nullopt;
+    }
+    return ToldPlaceOfPage(auxiliary_, static_cast<int>(table_->candidates.size()),
+                           SelectedOfTable());
+}
+
+void IbusClient::TakeAuxiliaryText(sd_bus_message* message) {
+    std::optional<IbusText> text = ReadIbusText(message);
+    int visible = 0;
+    if (!text || sd_bus_message_read(message, "b", &visible) <= 0) {
+        return;
+    }
+    auxiliary_ = std::move(text->text);
+    ShowAuxiliaryText(visible != 0);
+}
+
+// The program shows nothing of the auxiliary text but the place of the candidates' page it may
+// tell: the list shown is told again, with the place as it is now.
+void IbusClient::ShowAuxiliaryText(bool visible) {
+    auxiliary_visible_ = visible;
+    if (candidates_shown_) {
+        ShowCandidates(true);
+    }
 }
 
 }  // namespace platform

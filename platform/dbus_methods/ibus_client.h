@@ -6,6 +6,7 @@
 
 #include "platform/dbus_methods/bus_input_context.h"
 #include "platform/dbus_methods/bus_method_client.h"
+#include "platform/dbus_methods/candidate_list_place.h"
 #include "platform/dbus_methods/ibus_values.h"
 
 namespace platform {
@@ -37,8 +38,12 @@ class IbusClient final : public BusMethodClient {
     void Take(sd_bus_message* message);
     void TakePreedit(sd_bus_message* message);
     void TakeLookupTable(sd_bus_message* message);
+    void TakeAuxiliaryText(sd_bus_message* message);
     void ShowPreedit(bool visible);
     void ShowCandidates(bool visible);
+    void ShowAuxiliaryText(bool visible);
+    int SelectedOfTable() const;
+    std::optional<CandidateListPlace> ToldPlace() const;
 
     std::unique_ptr<BusConnection> connection_;
     BusInputContext context_;
@@ -49,6 +54,10 @@ class IbusClient final : public BusMethodClient {
     IbusText preedit_;
     std::uint32_t preedit_cursor_ = 0;
     std::optional<IbusLookupTable> table_;
+    bool candidates_shown_ = false;
+    // The text the method shows beside the candidates.
+    std::string auxiliary_;
+    bool auxiliary_visible_ = false;
 };
 
 }  // namespace platform

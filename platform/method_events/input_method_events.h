@@ -21,11 +21,15 @@ void SendComposition(std::string_view utf8, int start, int length);
 
 // The candidates an input method offers for the part being converted, as it hands them to the
 // program: their texts (UTF-8) in the method's order, the selected one (-1: none) and the
-// method's page size (0 where it gives none).
+// method's page size (0 where it gives none). Where the texts are only the page of a longer
+// list that holds the selection, and the method tells where in that list it is: the selected
+// one's place in the whole list and the list's length (0: not told).
 struct MethodCandidates {
     std::vector<std::string> texts;
     int selected = -1;
     int page_size = 0;
+    int list_selection = -1;
+    int list_count = 0;
 };
 // The method's candidate list as it stands now; nullopt closes it. Any thread may call it: it is
 // taken in order with the commits and compositions sent before and after it.

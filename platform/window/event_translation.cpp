@@ -252,6 +252,8 @@ void OnCandidates(const std::optional<MethodCandidates>& candidates) {
     }
     message.candidate_selection = candidates->selected;
     message.candidate_page_size = candidates->page_size;
+    message.candidate_list_selection = candidates->list_selection;
+    message.candidate_list_count = candidates->list_count;
     PostWindowMessage(message);
 }
 

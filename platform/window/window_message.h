@@ -65,10 +65,14 @@ struct Message {
     int cursor = 0;            // IME composition cursor, in bytes of text
     int selection_length = 0;  // IME composition: bytes of the selected part from the cursor
     // IME candidate list, opened or changed: the candidates (CP932) in the method's order, the
-    // selected one (-1 none) and the method's page size (0 where it gives none).
+    // selected one (-1 none) and the method's page size (0 where it gives none); where they are a
+    // page of a longer list, the selected one's place in it and its length as the method tells
+    // them (0: not told).
     std::vector<std::string> candidates;
     int candidate_selection = -1;
     int candidate_page_size = 0;
+    int candidate_list_selection = -1;
+    int candidate_list_count = 0;
 };
 
 }  // namespace platform

@@ -61,10 +61,26 @@ int AppendTable(sd_bus_message* m, const FakeIbus::Signal& table) {
     return r < 0 ? r : sd_bus_message_close_container(m);
 }
 
+const char* MemberOf(FakeIbus::Signal::Kind kind) {
+    switch (kind) {
+        case FakeIbus::Signal::Kind::kCommit:
+            return "CommitText";
+        case FakeIbus::Signal::Kind::kPreedit:
+            return "UpdatePreeditText";
+        case FakeIbus::Signal::Kind::kLookupTable:
+            return "UpdateLookupTable";
+        case FakeIbus::Signal::Kind::kAuxiliaryText:
+            return "UpdateAuxiliaryText";
+        case FakeIbus::Signal::Kind::kShowAuxiliaryText:
+            return "ShowAuxiliaryText";
+        case FakeIbus::Signal::Kind::kHideAuxiliaryText:
+            return "HideAuxiliaryText";
+    }
+    return "";
+}
+
 void Emit(sd_bus* bus, const FakeIbus::Signal& signal) {
-    const char* member = signal.kind == FakeIbus::Signal::Kind::kCommit    ? "CommitText"
-                         : signal.kind == FakeIbus::Signal::Kind::kPreedit ? "UpdatePreeditText"
-                                                                           : "UpdateLookupTable";
+    const char* member = MemberOf(signal.kind);
     sd_bus_message* m = nullptr;
     if (sd_bus_message_new_signal(bus, &m, kContextPath, kContextInterface, member) < 0) {
         return;
@@ -81,6 +97,13 @@ void Emit(sd_bus* bus, const FakeIbus::Signal& signal) {
         case FakeIbus::Signal::Kind::kLookupTable:
             r = AppendTable(m, signal);
             r = r < 0 ? r : sd_bus_message_append(m, "b", signal.candidates.empty() ? 0 : 1);
+            break;
+        case FakeIbus::Signal::Kind::kAuxiliaryText:
+            r = AppendText(m, signal.text);
+            r = r < 0 ? r : sd_bus_message_append(m, "b", 1);
+            break;
+        case FakeIbus::Signal::Kind::kShowAuxiliaryText:
+        case FakeIbus::Signal::Kind::kHideAuxiliaryText:
             break;
     }
     if (r >= 0) {
@@ -109,6 +132,7 @@ struct FakeIbus::State {
     std::atomic<int> keys_given{0};
     std::atomic<int> connections{0};
     std::atomic<bool> focused{false};
+    std::atomic<std::uint32_t> capabilities{0};
     std::thread thread;
 
     void Wake() const {
@@ -160,7 +184,7 @@ struct FakeIbus::State {
             SD_BUS_METHOD("FocusIn", "", "", &State::FocusIn, 0),
             SD_BUS_METHOD("FocusOut", "", "", &State::FocusOut, 0),
             SD_BUS_METHOD("Reset", "", "", &State::Nothing, 0),
-            SD_BUS_METHOD("SetCapabilities", "u", "", &State::Nothing, 0),
+            SD_BUS_METHOD("SetCapabilities", "u", "", &State::SetCapabilities, 0),
             SD_BUS_METHOD("SetCursorLocation", "iiii", "", &State::Nothing, 0),
             SD_BUS_VTABLE_END};
         sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/DBus", "org.freedesktop.DBus",
@@ -199,6 +223,14 @@ struct FakeIbus::State {
     }
     static int FocusOut(sd_bus_message* m, void* userdata, sd_bus_error*) {
         static_cast<State*>(userdata)->focused = false;
+        return sd_bus_reply_method_return(m, "");
+    }
+    static int SetCapabilities(sd_bus_message* m, void* userdata, sd_bus_error*) {
+        std::uint32_t capabilities = 0;
+        if (sd_bus_message_read(m, "u", &capabilities) < 0) {
+            return -EINVAL;
+        }
+        static_cast<State*>(userdata)->capabilities = capabilities;
         return sd_bus_reply_method_return(m, "");
     }
     static int Nothing(sd_bus_message* m, void*, sd_bus_error*) {
@@ -357,6 +389,10 @@ int FakeIbus::KeysGiven() const {
 
 bool FakeIbus::Focused() const {
     return state_->focused;
+}
+
+std::uint32_t FakeIbus::Capabilities() const {
+    return state_->capabilities;
 }
 
 }  // namespace test

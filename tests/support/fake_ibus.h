@@ -16,8 +16,16 @@ class FakeIbus {
   public:
     // What the method sends on the context's account.
     struct Signal {
-        enum class Kind { kCommit, kPreedit, kLookupTable };
+        enum class Kind {
+            kCommit,
+            kPreedit,
+            kLookupTable,
+            kAuxiliaryText,
+            kShowAuxiliaryText,
+            kHideAuxiliaryText
+        };
         Kind kind = Kind::kCommit;
+        // A commit's, a composition's or an auxiliary text's; the auxiliary text is sent shown.
         std::string text;
         // A composition's cursor and the run shown with a background (none where start == end).
         std::uint32_t cursor = 0;
@@ -56,14 +64,15 @@ class FakeIbus {
     // its own, as a commit of a composition left over from before. Returns once it is written.
     void Send(const Signal& signal);
 
-    // The key events the method was given (presses and releases), and whether its context is
-    // focused.
+    // The key events the method was given (presses and releases), whether its context is
+    // focused, and the capabilities the program last set on it (0 before it set any).
     int KeysGiven() const;
     // The connections it took.
     int Connections() const;
     // A program's connection waits to be taken (as while the method is paused).
     bool ConnectionWaits() const;
     bool Focused() const;
+    std::uint32_t Capabilities() const;
 
   private:
     struct State;

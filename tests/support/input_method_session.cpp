@@ -61,7 +61,7 @@ bool XimServerRegistered(const std::string& display_name, const std::string& nam
 }  // namespace
 
 InputMethodSession::Method MethodNamed(const std::string& name) {
-    if (name == "ibus")
+    if (name.starts_with("ibus"))
         return InputMethodSession::Method::kIbus;
     if (name.starts_with("fcitx5"))
         return InputMethodSession::Method::kFcitx5;
@@ -70,8 +70,9 @@ InputMethodSession::Method MethodNamed(const std::string& name) {
     return InputMethodSession::Method::kNone;
 }
 
-InputMethodSession::InputMethodSession(Method method, const std::string& display, SessionBus bus)
-    : method_(method), display_(display), session_bus_(bus) {
+InputMethodSession::InputMethodSession(Method method, const std::string& display, SessionBus bus,
+                                       IbusPanel panel)
+    : method_(method), display_(display), session_bus_(bus), ibus_panel_(panel) {
     const std::string home = home_.root().string();
     const std::string runtime = home + "/run";
     mkdir(runtime.c_str(), 0700);
@@ -264,7 +265,11 @@ bool InputMethodSession::StartIbus() {
         environment_.end())
         environment_.push_back("GSETTINGS_BACKEND=keyfile");
     Run({"gsettings", "set", "org.freedesktop.ibus.engine.anthy.common", "input-mode", "0"});
-    server_ = Spawn({"ibus-daemon", "--replace", "--panel=disable"}, log);
+    // Its own panel is the daemon's default.
+    server_ = Spawn(ibus_panel_ == IbusPanel::kShown
+                        ? std::vector<std::string>{"ibus-daemon", "--replace"}
+                        : std::vector<std::string>{"ibus-daemon", "--replace", "--panel=disable"},
+                    log);
     if (!WaitUntil([&] { return Run({"ibus", "engine", "xkb:us::eng"}); }, kStartPatience)) {
         failure_ = "ibus-daemon did not start (ibus, ibus-anthy): " + Tail(log);
         return false;

@@ -25,9 +25,12 @@ class InputMethodSession {
     // How programs are told of the session bus: its address in their environment, or only by
     // X's autolaunch (a bus an earlier program of the session started through the X server).
     enum class SessionBus { kNamed, kAutolaunched };
+    // ibus's panel: none, or its own on the display, as a desktop runs it, which shows in windows
+    // of its own whatever of the method a program does not show itself.
+    enum class IbusPanel { kNone, kShown };
 
     InputMethodSession(Method method, const std::string& display,
-                       SessionBus bus = SessionBus::kNamed);
+                       SessionBus bus = SessionBus::kNamed, IbusPanel panel = IbusPanel::kNone);
     ~InputMethodSession();
     InputMethodSession(const InputMethodSession&) = delete;
     InputMethodSession& operator=(const InputMethodSession&) = delete;
@@ -74,6 +77,7 @@ class InputMethodSession {
     // The method's own server (ibus's daemon, fcitx5, uim's XIM server).
     pid_t server_ = -1;
     SessionBus session_bus_ = SessionBus::kNamed;
+    IbusPanel ibus_panel_ = IbusPanel::kNone;
     std::string failure_;
 };
 

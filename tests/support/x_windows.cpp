@@ -208,6 +208,28 @@ int CountWindowsOfProcess(const std::string& display_name, pid_t process) {
     return static_cast<int>(WindowsOfProcess(connection.get(), process).size());
 }
 
+std::vector<unsigned long> TopLevelWindowsShown(const std::string& display_name) {
+    const Connection connection(display_name);
+    std::vector<unsigned long> shown;
+    ::Window root = 0;
+    ::Window parent = 0;
+    ::Window* children = nullptr;
+    unsigned count = 0;
+    if (connection.get() == nullptr ||
+        XQueryTree(connection.get(), DefaultRootWindow(connection.get()), &root, &parent, &children,
+                   &count) == 0)
+        return shown;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(connection.get(), children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable)
+            shown.push_back(children[i]);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
 int AskWindowsOfProcessToClose(const std::string& display_name, pid_t process) {
     const Connection connection(display_name);
     Display* display = connection.get();

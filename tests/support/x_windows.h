@@ -23,6 +23,11 @@ int DestroyWindowsOfProcess(const std::string& display_name, pid_t process);
 // them; 0 when the server cannot be reached.
 int CountWindowsOfProcess(const std::string& display_name, pid_t process);
 
+// The windows shown at the top of an X server's screen, whoever made them: the root window's
+// children that are viewable (a window manager's frames, and pop-ups no window manager frames).
+// Empty when the server cannot be reached.
+std::vector<unsigned long> TopLevelWindowsShown(const std::string& display_name);
+
 // Asks the windows that a process shows on an X server to close, as a window's close button
 // does (the window protocols' delete message). The number of windows asked; 0 when the server
 // cannot be reached.

@@ -24,6 +24,11 @@ struct ImeCandidateList {
     int selection = -1;
     // The method's page; 0 where it gives none.
     int page_size = 0;
+    // Where the candidates are only the page of the method's list that holds the selection: the
+    // selection's place in the whole list and the list's length, as the method tells them; 0
+    // where it tells none.
+    int list_selection = -1;
+    int list_count = 0;
 };
 
 struct ImeState {

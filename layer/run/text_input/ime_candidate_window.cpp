@@ -45,7 +45,9 @@ void DrawImeCandidateWindow(const InputTextLayout& layout, const ImeCandidateLis
                        list.candidates[static_cast<std::size_t>(i)]);
         width = std::max(width, TextWidth(rows.back()));
     }
-    const std::string footer = std::to_string(list.selection + 1) + "/" + std::to_string(count);
+    const bool placed = list.list_count > 0;
+    const std::string footer = std::to_string((placed ? list.list_selection : list.selection) + 1) +
+                               "/" + std::to_string(placed ? list.list_count : count);
     const int footer_width = TextWidth(footer);
     width = std::max(width, footer_width) + 2 * margin;
     const int row_count = static_cast<int>(rows.size());

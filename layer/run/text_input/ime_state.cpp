@@ -54,7 +54,8 @@ void OnComposition(const Message& message) {
 }
 
 // A list the method hands over while the input method is off belongs to no text: it is left out,
-// as is an empty one. A selection outside the list selects none.
+// as is an empty one. A selection outside the list selects none; the place in a whole list is
+// kept only for a selection, and only where it lies within that list.
 void SetCandidateList(const Message& message) {
     if (ime_state.enabled == 0 || message.candidates.empty()) {
         FreeCandidateList();
@@ -62,9 +63,12 @@ void SetCandidateList(const Message& message) {
     }
     const int count = static_cast<int>(message.candidates.size());
     const int selection = message.candidate_selection;
-    ime_state.candidate_list =
-        ImeCandidateList{message.candidates, selection >= 0 && selection < count ? selection : -1,
-                         std::max(message.candidate_page_size, 0)};
+    const bool selected = selection >= 0 && selection < count;
+    const bool placed = selected && message.candidate_list_selection >= 0 &&
+                        message.candidate_list_selection < message.candidate_list_count;
+    ime_state.candidate_list = ImeCandidateList{
+        message.candidates, selected ? selection : -1, std::max(message.candidate_page_size, 0),
+        placed ? message.candidate_list_selection : -1, placed ? message.candidate_list_count : 0};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dbus_methods/bus_method.h"
+#include "platform/method_events/candidate_events.h"
 
 #include <X11/keysym.h>
 #include <unistd.h>
@@ -96,8 +97,9 @@ class BusMethodTest : public testing::Test {
         return test::WaitUntil([&] { return Strike(scancode, keysym, text); }, kPatience);
     }
 
-    // What reached SDL's queue, as "+A" (a key-down), "-A" (a key-up), "'text'" (typed) and
-    // "[text]" (a composition).
+    // What reached SDL's queue, as "+A" (a key-down), "-A" (a key-up), "'text'" (typed),
+    // "[text]" (a composition) and "{a b|0|7/208}" (a candidate list: its texts, the one selected
+    // and where told, the selection's place in the method's whole list; "{}": the list closed).
     std::string Sent() {
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
@@ -116,11 +118,32 @@ class BusMethodTest : public testing::Test {
                     SDL_free(event.editExt.text);
                     break;
                 default:
+                    if (std::optional<MethodCandidates> candidates;
+                        TakeCandidatesOfEvent(event, &candidates)) {
+                        sent_ += "{" + Listed(candidates) + "}";
+                        break;
+                    }
                     sent_ += "?";
                     break;
             }
         }
         return sent_;
+    }
+
+    static std::string Listed(const std::optional<MethodCandidates>& candidates) {
+        if (!candidates) {
+            return "";
+        }
+        std::string listed;
+        for (const std::string& text : candidates->texts) {
+            listed += (listed.empty() ? "" : " ") + text;
+        }
+        listed += "|" + std::to_string(candidates->selected);
+        if (candidates->list_count > 0) {
+            listed += "|" + std::to_string(candidates->list_selection + 1) + "/" +
+                      std::to_string(candidates->list_count);
+        }
+        return listed;
     }
 
     bool SentBecomes(const std::string& expected) {
@@ -274,6 +297,84 @@ TEST_F(BusMethodTest, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
     ASSERT_TRUE(ReachedWith(SDL_SCANCODE_K, XK_k, "k"));
     EXPECT_TRUE(SentBecomes("[k] -K [] [k] -K")) << Sent();
     EXPECT_TRUE(again.Focused());
+}
+
+// The context asks to show the composition, the candidates and the auxiliary text beside them
+// itself, so that ibus's panel shows none of them in a window of its own.
+TEST_F(BusMethodTest, TheContextShowsTheAuxiliaryTextWithTheCandidatesThroughTheProgram) {
+    FakeIbus method(tree_.root().string());
+    StartOn(method, Kana);
+    ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
+    // The method answers the key after what the program asked before it.
+    ASSERT_TRUE(SentBecomes("+X 'x' -X"));
+    constexpr std::uint32_t kPreedit = 1u << 0;
+    constexpr std::uint32_t kAuxiliaryText = 1u << 1;
+    constexpr std::uint32_t kLookupTable = 1u << 2;
+    constexpr std::uint32_t kFocus = 1u << 3;
+    EXPECT_EQ(method.Capabilities(), kPreedit | kAuxiliaryText | kLookupTable | kFocus);
+}
+
+FakeIbus::Signal Auxiliary(FakeIbus::Signal::Kind kind, const char* text = "") {
+    FakeIbus::Signal signal;
+    signal.kind = kind;
+    signal.text = text;
+    return signal;
+}
+
+FakeIbus::Signal Table(std::vector<std::string> candidates, std::uint32_t cursor,
+                       std::uint32_t page_size) {
+    FakeIbus::Signal signal;
+    signal.kind = FakeIbus::Signal::Kind::kLookupTable;
+    signal.candidates = std::move(candidates);
+    signal.cursor = cursor;
+    signal.page_size = page_size;
+    return signal;
+}
+
+// The auxiliary text is taken and nothing of it is typed or composed. Where the lookup table
+// holds a page at most, the place it tells is the page's in the method's whole list, told with
+// the list as it changes; a table of more than a page is the whole list, which counts itself.
+TEST_F(BusMethodTest, TheAuxiliaryTextOnlyPlacesAPageOfCandidatesInTheMethodsList) {
+    using Kind = FakeIbus::Signal::Kind;
+    const std::vector<std::string> page = {"a", "b", "c"};
+    const std::vector<std::string> whole = {"a", "b", "c", "d", "e", "f",
+                                            "g", "h", "i", "j", "k", "l"};
+    struct Case {
+        const char* name;
+        std::vector<FakeIbus::Signal> signals;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"a page at the place told",
+         {Auxiliary(Kind::kAuxiliaryText, "( 7 / 208 )"), Table(page, 0, 3)},
+         "{a b c|0|7/208}"},
+        {"the place told after the page",
+         {Table(page, 1, 3), Auxiliary(Kind::kAuxiliaryText, "(8/208)")},
+         "{a b c|1|7/208} {a b c|1|8/208}"},
+        {"the text hidden", {Auxiliary(Kind::kHideAuxiliaryText)}, "{a b c|1}"},
+        {"the text shown again", {Auxiliary(Kind::kShowAuxiliaryText)}, "{a b c|1|8/208}"},
+        {"a place the page does not lie at",
+         {Auxiliary(Kind::kAuxiliaryText, "( 1 / 208 )")},
+         "{a b c|1}"},
+        {"the whole list",
+         {Table(whole, 6, 9), Auxiliary(Kind::kAuxiliaryText, "( 7 / 12 )")},
+         "{a b c d e f g h i j k l|6}"},
+        {"no list shown",
+         {Table({}, 0, 9), Auxiliary(Kind::kAuxiliaryText, "( 1 / 3 )"),
+          Auxiliary(Kind::kHideAuxiliaryText)},
+         "{}"},
+    };
+    FakeIbus method(tree_.root().string());
+    StartOn(method, Kana);
+    ASSERT_TRUE(ReachedWith(SDL_SCANCODE_X, XK_x, "x"));
+    ASSERT_TRUE(SentBecomes("+X 'x' -X"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sent_.clear();
+        method.SetAnswerer([&](std::uint32_t, bool press) { return Composing(press, c.signals); });
+        ASSERT_TRUE(Strike(SDL_SCANCODE_SPACE, XK_space, " "));
+        EXPECT_TRUE(SentBecomes(std::string(c.sent) + " -Space")) << Sent();
+    }
 }
 
 }  // namespace

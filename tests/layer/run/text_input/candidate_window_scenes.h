@@ -31,6 +31,11 @@ struct CandidateScene {
     int selection;
     // The method's page, 0: none.
     int page_size;
+    // How many of the twelve the method hands over, and where it tells it, the selection's place
+    // in its whole list and the list's length.
+    int count = 12;
+    int list_selection = -1;
+    int list_count = 0;
 };
 
 // Twelve conversions of "かんじ".
@@ -55,6 +60,19 @@ inline const std::vector<CandidateScene> kCandidateScenes = {
      7,
      0},
     {"a page the method gives", {8, 8, 232, 152}, 12, 12, u8"なまえ", u8"かんじ", 0, 6, 9, 4},
+    {"a page the method places in its list",
+     {8, 8, 232, 152},
+     12,
+     12,
+     u8"なまえ",
+     u8"かんじ",
+     0,
+     6,
+     1,
+     5,
+     5,
+     106,
+     208},
     {"passing the bottom goes above the composition",
      {8, 8, 232, 152},
      12,
@@ -116,8 +134,11 @@ inline void DrawCandidateScene(const CandidateScene& scene) {
     platform::Message list;
     list.kind = platform::MessageKind::kImeOpenCandidate;
     list.candidates = TwelveCandidates();
+    list.candidates.resize(static_cast<std::size_t>(scene.count));
     list.candidate_selection = scene.selection;
     list.candidate_page_size = scene.page_size;
+    list.candidate_list_selection = scene.list_selection;
+    list.candidate_list_count = scene.list_count;
     layer::HandleImeMessage(list);
     layer::DrawTextInput(scene.x, scene.y, handle);
     layer::SetDrawClipRect(0, 0, 640, 480);

@@ -236,14 +236,15 @@ TEST_F(Ime, TheInputRectangleFollowsTheWindowScaleAndTheFramesPlace) {
 }
 
 // A list sent from another thread between two commits arrives with them, each candidate in
-// CP932 (a character CP932 lacks left out, as in a composition).
+// CP932 (a character CP932 lacks left out, as in a composition), with the place in the method's
+// whole list it told.
 TEST_F(Ime, ACandidateListSentBetweenCommitsArrivesWithThem) {
     const int input = layer::CreateTextInput(32, 0, 0, 0);
     ASSERT_EQ(layer::ActivateTextInput(input), 0);
     std::thread method([] {
         platform::SendCommittedText(Utf8(u8"あ"));
-        platform::SendCandidates(
-            platform::MethodCandidates{{Utf8(u8"漢字"), Utf8(u8"感じ"), Utf8(u8"幹😀事")}, 1, 9});
+        platform::SendCandidates(platform::MethodCandidates{
+            {Utf8(u8"漢字"), Utf8(u8"感じ"), Utf8(u8"幹😀事")}, 1, 9, 100, 208});
         platform::SendCommittedText(Utf8(u8"い"));
     });
     method.join();
@@ -256,6 +257,8 @@ TEST_F(Ime, ACandidateListSentBetweenCommitsArrivesWithThem) {
               (std::vector{Sjis(u8"漢字"), Sjis(u8"感じ"), Sjis(u8"幹事")}));
     EXPECT_EQ(layer::ime_state.candidate_list->selection, 1);
     EXPECT_EQ(layer::ime_state.candidate_list->page_size, 9);
+    EXPECT_EQ(layer::ime_state.candidate_list->list_selection, 100);
+    EXPECT_EQ(layer::ime_state.candidate_list->list_count, 208);
 
     platform::SendCandidates(std::nullopt);
     Pump();

@@ -68,9 +68,12 @@ class InputMethodOnAnXServer : public test::LayerTest,
             ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
             session_name_ = GetParam();
             const bool autolaunched = std::string(GetParam()).ends_with("-autolaunched");
+            const bool panel = std::string(GetParam()).ends_with("-panel");
             session_.emplace(test::MethodNamed(GetParam()), screen_->Display(),
                              autolaunched ? test::InputMethodSession::SessionBus::kAutolaunched
-                                          : test::InputMethodSession::SessionBus::kNamed);
+                                          : test::InputMethodSession::SessionBus::kNamed,
+                             panel ? test::InputMethodSession::IbusPanel::kShown
+                                   : test::InputMethodSession::IbusPanel::kNone);
         }
         if (session_name_ != GetParam())
             GTEST_SKIP() << "the cases of " << GetParam() << " run in a process of their own";
@@ -352,6 +355,44 @@ TEST_P(InputMethodOnAnXServer, TheCandidatesTheMethodHandsOverReachTheGame) {
     ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == chosen; })) << Typed(entry);
     EXPECT_TRUE(PumpUntil([] { return !layer::ime_state.candidate_list; }))
         << "the list goes with the commit";
+}
+
+// A word of many candidates, the selection moved on past the first page: the list's footer counts
+// the method's whole list, where the method hands over all of it (ibus) and where it hands over
+// the page alone and tells the page's place beside it (fcitx5).
+TEST_P(InputMethodOnAnXServer, TheFooterCountsTheWholeListPastTheFirstPage) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods that hand their candidates over";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("ka"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"か"); })) << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return Composition() != Sjis(u8"か"); })) << "no conversion";
+    // The selection's place and the count the footer shows; 0 and 0 while no list is up.
+    const auto footer = [] {
+        const std::optional<layer::ImeCandidateList>& list = layer::ime_state.candidate_list;
+        if (!list)
+            return std::pair{0, 0};
+        return list->list_count > 0
+                   ? std::pair{list->list_selection + 1, list->list_count}
+                   : std::pair{list->selection + 1, static_cast<int>(list->candidates.size())};
+    };
+    const auto past_the_first_page = [&] {
+        return layer::ime_state.candidate_list &&
+               footer().first > layer::ime_state.candidate_list->page_size;
+    };
+    // Each space selects the next candidate.
+    for (int strikes = 0; strikes < 20 && !past_the_first_page(); ++strikes) {
+        const int before = footer().first;
+        ASSERT_TRUE(Strike(XK_space));
+        ASSERT_TRUE(PumpUntil([&] { return footer().first != before; }))
+            << "the selection stays at " << before;
+    }
+    ASSERT_TRUE(past_the_first_page()) << footer().first << "/" << footer().second;
+    const layer::ImeCandidateList& list = *layer::ime_state.candidate_list;
+    EXPECT_GT(footer().second, list.page_size);
+    EXPECT_EQ(list.candidates[static_cast<std::size_t>(list.selection)], Composition());
 }
 
 // Twelve and twenty kana committed at once arrive whole, in order.
@@ -795,6 +836,50 @@ INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnAutolaunchedBus,
                          testing::Values("fcitx5-autolaunched"),
                          [](const testing::TestParamInfo<const char*>&) {
                              return std::string("fcitx5_autolaunched");
+                         });
+
+// ibus with its panel on the display, as a desktop runs it: the game shows the composition, the
+// candidates and the text the method shows beside them (its place in the list) itself, so the
+// panel shows no window of its own, from the list's coming through the selection's moves.
+class IbusPanelOnAnXServer : public InputMethodOnAnXServer {};
+
+TEST_P(IbusPanelOnAnXServer, ThePanelShowsNoWindowBesideTheGamesList) {
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_NO_FATAL_FAILURE(ConvertTheName());
+    std::vector<unsigned long> others;
+    // Pumps until the game's list shows a selection that `wanted` takes, noting every window
+    // shown meanwhile beside the game's and the test's own; the selection, -1 where none came.
+    const auto list_shows = [&](auto wanted) {
+        int selection = -1;
+        PumpUntil([&] {
+            for (const unsigned long window : test::TopLevelWindowsShown(screen_->Display())) {
+                if (window != own_ && window != other_->Id() &&
+                    std::find(others.begin(), others.end(), window) == others.end())
+                    others.push_back(window);
+            }
+            const std::optional<layer::ImeCandidateList>& list = layer::ime_state.candidate_list;
+            selection = list && wanted(list->selection) ? list->selection : -1;
+            return selection >= 0;
+        });
+        return selection;
+    };
+    ASSERT_TRUE(Strike(XK_space));
+    const int first = list_shows([](int selection) { return selection >= 0; });
+    ASSERT_GE(first, 0) << "no candidate list";
+    for (const int moves : {1, 2}) {
+        ASSERT_TRUE(Strike(XK_space));
+        ASSERT_GE(list_shows([&](int selection) { return selection == first + moves; }), 0);
+    }
+    EXPECT_TRUE(others.empty()) << others.size() << " windows beside the game's";
+    // Esc takes the conversion back: the method learns no other candidate for the name.
+    ASSERT_TRUE(Strike(XK_Escape));
+    ASSERT_TRUE(PumpUntil([] { return !layer::ime_state.candidate_list; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Methods, IbusPanelOnAnXServer, testing::Values("ibus-panel"),
+                         [](const testing::TestParamInfo<const char*>&) {
+                             return std::string("ibus_panel");
                          });
 
 INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnXServer,

@@ -286,8 +286,9 @@ class CandidateWindowLayout : public TextInputScreen {
     }
 
     // An empty input at (x, y) composing "kan", all of it being converted, with `count`
-    // candidates.
-    static void DrawList(int x, int y, int count, int selection, int page_size) {
+    // candidates (and where told, the selection's place in the method's whole list).
+    static void DrawList(int x, int y, int count, int selection, int page_size,
+                         int list_selection = -1, int list_count = 0) {
         const int handle = Input("");
         Compose("kan", 0, 3);
         platform::Message list;
@@ -297,6 +298,8 @@ class CandidateWindowLayout : public TextInputScreen {
         }
         list.candidate_selection = selection;
         list.candidate_page_size = page_size;
+        list.candidate_list_selection = list_selection;
+        list.candidate_list_count = list_count;
         layer::HandleImeMessage(list);
         EXPECT_EQ(layer::DrawTextInput(x, y, handle), 0);
     }
@@ -456,6 +459,34 @@ TEST_F(CandidateWindowLayout, TheWindowShowsThePageOfTheSelectionWhereTheRulesPl
         ASSERT_TRUE(footer);
         EXPECT_EQ(footer->first, w.right - 5 - c.footer_chars * 8 + 1);
         EXPECT_EQ(footer->second, w.right - 5 - 8 + 6);
+        layer::EndTextInput();
+    }
+}
+
+// The footer counts the method's whole list where the method hands over a page of it and tells
+// the page's place: the selection's place in that list and its length; else the list handed
+// over. Five candidates in a page of five, the second selected: the window 16 + 8 below the
+// composition's top, its footer 5 below the five rows.
+TEST_F(CandidateWindowLayout, TheFooterCountsTheMethodsWholeListWhereTheMethodTellsIt) {
+    struct Case {
+        const char* label;
+        int list_selection;
+        int list_count;
+        int footer_chars;
+    };
+    const Case cases[] = {
+        {"told: 7/208", 6, 208, 5},
+        {"not told: 2/5", -1, 0, 3},
+        {"told past the list: 2/5", 208, 208, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        layer::PutBox(0, 0, 640, 480, layer::RgbToPixel(0x1E, 0x32, 0x50), 1);
+        layer::SetDrawClipRect(20, 20, 300, 260);
+        DrawList(40, 40, 5, 1, 5, c.list_selection, c.list_count);
+        const auto footer = Span(64 + 5 + 5 * 16, 41, 300, kWhite);
+        ASSERT_TRUE(footer);
+        EXPECT_EQ(footer->second - footer->first, (c.footer_chars - 1) * 8 + 5);
         layer::EndTextInput();
     }
 }

@@ -1,0 +1,127 @@
+// fcitx5's client-side panel read from its signal as it crosses the bus: the page of candidates,
+// the one selected, and the page's place in the method's whole list where the texts above or
+// below the candidates tell it.
+#include "platform/dbus_methods/fcitx5_values.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+namespace {
+
+using Runs = std::vector<std::pair<std::string, int>>;
+
+int AppendRuns(sd_bus_message* m, const Runs& runs) {
+    int r = sd_bus_message_open_container(m, 'a', "(si)");
+    for (const auto& [text, format] : runs) {
+        r = r < 0 ? r : sd_bus_message_append(m, "(si)", text.c_str(), format);
+    }
+    return r < 0 ? r : sd_bus_message_close_container(m);
+}
+
+// A message is made on a bus; this one, on a socket nothing answers, only makes them.
+class Fcitx5PanelReading : public testing::Test {
+  protected:
+    void SetUp() override {
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        peer_ = ends[1];
+        ASSERT_GE(sd_bus_new(&bus_), 0);
+        ASSERT_GE(sd_bus_set_fd(bus_, ends[0], ends[0]), 0);
+        ASSERT_GE(sd_bus_start(bus_), 0);
+    }
+    void TearDown() override {
+        sd_bus_message_unref(message_);
+        sd_bus_unref(bus_);
+        close(peer_);
+    }
+
+    // The panel's signal, sealed and at its start as a program reads it: a composition, the texts
+    // above and below the candidates, the candidates of the page and the one selected.
+    sd_bus_message* Panel(const Runs& above, const Runs& below,
+                          const std::vector<std::string>& candidates, int selected) {
+        sd_bus_message* m = nullptr;
+        int r = sd_bus_message_new_signal(bus_, &m, "/org/freedesktop/portal/inputcontext/1",
+                                          "org.fcitx.Fcitx.InputContext1", "UpdateClientSideUI");
+        message_ = m;
+        r = r < 0 ? r : AppendRuns(m, {{"かんじ", 8}});
+        r = r < 0 ? r : sd_bus_message_append(m, "i", 0);
+        r = r < 0 ? r : AppendRuns(m, above);
+        r = r < 0 ? r : AppendRuns(m, below);
+        r = r < 0 ? r : sd_bus_message_open_container(m, 'a', "(ss)");
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            const std::string label = std::to_string(i + 1) + ".";
+            r = r < 0 ? r : sd_bus_message_append(m, "(ss)", label.c_str(), candidates[i].c_str());
+        }
+        r = r < 0 ? r : sd_bus_message_close_container(m);
+        r = r < 0 ? r : sd_bus_message_append(m, "iibb", selected, 0, 1, 1);
+        r = r < 0 ? r : sd_bus_message_seal(m, 1, 0);
+        r = r < 0 ? r : sd_bus_message_rewind(m, 1);
+        EXPECT_GE(r, 0);
+        return m;
+    }
+
+    sd_bus* bus_ = nullptr;
+    sd_bus_message* message_ = nullptr;
+    int peer_ = -1;
+};
+
+struct PlaceCase {
+    const char* name;
+    Runs above;
+    Runs below;
+    int candidates;
+    int selected;
+    std::optional<CandidateListPlace> place;
+};
+
+const PlaceCase kPlaceCases[] = {
+    {"told above", {{"(7 / 208)", 0}}, {}, 5, 1, CandidateListPlace{6, 208}},
+    {"told below with spaces inside", {}, {{"( 7 / 208 )", 0}}, 5, 1, CandidateListPlace{6, 208}},
+    {"told without spaces among other text",
+     {{"読み (2/4)", 0}},
+     {},
+     3,
+     1,
+     CandidateListPlace{1, 4}},
+    {"told in runs of their own looks",
+     {{"(7 ", 0}, {"/ 208)", 8}},
+     {},
+     5,
+     1,
+     CandidateListPlace{6, 208}},
+    {"the last page, shorter", {{"(207 / 208)", 0}}, {}, 3, 1, CandidateListPlace{206, 208}},
+    {"nothing told", {}, {}, 5, 1, std::nullopt},
+    {"a text of no place", {{"(a / 208)", 0}}, {{"7 / 208", 0}}, 5, 1, std::nullopt},
+    {"a place the page does not lie at", {{"(1 / 208)", 0}}, {}, 5, 1, std::nullopt},
+    {"a list too short for the page", {{"(2 / 3)", 0}}, {}, 5, 1, std::nullopt},
+    {"a place past the list", {{"(9 / 8)", 0}}, {}, 5, 1, std::nullopt},
+    {"a number past an int", {{"(7 / 99999999999)", 0}}, {}, 5, 1, std::nullopt},
+    {"no candidate selected", {{"(7 / 208)", 0}}, {}, 5, -1, std::nullopt},
+};
+
+TEST_F(Fcitx5PanelReading, ThePageIsPlacedInTheListWhereTheTextsBesideItTellIt) {
+    for (const PlaceCase& c : kPlaceCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> candidates;
+        for (int i = 0; i < c.candidates; ++i) {
+            candidates.push_back("候補" + std::to_string(i));
+        }
+        const std::optional<Fcitx5Panel> panel =
+            ReadFcitx5Panel(Panel(c.above, c.below, candidates, c.selected));
+        sd_bus_message_unref(std::exchange(message_, nullptr));
+        ASSERT_TRUE(panel);
+        EXPECT_EQ(panel->candidates, candidates);
+        EXPECT_EQ(panel->selected, c.selected);
+        EXPECT_EQ(panel->list_place, c.place);
+    }
+}
+
+}  // namespace
+}  // namespace platform
