@@ -49,7 +49,9 @@ class BusMethodClient {
     // refused the context, or it let a key go unanswered for kKeyAnswerPatienceUs (silent).
     virtual bool Process() = 0;
     virtual bool IsSilent() const = 0;
-    // Given up for its silence: what its context sends is heard no more.
+    // Given up for its silence: the composition under way is dropped (told after the keys the
+    // method has yet to take, so that it leaves nothing to commit as the context goes), and what
+    // the context sends is heard no more.
     virtual void GiveUp() = 0;
     // Given up: processes what came; true while a key the context was given is unanswered and
     // the connection open (a context made anew meanwhile could be handed what the method makes

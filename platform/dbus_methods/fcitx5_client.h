@@ -32,7 +32,10 @@ class Fcitx5Client final : public BusMethodClient {
     std::uint64_t Deadline() override;
     bool Process() override;
     bool IsSilent() const override { return context_.IsSilent(); }
-    void GiveUp() override { context_.Mute(); }
+    void GiveUp() override {
+        Reset();
+        context_.Mute();
+    }
     bool AwaitsLateAnswers() override { return connection_->Process() && context_.AwaitsAnswers(); }
 
   private:

@@ -29,7 +29,10 @@ class IbusClient final : public BusMethodClient {
     BusConnection& Connection() override { return *connection_; }
     bool Process() override;
     bool IsSilent() const override { return context_.IsSilent(); }
-    void GiveUp() override { context_.Mute(); }
+    void GiveUp() override {
+        Reset();
+        context_.Mute();
+    }
     bool AwaitsLateAnswers() override { return connection_->Process() && context_.AwaitsAnswers(); }
 
   private:
