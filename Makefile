@@ -146,7 +146,7 @@ test-focus-changes: build
 	    QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	    MESA_SHADER_CACHE_DISABLE=true $(BUILD)/tests/test_player_runs \
-	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*:PlayerRunTest.AFullScreenGameThatLosesTheFocus*' \
+	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*:Ways/FullScreenGameThatLosesTheFocus.*' \
 	    || exit 1; \
 	done
 	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
