@@ -980,12 +980,13 @@ enum class AwayAndBack {
 enum class AwayMoment { kStart, kTitle, kPlay };
 
 constexpr const char* kAwayMomentNames[] = {"in the start", "on the title", "on the map"};
+constexpr const char* kAwayMomentCaseNames[] = {"InTheStart", "OnTheTitle", "OnTheMap"};
 
-// Runs of each case on a route: QVARN_FULL_SCREEN_RETURN_RUNS (`make test-focus-changes` asks for
-// many), else 3, one at each moment.
+// Runs of each case (a way at a moment on a route): QVARN_FULL_SCREEN_RETURN_RUNS
+// (`make test-focus-changes` asks for more), else 1.
 int FullScreenReturnRuns() {
     const char* runs = std::getenv("QVARN_FULL_SCREEN_RETURN_RUNS");
-    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 3;
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 1;
 }
 
 // At most this share of the demo map's picture changes as its figures walk and its water moves;
@@ -1167,8 +1168,8 @@ std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& 
 // picture as before, whether the focus goes in the start, on the title or on the map, with a
 // window manager and without: taken a while by another program, moved to another program and the
 // game brought back as a task bar does, or the window minimised and brought back. A game in a
-// window comes back a window of its size. Each way is a case of its own on each route, of a few
-// starts, so that each case ends well inside its limit on a loaded machine.
+// window comes back a window of its size. Each way at each moment on each route is a case of its
+// own, of one start, so that each case ends well inside its limit on a loaded machine.
 struct FocusReturnWay {
     const char* name;
     test::VirtualScreen::Desktop desktop;
@@ -1193,13 +1194,14 @@ constexpr FocusReturnWay kFocusReturnWays[] = {
 constexpr const char* kRoutes[] = {"SoftModeFlag=0", "SoftModeFlag=1"};
 constexpr const char* kRouteNames[] = {"TheGlRoute", "TheSoftwareRoute"};
 
-// A route (an index into kRoutes) and a way (an index into kFocusReturnWays).
-class FullScreenGameThatLosesTheFocus
-    : public PlayerRunTest,
-      public testing::WithParamInterface<std::tuple<std::size_t, std::size_t>> {};
+// A route (an index into kRoutes), a way (an index into kFocusReturnWays) and a moment.
+using FocusReturnCase = std::tuple<std::size_t, std::size_t, AwayMoment>;
+
+class FullScreenGameThatLosesTheFocus : public PlayerRunTest,
+                                        public testing::WithParamInterface<FocusReturnCase> {};
 
 TEST_P(FullScreenGameThatLosesTheFocus, ComesBackAsItWas) {
-    const auto [route_index, way_index] = GetParam();
+    const auto [route_index, way_index, moment] = GetParam();
     const char* route = kRoutes[route_index];
     const FocusReturnWay& c = kFocusReturnWays[way_index];
     if (c.desktop == test::VirtualScreen::Desktop::kWithWindowManager &&
@@ -1212,8 +1214,6 @@ TEST_P(FullScreenGameThatLosesTheFocus, ComesBackAsItWas) {
     const int runs = FullScreenReturnRuns();
     int failed = 0;
     for (int run = 0; run < runs; ++run) {
-        const auto moment =
-            static_cast<AwayMoment>((static_cast<std::size_t>(run) + way_index) % 3);
         const std::string problem =
             LeaveAndComeBack(screen, tree_, game_, route, c.full_screen, c.way, moment, random);
         if (!problem.empty())
@@ -1222,16 +1222,19 @@ TEST_P(FullScreenGameThatLosesTheFocus, ComesBackAsItWas) {
                                << kAwayMomentNames[static_cast<int>(moment)] << ", run " << run
                                << ", seed " << seed;
     }
-    std::printf("%s, %s: %d runs, %d failed\n", route, c.name, runs, failed);
+    std::printf("%s, %s, %s: %d runs, %d failed\n", route, c.name,
+                kAwayMomentNames[static_cast<int>(moment)], runs, failed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, FullScreenGameThatLosesTheFocus,
     testing::Combine(testing::Range<std::size_t>(0, std::size(kRoutes)),
-                     testing::Range<std::size_t>(0, std::size(kFocusReturnWays))),
-    [](const testing::TestParamInfo<std::tuple<std::size_t, std::size_t>>& info) {
+                     testing::Range<std::size_t>(0, std::size(kFocusReturnWays)),
+                     testing::Values(AwayMoment::kStart, AwayMoment::kTitle, AwayMoment::kPlay)),
+    [](const testing::TestParamInfo<FocusReturnCase>& info) {
         return std::string("On") + kRouteNames[std::get<0>(info.param)] + "_" +
-               kFocusReturnWays[std::get<1>(info.param)].name;
+               kFocusReturnWays[std::get<1>(info.param)].name + "_" +
+               kAwayMomentCaseNames[static_cast<int>(std::get<2>(info.param))];
     });
 
 // Starts the player on an X server, its stderr into `errors`, and waits until the game greets
