@@ -141,12 +141,12 @@ test-focus-changes: build
 	cmake --build build-asan -j$(JOBS) --target qvarn-player test_layer_run_gl test_platform \
 	  test_platform_x
 	for player in $(BUILD)/qvarn-player build-asan/qvarn-player; do \
-	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_FULL_SCREEN_RETURN_RUNS=12 QVARN_PLAYER=$$player \
+	  QVARN_FOCUS_CHANGE_RUNS=50 QVARN_FULL_SCREEN_RETURN_RUNS=4 QVARN_PLAYER=$$player \
 	    QVARN_XVFB=$$(command -v Xvfb) QVARN_IMPORT=$$(command -v import) \
 	    QVARN_WINDOW_MANAGER=$$(command -v openbox) SDL_AUDIODRIVER=dummy \
 	    LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \
 	    MESA_SHADER_CACHE_DISABLE=true $(BUILD)/tests/test_player_runs \
-	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*:PlayerRunTest.AFullScreenGameThatLosesTheFocus*' \
+	    --gtest_filter='PlayerRunTest.TheFocusChangingAtRandomMomentsOfTheStart*:Ways/FullScreenGameThatLosesTheFocus.*' \
 	    || exit 1; \
 	done
 	QVARN_NESTED_PUMP_RUNS=200 SDL_VIDEODRIVER=offscreen LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp \

@@ -41,6 +41,9 @@ math(EXPR QVARN_TEST_TIMEOUT "120 * ${QVARN_TIME_SCALE}")
 # again: on a loaded machine (three copies beside a build) they take minutes. Their limit only
 # ends a hung test.
 math(EXPR QVARN_PLAYER_TEST_TIMEOUT "900 * ${QVARN_TIME_SCALE}")
+# The cases that start a real input method on an X server of their own (a D-Bus session, the
+# method's daemon and its engine): at load 100 on 8 cores they took 50 to 140 s.
+math(EXPR QVARN_METHOD_TEST_TIMEOUT "600 * ${QVARN_TIME_SCALE}")
 
 if(QVARN_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")

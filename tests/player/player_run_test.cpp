@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -979,12 +980,13 @@ enum class AwayAndBack {
 enum class AwayMoment { kStart, kTitle, kPlay };
 
 constexpr const char* kAwayMomentNames[] = {"in the start", "on the title", "on the map"};
+constexpr const char* kAwayMomentCaseNames[] = {"InTheStart", "OnTheTitle", "OnTheMap"};
 
-// Runs of each case on a route: QVARN_FULL_SCREEN_RETURN_RUNS (`make test-focus-changes` asks for
-// many), else 3, one at each moment.
+// Runs of each case (a way at a moment on a route): QVARN_FULL_SCREEN_RETURN_RUNS
+// (`make test-focus-changes` asks for more), else 1.
 int FullScreenReturnRuns() {
     const char* runs = std::getenv("QVARN_FULL_SCREEN_RETURN_RUNS");
-    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 3;
+    return runs != nullptr && std::atoi(runs) > 0 ? std::atoi(runs) : 1;
 }
 
 // At most this share of the demo map's picture changes as its figures walk and its water moves;
@@ -1166,61 +1168,74 @@ std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& 
 // picture as before, whether the focus goes in the start, on the title or on the map, with a
 // window manager and without: taken a while by another program, moved to another program and the
 // game brought back as a task bar does, or the window minimised and brought back. A game in a
-// window comes back a window of its size.
-void LeaveAndComeBackFullScreenOnRoute(test::TempTree& tree, const std::filesystem::path& game,
-                                       const char* route) {
-    using Desktop = test::VirtualScreen::Desktop;
-    const struct {
-        const char* name;
-        Desktop desktop;
-        bool full_screen;
-        AwayAndBack way;
-    } cases[] = {
-        {"no window manager, the focus moved and given back", Desktop::kBare, true,
-         AwayAndBack::kFocusMovedThenActivated},
-        {"a window manager, the focus taken a while", Desktop::kWithWindowManager, true,
-         AwayAndBack::kFocusTakenAWhile},
-        {"a window manager, the focus moved and the game activated", Desktop::kWithWindowManager,
-         true, AwayAndBack::kFocusMovedThenActivated},
-        {"a window manager, the window minimised and activated", Desktop::kWithWindowManager, true,
-         AwayAndBack::kMinimisedThenActivated},
-        {"a window manager, a game in a window, the focus moved and the game activated",
-         Desktop::kWithWindowManager, false, AwayAndBack::kFocusMovedThenActivated},
-    };
+// window comes back a window of its size. Each way at each moment on each route is a case of its
+// own, of one start, so that each case ends well inside its limit on a loaded machine.
+struct FocusReturnWay {
+    const char* name;
+    test::VirtualScreen::Desktop desktop;
+    bool full_screen;
+    AwayAndBack way;
+};
+
+constexpr FocusReturnWay kFocusReturnWays[] = {
+    {"OnABareServerTheFocusMovedAndGivenBack", test::VirtualScreen::Desktop::kBare, true,
+     AwayAndBack::kFocusMovedThenActivated},
+    {"TheFocusTakenAWhile", test::VirtualScreen::Desktop::kWithWindowManager, true,
+     AwayAndBack::kFocusTakenAWhile},
+    {"TheFocusMovedAndTheGameActivated", test::VirtualScreen::Desktop::kWithWindowManager, true,
+     AwayAndBack::kFocusMovedThenActivated},
+    {"TheWindowMinimisedAndActivated", test::VirtualScreen::Desktop::kWithWindowManager, true,
+     AwayAndBack::kMinimisedThenActivated},
+    {"AGameInAWindowTheFocusMovedAndTheGameActivated",
+     test::VirtualScreen::Desktop::kWithWindowManager, false,
+     AwayAndBack::kFocusMovedThenActivated},
+};
+
+constexpr const char* kRoutes[] = {"SoftModeFlag=0", "SoftModeFlag=1"};
+constexpr const char* kRouteNames[] = {"TheGlRoute", "TheSoftwareRoute"};
+
+// A route (an index into kRoutes), a way (an index into kFocusReturnWays) and a moment.
+using FocusReturnCase = std::tuple<std::size_t, std::size_t, AwayMoment>;
+
+class FullScreenGameThatLosesTheFocus : public PlayerRunTest,
+                                        public testing::WithParamInterface<FocusReturnCase> {};
+
+TEST_P(FullScreenGameThatLosesTheFocus, ComesBackAsItWas) {
+    const auto [route_index, way_index, moment] = GetParam();
+    const char* route = kRoutes[route_index];
+    const FocusReturnWay& c = kFocusReturnWays[way_index];
+    if (c.desktop == test::VirtualScreen::Desktop::kWithWindowManager &&
+        std::getenv("QVARN_WINDOW_MANAGER") == nullptr)
+        GTEST_SKIP() << "no window manager named";
+    const test::VirtualScreen screen(c.desktop);
+    ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     const int runs = FullScreenReturnRuns();
-    for (std::size_t index = 0; index < std::size(cases); ++index) {
-        const auto& c = cases[index];
-        if (c.desktop == Desktop::kWithWindowManager &&
-            std::getenv("QVARN_WINDOW_MANAGER") == nullptr) {
-            std::printf("%s, %s: no window manager named\n", route, c.name);
-            continue;
-        }
-        const test::VirtualScreen screen(c.desktop);
-        ASSERT_FALSE(screen.Display().empty()) << "Xvfb or the window manager did not start";
-        int failed = 0;
-        for (int run = 0; run < runs; ++run) {
-            const auto moment = static_cast<AwayMoment>((run + index) % 3);
-            const std::string problem =
-                LeaveAndComeBack(screen, tree, game, route, c.full_screen, c.way, moment, random);
-            if (!problem.empty())
-                ++failed;
-            EXPECT_EQ(problem, "")
-                << route << ", " << c.name << ", " << kAwayMomentNames[static_cast<int>(moment)]
-                << ", run " << run << ", seed " << seed;
-        }
-        std::printf("%s, %s: %d runs, %d failed\n", route, c.name, runs, failed);
+    int failed = 0;
+    for (int run = 0; run < runs; ++run) {
+        const std::string problem =
+            LeaveAndComeBack(screen, tree_, game_, route, c.full_screen, c.way, moment, random);
+        if (!problem.empty())
+            ++failed;
+        EXPECT_EQ(problem, "") << route << ", " << c.name << ", "
+                               << kAwayMomentNames[static_cast<int>(moment)] << ", run " << run
+                               << ", seed " << seed;
     }
+    std::printf("%s, %s, %s: %d runs, %d failed\n", route, c.name,
+                kAwayMomentNames[static_cast<int>(moment)], runs, failed);
 }
 
-TEST_F(PlayerRunTest, AFullScreenGameThatLosesTheFocusComesBackFullScreenOnTheGlRoute) {
-    LeaveAndComeBackFullScreenOnRoute(tree_, game_, "SoftModeFlag=0");
-}
-
-TEST_F(PlayerRunTest, AFullScreenGameThatLosesTheFocusComesBackFullScreenOnTheSoftwareRoute) {
-    LeaveAndComeBackFullScreenOnRoute(tree_, game_, "SoftModeFlag=1");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FullScreenGameThatLosesTheFocus,
+    testing::Combine(testing::Range<std::size_t>(0, std::size(kRoutes)),
+                     testing::Range<std::size_t>(0, std::size(kFocusReturnWays)),
+                     testing::Values(AwayMoment::kStart, AwayMoment::kTitle, AwayMoment::kPlay)),
+    [](const testing::TestParamInfo<FocusReturnCase>& info) {
+        return std::string("On") + kRouteNames[std::get<0>(info.param)] + "_" +
+               kFocusReturnWays[std::get<1>(info.param)].name + "_" +
+               kAwayMomentCaseNames[static_cast<int>(std::get<2>(info.param))];
+    });
 
 // Starts the player on an X server, its stderr into `errors`, and waits until the game greets
 // the player on its map: its process id, or -1 when it ended (or was ended) before.
