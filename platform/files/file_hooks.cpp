@@ -22,6 +22,7 @@ std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
 std::atomic<bool> plain_renames_only{false};
 std::atomic<bool> links_make_new_files{false};
+std::atomic<bool> links_fail_with_io_errors{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
@@ -97,6 +98,14 @@ void SetLinksMakeNewFiles(bool make) {
 
 bool LinksMakeNewFiles() {
     return links_make_new_files.load();
+}
+
+void SetLinksFailWithIoErrors(bool fail) {
+    links_fail_with_io_errors.store(fail);
+}
+
+bool LinksFailWithIoErrors() {
+    return links_fail_with_io_errors.load();
 }
 
 namespace {

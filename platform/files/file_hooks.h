@@ -41,6 +41,10 @@ void SetPlainRenamesOnly(bool only);
 // (here it is one: a copy of the bytes, the mode and the times).
 void SetLinksMakeNewFiles(bool make);
 
+// While set, the file system answers as an rclone mount does: no rename that refuses to replace
+// (EINVAL), and every hard link refused with an I/O error (EIO).
+void SetLinksFailWithIoErrors(bool fail);
+
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
 // (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
 // between another's.
@@ -77,6 +81,8 @@ bool PlainRenamesOnly();
 
 // For the file layer: true while a hard link is to make a new file (SetLinksMakeNewFiles).
 bool LinksMakeNewFiles();
+// For the file layer: true while hard links are to fail with EIO (SetLinksFailWithIoErrors).
+bool LinksFailWithIoErrors();
 // For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1
 // with errno set.
 int LinkAsNewFile(const char* from, const char* to);

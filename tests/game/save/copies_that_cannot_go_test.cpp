@@ -237,8 +237,9 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotG
 }
 
 // On file systems without no-replace renames: with plain renames only and no hard links, where a
-// rename gives the file the time of the rename (FAT through FUSE), or with hard links that show the
-// file under a new number (a folder reached over SSH). Three copies of the game storing in turns
+// rename gives the file the time of the rename (FAT through FUSE), with hard links that show the
+// file under a new number (a folder reached over SSH), or with hard links refused by an I/O error
+// (an rclone mount). Three copies of the game storing in turns
 // keep copies and let them go as anywhere: each one's last value is on disk at the end, the copies
 // are 8, and a keep changes the names of the copies it lets go and no other.
 TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
@@ -246,19 +247,22 @@ TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
         const char* what;
         bool plainRenamesOnly;
         bool linksMakeNewFiles;
-        // The copies' names a store changes at most: the one let go, and, where renames are plain
-        // only, the one kept, taken first by an empty file.
+        bool linksFail;
+        // The copies' names a store changes at most: the one let go, and, where a name is taken
+        // by an exclusive create, the one kept, taken first by an empty file.
         int namesAStore;
     };
     const std::vector<FileSystem> fileSystems = {
-        {"plain renames only (FAT through FUSE)", true, false, 2},
-        {"links that show a new number (over SSH)", false, true, 1},
+        {"plain renames only (FAT through FUSE)", true, false, false, 2},
+        {"links that show a new number (over SSH)", false, true, false, 1},
+        {"links refused with an I/O error (an rclone mount)", false, false, true, 2},
     };
     for (const FileSystem& fileSystem : fileSystems) {
         SCOPED_TRACE(fileSystem.what);
         fs::remove_all(Disk("Save"));
         platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
         platform::SetLinksMakeNewFiles(fileSystem.linksMakeNewFiles);
+        platform::SetLinksFailWithIoErrors(fileSystem.linksFail);
         int copiesTouched = 0;
         platform::SetEntryChangeHook(
             [](const std::string& diskPath, void* touched) {
@@ -278,6 +282,7 @@ TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
+        platform::SetLinksFailWithIoErrors(false);
         EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
         const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);

@@ -33,6 +33,7 @@ class ListedFileRemoval : public testing::Test {
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
+        platform::SetLinksFailWithIoErrors(false);
         platform::DenyReads(false);
     }
 
@@ -42,17 +43,20 @@ class ListedFileRemoval : public testing::Test {
         bool plainRenamesOnly;
         bool unreadable;
         bool linksMakeNewFiles = false;
+        bool linksFail = false;
     };
     static std::vector<Setting> Settings() {
         return {{"no-replace renames", false, false},
                 {"plain renames that set the time (FAT through FUSE)", true, false},
                 {"a file that cannot be read", false, true},
                 {"a file that cannot be read, plain renames that set the time", true, true},
-                {"links that show a new number (over SSH)", false, false, true}};
+                {"links that show a new number (over SSH)", false, false, true},
+                {"links refused with an I/O error (an rclone mount)", false, false, false, true}};
     }
     void Use(const Setting& setting) {
         platform::SetPlainRenamesOnly(setting.plainRenamesOnly);
         platform::SetLinksMakeNewFiles(setting.linksMakeNewFiles);
+        platform::SetLinksFailWithIoErrors(setting.linksFail);
         platform::DenyReads(setting.unreadable);
     }
 
