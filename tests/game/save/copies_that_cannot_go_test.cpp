@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/save/refused_save.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/copies_fixture.h"
+#include "tests/support/file_permissions_scope.h"
 #include "tests/support/paused_process.h"
 #include "tests/support/sjis.h"
 
@@ -181,24 +183,31 @@ TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
 // A file another program holds locked (a backup tool's flock) cannot go: two copies of the game
 // storing in turns pass it over as a copy that cannot go, and let the next go. The copies stay
 // within the bound plus those held, and each writer names the first held copy once, in its line
-// that the copies stand past the bound.
+// that the copies stand past the bound. So too where the copies may not be written (mode 444, the
+// game run by a user other than root).
 TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotGo) {
     struct Case {
         const char* what;
         std::vector<int> held;
         int stores;
+        bool readOnly = false;
     };
     const std::vector<Case> cases = {
         {"the oldest copy held", {1}, 3},
         {"every copy held", {1, 2, 3, 4, 5, 6, 7, 8}, 20},
+        {"every copy held, of mode 444", {1, 2, 3, 4, 5, 6, 7, 8}, 20, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         fs::remove_all(Disk("Save"));
         MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
         std::vector<std::string> held;
-        for (const int number : test.held)
+        for (const int number : test.held) {
             held.push_back(Disk(CopyName(number)).string());
+            if (test.readOnly)
+                fs::permissions(held.back(), fs::perms::owner_read | fs::perms::group_read |
+                                                 fs::perms::others_read);
+        }
         test::PausedProcess holder([&](test::PausedProcess& self) {
             for (const std::string& copy : held) {
                 const int descriptor = open(copy.c_str(), O_RDONLY);
@@ -215,8 +224,13 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotG
         Read(caches[1]);
         RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
         testing::internal::CaptureStderr();
-        for (int store = 0; store < test.stores; ++store)
-            Store(caches[store % 2], store + 1);
+        {
+            std::optional<test::FilePermissionsScope> permissions;
+            if (test.readOnly)
+                permissions.emplace();
+            for (int store = 0; store < test.stores; ++store)
+                Store(caches[store % 2], store + 1);
+        }
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(holder.Finish(), 0);
         const std::map<std::string, std::uintmax_t> copies = CopySizesOf(kSlot);

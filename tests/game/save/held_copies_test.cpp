@@ -1,0 +1,90 @@
+// Copies another program holds locked (a backup or sync tool's flock): never opened for writing.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/save/refused_save.h"
+#include "tests/game/save/copies_fixture.h"
+#include "tests/support/paused_process.h"
+
+namespace game {
+namespace {
+
+// Another program that holds each of the files locked (flock, through a file open for reading)
+// until it ends.
+class LockHolder {
+  public:
+    explicit LockHolder(std::vector<std::string> paths)
+        : paths_(std::move(paths)), process_([this](test::PausedProcess& self) {
+              for (const std::string& path : paths_) {
+                  const int descriptor = open(path.c_str(), O_RDONLY);
+                  if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
+                      return 1;
+              }
+              self.Pause();
+              return 0;
+          }) {}
+    bool Holding() { return process_.WaitForPause(); }
+    int Finish() { return process_.Finish(); }
+
+  private:
+    std::vector<std::string> paths_;
+    test::PausedProcess process_;
+};
+
+// The names of the files in a folder closed after a write (IN_CLOSE_WRITE) since the watch began.
+std::vector<std::string> ClosedAfterWriting(int watch) {
+    std::vector<std::string> names;
+    alignas(inotify_event) char events[65536];
+    for (;;) {
+        const ssize_t got = read(watch, events, sizeof events);
+        if (got <= 0)
+            return names;
+        for (const char* at = events; at < events + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_CLOSE_WRITE) != 0 && event->len > 0)
+                names.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+}
+
+// A copy another program holds locked stays as it is at every store that passes it over: no
+// write is seen on it (a sync client that acts on every file closed after a write would take it
+// for changed), nor on any copy, which the game only renames and removes.
+TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsNeverOpenedForWriting) {
+    MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
+    LockHolder holder({Disk(CopyName(1)).string()});
+    ASSERT_TRUE(holder.Holding());
+    SaveCache caches[2];
+    RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+    Read(caches[0]);
+    Read(caches[1]);
+    RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, Disk("Save").c_str(), IN_CLOSE_WRITE), 0);
+    testing::internal::CaptureStderr();
+    constexpr int kStores = 6;
+    for (int store = 0; store < kStores; ++store)
+        Store(caches[store % 2], store + 1);
+    testing::internal::GetCapturedStderr();
+    const std::vector<std::string> written = ClosedAfterWriting(watch);
+    close(watch);
+    EXPECT_EQ(holder.Finish(), 0);
+    EXPECT_FALSE(written.empty()) << "the saves themselves are written";
+    for (const std::string& name : written)
+        EXPECT_EQ(name.find(".refused-"), std::string::npos) << name;
+    EXPECT_TRUE(CopySizesOf(kSlot).contains(fs::path(CopyName(1)).filename().string()));
+}
+
+}  // namespace
+}  // namespace game
