@@ -1,4 +1,5 @@
-// Copies another program holds locked (a backup or sync tool's flock): never opened for writing.
+// Copies another program holds locked (a backup or sync tool's flock): passed over, said once
+// whenever they leave the copies past their bound, and never opened for writing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/save/refused_save.h"
@@ -39,6 +41,39 @@ class LockHolder {
     std::vector<std::string> paths_;
     test::PausedProcess process_;
 };
+
+// Two copies of the game store in turns until the oldest copies give way, each saying so; then
+// another program holds every copy locked. Each writer says once more that its copies now stand
+// past the bound, the first held naming, and nothing after.
+TEST_F(CopiesGiveWay, CopiesThatCannotGoAfterTheOldestGaveWayAreSaid) {
+    SaveCache caches[2];
+    testing::internal::CaptureStderr();
+    int store = 0;
+    for (; store < 12; ++store)
+        Store(caches[store % 2], store + 1);
+    std::vector<std::string> held;
+    for (const auto& [name, size] : CopySizesOf(kSlot))
+        held.push_back(Disk("Save/" + name).string());
+    ASSERT_EQ(held.size(), static_cast<std::size_t>(kMostCopiesOfASave));
+    LockHolder holder(held);
+    ASSERT_TRUE(holder.Holding());
+    for (; store < 20; ++store)
+        Store(caches[store % 2], store + 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(holder.Finish(), 0);
+    EXPECT_EQ(LinesHolding(printed, "now give way"), 2u) << printed;
+    EXPECT_EQ(LinesHolding(printed,
+                           "an older copy of it, cannot be removed: its copies now stand "
+                           "past 8 copies"),
+              2u)
+        << printed;
+    EXPECT_EQ(LinesHolding(printed, "\n"), static_cast<std::size_t>(kMostCopiesOfASave) + 4)
+        << printed;
+    EXPECT_EQ(CopySizesOf(kSlot).size(), held.size() + 8);
+    const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+    EXPECT_TRUE(OnDisk(onDisk, 19));
+    EXPECT_TRUE(OnDisk(onDisk, 20));
+}
 
 // The names of the files in a folder closed after a write (IN_CLOSE_WRITE) since the watch began.
 std::vector<std::string> ClosedAfterWriting(int watch) {
