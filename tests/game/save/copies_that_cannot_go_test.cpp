@@ -1,9 +1,7 @@
 // The copies' bound holds whatever stands in the way: a copy that cannot go is passed over and
 // the next goes, a keep cut short leaves nothing behind, and a file system without no-replace
 // renames or hard links keeps copies too.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +15,6 @@
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/copies_fixture.h"
 #include "tests/support/file_permissions_scope.h"
-#include "tests/support/paused_process.h"
 #include "tests/support/sjis.h"
 
 namespace game {
@@ -208,21 +205,10 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotG
                 fs::permissions(held.back(), fs::perms::owner_read | fs::perms::group_read |
                                                  fs::perms::others_read);
         }
-        test::PausedProcess holder([&](test::PausedProcess& self) {
-            for (const std::string& copy : held) {
-                const int descriptor = open(copy.c_str(), O_RDONLY);
-                if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
-                    return 1;
-            }
-            self.Pause();
-            return 0;
-        });
-        ASSERT_TRUE(holder.WaitForPause());
+        LockHolder holder(held);
+        ASSERT_TRUE(holder.Holding());
         SaveCache caches[2];
-        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-        Read(caches[0]);
-        Read(caches[1]);
-        RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
+        ReadThenReplaced(caches);
         testing::internal::CaptureStderr();
         {
             std::optional<test::FilePermissionsScope> permissions;

@@ -1,8 +1,6 @@
 // Copies another program holds locked (a backup or sync tool's flock): passed over, said once
 // whenever they leave the copies past their bound, and never opened for writing.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -10,37 +8,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "game/save/refused_save.h"
 #include "tests/game/save/copies_fixture.h"
-#include "tests/support/paused_process.h"
 
 namespace game {
 namespace {
-
-// Another program that holds each of the files locked (flock, through a file open for reading)
-// until it ends.
-class LockHolder {
-  public:
-    explicit LockHolder(std::vector<std::string> paths)
-        : paths_(std::move(paths)), process_([this](test::PausedProcess& self) {
-              for (const std::string& path : paths_) {
-                  const int descriptor = open(path.c_str(), O_RDONLY);
-                  if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
-                      return 1;
-              }
-              self.Pause();
-              return 0;
-          }) {}
-    bool Holding() { return process_.WaitForPause(); }
-    int Finish() { return process_.Finish(); }
-
-  private:
-    std::vector<std::string> paths_;
-    test::PausedProcess process_;
-};
 
 // Two copies of the game store in turns until the oldest copies give way, each saying so; then
 // another program holds every copy locked. Each writer says once more that its copies now stand
@@ -100,10 +74,7 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsNeverOpenedForWriting) {
     LockHolder holder({Disk(CopyName(1)).string()});
     ASSERT_TRUE(holder.Holding());
     SaveCache caches[2];
-    RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-    Read(caches[0]);
-    Read(caches[1]);
-    RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
+    ReadThenReplaced(caches);
     const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(inotify_add_watch(watch, Disk("Save").c_str(), IN_CLOSE_WRITE), 0);
