@@ -139,18 +139,18 @@ Room MakeRoomForACopy(KeptCopies& copies, const std::string& savePath, long long
     return room;
 }
 
-// One line for each copy kept, until the oldest first give way, or one cannot and the copies
-// stand past their bound: one line says so, and nothing more is said of the save's copies in the
-// run.
+// One line for each copy kept, until the oldest first give way: one line says so, and nothing
+// more is said of the save's copies in the run, until one cannot go and the copies stand past
+// their bound. That is said once in the run, whatever line came before, and nothing after it.
 void TellKept(const std::string& path, const std::string& kept, const Room& room,
               const Lines& lines) {
-    if (CopiesTold(path, kCopiesGiveWay))
+    if (CopiesTold(path, kCopiesPastBound) || (!room.past && CopiesTold(path, kCopiesGiveWay)))
         return;
     const std::string save = SaveNameInGameFolder(path);
     const std::string copy = SaveNameInGameFolder(kept);
     const int mostMiB = static_cast<int>(kMostCopyBytesOfASave >> 20);
     if (room.past) {
-        NoteCopiesTold(path, kCopiesGiveWay);
+        NoteCopiesTold(path, kCopiesPastBound);
         WriteConsoleLine(FormatText(lines.pastTheBound, save.c_str(), copy.c_str(),
                                     SaveNameInGameFolder(*room.past).c_str(), kMostCopiesOfASave,
                                     mostMiB));

@@ -83,11 +83,11 @@ std::optional<ContentDigest> KnownCopyBytes(const std::string& path, const layer
 void NoteCopyBytes(const std::string& path, const layer::FileStamp& stamp,
                    const ContentDigest& bytes);
 
-// What is said once in a run of a save's copies: that the oldest now give way to newer ones, or
-// that one cannot and the copies stand past their bound (either way the copies of the save are
-// kept without a word after it), and that none can be kept or removed, their folder leading
-// outside the game folder.
-enum CopyNews : int { kCopiesGiveWay = 1, kCopiesOutside = 2 };
+// What is said once in a run of a save's copies: that the oldest now give way to newer ones (the
+// copies of the save kept without a word after it, but for the next), that one cannot and the
+// copies stand past their bound (kept without a word after it, whatever line came before), and
+// that none can be kept or removed, their folder leading outside the game folder.
+enum CopyNews : int { kCopiesGiveWay = 1, kCopiesOutside = 2, kCopiesPastBound = 4 };
 // Notes that the news of a save's copies was told, and asks whether it was.
 void NoteCopiesTold(const std::string& path, CopyNews news);
 bool CopiesTold(const std::string& path, CopyNews news);

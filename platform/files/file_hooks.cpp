@@ -22,12 +22,14 @@ std::atomic<int> flush_delay_milliseconds{0};
 std::atomic<bool> reads_denied{false};
 std::atomic<bool> plain_renames_only{false};
 std::atomic<bool> links_make_new_files{false};
+std::atomic<bool> links_fail_with_io_errors{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
 std::atomic<HoldStepHook> hold_step_hook{nullptr};
 std::atomic<void*> hold_step_context{nullptr};
-std::atomic<int> pending_claim_failures{0};
+std::atomic<int> pending_mark_failures{0};
+std::atomic<bool> byte_locks_never_refused{false};
 
 void SetPending(std::atomic<int>& pending, int count) {
     pending.store(count > 0 ? count : 0);
@@ -97,6 +99,14 @@ void SetLinksMakeNewFiles(bool make) {
 
 bool LinksMakeNewFiles() {
     return links_make_new_files.load();
+}
+
+void SetLinksFailWithIoErrors(bool fail) {
+    links_fail_with_io_errors.store(fail);
+}
+
+bool LinksFailWithIoErrors() {
+    return links_fail_with_io_errors.load();
 }
 
 namespace {
@@ -172,12 +182,20 @@ void TellHoldStep(HoldStep step) {
         hook(step, hold_step_context.load());
 }
 
-void FailNextRemovalClaims(int count) {
-    SetPending(pending_claim_failures, count);
+void FailNextRemovalMarks(int count) {
+    SetPending(pending_mark_failures, count);
 }
 
-bool TakeRemovalClaimFailure() {
-    return TakePending(pending_claim_failures, ENOLCK);
+bool TakeRemovalMarkFailure() {
+    return TakePending(pending_mark_failures, ENOLCK);
+}
+
+void SetByteLocksNeverRefused(bool never) {
+    byte_locks_never_refused.store(never);
+}
+
+bool ByteLocksNeverRefused() {
+    return byte_locks_never_refused.load();
 }
 
 bool ReadsDenied() {

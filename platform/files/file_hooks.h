@@ -41,6 +41,10 @@ void SetPlainRenamesOnly(bool only);
 // (here it is one: a copy of the bytes, the mode and the times).
 void SetLinksMakeNewFiles(bool make);
 
+// While set, the file system answers as an rclone mount does: no rename that refuses to replace
+// (EINVAL), and every hard link refused with an I/O error (EIO).
+void SetLinksFailWithIoErrors(bool fail);
+
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
 // (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
 // between another's.
@@ -51,9 +55,9 @@ void SetEntryChangeHook(EntryChangeHook hook, void* context);
 void TellEntryChange(const std::string& disk_path);
 
 // The steps of a removal's hold on a listed file between which another removal or another
-// program's lock may come or go: its claim taken, before its flock; a lock of its refused, before
-// it tells who holds the file; its end, its flock let go, before its claim is.
-enum class HoldStep { kClaimed, kRefused, kLettingGo };
+// program's lock may come or go: its mark taken, before its flock; a lock of its refused, before
+// it tells who holds the file; its end, its flock let go, before its mark is.
+enum class HoldStep { kMarked, kRefused, kLettingGo };
 // Calls `hook` at each of those steps; null clears it. For tests that run another removal, or take
 // or let go another program's lock, between them.
 using HoldStepHook = void (*)(HoldStep step, void* context);
@@ -62,12 +66,21 @@ void SetHoldStepHook(HoldStepHook hook, void* context);
 // For the file layer: tells the hook, where one is set, of a step of a removal's hold.
 void TellHoldStep(HoldStep step);
 
-// Makes the next `count` claims of a removal fail as where no lock record can be had (ENOLCK: the
+// Makes the next `count` marks of a removal fail as where no lock record can be had (ENOLCK: the
 // kernel short of memory, a lock manager out of reach); 0 clears it.
-void FailNextRemovalClaims(int count);
+void FailNextRemovalMarks(int count);
 
-// For the file layer: true when a pending claim failure was taken, errno set.
-bool TakeRemovalClaimFailure();
+// For the file layer: true when a pending mark failure was taken, errno set.
+bool TakeRemovalMarkFailure();
+
+// While set, the locks of bytes a removal takes are never refused: one another open file's lock
+// would refuse is answered as taken, though nothing holds it, as where a file system forwards
+// locks to a holder of its own (bindfs --enable-lock-forwarding holds them all itself), and
+// another's lock excludes none of the removal's.
+void SetByteLocksNeverRefused(bool never);
+
+// For the file layer: true while locks of bytes are never to be refused.
+bool ByteLocksNeverRefused();
 
 // For the file layer: true when a pending failure was taken and this open must fail, errno set.
 bool TakeOpenFailure();
@@ -77,6 +90,8 @@ bool PlainRenamesOnly();
 
 // For the file layer: true while a hard link is to make a new file (SetLinksMakeNewFiles).
 bool LinksMakeNewFiles();
+// For the file layer: true while hard links are to fail with EIO (SetLinksFailWithIoErrors).
+bool LinksFailWithIoErrors();
 // For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1
 // with errno set.
 int LinkAsNewFile(const char* from, const char* to);

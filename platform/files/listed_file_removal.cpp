@@ -73,15 +73,16 @@ int OpenListed(const std::string& path) {
     return open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
 }
 
-// A removal claims the file it holds with a lock for writing of one byte far past the end of any
-// file, its open file's own (F_OFD_SETLK), which one removal alone can hold. Its flock is taken
-// after the claim and let go before it, so that a removal that holds a flock holds its claim too:
-// a flock another holds while this removal holds the claim is another program's (a backup or sync
-// tool), and so is any lock of the file's bytes. A claim refused is told by the lock that refused
-// it: a removal's covers its byte alone.
-constexpr off_t kRemovalClaimByte = off_t{1} << 62;
-// How often a claim is tried again where the lock that refused it was let go before it was told.
-constexpr int kMostClaimTries = 8;
+// A removal marks the file it holds with a lock for reading of one byte far past the end of any
+// file, its open file's own (F_OFD_SETLK), and claims it by a flock taken under that mark and let
+// go before it: the one removal that holds a file's flock holds its mark too. Both lock the file
+// open for reading, so that a file the removal leaves as it is was never open for writing. A flock
+// refused where no other removal's mark is seen is another program's (a backup or sync tool), and
+// so is any lock of the file's bytes. A mark refused is told by the lock for writing that refused
+// it: one of its byte alone is a removal's (an older copy of the game claimed the file so).
+constexpr off_t kRemovalMarkByte = off_t{1} << 62;
+// How often a mark is tried again where the lock that refused it was let go before it was told.
+constexpr int kMostMarkTries = 8;
 
 struct flock LockRange(short type, off_t start, off_t length) {
     struct flock range {};
@@ -98,38 +99,54 @@ bool LockedElsewhere(int descriptor, off_t start, off_t length) {
     return fcntl(descriptor, F_OFD_GETLK, &range) == 0 && range.l_type != F_UNLCK;
 }
 
-// The claim taken; refused by another removal's, or by another program's lock; or not taken: the
-// file system keeps no locks of bytes for the file (none at all, or none for a file open for
-// reading only), or no lock record could be had.
-enum class Claim { kTaken, kAnotherRemoval, kAnotherProgram, kNoByteLocks, kNoLockRecord };
-Claim ClaimForRemoval(int descriptor) {
-    for (int tried = 0; tried < kMostClaimTries; ++tried) {
-        struct flock claim = LockRange(F_WRLCK, kRemovalClaimByte, 1);
-        if (!TakeRemovalClaimFailure() && fcntl(descriptor, F_OFD_SETLK, &claim) == 0)
-            return Claim::kTaken;
+// Who locks the mark's byte, other than this open file: none, a removal (its byte alone, and no
+// lock of the file's bytes beside it), another program; or it cannot be told.
+enum class MarkHolder { kNone, kRemoval, kProgram, kUntold };
+MarkHolder HolderOfMarkByte(int descriptor) {
+    struct flock holder = LockRange(F_WRLCK, kRemovalMarkByte, 1);
+    if (fcntl(descriptor, F_OFD_GETLK, &holder) != 0)
+        return MarkHolder::kUntold;
+    if (holder.l_type == F_UNLCK)
+        return MarkHolder::kNone;
+    return holder.l_start == kRemovalMarkByte && holder.l_len == 1 &&
+                   !LockedElsewhere(descriptor, 0, kRemovalMarkByte)
+               ? MarkHolder::kRemoval
+               : MarkHolder::kProgram;
+}
+
+// The mark taken; refused by a removal's lock, or by another program's; or not taken: the file
+// system keeps no locks of bytes for the file (none at all, or none for a path handle), or no lock
+// record could be had.
+enum class Mark { kTaken, kAnotherRemoval, kAnotherProgram, kNoByteLocks, kNoLockRecord };
+Mark MarkForRemoval(int descriptor) {
+    for (int tried = 0; tried < kMostMarkTries; ++tried) {
+        struct flock mark = LockRange(F_RDLCK, kRemovalMarkByte, 1);
+        if (!TakeRemovalMarkFailure() && fcntl(descriptor, F_OFD_SETLK, &mark) == 0)
+            return Mark::kTaken;
         if (errno == ENOLCK)
-            return Claim::kNoLockRecord;
+            return Mark::kNoLockRecord;
         if (errno != EAGAIN && errno != EACCES)
-            return Claim::kNoByteLocks;
+            return Mark::kNoByteLocks;
+        if (ByteLocksNeverRefused())
+            return Mark::kTaken;
         TellHoldStep(HoldStep::kRefused);
-        struct flock holder = LockRange(F_WRLCK, kRemovalClaimByte, 1);
-        // A holder that cannot be told is left to it, as where a file system keeps no such locks.
-        if (fcntl(descriptor, F_OFD_GETLK, &holder) != 0)
-            return Claim::kAnotherRemoval;
-        if (holder.l_type == F_UNLCK)
-            continue;
-        const bool removals = holder.l_start == kRemovalClaimByte && holder.l_len == 1;
-        return removals && !LockedElsewhere(descriptor, 0, kRemovalClaimByte)
-                   ? Claim::kAnotherRemoval
-                   : Claim::kAnotherProgram;
+        switch (HolderOfMarkByte(descriptor)) {
+            case MarkHolder::kNone:
+                continue;
+            case MarkHolder::kProgram:
+                return Mark::kAnotherProgram;
+            case MarkHolder::kRemoval:
+            // A holder that cannot be told is left to it, as where a file system keeps no such
+            // locks.
+            case MarkHolder::kUntold:
+                return Mark::kAnotherRemoval;
+        }
     }
-    return Claim::kAnotherRemoval;
+    return Mark::kAnotherRemoval;
 }
 
 // The listed file held open for the time of its removal, and let go of in the reverse order of its
-// locks: its flock first, then its claim (a close alone lets the locks of bytes go first). Held for
-// reading at first; for the claim, the same open file again for writing, opened through the held
-// one, so that it is that file and nothing put under its name since.
+// locks: its flock first, then its mark (a close alone lets the locks of bytes go first).
 class HeldFile {
   public:
     HeldFile() = default;
@@ -139,10 +156,7 @@ class HeldFile {
         if (flocked_)
             flock(descriptor_, LOCK_UN);
         TellHoldStep(HoldStep::kLettingGo);
-        if (claimed_) {
-            struct flock claim = LockRange(F_UNLCK, kRemovalClaimByte, 1);
-            fcntl(descriptor_, F_OFD_SETLK, &claim);
-        }
+        LetGoOfMark();
     }
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
@@ -151,34 +165,25 @@ class HeldFile {
         file_.emplace(descriptor);
         descriptor_ = descriptor;
     }
-    // Where it can be written (and was opened for reading: a path handle takes no locks).
-    void OpenForWriting() {
-        if (ReadsDenied())
-            return;
-        const std::string self = "/proc/self/fd/" + std::to_string(descriptor_);
-        const int descriptor = open(self.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-        if (descriptor >= 0)
-            Hold(descriptor);
-    }
-    void NoteClaimed() { claimed_ = true; }
+    void NoteMarked() { marked_ = true; }
     void NoteFlocked() { flocked_ = true; }
+    void LetGoOfMark() {
+        if (!marked_)
+            return;
+        struct flock mark = LockRange(F_UNLCK, kRemovalMarkByte, 1);
+        fcntl(descriptor_, F_OFD_SETLK, &mark);
+        marked_ = false;
+    }
     int descriptor() const { return descriptor_; }
 
   private:
     std::optional<File> file_;
     int descriptor_ = -1;
-    bool claimed_ = false;
+    bool marked_ = false;
     bool flocked_ = false;
 };
 
-// Takes the listed file under its name, held open for the time of its removal: claimed and
-// locked (flock), so that no other removal takes it meanwhile; claimed by the flock alone where
-// the file system keeps no locks of bytes for it (there another removal's flock cannot be told
-// from another program's, and the file is left to its holder); open only where it cannot be
-// locked at all (a path handle, no lock record to be had), the removal going on. Otherwise it
-// stays under its name: another removal holds it (or a holder that cannot be told), another
-// program holds it locked (flock, or a lock of its bytes), or it cannot be opened; or the name
-// holds nothing, or another file.
+// How a removal's hold on the listed file ended: held, or the file left under its name (below).
 enum class Hold {
     kHeld,
     kHeldByAnotherRemoval,
@@ -187,45 +192,81 @@ enum class Hold {
     kNameEmpty,
     kAnotherFile
 };
-Hold HoldListed(const std::string& path, const FileIdentity& listed, HeldFile& held) {
-    // Judged before the open too, since the open itself may act on a device put there.
+
+// Why the name does not hold the listed file, judged by its entry: it holds nothing or another
+// file (or it cannot be told); none where it holds it.
+std::optional<Hold> NotListedThere(const std::string& path, const FileIdentity& listed) {
     struct stat status;
     if (lstat(path.c_str(), &status) != 0)
         return errno == ENOENT ? Hold::kNameEmpty : Hold::kCannotOpen;
     if (!IsListedFile(status, listed))
         return Hold::kAnotherFile;
+    return std::nullopt;
+}
+
+// Who holds the flock that refused this marked removal's. Its own mark is let go first, so that
+// another removal refused meanwhile does not take it for the holder's. Another removal's mark
+// tells a removal at work, which the file is left to. With none, another program holds the flock,
+// or a removal that held it has ended: the name still holding the listed file tells the first.
+Hold HolderOfFlock(const std::string& path, const FileIdentity& listed, HeldFile& held) {
+    held.LetGoOfMark();
+    switch (HolderOfMarkByte(held.descriptor())) {
+        case MarkHolder::kRemoval:
+        case MarkHolder::kUntold:
+            return Hold::kHeldByAnotherRemoval;
+        case MarkHolder::kProgram:
+            return Hold::kLockedByAnotherProgram;
+        case MarkHolder::kNone:
+            break;
+    }
+    return NotListedThere(path, listed).value_or(Hold::kLockedByAnotherProgram);
+}
+
+// Takes the listed file under its name, held open for the time of its removal: marked and locked
+// (flock), so that no other removal takes it meanwhile; locked by the flock alone where the file
+// system keeps no locks of bytes for it (there another removal's flock cannot be told from another
+// program's, and the file is left to its holder); open only where it cannot be locked at all (a
+// path handle, no lock record to be had), the removal going on. Otherwise it stays under its
+// name: another removal holds it (or a holder that cannot be told), another program holds it
+// locked (flock, or a lock of its bytes), or it cannot be opened; or the name holds nothing, or
+// another file.
+Hold HoldListed(const std::string& path, const FileIdentity& listed, HeldFile& held) {
+    // Judged before the open too, since the open itself may act on a device put there.
+    if (const std::optional<Hold> notThere = NotListedThere(path, listed))
+        return *notThere;
     const int descriptor = OpenListed(path);
     if (descriptor < 0)
         return errno == ENOENT ? Hold::kNameEmpty : Hold::kCannotOpen;
     held.Hold(descriptor);
+    struct stat status;
     if (fstat(descriptor, &status) != 0)
         return Hold::kCannotOpen;
     if (!IsListedFile(status, listed))
         return Hold::kAnotherFile;
-    held.OpenForWriting();
-    const Claim claim = ClaimForRemoval(held.descriptor());
-    switch (claim) {
-        case Claim::kAnotherRemoval:
+    const Mark mark = MarkForRemoval(descriptor);
+    switch (mark) {
+        case Mark::kAnotherRemoval:
             return Hold::kHeldByAnotherRemoval;
-        case Claim::kAnotherProgram:
+        case Mark::kAnotherProgram:
             return Hold::kLockedByAnotherProgram;
-        case Claim::kNoLockRecord:
-            // No flock without the claim: another removal would take it for another program's.
+        case Mark::kNoLockRecord:
+            // No flock without the mark: another removal would take it for another program's.
             return Hold::kHeld;
-        case Claim::kTaken:
-            held.NoteClaimed();
-            TellHoldStep(HoldStep::kClaimed);
+        case Mark::kTaken:
+            held.NoteMarked();
+            TellHoldStep(HoldStep::kMarked);
             break;
-        case Claim::kNoByteLocks:
+        case Mark::kNoByteLocks:
             break;
     }
-    if (flock(held.descriptor(), LOCK_EX | LOCK_NB) == 0) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
         held.NoteFlocked();
     } else if (errno == EWOULDBLOCK) {
         TellHoldStep(HoldStep::kRefused);
-        return claim == Claim::kTaken ? Hold::kLockedByAnotherProgram : Hold::kHeldByAnotherRemoval;
+        return mark == Mark::kTaken ? HolderOfFlock(path, listed, held)
+                                    : Hold::kHeldByAnotherRemoval;
     }
-    if (LockedElsewhere(held.descriptor(), 0, kRemovalClaimByte))
+    if (LockedElsewhere(descriptor, 0, kRemovalMarkByte))
         return Hold::kLockedByAnotherProgram;
     return Hold::kHeld;
 }

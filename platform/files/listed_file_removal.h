@@ -20,14 +20,16 @@ struct ListedRemovalResult {
 };
 
 // Removes the file at a game path only while its name still holds the file `listed` identifies.
-// The file is held open for the time of the removal, so that no other file takes its number,
-// claimed by a lock of a byte far past its end that one removal alone can hold, and locked
-// (flock) under that claim, so that no other removal takes it meanwhile; renamed, never over
+// The file is held open for reading for the time of the removal, so that no other file takes its
+// number, marked by a lock for reading of a byte far past its end, which every removal holds while
+// it holds a file, and locked (flock) under that mark, so that no other removal takes it
+// meanwhile and a flock refused where no removal's mark is seen is told for another program's; it
+// is never opened for writing, so that one left as it is shows no write; renamed, never over
 // anything, to a going name of the caller's own beside it (`going_name`, an ASCII name, + "-1" to
 // "-16", the first free); compared there with the listing by what a rename keeps (its disk, its
 // size, and its number, or, where it shows a new one, as a link over SSH does, its time and the
 // held file's bytes; not its time alone, which some file systems set at a rename); and removed,
-// or, being another file, put back under its name. A file another removal has claimed is left to
+// or, being another file, put back under its name. A file another removal holds is left to
 // it; one another program holds locked (flock, or a lock of its bytes) stays, and so does
 // one that cannot be opened at all. Confined as every removal is: a name outside the game folder
 // stays.

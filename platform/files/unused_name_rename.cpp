@@ -14,12 +14,9 @@
 namespace platform {
 namespace {
 
-// The answers of a file system without the no-replace rename, and without hard links.
+// The answers of a file system without the no-replace rename.
 bool NoReplaceUnsupported(int error) {
     return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
-}
-bool LinksUnsupported(int error) {
-    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
 }
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -28,7 +25,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // The no-replace rename of a file system that has it.
 int RenameNoReplace(const char* from, const char* to) {
-    if (PlainRenamesOnly() || LinksMakeNewFiles()) {
+    if (PlainRenamesOnly() || LinksMakeNewFiles() || LinksFailWithIoErrors()) {
         errno = EINVAL;
         return -1;
     }
@@ -36,8 +33,8 @@ int RenameNoReplace(const char* from, const char* to) {
 }
 
 int HardLink(const char* from, const char* to) {
-    if (PlainRenamesOnly()) {
-        errno = EPERM;
+    if (PlainRenamesOnly() || LinksFailWithIoErrors()) {
+        errno = PlainRenamesOnly() ? EPERM : EIO;
         return -1;
     }
     if (LinksMakeNewFiles())
@@ -90,7 +87,9 @@ UnusedNameRename Rename(const char* from, const char* to) {
     }
     if (errno == EEXIST)
         return UnusedNameRename::kNameTaken;
-    return LinksUnsupported(errno) ? RenameOntoOwnPlaceholder(from, to) : UnusedNameRename::kFailed;
+    // A link refused otherwise: none on the file system (exFAT or FAT through FUSE), or an I/O
+    // error where the file system has no way to make one (an rclone mount).
+    return RenameOntoOwnPlaceholder(from, to);
 }
 
 }  // namespace

@@ -10,9 +10,10 @@ enum class UnusedNameRename { kRenamed, kNameTaken, kFailed, kRefused };
 
 // Renames the entry at a disk path (anything but a folder; a link itself) to a disk path where
 // nothing is, never replacing what is there, and flushes the folder. Where the file system has
-// neither a no-replace rename nor hard links (exFAT or FAT through FUSE), the new name is first
-// taken by an exclusive create of an empty file, and the rename made onto that file once it is
-// checked to be still there: only a file another program puts at the name in the moment between
+// no no-replace rename and refuses a hard link for anything but a taken name (exFAT or FAT
+// through FUSE, which have none; an rclone mount, which answers an I/O error), the new name is
+// first taken by an exclusive create of an empty file, and the rename made onto that file once it
+// is checked to be still there: only a file another program puts at the name in the moment between
 // the check and the rename is replaced. A crash in between leaves the empty file at the new name.
 UnusedNameRename RenameDiskEntryToUnusedName(const std::string& from, const std::string& to);
 

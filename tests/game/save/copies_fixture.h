@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "game/save/slot_variables.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/changed_slot_fixture.h"
+#include "tests/support/paused_process.h"
 
 namespace game {
 
@@ -64,6 +67,28 @@ class HeldCopyChange {
     bool ran_ = false;
 };
 
+// Another program that holds each of the files locked (flock, through a file open for reading)
+// until it ends.
+class LockHolder {
+  public:
+    explicit LockHolder(std::vector<std::string> paths)
+        : paths_(std::move(paths)), process_([this](test::PausedProcess& self) {
+              for (const std::string& path : paths_) {
+                  const int descriptor = open(path.c_str(), O_RDONLY);
+                  if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
+                      return 1;
+              }
+              self.Pause();
+              return 0;
+          }) {}
+    bool Holding() { return process_.WaitForPause(); }
+    int Finish() { return process_.Finish(); }
+
+  private:
+    std::vector<std::string> paths_;
+    test::PausedProcess process_;
+};
+
 class CopiesGiveWay : public ChangedSlotFile {
   protected:
     int snapshots_ = 0;
@@ -80,6 +105,14 @@ class CopiesGiveWay : public ChangedSlotFile {
         std::swap(TheSaveCache, cache);
         GetSlotVariable(kSlot, kNumber, kDefaultSavePrefix);
         std::swap(TheSaveCache, cache);
+    }
+    // Two copies of the game that read the slot, whose file another program then replaces: the
+    // first store of each keeps the file there aside.
+    void ReadThenReplaced(SaveCache (&caches)[2]) {
+        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
+        Read(caches[0]);
+        Read(caches[1]);
+        RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
     }
     void StoreNamed(SaveCache& cache, const std::string& name, std::int32_t value) {
         std::swap(TheSaveCache, cache);

@@ -1,21 +1,20 @@
 // The copies' bound holds whatever stands in the way: a copy that cannot go is passed over and
 // the next goes, a keep cut short leaves nothing behind, and a file system without no-replace
 // renames or hard links keeps copies too.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game/save/refused_save.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/copies_fixture.h"
-#include "tests/support/paused_process.h"
+#include "tests/support/file_permissions_scope.h"
 #include "tests/support/sjis.h"
 
 namespace game {
@@ -181,42 +180,43 @@ TEST_F(CopiesGiveWay, AKeepCutShortLeavesNothingBehind) {
 // A file another program holds locked (a backup tool's flock) cannot go: two copies of the game
 // storing in turns pass it over as a copy that cannot go, and let the next go. The copies stay
 // within the bound plus those held, and each writer names the first held copy once, in its line
-// that the copies stand past the bound.
+// that the copies stand past the bound. So too where the copies may not be written (mode 444, the
+// game run by a user other than root).
 TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotGo) {
     struct Case {
         const char* what;
         std::vector<int> held;
         int stores;
+        bool readOnly = false;
     };
     const std::vector<Case> cases = {
         {"the oldest copy held", {1}, 3},
         {"every copy held", {1, 2, 3, 4, 5, 6, 7, 8}, 20},
+        {"every copy held, of mode 444", {1, 2, 3, 4, 5, 6, 7, 8}, 20, true},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         fs::remove_all(Disk("Save"));
         MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
         std::vector<std::string> held;
-        for (const int number : test.held)
+        for (const int number : test.held) {
             held.push_back(Disk(CopyName(number)).string());
-        test::PausedProcess holder([&](test::PausedProcess& self) {
-            for (const std::string& copy : held) {
-                const int descriptor = open(copy.c_str(), O_RDONLY);
-                if (descriptor < 0 || flock(descriptor, LOCK_EX) != 0)
-                    return 1;
-            }
-            self.Pause();
-            return 0;
-        });
-        ASSERT_TRUE(holder.WaitForPause());
+            if (test.readOnly)
+                fs::permissions(held.back(), fs::perms::owner_read | fs::perms::group_read |
+                                                 fs::perms::others_read);
+        }
+        LockHolder holder(held);
+        ASSERT_TRUE(holder.Holding());
         SaveCache caches[2];
-        RenameOver(SlotFile(kSlot), SaveHolding(555, 10));
-        Read(caches[0]);
-        Read(caches[1]);
-        RenameOver(SlotFile(kSlot), SaveHolding(556, 10));
+        ReadThenReplaced(caches);
         testing::internal::CaptureStderr();
-        for (int store = 0; store < test.stores; ++store)
-            Store(caches[store % 2], store + 1);
+        {
+            std::optional<test::FilePermissionsScope> permissions;
+            if (test.readOnly)
+                permissions.emplace();
+            for (int store = 0; store < test.stores; ++store)
+                Store(caches[store % 2], store + 1);
+        }
         const std::string printed = testing::internal::GetCapturedStderr();
         EXPECT_EQ(holder.Finish(), 0);
         const std::map<std::string, std::uintmax_t> copies = CopySizesOf(kSlot);
@@ -237,8 +237,9 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsPassedOverAsOneThatCannotG
 }
 
 // On file systems without no-replace renames: with plain renames only and no hard links, where a
-// rename gives the file the time of the rename (FAT through FUSE), or with hard links that show the
-// file under a new number (a folder reached over SSH). Three copies of the game storing in turns
+// rename gives the file the time of the rename (FAT through FUSE), with hard links that show the
+// file under a new number (a folder reached over SSH), or with hard links refused by an I/O error
+// (an rclone mount). Three copies of the game storing in turns
 // keep copies and let them go as anywhere: each one's last value is on disk at the end, the copies
 // are 8, and a keep changes the names of the copies it lets go and no other.
 TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
@@ -246,19 +247,22 @@ TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
         const char* what;
         bool plainRenamesOnly;
         bool linksMakeNewFiles;
-        // The copies' names a store changes at most: the one let go, and, where renames are plain
-        // only, the one kept, taken first by an empty file.
+        bool linksFail;
+        // The copies' names a store changes at most: the one let go, and, where a name is taken
+        // by an exclusive create, the one kept, taken first by an empty file.
         int namesAStore;
     };
     const std::vector<FileSystem> fileSystems = {
-        {"plain renames only (FAT through FUSE)", true, false, 2},
-        {"links that show a new number (over SSH)", false, true, 1},
+        {"plain renames only (FAT through FUSE)", true, false, false, 2},
+        {"links that show a new number (over SSH)", false, true, false, 1},
+        {"links refused with an I/O error (an rclone mount)", false, false, true, 2},
     };
     for (const FileSystem& fileSystem : fileSystems) {
         SCOPED_TRACE(fileSystem.what);
         fs::remove_all(Disk("Save"));
         platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
         platform::SetLinksMakeNewFiles(fileSystem.linksMakeNewFiles);
+        platform::SetLinksFailWithIoErrors(fileSystem.linksFail);
         int copiesTouched = 0;
         platform::SetEntryChangeHook(
             [](const std::string& diskPath, void* touched) {
@@ -278,6 +282,7 @@ TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
+        platform::SetLinksFailWithIoErrors(false);
         EXPECT_EQ(printed.find("cannot be kept aside"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("cannot be removed"), std::string::npos) << printed;
         const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);

@@ -58,6 +58,7 @@ class SaveTest : public testing::Test {
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
+        platform::SetLinksFailWithIoErrors(false);
         platform::FillDiskForTests(platform::DiskFull::kNoBlocks, 0);
         platform::FillDiskForTests(platform::DiskFull::kNoInodes, 0);
         platform::SetFreeBytesForTests(-1);

@@ -141,7 +141,8 @@ TEST_F(SlotWriters, PastTheBoundTheOldestCopiesGiveWayWithOneLineAWriter) {
     EXPECT_NE(printed.find("Save\\SaveData03.sav changed on disk since the game last read or "
                            "wrote it; it is kept as Save\\SaveData03.sav.refused-9, and the oldest "
                            "copies of it now give way to newer ones, to keep them within 8 copies "
-                           "and 64 MiB: nothing more is said of its copies until the game ends\n"),
+                           "and 64 MiB: nothing more is said of its copies until the game ends, "
+                           "unless copies that cannot go leave them past that bound\n"),
               std::string::npos)
         << printed;
     // Every store after the first found the other writer's: the copies hold the eight before the

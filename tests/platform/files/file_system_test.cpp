@@ -171,13 +171,25 @@ TEST(FileSystem, StatRenameRemoveAndMakeFolder) {
     EXPECT_FALSE(platform::RemoveFile(GamePathIn(tree, "SAVE\\save01.sav")));
 }
 
-// On every file system: one with a no-replace rename, and one with plain renames only and no
-// hard links (exFAT or FAT through FUSE), where the name is taken first by a file of its own.
+// On every file system: one with a no-replace rename, and those where the name is taken first by
+// a file of its own: plain renames only and no hard links (exFAT or FAT through FUSE), or hard
+// links refused with an I/O error (an rclone mount).
 TEST(FileSystem, RenameToUnusedNameNeverReplacesWhatIsThere) {
     using platform::UnusedNameRename;
-    for (const bool plainRenamesOnly : {false, true}) {
-        SCOPED_TRACE(plainRenamesOnly ? "plain renames only" : "no-replace renames");
-        platform::SetPlainRenamesOnly(plainRenamesOnly);
+    struct FileSystem {
+        const char* what;
+        bool plainRenamesOnly;
+        bool linksFail;
+    };
+    const std::vector<FileSystem> fileSystems = {
+        {"no-replace renames", false, false},
+        {"plain renames only", true, false},
+        {"links refused with an I/O error", false, true},
+    };
+    for (const FileSystem& fileSystem : fileSystems) {
+        SCOPED_TRACE(fileSystem.what);
+        platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
+        platform::SetLinksFailWithIoErrors(fileSystem.linksFail);
         test::TempTree tree;
         tree.write("Save/System.sav", "refused");
         tree.write("Save/System.sav.REFUSED-1", "kept earlier");
@@ -206,6 +218,7 @@ TEST(FileSystem, RenameToUnusedNameNeverReplacesWhatIsThere) {
             << "nothing left beside them";
     }
     platform::SetPlainRenamesOnly(false);
+    platform::SetLinksFailWithIoErrors(false);
 }
 
 // With plain renames only, a file another program puts at the new name, once the empty file of

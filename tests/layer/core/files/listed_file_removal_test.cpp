@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "tests/support/file_permissions_scope.h"
 #include "tests/support/paused_process.h"
 #include "tests/support/temp_tree.h"
 
@@ -29,10 +31,12 @@ class ListedFileRemoval : public testing::Test {
     void TearDown() override {
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::SetHoldStepHook(nullptr, nullptr);
-        platform::FailNextRemovalClaims(0);
+        platform::FailNextRemovalMarks(0);
         platform::FailNextRenames(0);
         platform::SetPlainRenamesOnly(false);
         platform::SetLinksMakeNewFiles(false);
+        platform::SetLinksFailWithIoErrors(false);
+        platform::SetByteLocksNeverRefused(false);
         platform::DenyReads(false);
     }
 
@@ -42,17 +46,30 @@ class ListedFileRemoval : public testing::Test {
         bool plainRenamesOnly;
         bool unreadable;
         bool linksMakeNewFiles = false;
+        bool linksFail = false;
     };
     static std::vector<Setting> Settings() {
         return {{"no-replace renames", false, false},
                 {"plain renames that set the time (FAT through FUSE)", true, false},
                 {"a file that cannot be read", false, true},
                 {"a file that cannot be read, plain renames that set the time", true, true},
-                {"links that show a new number (over SSH)", false, false, true}};
+                {"links that show a new number (over SSH)", false, false, true},
+                {"links refused with an I/O error (an rclone mount)", false, false, false, true}};
     }
+    // Locks of bytes as most file systems keep them, and as one that forwards them to a holder of
+    // its own (bindfs --enable-lock-forwarding), where none refuses another.
+    struct LockSetting {
+        const char* what;
+        bool neverRefused;
+    };
+    static std::vector<LockSetting> LockSettings() {
+        return {{"locks of bytes kept", false}, {"locks of bytes forwarded, never refused", true}};
+    }
+
     void Use(const Setting& setting) {
         platform::SetPlainRenamesOnly(setting.plainRenamesOnly);
         platform::SetLinksMakeNewFiles(setting.linksMakeNewFiles);
+        platform::SetLinksFailWithIoErrors(setting.linksFail);
         platform::DenyReads(setting.unreadable);
     }
 
@@ -232,42 +249,50 @@ TEST_F(ListedFileRemoval, AFileThatCannotGoStays) {
 }
 
 // A file another removal holds is left to it, that removal running in another process (another
-// copy of the game) or in this one: the two never take one file for two.
+// copy of the game) or in this one: the two never take one file for two, nor the other removal
+// for another program, where locks of bytes refuse no other too (forwarded by the file system).
 TEST_F(ListedFileRemoval, AFileAnotherRemovalHoldsIsLeftToIt) {
-    for (const bool otherProcess : {true, false}) {
-        SCOPED_TRACE(otherProcess ? "in another process" : "in this process");
-        tree.write("Save/copy-1", "listed");
-        const layer::FileStamp listed = Listed("Save\\copy-1");
-        int here = -1;
-        const auto removeHere = [&] { here = Remove(listed); };
-        const auto removeThere = [&](test::PausedProcess& self) {
-            BeforeChanges({[&] { self.Pause(); }});
-            return Remove(listed);
-        };
-        if (otherProcess) {
-            test::PausedProcess other(removeThere);
-            ASSERT_TRUE(other.WaitForPause());
-            removeHere();
-            EXPECT_EQ(tree.read("Save/copy-1"), "listed");
-            EXPECT_EQ(other.Finish(), layer::kListedFileRemoved);
-        } else {
-            BeforeChanges({removeHere});
-            EXPECT_EQ(Remove(listed), layer::kListedFileRemoved);
+    for (const LockSetting& locks : LockSettings())
+        for (const bool otherProcess : {true, false}) {
+            SCOPED_TRACE(otherProcess ? "in another process" : "in this process");
+            SCOPED_TRACE(locks.what);
+            platform::SetByteLocksNeverRefused(locks.neverRefused);
+            tree.write("Save/copy-1", "listed");
+            const layer::FileStamp listed = Listed("Save\\copy-1");
+            int here = -1;
+            const auto removeHere = [&] { here = Remove(listed); };
+            const auto removeThere = [&](test::PausedProcess& self) {
+                BeforeChanges({[&] { self.Pause(); }});
+                return Remove(listed);
+            };
+            if (otherProcess) {
+                test::PausedProcess other(removeThere);
+                ASSERT_TRUE(other.WaitForPause());
+                removeHere();
+                EXPECT_EQ(tree.read("Save/copy-1"), "listed");
+                EXPECT_EQ(other.Finish(), layer::kListedFileRemoved);
+            } else {
+                BeforeChanges({removeHere});
+                EXPECT_EQ(Remove(listed), layer::kListedFileRemoved);
+            }
+            EXPECT_EQ(here, layer::kListedFileGone);
+            EXPECT_TRUE(Names().empty());
         }
-        EXPECT_EQ(here, layer::kListedFileGone);
-        EXPECT_TRUE(Names().empty());
-    }
 }
 
 // A file another program holds locked (a backup or sync tool's flock, shared or not, or a lock of
-// the whole file by fcntl) cannot go while it holds it, and stays; let go of, it goes.
+// the whole file by fcntl) cannot go while it holds it, and stays, a file the removal may not
+// write too (mode 444); let go of, it goes.
 TEST_F(ListedFileRemoval, AFileAnotherProgramHoldsLockedStays) {
     struct Hold {
         const char* what;
         std::function<bool(int descriptor)> lock;
+        // The file of mode 444, and the removal without the right to write it.
+        bool readOnly = false;
     };
+    const auto exclusiveFlock = [](int descriptor) { return flock(descriptor, LOCK_EX) == 0; };
     const std::vector<Hold> holds = {
-        {"flock, exclusive", [](int descriptor) { return flock(descriptor, LOCK_EX) == 0; }},
+        {"flock, exclusive", exclusiveFlock},
         {"flock, shared", [](int descriptor) { return flock(descriptor, LOCK_SH) == 0; }},
         {"fcntl, the whole file for writing",
          [](int descriptor) {
@@ -276,20 +301,30 @@ TEST_F(ListedFileRemoval, AFileAnotherProgramHoldsLockedStays) {
              whole.l_whence = SEEK_SET;
              return fcntl(descriptor, F_SETLK, &whole) == 0;
          }},
+        {"flock, exclusive, on a file that may not be written", exclusiveFlock, true},
     };
     for (const Hold& hold : holds) {
         SCOPED_TRACE(hold.what);
         tree.write("Save/copy-1", "listed");
+        if (hold.readOnly)
+            std::filesystem::permissions(tree.path("Save/copy-1"),
+                                         std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::group_read |
+                                             std::filesystem::perms::others_read);
         const layer::FileStamp listed = Listed("Save\\copy-1");
+        std::optional<test::FilePermissionsScope> permissions;
         {
             test::PausedProcess holder([&](test::PausedProcess& self) {
-                const int descriptor = open(tree.path("Save/copy-1").c_str(), O_RDWR | O_CLOEXEC);
+                const int descriptor = open(tree.path("Save/copy-1").c_str(),
+                                            (hold.readOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
                 if (descriptor < 0 || !hold.lock(descriptor))
                     return 1;
                 self.Pause();
                 return 0;
             });
             ASSERT_TRUE(holder.WaitForPause());
+            if (hold.readOnly)
+                permissions.emplace();
             EXPECT_EQ(Remove(listed), layer::kListedFileStays);
             EXPECT_EQ(Names(), std::vector<std::string>{"copy-1"});
             EXPECT_EQ(holder.Finish(), 0);
@@ -299,10 +334,10 @@ TEST_F(ListedFileRemoval, AFileAnotherProgramHoldsLockedStays) {
     }
 }
 
-// A removal that cannot claim the file (no lock record to be had) takes no flock either, and goes
+// A removal that cannot mark the file (no lock record to be had) takes no flock either, and goes
 // on: another removal, in another process or in this one, does not take the file for one another
 // program holds, and one of the two removes it.
-TEST_F(ListedFileRemoval, ARemovalWithoutAClaimIsNotTakenForAnotherProgram) {
+TEST_F(ListedFileRemoval, ARemovalWithoutAMarkIsNotTakenForAnotherProgram) {
     for (const bool otherProcess : {true, false}) {
         SCOPED_TRACE(otherProcess ? "in another process" : "in this process");
         tree.write("Save/copy-1", "listed");
@@ -311,7 +346,7 @@ TEST_F(ListedFileRemoval, ARemovalWithoutAClaimIsNotTakenForAnotherProgram) {
         const auto removeHere = [&] { here = Remove(listed); };
         if (otherProcess) {
             test::PausedProcess other([&](test::PausedProcess& self) {
-                platform::FailNextRemovalClaims(1);
+                platform::FailNextRemovalMarks(1);
                 BeforeChanges({[&] { self.Pause(); }});
                 return Remove(listed);
             });
@@ -319,7 +354,7 @@ TEST_F(ListedFileRemoval, ARemovalWithoutAClaimIsNotTakenForAnotherProgram) {
             removeHere();
             EXPECT_EQ(other.Finish(), layer::kListedFileGone);
         } else {
-            platform::FailNextRemovalClaims(1);
+            platform::FailNextRemovalMarks(1);
             BeforeChanges({removeHere});
             EXPECT_EQ(Remove(listed), layer::kListedFileGone);
         }
@@ -393,9 +428,10 @@ TEST_F(ListedFileRemoval, ALockLetGoAsItsHolderIsToldIsNotMistaken) {
     }
 }
 
-// Two removals of one file at once, the one in another process claiming it first and the other
-// ending while that one waits: where another program holds the file the removal that claimed it
-// tells that it stays, and the other leaves it to that one; never both leave it to each other.
+// Two removals of one file at once, the one in another process marking it first and the other
+// ending while that one waits: where another program holds the file one of them tells that it
+// stays, and the other leaves it to that one; never both leave it to each other. So too where
+// locks of bytes refuse no other (forwarded by the file system).
 TEST_F(ListedFileRemoval, OfTwoRemovalsOfAFileAnotherProgramHoldsOneTellsItStays) {
     struct Case {
         const char* what;
@@ -417,40 +453,43 @@ TEST_F(ListedFileRemoval, OfTwoRemovalsOfAFileAnotherProgramHoldsOneTellsItStays
          {layer::kListedFileRemoved, layer::kListedFileGone},
          {}},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        tree.write("Save/copy-1", "listed");
-        const layer::FileStamp listed = Listed("Save\\copy-1");
-        test::PausedProcess holder([&](test::PausedProcess& self) {
-            OtherProgramsLock program(tree.path("Save/copy-1"), test.program);
-            if (test.program != OtherProgramsLock::kNone && !program.Take())
-                return 1;
-            self.Pause();
-            return 0;
-        });
-        ASSERT_TRUE(holder.WaitForPause());
-        test::PausedProcess other([&](test::PausedProcess& self) {
-            bool paused = false;
-            AtHoldSteps([&](platform::HoldStep) {
-                if (!std::exchange(paused, true))
-                    self.Pause();
+    for (const LockSetting& locks : LockSettings())
+        for (const Case& test : cases) {
+            SCOPED_TRACE(test.what);
+            SCOPED_TRACE(locks.what);
+            platform::SetByteLocksNeverRefused(locks.neverRefused);
+            tree.write("Save/copy-1", "listed");
+            const layer::FileStamp listed = Listed("Save\\copy-1");
+            test::PausedProcess holder([&](test::PausedProcess& self) {
+                OtherProgramsLock program(tree.path("Save/copy-1"), test.program);
+                if (test.program != OtherProgramsLock::kNone && !program.Take())
+                    return 1;
+                self.Pause();
+                return 0;
             });
-            return Remove(listed);
-        });
-        ASSERT_TRUE(other.WaitForPause());
-        int there = -1;
-        AtHoldSteps([&](platform::HoldStep step) {
-            if (step == platform::HoldStep::kLettingGo && there < 0)
-                there = other.Finish();
-        });
-        std::vector<int> outcomes = {Remove(listed), there};
-        platform::SetHoldStepHook(nullptr, nullptr);
-        std::ranges::sort(outcomes);
-        EXPECT_EQ(outcomes, test.outcomes);
-        EXPECT_EQ(Names(), test.names);
-        EXPECT_EQ(holder.Finish(), 0);
-        std::filesystem::remove(tree.path("Save/copy-1"));
-    }
+            ASSERT_TRUE(holder.WaitForPause());
+            test::PausedProcess other([&](test::PausedProcess& self) {
+                bool paused = false;
+                AtHoldSteps([&](platform::HoldStep) {
+                    if (!std::exchange(paused, true))
+                        self.Pause();
+                });
+                return Remove(listed);
+            });
+            ASSERT_TRUE(other.WaitForPause());
+            int there = -1;
+            AtHoldSteps([&](platform::HoldStep step) {
+                if (step == platform::HoldStep::kLettingGo && there < 0)
+                    there = other.Finish();
+            });
+            std::vector<int> outcomes = {Remove(listed), there};
+            platform::SetHoldStepHook(nullptr, nullptr);
+            std::ranges::sort(outcomes);
+            EXPECT_EQ(outcomes, test.outcomes);
+            EXPECT_EQ(Names(), test.names);
+            EXPECT_EQ(holder.Finish(), 0);
+            std::filesystem::remove(tree.path("Save/copy-1"));
+        }
 }
 
 // Random orders of three removals of one file, one here and two in other processes (other copies
@@ -481,7 +520,7 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
         if (random() % 2 == 0)
             program.Take();
         if (kind == OtherProgramsLock::kNone && random() % 3 == 0)
-            platform::FailNextRemovalClaims(1);
+            platform::FailNextRemovalMarks(1);
 
         struct Run {
             int outcome = -1;
@@ -572,7 +611,7 @@ TEST_F(ListedFileRemoval, NoOrderOfRemovalsAndLocksMisjudgesAFile) {
         const int here = Remove(listed);
         platform::SetEntryChangeHook(nullptr, nullptr);
         platform::SetHoldStepHook(nullptr, nullptr);
-        platform::FailNextRemovalClaims(0);
+        platform::FailNextRemovalMarks(0);
         end(0, here);
         while (std::ranges::any_of(runs, [](const Run& run) { return run.running; })) {
             if (random() % 3 == 0)
