@@ -14,6 +14,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -119,13 +120,17 @@ class InputMethodOnAnXServer : public test::LayerTest,
             layer::RunMessagePump();
     }
 
-    // Pumps as the game's frames do until the condition holds; false when it never does.
+    // Pumps as the game's frames do until the condition holds; false when it never does. A
+    // method on a machine at load 100 answers in seconds, and starts again in tens of them.
     template <typename Condition>
-    static bool PumpUntil(Condition condition) {
-        return test::WaitUntil([&] {
-            Pump();
-            return condition();
-        });
+    static bool PumpUntil(Condition condition,
+                          std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        return test::WaitUntil(
+            [&] {
+                Pump();
+                return condition();
+            },
+            limit);
     }
 
     // The input focus given to a window, and the layer taking the change in.
@@ -210,15 +215,18 @@ class InputMethodOnAnXServer : public test::LayerTest,
     }
     static std::string Composition() { return layer::ime_state.composition; }
 
-    // The key reads down in one of the reads while the condition is waited for.
+    // The key reads down in one of the reads over a while (long enough for a key the game has to
+    // show; a key it must not have is looked for so long).
     bool ReadsDown(int key_code) {
         bool down = false;
-        PumpUntil([&] {
-            char state[256] = {};
-            layer::ReadKeyboardState(state);
-            down = down || state[key_code] != 0;
-            return down;
-        });
+        PumpUntil(
+            [&] {
+                char state[256] = {};
+                layer::ReadKeyboardState(state);
+                down = down || state[key_code] != 0;
+                return down;
+            },
+            std::chrono::seconds(10));
         return down;
     }
 
