@@ -1128,6 +1128,17 @@ std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& 
                 return "the player's window could not be activated";
             break;
         case AwayAndBack::kMinimisedThenActivated:
+            // A window is minimised once it shows (the start makes it hidden, and a window
+            // manager takes no request for a window it does not manage yet).
+            if (!Await(
+                    player,
+                    [&] {
+                        const std::optional<test::WindowShowing> showing =
+                            test::ShowingOfWindowOfProcess(display, player);
+                        return showing.has_value() && showing->viewable;
+                    },
+                    status))
+                return "the window was not shown: " + tree.read("errors.txt");
             if (!test::MinimiseWindowOfProcess(display, player))
                 return "the player's window could not be minimised";
             if (!Await(
