@@ -45,6 +45,10 @@ void SetLinksMakeNewFiles(bool make);
 // (EINVAL), and every hard link refused with an I/O error (EIO).
 void SetLinksFailWithIoErrors(bool fail);
 
+// While set, the file system makes no file by mknod (EPERM), as one that makes files only as it
+// opens them.
+void SetNoMknod(bool none);
+
 // Calls `hook` with the disk path of every name about to be removed, renamed away or replaced
 // (a replacement's commit), before it is; null clears it. For tests that run one writer's steps
 // between another's.
@@ -92,6 +96,8 @@ bool PlainRenamesOnly();
 bool LinksMakeNewFiles();
 // For the file layer: true while hard links are to fail with EIO (SetLinksFailWithIoErrors).
 bool LinksFailWithIoErrors();
+// For the file layer: true while mknod is to fail (SetNoMknod).
+bool NoMknod();
 // For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1
 // with errno set.
 int LinkAsNewFile(const char* from, const char* to);

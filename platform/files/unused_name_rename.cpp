@@ -42,24 +42,49 @@ int HardLink(const char* from, const char* to) {
     return link(from, to);
 }
 
-// Whether the name still holds the empty file made there, held open at `descriptor` (so that no
-// other file can take its number), with no other name and no bytes.
+// The answers of a file system that makes no file by mknod.
+bool MknodUnsupported(int error) {
+    return error == EPERM || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// Makes an empty file at a name where nothing is (EEXIST where the name is taken), open for
+// writing at no time once anything may be renamed onto it: a file system that writes a file out
+// as it closes (an rclone mount without a cache of writes, even after close() returns) would write
+// it, empty, over the file renamed there. So it is made by mknod, which opens nothing; where the
+// file system makes no file so, by an exclusive create closed at once.
+int MakeEmptyFile(const char* name) {
+    if (!NoMknod() && mknod(name, S_IFREG | 0600, 0) == 0)
+        return 0;
+    if (!NoMknod() && !MknodUnsupported(errno))
+        return -1;
+    const int made = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (made < 0)
+        return -1;
+    close(made);
+    return 0;
+}
+
+// Whether the name still holds the empty file made there, held at `descriptor` (a path handle, so
+// that no other file can take its number), with no other name and no bytes.
 bool HoldsOwnPlaceholder(const char* name, int descriptor) {
     struct stat made;
     struct stat there;
-    return fstat(descriptor, &made) == 0 && made.st_nlink == 1 && made.st_size == 0 &&
-           lstat(name, &there) == 0 && SameFile(made, there);
+    return fstat(descriptor, &made) == 0 && S_ISREG(made.st_mode) && made.st_nlink == 1 &&
+           made.st_size == 0 && lstat(name, &there) == 0 && SameFile(made, there);
 }
 
-// The new name taken by an exclusive create, then a plain rename onto the empty file made there,
-// checked just before to be still at the name, empty: a file another program put there, or bytes
-// it wrote into that file, before the check are seen and kept. A file it puts there between the
-// check and the rename is replaced, and lost: the file system has no rename that refuses to
-// replace. A crash between the create and the rename leaves the empty file under the new name.
+// The new name taken by an empty file made there, then a plain rename onto that file, checked just
+// before to be still at the name, empty: a file another program put there, or bytes it wrote into
+// that file, before the check are seen and kept. A file it puts there between the check and the
+// rename is replaced, and lost: the file system has no rename that refuses to replace; and so is
+// an empty file it puts there in the moment after the name was taken, before it is held. A crash
+// between the making and the rename leaves the empty file under the new name.
 UnusedNameRename RenameOntoOwnPlaceholder(const char* from, const char* to) {
-    const int descriptor = open(to, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0)
+    if (MakeEmptyFile(to) != 0)
         return errno == EEXIST ? UnusedNameRename::kNameTaken : UnusedNameRename::kFailed;
+    const int descriptor = open(to, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno == ENOENT ? UnusedNameRename::kNameTaken : UnusedNameRename::kFailed;
     const File placeholder(descriptor);
     TellEntryChange(to);
     if (!HoldsOwnPlaceholder(to, descriptor))

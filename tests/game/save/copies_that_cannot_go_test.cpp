@@ -249,7 +249,7 @@ TEST_F(CopiesGiveWay, FileSystemsWithoutNoReplaceRenamesKeepCopies) {
         bool linksMakeNewFiles;
         bool linksFail;
         // The copies' names a store changes at most: the one let go, and, where a name is taken
-        // by an exclusive create, the one kept, taken first by an empty file.
+        // by an empty file of its own, the one kept, taken first by that file.
         int namesAStore;
     };
     const std::vector<FileSystem> fileSystems = {

@@ -2,7 +2,6 @@
 // whenever they leave the copies past their bound, and never opened for writing.
 #include <gtest/gtest.h>
 #include <sys/inotify.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +11,7 @@
 
 #include "game/save/refused_save.h"
 #include "tests/game/save/copies_fixture.h"
+#include "tests/support/folder_events.h"
 
 namespace game {
 namespace {
@@ -49,23 +49,6 @@ TEST_F(CopiesGiveWay, CopiesThatCannotGoAfterTheOldestGaveWayAreSaid) {
     EXPECT_TRUE(OnDisk(onDisk, 20));
 }
 
-// The names of the files in a folder closed after a write (IN_CLOSE_WRITE) since the watch began.
-std::vector<std::string> ClosedAfterWriting(int watch) {
-    std::vector<std::string> names;
-    alignas(inotify_event) char events[65536];
-    for (;;) {
-        const ssize_t got = read(watch, events, sizeof events);
-        if (got <= 0)
-            return names;
-        for (const char* at = events; at < events + got;) {
-            const auto* event = reinterpret_cast<const inotify_event*>(at);
-            if ((event->mask & IN_CLOSE_WRITE) != 0 && event->len > 0)
-                names.emplace_back(event->name);
-            at += sizeof(inotify_event) + event->len;
-        }
-    }
-}
-
 // A copy another program holds locked stays as it is at every store that passes it over: no
 // write is seen on it (a sync client that acts on every file closed after a write would take it
 // for changed), nor on any copy, which the game only renames and removes.
@@ -75,20 +58,17 @@ TEST_F(CopiesGiveWay, ACopyAnotherProgramHoldsLockedIsNeverOpenedForWriting) {
     ASSERT_TRUE(holder.Holding());
     SaveCache caches[2];
     ReadThenReplaced(caches);
-    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    ASSERT_GE(watch, 0);
-    ASSERT_GE(inotify_add_watch(watch, Disk("Save").c_str(), IN_CLOSE_WRITE), 0);
+    test::FolderEvents watch(Disk("Save"), IN_CLOSE_WRITE);
     testing::internal::CaptureStderr();
     constexpr int kStores = 6;
     for (int store = 0; store < kStores; ++store)
         Store(caches[store % 2], store + 1);
     testing::internal::GetCapturedStderr();
-    const std::vector<std::string> written = ClosedAfterWriting(watch);
-    close(watch);
+    const std::vector<test::FolderEvents::Event> written = watch.Take();
     EXPECT_EQ(holder.Finish(), 0);
     EXPECT_FALSE(written.empty()) << "the saves themselves are written";
-    for (const std::string& name : written)
-        EXPECT_EQ(name.find(".refused-"), std::string::npos) << name;
+    for (const test::FolderEvents::Event& event : written)
+        EXPECT_EQ(event.name.find(".refused-"), std::string::npos) << event.name;
     EXPECT_TRUE(CopySizesOf(kSlot).contains(fs::path(CopyName(1)).filename().string()));
 }
 

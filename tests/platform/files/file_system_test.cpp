@@ -1,10 +1,12 @@
 #include "platform/files/file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "platform/files/game_path.h"
 #include "tests/platform/files/game_tree.h"
 #include "tests/support/fifo_in_place.h"
+#include "tests/support/folder_events.h"
 #include "tests/support/sjis.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/write_confinement_scope.h"
@@ -171,25 +174,33 @@ TEST(FileSystem, StatRenameRemoveAndMakeFolder) {
     EXPECT_FALSE(platform::RemoveFile(GamePathIn(tree, "SAVE\\save01.sav")));
 }
 
-// On every file system: one with a no-replace rename, and those where the name is taken first by
-// a file of its own: plain renames only and no hard links (exFAT or FAT through FUSE), or hard
-// links refused with an I/O error (an rclone mount).
+// The file systems a rename to an unused name meets: one with a no-replace rename, and those where
+// the name is taken first by a file of its own: plain renames only and no hard links (exFAT or FAT
+// through FUSE), hard links refused with an I/O error (an rclone mount), or plain renames only on
+// a file system that makes no file by mknod either.
+struct RenameFileSystem {
+    const char* what;
+    bool plainRenamesOnly;
+    bool linksFail;
+    bool noMknod;
+};
+const std::vector<RenameFileSystem> kRenameFileSystems = {
+    {"no-replace renames", false, false, false},
+    {"plain renames only", true, false, false},
+    {"links refused with an I/O error", false, true, false},
+    {"plain renames only, no mknod", true, false, true},
+};
+void Use(const RenameFileSystem& fileSystem) {
+    platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
+    platform::SetLinksFailWithIoErrors(fileSystem.linksFail);
+    platform::SetNoMknod(fileSystem.noMknod);
+}
+
 TEST(FileSystem, RenameToUnusedNameNeverReplacesWhatIsThere) {
     using platform::UnusedNameRename;
-    struct FileSystem {
-        const char* what;
-        bool plainRenamesOnly;
-        bool linksFail;
-    };
-    const std::vector<FileSystem> fileSystems = {
-        {"no-replace renames", false, false},
-        {"plain renames only", true, false},
-        {"links refused with an I/O error", false, true},
-    };
-    for (const FileSystem& fileSystem : fileSystems) {
+    for (const RenameFileSystem& fileSystem : kRenameFileSystems) {
         SCOPED_TRACE(fileSystem.what);
-        platform::SetPlainRenamesOnly(fileSystem.plainRenamesOnly);
-        platform::SetLinksFailWithIoErrors(fileSystem.linksFail);
+        Use(fileSystem);
         test::TempTree tree;
         tree.write("Save/System.sav", "refused");
         tree.write("Save/System.sav.REFUSED-1", "kept earlier");
@@ -217,8 +228,32 @@ TEST(FileSystem, RenameToUnusedNameNeverReplacesWhatIsThere) {
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.path("Save")), {}), 3)
             << "nothing left beside them";
     }
-    platform::SetPlainRenamesOnly(false);
-    platform::SetLinksFailWithIoErrors(false);
+    Use({});
+}
+
+// No file is open for writing under the new name once the rename lands there: a file system that
+// writes a file out at its close (an rclone mount without a cache of writes) would write the empty
+// file the name was taken by over the one renamed onto it.
+TEST(FileSystem, RenameToUnusedNameLeavesNoFileOpenForWritingAtTheNewName) {
+    for (const RenameFileSystem& fileSystem : kRenameFileSystems) {
+        SCOPED_TRACE(fileSystem.what);
+        Use(fileSystem);
+        test::TempTree tree;
+        tree.write("Save/System.sav", "refused");
+        test::FolderEvents events(tree.path("Save"), IN_CLOSE_WRITE | IN_MOVED_TO);
+        EXPECT_EQ(platform::RenameToUnusedName(GamePathIn(tree, "Save\\System.sav"),
+                                               GamePathIn(tree, "Save\\System.sav.refused-1")),
+                  platform::UnusedNameRename::kRenamed);
+        std::vector<std::uint32_t> atTheName;
+        for (const test::FolderEvents::Event& event : events.Take())
+            if (event.name == "System.sav.refused-1")
+                atTheName.push_back(event.mask & (IN_CLOSE_WRITE | IN_MOVED_TO));
+        ASSERT_FALSE(atTheName.empty());
+        EXPECT_EQ(atTheName.back(), static_cast<std::uint32_t>(IN_MOVED_TO))
+            << "the rename is the last change at the name";
+        EXPECT_EQ(tree.read("Save/System.sav.refused-1"), "refused");
+    }
+    Use({});
 }
 
 // With plain renames only, a file another program puts at the new name, once the empty file of
