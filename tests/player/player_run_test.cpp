@@ -1127,33 +1127,31 @@ std::string LeaveAndComeBack(const test::VirtualScreen& screen, test::TempTree& 
             if (!test::ActivateWindowOfProcess(display, player))
                 return "the player's window could not be activated";
             break;
-        case AwayAndBack::kMinimisedThenActivated:
-            // A window is minimised once it shows (the start makes it hidden, and a window
-            // manager takes no request for a window it does not manage yet).
-            if (!Await(
+        case AwayAndBack::kMinimisedThenActivated: {
+            // Waits until the player's window shows as `seen` tells.
+            const auto await_showing = [&](bool (*seen)(const test::WindowShowing&)) {
+                return Await(
                     player,
                     [&] {
                         const std::optional<test::WindowShowing> showing =
                             test::ShowingOfWindowOfProcess(display, player);
-                        return showing.has_value() && showing->viewable;
+                        return showing.has_value() && seen(*showing);
                     },
-                    status))
+                    status);
+            };
+            // A window is minimised once it shows (the start makes it hidden, and a window
+            // manager takes no request for a window it does not manage yet).
+            if (!await_showing([](const test::WindowShowing& showing) { return showing.viewable; }))
                 return "the window was not shown: " + tree.read("errors.txt");
             if (!test::MinimiseWindowOfProcess(display, player))
                 return "the player's window could not be minimised";
-            if (!Await(
-                    player,
-                    [&] {
-                        const std::optional<test::WindowShowing> showing =
-                            test::ShowingOfWindowOfProcess(display, player);
-                        return showing.has_value() && showing->iconic;
-                    },
-                    status))
+            if (!await_showing([](const test::WindowShowing& showing) { return showing.iconic; }))
                 return "the window was not minimised: " + tree.read("errors.txt");
             std::this_thread::sleep_for(milliseconds(20, 800));
             if (!test::ActivateWindowOfProcess(display, player))
                 return "the player's window could not be activated";
             break;
+        }
     }
     focus_given = true;
     const bool back = Await(
