@@ -96,7 +96,7 @@ class BusMethodService final : public MethodListener {
     bool IsReached();
 
     void OnCommit(const std::string& utf8) override;
-    void OnComposition(const std::string& utf8, int start, int length) override;
+    void OnComposition(const ComposedText& composition) override;
     void OnCandidates(const std::optional<MethodCandidates>& candidates) override;
     void OnKeyAnswer(WaitingKeys::Number number, bool taken) override;
 
@@ -487,7 +487,7 @@ void BusMethodService::LoseMethod() {
         waiting_.GiveAllBack();
     }
     SendAnswered();
-    OnComposition("", 0, 0);
+    OnComposition({});
     OnCandidates(std::nullopt);
 }
 
@@ -520,13 +520,13 @@ void BusMethodService::OnCommit(const std::string& utf8) {
     SendCommittedText(utf8);
 }
 
-void BusMethodService::OnComposition(const std::string& utf8, int start, int length) {
-    if (utf8.empty() && !composing_) {
+void BusMethodService::OnComposition(const ComposedText& composition) {
+    if (composition.utf8.empty() && !composing_) {
         return;
     }
-    composing_ = !utf8.empty();
+    composing_ = !composition.utf8.empty();
     const Sending sending_scope;
-    SendComposition(utf8, start, length);
+    SendComposition(composition);
 }
 
 void BusMethodService::OnCandidates(const std::optional<MethodCandidates>& candidates) {

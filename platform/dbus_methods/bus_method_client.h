@@ -14,9 +14,8 @@ namespace platform {
 class MethodListener {
   public:
     virtual void OnCommit(const std::string& utf8) = 0;
-    // The composition; `start` and `length` (characters) the part being converted, or the
-    // cursor with no length.
-    virtual void OnComposition(const std::string& utf8, int start, int length) = 0;
+    // The composition, its part being converted and its clauses.
+    virtual void OnComposition(const ComposedText& composition) = 0;
     virtual void OnCandidates(const std::optional<MethodCandidates>& candidates) = 0;
     // The method's answer to a key; no answer in time, or an error, gives it back.
     virtual void OnKeyAnswer(WaitingKeys::Number number, bool taken) = 0;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/dbus_methods/fcitx5_values.h"
-#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {
@@ -125,7 +124,7 @@ void Fcitx5Client::LoseContext() {
     if (!context_.Lose()) {
         return;
     }
-    listener_.OnComposition("", 0, 0);
+    listener_.OnComposition({});
     listener_.OnCandidates(std::nullopt);
 }
 
@@ -167,27 +166,11 @@ void Fcitx5Client::TakeOwnerChange(sd_bus_message* message) {
     }
 }
 
-// The part being converted is the first highlighted run; where none is, the cursor.
 void Fcitx5Client::TakePreedit(sd_bus_message* message) {
     const std::optional<Fcitx5Preedit> preedit = ReadFcitx5Preedit(message);
-    if (!preedit) {
-        return;
+    if (preedit) {
+        listener_.OnComposition(ComposedTextOf(*preedit));
     }
-    std::string text;
-    int start = -1;
-    int length = 0;
-    for (const Fcitx5Preedit::Run& run : preedit->runs) {
-        if (start < 0 && (run.format & kFcitx5Highlight) != 0) {
-            start = static_cast<int>(Utf8CharacterCount(text));
-            length = static_cast<int>(Utf8CharacterCount(run.text));
-        }
-        text += run.text;
-    }
-    if (start < 0) {
-        const std::size_t cursor = preedit->cursor < 0 ? text.size() : preedit->cursor;
-        start = static_cast<int>(Utf8CharacterCount(text, cursor));
-    }
-    listener_.OnComposition(text, start, length);
 }
 
 void Fcitx5Client::TakePanel(sd_bus_message* message) {

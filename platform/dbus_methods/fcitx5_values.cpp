@@ -1,5 +1,7 @@
 #include "platform/dbus_methods/fcitx5_values.h"
 
+#include "platform/text/character_bytes.h"
+
 namespace platform {
 namespace {
 
@@ -44,6 +46,31 @@ std::optional<Fcitx5Preedit> ReadFcitx5Preedit(sd_bus_message* message) {
         return std::nullopt;
     }
     return preedit;
+}
+
+ComposedText ComposedTextOf(const Fcitx5Preedit& preedit) {
+    ComposedText composition;
+    int characters = 0;
+    int start = -1;
+    for (const Fcitx5Preedit::Run& run : preedit.runs) {
+        const int run_characters = static_cast<int>(Utf8CharacterCount(run.text));
+        if (start < 0 && (run.format & kFcitx5Highlight) != 0) {
+            start = characters;
+            composition.length = run_characters;
+        }
+        composition.utf8 += run.text;
+        if (run_characters > 0) {
+            characters += run_characters;
+            composition.clause_ends.push_back(characters);
+        }
+    }
+    if (start < 0) {
+        const std::size_t cursor =
+            preedit.cursor < 0 ? composition.utf8.size() : static_cast<std::size_t>(preedit.cursor);
+        start = static_cast<int>(Utf8CharacterCount(composition.utf8, cursor));
+    }
+    composition.start = start;
+    return composition;
 }
 
 std::optional<Fcitx5Panel> ReadFcitx5Panel(sd_bus_message* message) {

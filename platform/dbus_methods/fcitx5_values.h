@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dbus_methods/candidate_list_place.h"
+#include "platform/method_events/input_method_events.h"
 
 namespace platform {
 
@@ -37,6 +38,9 @@ struct Fcitx5Panel {
 
 // "a(si)i".
 std::optional<Fcitx5Preedit> ReadFcitx5Preedit(sd_bus_message* message);
+// The composition a preedit shows: each run of text is a clause, the first highlighted one the
+// part being converted; where none is, the cursor.
+ComposedText ComposedTextOf(const Fcitx5Preedit& preedit);
 // "a(si)ia(si)a(si)a(ss)iibb": the panel's composition and its cursor, the texts above and below
 // it, the candidates with their labels, the one selected, the layout, whether pages come before
 // and after.

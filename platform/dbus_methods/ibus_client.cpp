@@ -1,9 +1,6 @@
 #include "platform/dbus_methods/ibus_client.h"
 
-#include <algorithm>
 #include <utility>
-
-#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {
@@ -120,23 +117,12 @@ void IbusClient::TakePreedit(sd_bus_message* message) {
     ShowPreedit(visible != 0);
 }
 
-// The part being converted is the run the method gives a background; where none is, the cursor.
 void IbusClient::ShowPreedit(bool visible) {
     if (!visible || preedit_.text.empty()) {
-        listener_.OnComposition("", 0, 0);
+        listener_.OnComposition({});
         return;
     }
-    const int characters = static_cast<int>(Utf8CharacterCount(preedit_.text));
-    int start = std::min<int>(static_cast<int>(preedit_cursor_), characters);
-    int length = 0;
-    for (const IbusAttribute& attribute : preedit_.attributes) {
-        if (attribute.type == kIbusBackgroundAttribute && attribute.start < attribute.end) {
-            start = std::min<int>(static_cast<int>(attribute.start), characters);
-            length = std::min<int>(static_cast<int>(attribute.end), characters) - start;
-            break;
-        }
-    }
-    listener_.OnComposition(preedit_.text, start, length);
+    listener_.OnComposition(ComposedTextOf(preedit_, preedit_cursor_));
 }
 
 void IbusClient::TakeLookupTable(sd_bus_message* message) {

@@ -1,6 +1,9 @@
 #include "platform/dbus_methods/ibus_values.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "platform/text/character_bytes.h"
 
 namespace platform {
 namespace {
@@ -105,6 +108,36 @@ std::optional<IbusLookupTable> ReadIbusLookupTable(sd_bus_message* message) {
     }
     table.cursor_visible = cursor_visible != 0;
     return table;
+}
+
+ComposedText ComposedTextOf(const IbusText& text, std::uint32_t cursor) {
+    ComposedText composition;
+    composition.utf8 = text.text;
+    const std::uint32_t characters = static_cast<std::uint32_t>(Utf8CharacterCount(text.text));
+    composition.start = static_cast<int>(std::min(cursor, characters));
+    bool selected = false;
+    std::vector<int>& ends = composition.clause_ends;
+    for (const IbusAttribute& attribute : text.attributes) {
+        const bool background = attribute.type == kIbusBackgroundAttribute;
+        if ((!background && attribute.type != kIbusUnderlineAttribute) ||
+            attribute.start >= attribute.end) {
+            continue;
+        }
+        const int start = static_cast<int>(std::min(attribute.start, characters));
+        const int end = static_cast<int>(std::min(attribute.end, characters));
+        if (background && !selected) {
+            selected = true;
+            composition.start = start;
+            composition.length = end - start;
+        }
+        ends.push_back(start);
+        ends.push_back(end);
+    }
+    ends.push_back(static_cast<int>(characters));
+    std::sort(ends.begin(), ends.end());
+    ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+    ends.erase(std::remove(ends.begin(), ends.end(), 0), ends.end());
+    return composition;
 }
 
 }  // namespace platform

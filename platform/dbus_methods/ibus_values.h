@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/method_events/input_method_events.h"
+
 namespace platform {
 
 // ibus's values as they cross the bus: each a variant holding a structure of the value's type
@@ -20,6 +22,7 @@ struct IbusAttribute {
     std::uint32_t start = 0;
     std::uint32_t end = 0;
 };
+constexpr std::uint32_t kIbusUnderlineAttribute = 1;
 constexpr std::uint32_t kIbusBackgroundAttribute = 3;
 
 struct IbusText {
@@ -36,5 +39,12 @@ struct IbusLookupTable {
 
 std::optional<IbusText> ReadIbusText(sd_bus_message* message);
 std::optional<IbusLookupTable> ReadIbusLookupTable(sd_bus_message* message);
+
+// The composition a preedit text shows with its cursor (characters): the part being converted is
+// the first run the method gives a background; where none is, the cursor. Its clauses end where
+// the runs it underlines or gives a background start and end: a method that marks each clause
+// so is read clause by clause, one that underlines the whole text and gives the part being
+// converted a background has that part and the text before and after it as clauses.
+ComposedText ComposedTextOf(const IbusText& text, std::uint32_t cursor);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/method_events/candidate_events.h"
+#include "platform/method_events/clause_events.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,18 @@ Uint32 FocusWindowId() {
 
 bool IsControl(unsigned char byte) {
     return byte < 0x20 || byte == 0x7F;
+}
+
+void PushComposition(std::string_view utf8, int start, int length) {
+    SDL_Event event{};
+    event.editExt.type = SDL_TEXTEDITING_EXT;
+    event.editExt.windowID = FocusWindowId();
+    event.editExt.text = SDL_strdup(std::string(utf8).c_str());
+    event.editExt.start = start;
+    event.editExt.length = length;
+    if (SDL_PushEvent(&event) != 1) {
+        SDL_free(event.editExt.text);
+    }
 }
 
 }  // namespace
@@ -49,15 +62,18 @@ void SendComposition(std::string_view utf8, int start, int length) {
     if (SDL_GetEventState(SDL_TEXTEDITING) != SDL_ENABLE) {
         return;
     }
-    SDL_Event event{};
-    event.editExt.type = SDL_TEXTEDITING_EXT;
-    event.editExt.windowID = FocusWindowId();
-    event.editExt.text = SDL_strdup(std::string(utf8).c_str());
-    event.editExt.start = start;
-    event.editExt.length = length;
-    if (SDL_PushEvent(&event) != 1) {
-        SDL_free(event.editExt.text);
+    PushComposition(utf8, start, length);
+}
+
+// A single clause is what the composition alone makes of it: it goes without a record.
+void SendComposition(const ComposedText& composition) {
+    if (SDL_GetEventState(SDL_TEXTEDITING) != SDL_ENABLE) {
+        return;
     }
+    if (!composition.utf8.empty() && composition.clause_ends.size() > 1) {
+        PushClausesEvent({composition.utf8, composition.clause_ends});
+    }
+    PushComposition(composition.utf8, composition.start, composition.length);
 }
 
 void SendCandidates(const std::optional<MethodCandidates>& candidates) {

@@ -16,8 +16,22 @@ namespace platform {
 void SendCommittedText(std::string_view utf8);
 
 // The composition as it stands now, with the part being converted (`start` and `length`, in
-// characters); an empty composition ends it.
+// characters); an empty composition ends it. The part being converted and the text before and
+// after it are its clauses.
 void SendComposition(std::string_view utf8, int start, int length);
+
+// A composition as a method gives it: the text, the part being converted (`start` and `length`,
+// in characters; where none is, the cursor with no length) and the character each of its clauses
+// ends at, ascending (empty where the method tells none).
+struct ComposedText {
+    std::string utf8;
+    int start = 0;
+    int length = 0;
+    std::vector<int> clause_ends;
+};
+// The composition as it stands now, with the clauses the method tells, which travel beside it
+// (platform/method_events/clause_events.h); an empty composition ends it.
+void SendComposition(const ComposedText& composition);
 
 // The candidates an input method offers for the part being converted, as it hands them to the
 // program: their texts (UTF-8) in the method's order, the selected one (-1: none) and the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/method_events/candidate_events.h"
+#include "platform/method_events/clause_events.h"
 #include "platform/system/quit_signals.h"
 #include "platform/text/text_encoding.h"
 #include "platform/window/input_events.h"
@@ -27,6 +28,8 @@ namespace {
 bool composing = false;
 // The input method's candidate list was opened and not closed since.
 bool candidates_open = false;
+// The clauses a method sent for the composition that follows them.
+std::optional<MethodClauses> clauses_ahead;
 // The keys HoldBackHeldKeys found down and that were not pressed anew since: their repeated
 // key-downs, and the text each gives, make no messages.
 std::bitset<SDL_NUM_SCANCODES> held_back;
@@ -214,9 +217,26 @@ void OnTextInput(std::string_view text) {
     }
 }
 
+// The byte offsets of the clauses' ends, 0 first: each end (a character) clamped to the text.
+std::vector<int> ClauseOffsets(const std::vector<std::string>& characters,
+                               const std::vector<int>& ends) {
+    std::vector<int> before(characters.size() + 1, 0);
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        before[i + 1] = before[i] + static_cast<int>(characters[i].size());
+    }
+    std::vector<int> offsets{0};
+    for (const int end : ends) {
+        offsets.push_back(before[static_cast<std::size_t>(
+            std::clamp(end, 0, static_cast<int>(characters.size())))]);
+    }
+    return offsets;
+}
+
 // The composition in CP932, its cursor at the selected part's start and the selected part's
-// length, both in CP932 bytes; SDL counts the start and length in characters.
+// length, both in CP932 bytes; SDL counts the start and length in characters. The clauses the
+// method sent just before it are its own where they are of the same text.
 void OnTextEditing(std::string_view utf8, int start, int length) {
+    const std::optional<MethodClauses> clauses = std::exchange(clauses_ahead, std::nullopt);
     if (utf8.empty()) {
         EndComposition();
         return;
@@ -231,6 +251,9 @@ void OnTextEditing(std::string_view utf8, int start, int length) {
     message.cursor = static_cast<int>(JoinCharacters(characters, 0, start).size());
     message.selection_length =
         static_cast<int>(JoinCharacters(characters, start, start + std::max(length, 0)).size());
+    if (clauses && clauses->utf8 == utf8) {
+        message.clause_offsets = ClauseOffsets(characters, clauses->ends);
+    }
     PostWindowMessage(message);
 }
 
@@ -337,6 +360,8 @@ void Translate(const SDL_Event& event, SDL_Window* window) {
             if (std::optional<MethodCandidates> candidates;
                 TakeCandidatesOfEvent(event, &candidates)) {
                 OnCandidates(candidates);
+            } else if (MethodClauses clauses; TakeClausesOfEvent(event, &clauses)) {
+                clauses_ahead = std::move(clauses);
             }
             break;
     }
@@ -370,6 +395,8 @@ void EndEventTranslation() {
     composing = false;
     candidates_open = false;
     ForgetCandidatesEvents();
+    clauses_ahead.reset();
+    ForgetClausesEvents();
     held_back.reset();
     text_held_back = false;
 }

@@ -64,6 +64,9 @@ struct Message {
     std::string text;          // IME composition text (CP932)
     int cursor = 0;            // IME composition cursor, in bytes of text
     int selection_length = 0;  // IME composition: bytes of the selected part from the cursor
+    // IME composition: the byte offsets of the method's clauses' ends, 0 first; empty where the
+    // method tells none (the selected part and the text before and after it are the clauses).
+    std::vector<int> clause_offsets;
     // IME candidate list, opened or changed: the candidates (CP932) in the method's order, the
     // selected one (-1 none) and the method's page size (0 where it gives none); where they are a
     // page of a longer list, the selected one's place in it and its length as the method tells

@@ -2,6 +2,7 @@
 // them.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "layer/core/routines/double_byte_text.h"
 #include "layer/run/text_input/ime.h"
@@ -24,14 +25,16 @@ void ClearComposition() {
     ime_state.clause_count = 0;
 }
 
+// Repeated offsets make no clause; the last place is kept for the composition's end.
 void AddClauseOffset(int offset) {
-    if (ime_state.clause_count == 0 ||
-        ime_state.clause_offsets[ime_state.clause_count - 1] != offset) {
+    if (ime_state.clause_count < kMaxClauseOffsets &&
+        (ime_state.clause_count == 0 ||
+         ime_state.clause_offsets[ime_state.clause_count - 1] != offset)) {
         ime_state.clause_offsets[ime_state.clause_count++] = offset;
     }
 }
 
-// The window system gives only the selected part: the text before it, the part itself and
+// Where the window system gives only the selected part, the text before it, the part itself and
 // the text after it are a clause each. Without a selected part the whole text is one clause.
 void SetClauses(int start, int selected, int end) {
     ime_state.clause_count = 0;
@@ -43,6 +46,21 @@ void SetClauses(int start, int selected, int end) {
     AddClauseOffset(end);
 }
 
+// The method's own clauses: each offset held between the one before it and the end, the last
+// clause ending at the end.
+void SetMethodClauses(const std::vector<int>& offsets, int end) {
+    ime_state.clause_count = 0;
+    AddClauseOffset(0);
+    for (const int offset : offsets) {
+        if (ime_state.clause_count == kMaxClauseOffsets - 1) {
+            break;
+        }
+        AddClauseOffset(
+            std::clamp(offset, ime_state.clause_offsets[ime_state.clause_count - 1], end));
+    }
+    AddClauseOffset(end);
+}
+
 void OnComposition(const Message& message) {
     const int length = static_cast<int>(TrimToCharBoundary(
         message.text.data(), std::min<std::size_t>(message.text.size(), kCompositionBytes - 1)));
@@ -50,7 +68,11 @@ void OnComposition(const Message& message) {
     ime_state.composition[length] = '\0';
     const int start = std::clamp(message.cursor, 0, length);
     ime_state.cursor = CountCharsInBytes(ime_state.composition, length, start);
-    SetClauses(start, message.selection_length, length);
+    if (message.clause_offsets.empty()) {
+        SetClauses(start, message.selection_length, length);
+    } else {
+        SetMethodClauses(message.clause_offsets, length);
+    }
 }
 
 // A list the method hands over while the input method is off belongs to no text: it is left out,

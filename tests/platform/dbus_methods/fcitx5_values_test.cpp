@@ -1,6 +1,6 @@
-// fcitx5's client-side panel read from its signal as it crosses the bus: the page of candidates,
-// the one selected, and the page's place in the method's whole list where the texts above or
-// below the candidates tell it.
+// fcitx5's values read from its signals as they cross the bus: the composition, each of its runs
+// a clause; the client-side panel's page of candidates, the one selected, and the page's place in
+// the method's whole list where the texts above or below the candidates tell it.
 #include "platform/dbus_methods/fcitx5_values.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +67,21 @@ class Fcitx5PanelReading : public testing::Test {
         return m;
     }
 
+    // The composition's signal, sealed and at its start: its runs and the cursor (a byte).
+    sd_bus_message* Preedit(const Runs& runs, int cursor) {
+        sd_bus_message* m = nullptr;
+        int r =
+            sd_bus_message_new_signal(bus_, &m, "/org/freedesktop/portal/inputcontext/1",
+                                      "org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit");
+        message_ = m;
+        r = r < 0 ? r : AppendRuns(m, runs);
+        r = r < 0 ? r : sd_bus_message_append(m, "i", cursor);
+        r = r < 0 ? r : sd_bus_message_seal(m, 1, 0);
+        r = r < 0 ? r : sd_bus_message_rewind(m, 1);
+        EXPECT_GE(r, 0);
+        return m;
+    }
+
     sd_bus* bus_ = nullptr;
     sd_bus_message* message_ = nullptr;
     int peer_ = -1;
@@ -120,6 +135,74 @@ TEST_F(Fcitx5PanelReading, ThePageIsPlacedInTheListWhereTheTextsBesideItTellIt) 
         EXPECT_EQ(panel->candidates, candidates);
         EXPECT_EQ(panel->selected, c.selected);
         EXPECT_EQ(panel->list_place, c.place);
+    }
+}
+
+// The same messages, of the composition's signal.
+class Fcitx5PreeditReading : public Fcitx5PanelReading {};
+
+// fcitx5's looks: 8 underlined, 16 highlighted (the part being converted).
+struct PreeditCase {
+    const char* name;
+    Runs runs;
+    int cursor;
+    const char8_t* text;
+    int start;
+    int length;
+    std::vector<int> clause_ends;
+};
+
+const PreeditCase kPreeditCases[] = {
+    {"three clauses, the first converted",
+     {{"今日は", 24}, {"雨が", 8}, {"降る", 8}},
+     0,
+     u8"今日は雨が降る",
+     0,
+     3,
+     {3, 5, 7}},
+    {"three clauses, the second converted",
+     {{"今日は", 8}, {"雨が", 24}, {"降る", 8}},
+     9,
+     u8"今日は雨が降る",
+     3,
+     2,
+     {3, 5, 7}},
+    {"a single clause, nothing converted: the cursor",
+     {{"きょうは", 8}},
+     6,
+     u8"きょうは",
+     2,
+     0,
+     {4}},
+    {"no cursor: at the end", {{"かな", 8}}, -1, u8"かな", 2, 0, {2}},
+    {"the first highlighted run is the part converted",
+     {{"a", 16}, {"bc", 16}},
+     0,
+     u8"abc",
+     0,
+     1,
+     {1, 3}},
+    {"an empty run is no clause",
+     {{"", 8}, {"かん", 8}, {"", 8}, {"じ", 16}},
+     0,
+     u8"かんじ",
+     2,
+     1,
+     {2, 3}},
+    {"no runs", {}, 0, u8"", 0, 0, {}},
+};
+
+TEST_F(Fcitx5PreeditReading, EachRunOfTheCompositionIsAClause) {
+    for (const PreeditCase& c : kPreeditCases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Fcitx5Preedit> preedit = ReadFcitx5Preedit(Preedit(c.runs, c.cursor));
+        sd_bus_message_unref(std::exchange(message_, nullptr));
+        ASSERT_TRUE(preedit);
+        const ComposedText composition = ComposedTextOf(*preedit);
+        EXPECT_EQ(composition.utf8, reinterpret_cast<const char*>(c.text));
+        EXPECT_EQ(composition.start, c.start);
+        EXPECT_EQ(composition.length, c.length);
+        EXPECT_EQ(composition.clause_ends, c.clause_ends);
     }
 }
 

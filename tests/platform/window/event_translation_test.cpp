@@ -311,6 +311,103 @@ TEST_F(EventTranslation, AKeyThatComesWhileComposingIsTheGamesAndACommitEndsIt) 
     EXPECT_EQ(messages[1].character, 0x08);
 }
 
+struct ClausesCase {
+    const char* label;
+    std::function<void()> send;
+    std::string text;
+    int cursor;
+    int selection_length;
+    std::vector<int> clause_offsets;
+};
+
+platform::ComposedText ThreeClauses(int start, int length) {
+    return {Utf8(u8"今日は雨が降る"), start, length, {3, 5, 7}};
+}
+
+// The clauses a method tells travel beside the composition, in CP932 bytes from 0; a single
+// clause, and a composition an X input method sends, carry none, as do clauses sent for another
+// text.
+TEST_F(EventTranslation, TheClausesAMethodTellsArriveWithItsComposition) {
+    const ClausesCase cases[] = {
+        {"three, the first converted",
+         [] { platform::SendComposition(ThreeClauses(0, 3)); },
+         test::Sjis(u8"今日は雨が降る"),
+         0,
+         6,
+         {0, 6, 10, 14}},
+        {"three, the second converted",
+         [] { platform::SendComposition(ThreeClauses(3, 2)); },
+         test::Sjis(u8"今日は雨が降る"),
+         6,
+         4,
+         {0, 6, 10, 14}},
+        {"sent from another thread",
+         [] { std::thread([] { platform::SendComposition(ThreeClauses(0, 3)); }).join(); },
+         test::Sjis(u8"今日は雨が降る"),
+         0,
+         6,
+         {0, 6, 10, 14}},
+        {"set aside and put back",
+         [] {
+             platform::SendComposition(ThreeClauses(0, 3));
+             const platform::EventsSetAside aside;
+         },
+         test::Sjis(u8"今日は雨が降る"),
+         0,
+         6,
+         {0, 6, 10, 14}},
+        {"a character without CP932 form, ends past the text",
+         [] {
+             platform::SendComposition({Utf8(u8"a😀bc"), 0, 0, {2, 3, 9}});
+         },
+         "abc",
+         0,
+         0,
+         {0, 1, 2, 3}},
+        {"a single clause",
+         [] {
+             platform::SendComposition({Utf8(u8"かな"), 2, 0, {2}});
+         },
+         test::Sjis(u8"かな"),
+         4,
+         0,
+         {}},
+        {"an X input method's",
+         [] { platform::SendComposition(Utf8(u8"今日は雨が降る"), 3, 2); },
+         test::Sjis(u8"今日は雨が降る"),
+         6,
+         4,
+         {}},
+        {"clauses of another text",
+         [] {
+             platform::SendComposition(ThreeClauses(0, 3));
+             SDL_Event event{};
+             SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_TEXTEDITING_EXT, SDL_TEXTEDITING_EXT);
+             SDL_free(event.editExt.text);
+             platform::SendComposition(Utf8(u8"今日は雨"), 3, 1);
+         },
+         test::Sjis(u8"今日は雨"),
+         6,
+         2,
+         {}},
+    };
+    SDL_StartTextInput();
+    for (const ClausesCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.send();
+        const std::vector<Message> messages = Drain();
+        ASSERT_FALSE(messages.empty());
+        const Message& composition = messages.back();
+        EXPECT_EQ(composition.kind, MessageKind::kImeComposition);
+        EXPECT_EQ(composition.text, c.text);
+        EXPECT_EQ(composition.cursor, c.cursor);
+        EXPECT_EQ(composition.selection_length, c.selection_length);
+        EXPECT_EQ(composition.clause_offsets, c.clause_offsets);
+        platform::SendComposition("", 0, 0);
+        Drain();
+    }
+}
+
 // What a method does: a commit, a list opened, changed and closed, a commit between.
 void SendCommitsAndLists() {
     platform::SendCommittedText("a");

@@ -36,6 +36,9 @@ struct CandidateScene {
     int count = 12;
     int list_selection = -1;
     int list_count = 0;
+    // The clauses the method tells (byte offsets from 0); none: the part being converted and the
+    // text around it.
+    std::vector<int> clause_offsets = {};
 };
 
 // Twelve conversions of "かんじ".
@@ -103,6 +106,34 @@ inline const std::vector<CandidateScene> kCandidateScenes = {
      2,
      11,
      0},
+    {"three clauses the first converted",
+     {8, 8, 232, 152},
+     12,
+     12,
+     u8"なまえ",
+     u8"今日は雨が降る",
+     0,
+     6,
+     0,
+     0,
+     12,
+     -1,
+     0,
+     {0, 6, 10, 14}},
+    {"three clauses the second converted",
+     {8, 8, 232, 152},
+     12,
+     12,
+     u8"なまえ",
+     u8"今日は雨が降る",
+     6,
+     4,
+     0,
+     0,
+     12,
+     -1,
+     0,
+     {0, 6, 10, 14}},
 };
 
 // The key-input colours, the standard font and the ground every scene starts from.
@@ -130,6 +161,7 @@ inline void DrawCandidateScene(const CandidateScene& scene) {
     composition.text = Sjis(scene.composition);
     composition.cursor = scene.composition_cursor;
     composition.selection_length = scene.selected_length;
+    composition.clause_offsets = scene.clause_offsets;
     layer::HandleImeMessage(composition);
     platform::Message list;
     list.kind = platform::MessageKind::kImeOpenCandidate;

@@ -198,6 +198,84 @@ TEST_F(Ime, CompositionsCommitsAndTheirEnds) {
     }
 }
 
+std::string Repeated(const char8_t* character, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) {
+        text += Utf8(character);
+    }
+    return text;
+}
+
+std::vector<int> Ends(int count, int step) {
+    std::vector<int> ends;
+    for (int i = 1; i <= count; ++i) {
+        ends.push_back(i * step);
+    }
+    return ends;
+}
+
+// The clauses a method tells, sent from its thread, are kept as byte offsets from 0 to the
+// composition's end: at most 256 offsets, the last the end, none past the end of what is kept of
+// the composition. A single clause, and an X input method's composition, keep the part being
+// converted and the text around it as the clauses.
+TEST_F(Ime, TheClausesAMethodTellsAreKeptWithTheComposition) {
+    struct Case {
+        const char* label;
+        platform::ComposedText composition;
+        std::string text;
+        int cursor;
+        std::vector<int> clauses;
+    };
+    std::vector<int> many{0};
+    for (int i = 1; i < 255; ++i) {
+        many.push_back(2 * i);
+    }
+    many.push_back(600);
+    const Case cases[] = {
+        {"three, the first converted",
+         {Utf8(u8"今日は雨が降る"), 0, 3, {3, 5, 7}},
+         Sjis(u8"今日は雨が降る"),
+         0,
+         {0, 6, 10, 14}},
+        {"three, the last converted",
+         {Utf8(u8"今日は雨が降る"), 5, 2, {3, 5, 7}},
+         Sjis(u8"今日は雨が降る"),
+         5,
+         {0, 6, 10, 14}},
+        {"a single clause", {Utf8(u8"かな"), 1, 0, {2}}, Sjis(u8"かな"), 1, {0, 4}},
+        {"three hundred, one character each",
+         {Repeated(u8"あ", 300), 0, 1, Ends(300, 1)},
+         Sjis(reinterpret_cast<const char8_t*>(Repeated(u8"あ", 300).c_str())),
+         0,
+         many},
+        {"past what is kept of the composition",
+         {Repeated(u8"あ", 600), 0, 300, {300, 600}},
+         Sjis(reinterpret_cast<const char8_t*>(Repeated(u8"あ", 511).c_str())),
+         0,
+         {0, 600, 1022}},
+    };
+    const int input = layer::CreateTextInput(32, 0, 0, 0);
+    ASSERT_EQ(layer::ActivateTextInput(input), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::thread([&] { platform::SendComposition(c.composition); }).join();
+        Pump();
+        EXPECT_EQ(layer::ime_state.composition, c.text);
+        EXPECT_EQ(layer::ime_state.cursor, c.cursor);
+        EXPECT_EQ(std::vector<int>(layer::ime_state.clause_offsets,
+                                   layer::ime_state.clause_offsets + layer::ime_state.clause_count),
+                  c.clauses);
+    }
+    platform::SendComposition(Utf8(u8"今日は雨が降る"), 0, 3);
+    Pump();
+    EXPECT_EQ(std::vector<int>(layer::ime_state.clause_offsets,
+                               layer::ime_state.clause_offsets + layer::ime_state.clause_count),
+              (std::vector<int>{0, 6, 14}));
+    platform::SendComposition("", 0, 0);
+    Pump();
+    ASSERT_EQ(layer::DeleteTextInput(input), 0);
+}
+
 TEST_F(Ime, TheLastInputsDeletionSwitchesItOffAndClearsTheComposition) {
     const int input = layer::CreateTextInput(8, 0, 0, 0);
     EXPECT_EQ(layer::IsImeSwitchedOn(), 1);

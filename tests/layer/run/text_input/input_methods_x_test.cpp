@@ -403,6 +403,48 @@ TEST_P(InputMethodOnAnXServer, TheFooterCountsTheWholeListPastTheFirstPage) {
     EXPECT_EQ(list.candidates[static_cast<std::size_t>(list.selection)], Composition());
 }
 
+// "kyouhaamegafuru" converted by a space and the first clause's candidates shown by another, as
+// the method draws them in its own window: the clauses are those the method tells. fcitx5 tells
+// each clause as a run of its own; ibus-anthy underlines the whole text and gives only the clause
+// converted its background, so that the text after it is one clause.
+TEST_P(InputMethodOnAnXServer, TheClausesOfAConversionAreTheOnesTheMethodTells) {
+    if (!IsBusMethod())
+        GTEST_SKIP() << "the methods reached over D-Bus";
+    const int entry = Entry(true);
+    ASSERT_GE(entry, 0);
+    ASSERT_TRUE(Type("kyouhaamegafuru"));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"きょうはあめがふる"); }))
+        << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return Composition() == Sjis(u8"今日は雨が降る"); }))
+        << Composition();
+    ASSERT_TRUE(Strike(XK_space));
+    ASSERT_TRUE(PumpUntil([] { return layer::ime_state.candidate_list.has_value(); }))
+        << "no candidate list";
+    ASSERT_TRUE(PumpUntil([] { return platform::KeysWithBusMethod().none(); }));
+    // The first clause is whichever candidate the second space selected; the others stay.
+    const std::string composition = Composition();
+    const std::vector<int> clauses(layer::ime_state.clause_offsets,
+                                   layer::ime_state.clause_offsets + layer::ime_state.clause_count);
+    ASSERT_GE(clauses.size(), 3u) << composition;
+    const auto clause = [&](std::size_t i) {
+        return composition.substr(static_cast<std::size_t>(clauses[i]),
+                                  static_cast<std::size_t>(clauses[i + 1] - clauses[i]));
+    };
+    EXPECT_EQ(layer::ime_state.cursor, 0);
+    if (method_ == Method::kFcitx5) {
+        ASSERT_EQ(clauses.size(), 4u) << composition;
+        EXPECT_EQ(clause(1), Sjis(u8"雨が"));
+        EXPECT_EQ(clause(2), Sjis(u8"降る"));
+    } else {
+        ASSERT_EQ(clauses.size(), 3u) << composition;
+        EXPECT_EQ(clause(1), Sjis(u8"雨が降る"));
+    }
+    EXPECT_EQ(clauses.back(), static_cast<int>(composition.size()));
+    ASSERT_TRUE(Strike(XK_Return));
+    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == composition; })) << Typed(entry);
+}
+
 // Twelve and twenty kana committed at once arrive whole, in order.
 TEST_P(InputMethodOnAnXServer, LongCommitsArriveWhole) {
     if (!Composes())
