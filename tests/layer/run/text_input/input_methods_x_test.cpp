@@ -441,8 +441,13 @@ TEST_P(InputMethodOnAnXServer, TheClausesOfAConversionAreTheOnesTheMethodTells) 
         EXPECT_EQ(clause(1), Sjis(u8"雨が降る"));
     }
     EXPECT_EQ(clauses.back(), static_cast<int>(composition.size()));
-    ASSERT_TRUE(Strike(XK_Return));
-    ASSERT_TRUE(PumpUntil([&] { return Typed(entry) == composition; })) << Typed(entry);
+    // Taken back unconverted, so that the method learns nothing of it for the runs after.
+    for (int strikes = 0; strikes < 4 && !Composition().empty(); ++strikes) {
+        ASSERT_TRUE(Strike(XK_Escape));
+        ASSERT_TRUE(PumpUntil([] { return platform::KeysWithBusMethod().none(); }));
+    }
+    EXPECT_EQ(Composition(), "");
+    EXPECT_EQ(Typed(entry), "");
 }
 
 // Twelve and twenty kana committed at once arrive whole, in order.
