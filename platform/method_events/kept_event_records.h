@@ -38,7 +38,7 @@ class KeptEventRecords {
         return true;
     }
 
-    bool IsItsEvent(const SDL_Event& event) { return event.type == Type(); }
+    static bool IsItsEvent(const SDL_Event& event) { return event.type == Type(); }
 
     // The record of such an event, taken out of keeping; false when none is kept for it (the
     // records were forgotten).
@@ -54,9 +54,10 @@ class KeptEventRecords {
 
   private:
     // SDL hands out the types of the programs' own events once each; -1 when it has none left.
-    Uint32 Type() {
-        std::call_once(type_once_, [this] { type_ = SDL_RegisterEvents(1); });
-        return type_;
+    // One for each kind of record, as each kind has one keeping.
+    static Uint32 Type() {
+        static const Uint32 type = SDL_RegisterEvents(1);
+        return type;
     }
 
     bool TakeKept(Sint32 number, Record* record) {
@@ -73,8 +74,6 @@ class KeptEventRecords {
         return true;
     }
 
-    std::once_flag type_once_;
-    Uint32 type_ = static_cast<Uint32>(-1);
     std::mutex mutex_;
     // Oldest first; senders on several threads may reach SDL's queue in another order, so each
     // event finds its own record by its number.

@@ -59,6 +59,9 @@ void BM_FrameWithACompositionUp(benchmark::State& state) {
     SendThreeClauses();
     SendCandidates();
     layer::PumpMessages();
+    if (layer::DrawTextInput(12, 12, input) != 0) {
+        state.SkipWithError("the key-input string is not drawn");
+    }
     for (auto _ : state) {
         layer::DrawTextInput(12, 12, input);
         layer::ShowFrame();

@@ -408,6 +408,31 @@ TEST_F(EventTranslation, TheClausesAMethodTellsArriveWithItsComposition) {
     }
 }
 
+// Clauses still waiting as the window closes, for a composition not yet come or in the queue, go
+// with the window: the next window's composition of the same text, from an X input method,
+// carries none.
+TEST_F(EventTranslation, ClausesWaitingAtTheWindowsCloseGoWithIt) {
+    SDL_StartTextInput();
+    platform::SendComposition(ThreeClauses(0, 3));
+    SDL_Event editing{};
+    ASSERT_EQ(SDL_PeepEvents(&editing, 1, SDL_GETEVENT, SDL_TEXTEDITING_EXT, SDL_TEXTEDITING_EXT),
+              1);
+    SDL_free(editing.editExt.text);
+    EXPECT_TRUE(Drain().empty());
+    platform::SendComposition(ThreeClauses(0, 3));
+    platform::CloseWindow(window_);
+    window_ = platform::OpenWindow({});
+    ASSERT_NE(window_, nullptr);
+    EXPECT_TRUE(Drain().empty());
+    SDL_StartTextInput();
+    platform::SendComposition(Utf8(u8"今日は雨が降る"), 0, 3);
+    const std::vector<Message> messages = Drain();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().kind, MessageKind::kImeComposition);
+    EXPECT_EQ(messages.back().selection_length, 6);
+    EXPECT_TRUE(messages.back().clause_offsets.empty());
+}
+
 // What a method does: a commit, a list opened, changed and closed, a commit between.
 void SendCommitsAndLists() {
     platform::SendCommittedText("a");
