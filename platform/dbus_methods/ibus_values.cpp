@@ -119,8 +119,9 @@ ComposedText ComposedTextOf(const IbusText& text, std::uint32_t cursor) {
     std::vector<int>& ends = composition.clause_ends;
     for (const IbusAttribute& attribute : text.attributes) {
         const bool background = attribute.type == kIbusBackgroundAttribute;
-        if ((!background && attribute.type != kIbusUnderlineAttribute) ||
-            attribute.start >= attribute.end) {
+        const bool underline =
+            attribute.type == kIbusUnderlineAttribute && attribute.value != kIbusNoUnderline;
+        if ((!background && !underline) || attribute.start >= attribute.end) {
             continue;
         }
         const int start = static_cast<int>(std::min(attribute.start, characters));

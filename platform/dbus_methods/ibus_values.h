@@ -23,6 +23,8 @@ struct IbusAttribute {
     std::uint32_t end = 0;
 };
 constexpr std::uint32_t kIbusUnderlineAttribute = 1;
+// The value of an underline attribute that draws none.
+constexpr std::uint32_t kIbusNoUnderline = 0;
 constexpr std::uint32_t kIbusBackgroundAttribute = 3;
 
 struct IbusText {

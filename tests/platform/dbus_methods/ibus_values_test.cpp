@@ -125,6 +125,7 @@ const PreeditCase kPreeditCases[] = {
      0,
      3,
      {3, 5, 7}},
+    {"an underline of none marks no clause", u8"かんじ", {{kUnderline, 0, 1, 2}}, 3, 3, 0, {3}},
     {"a foreground alone marks no clause",
      u8"かんじ",
      {{kForeground, 0xFF0000, 1, 2}},
