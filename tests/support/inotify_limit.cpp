@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace test {
@@ -35,7 +34,8 @@ bool WriteWhole(const char* path, const std::string& text) {
 
 LimitedRun RunUnderInotifyLimit(const std::string& filter, const std::string& limit, int value) {
     // All that the child needs is made before it is forked: it makes only system calls.
-    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    // The executable running, even where a build replaced its file since.
+    const char* const self = "/proc/self/exe";
     const std::string filter_option = "--gtest_filter=" + filter;
     const std::string limit_file = "/proc/sys/user/max_inotify_" + limit;
     const std::string limit_value = std::to_string(value);
@@ -51,8 +51,8 @@ LimitedRun RunUnderInotifyLimit(const std::string& filter, const std::string& li
     }
     environment.push_back(const_cast<char*>(in_force.c_str()));
     environment.push_back(nullptr);
-    char* const arguments[] = {const_cast<char*>(self.c_str()),
-                               const_cast<char*>(filter_option.c_str()), nullptr};
+    char* const arguments[] = {const_cast<char*>(self), const_cast<char*>(filter_option.c_str()),
+                               nullptr};
     int reason[2];
     if (pipe2(reason, O_CLOEXEC) != 0) {
         return {std::nullopt, std::string("pipe2: ") + std::strerror(errno)};
@@ -82,8 +82,8 @@ LimitedRun RunUnderInotifyLimit(const std::string& filter, const std::string& li
         if (!WriteWhole(limit_file.c_str(), limit_value)) {
             refuse(limit_file.c_str());
         }
-        execve(self.c_str(), arguments, environment.data());
-        refuse(self.c_str());
+        execve(self, arguments, environment.data());
+        refuse(self);
     }
     close(reason[1]);
     if (child < 0) {

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,11 @@ struct Case {
     // What came is read after each step, or only after the last.
     bool read_between;
 };
+
+// A failing case is named, not dumped.
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 std::vector<Case> Cases() {
     return {
@@ -207,6 +213,10 @@ struct Limit {
     const char* limit;
     int value;
 };
+
+void PrintTo(const Limit& limit, std::ostream* out) {
+    *out << limit.name;
+}
 
 class PathWatchUnderInotifyLimit : public testing::TestWithParam<Limit> {};
 
