@@ -103,9 +103,16 @@ void PathWatch::Arm() {
     }
 }
 
-// Watches each path where it leads now; true where each still leads there once watched, so that
-// nothing that came on the way in between goes untold.
+// Watches each path where it leads now; true where each path watched still leads there once
+// watched, so that nothing that came on the way in between goes untold. A path without a watch is
+// looked at as a whole.
 bool PathWatch::ArmOnce() {
+    if (descriptor_ < 0) {
+        for (Watched& watched : watched_) {
+            watched.watch = -1;
+        }
+        return true;
+    }
     std::map<std::pair<dev_t, ino_t>, std::uint32_t> events;
     for (Watched& watched : watched_) {
         watched.reach = ReachOf(watched.path);
@@ -115,9 +122,7 @@ bool PathWatch::ArmOnce() {
     for (Watched& watched : watched_) {
         const std::uint32_t mask = events[{watched.reach.device, watched.reach.inode}];
         const auto add = [&] {
-            return descriptor_ < 0
-                       ? -1
-                       : inotify_add_watch(descriptor_, watched.reach.place.c_str(), mask);
+            return inotify_add_watch(descriptor_, watched.reach.place.c_str(), mask);
         };
         int watch = add();
         // The old watches give way where there is no room for the new one beside them (one watch
@@ -133,7 +138,7 @@ bool PathWatch::ArmOnce() {
     DropOldWatches(armed);
     armed_ = std::move(armed);
     for (const Watched& watched : watched_) {
-        if (!(ReachOf(watched.path) == watched.reach)) {
+        if (watched.watch >= 0 && !(ReachOf(watched.path) == watched.reach)) {
             return false;
         }
     }
