@@ -31,7 +31,7 @@ class PathWatch {
     PathWatch(const PathWatch&) = delete;
     PathWatch& operator=(const PathWatch&) = delete;
 
-    // To wait on for reading; -1 where nothing is watched.
+    // To wait on for reading; -1 where nothing is watched or inotify cannot be had now.
     int Descriptor() const { return descriptor_; }
     // When the next look at the paths without a watch is due (CLOCK_MONOTONIC, µs, as
     // BusConnection's deadlines); UINT64_MAX where every path's watch stands.
