@@ -5,7 +5,8 @@
 // asks, under one lock; the lock is never held while an event is put in SDL's queue, whose filter
 // takes locks of its own. Where no method is reached, the thread waits for a sign that one may be
 // there now (its address file or a bus's socket written, D-Bus's X launcher coming, a connection
-// ending), never on a timer.
+// ending), never on a timer, save for a look every few seconds at a path whose watch cannot be
+// made (inotify used up).
 #include "platform/dbus_methods/bus_method.h"
 
 #include <poll.h>
@@ -301,7 +302,7 @@ void BusMethodService::Run() {
             Serve(ask);
         }
         // Where a bus may have come or gone, a method given up is let go: another may be there.
-        const bool paths_changed = std::exchange(paths_told_, false) && paths_->TakeChanges();
+        const bool paths_changed = paths_->TakeChanges(std::exchange(paths_told_, false));
         const bool published_bus_changed =
             std::exchange(published_bus_told_, false) && published_bus_->TakeNotices();
         if (paths_changed || published_bus_changed) {
@@ -358,6 +359,7 @@ void BusMethodService::WatchWhereBusesAppear() {
 void BusMethodService::WaitForNews() {
     std::vector<pollfd> entries = {{wake_, POLLIN, 0}};
     std::uint64_t deadline = look_wanted_ ? next_look_ : UINT64_MAX;
+    deadline = std::min(deadline, paths_->Deadline());
     for (BusMethodClient* client : {client_.get(), given_up_.get()}) {
         if (client != nullptr) {
             entries.push_back(client->Connection().PollEntry());

@@ -1,59 +1,57 @@
 #include "platform/dbus_methods/path_watch.h"
 
 #include <sys/inotify.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <utility>
+
+#include "platform/dbus_methods/bus_connection.h"
 
 namespace platform {
 namespace {
 
-// A name that comes, goes, is written or changes its mode in the folder, and the folder itself
-// going.
-constexpr std::uint32_t kFolderEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                        IN_CLOSE_WRITE | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF |
-                                        IN_ONLYDIR;
-// What leaves a watch without its folder, or the events untold.
+// The watched place itself going: its watch goes with it.
+constexpr std::uint32_t kSelfEvents = IN_DELETE_SELF | IN_MOVE_SELF;
+// A name missing in a folder: only its coming matters, so that the other names made in a busy
+// folder (the runtime folder, ~/.config) are told as seldom as inotify allows.
+constexpr std::uint32_t kMissingNameEvents = IN_CREATE | IN_MOVED_TO | kSelfEvents | IN_ONLYDIR;
+// A name there that does not lead on (a file where a folder is wanted, a link that goes nowhere
+// followable, a folder not to be gone through): its going and its mode's change matter too.
+constexpr std::uint32_t kStuckNameEvents =
+    kMissingNameEvents | IN_DELETE | IN_MOVED_FROM | IN_ATTRIB;
+// The path's file or socket itself: written, its mode or its links changed (replaced by a rename,
+// removed), gone.
+constexpr std::uint32_t kPathEvents = IN_CLOSE_WRITE | IN_ATTRIB | kSelfEvents;
+// What leaves a watch without its place, or the events untold.
 constexpr std::uint32_t kWatchLost = IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED;
+// A tree that changes as its watches are made is followed this many times over at most; what
+// changes after the last is told by the watches made.
+constexpr int kMostArmings = 8;
 
-bool IsFolder(const std::string& path) {
-    struct stat entry {};
-    return stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
-}
-
-// The nearest folder above `path` that exists, and the name in it that leads on to `path`.
-std::pair<std::string, std::string> NearestFolder(std::string path) {
-    while (path.size() > 1 && path.back() == '/') {
-        path.pop_back();
+std::uint32_t EventsFor(const PathReach& reach) {
+    if (reach.stuck_name.empty()) {
+        return kPathEvents;
     }
-    for (;;) {
-        const std::size_t slash = path.find_last_of('/');
-        std::string name = path.substr(slash + 1);
-        path = slash == 0 ? "/" : path.substr(0, slash);
-        if (path == "/" || IsFolder(path)) {
-            return {path, name};
-        }
-    }
+    return reach.missing ? kMissingNameEvents : kStuckNameEvents;
 }
 
 }  // namespace
 
-PathWatch::PathWatch(const std::vector<std::string>& paths) {
+PathWatch::PathWatch(const std::vector<std::string>& paths, std::uint64_t look_every_us)
+    : look_every_us_(look_every_us) {
     for (const std::string& path : paths) {
         if (!path.empty() && path.front() == '/') {
-            watched_.push_back(Watched{path, -1, ""});
+            watched_.push_back(Watched{path, {}, -1, std::nullopt});
         }
     }
     if (watched_.empty()) {
         return;
     }
     descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (descriptor_ >= 0) {
-        Arm();
-    }
+    Arm();
 }
 
 PathWatch::~PathWatch() {
@@ -62,22 +60,103 @@ PathWatch::~PathWatch() {
     }
 }
 
+PathWatch::Seen PathWatch::Look(const std::string& path) {
+    Seen seen;
+    struct stat entry {};
+    if (stat(path.c_str(), &entry) == 0) {
+        seen.there = true;
+        seen.device = entry.st_dev;
+        seen.inode = entry.st_ino;
+        seen.mode = entry.st_mode;
+        seen.size = entry.st_size;
+        seen.modified = entry.st_mtim;
+        seen.changed = entry.st_ctim;
+    }
+    return seen;
+}
+
+bool PathWatch::Same(const Seen& a, const Seen& b) {
+    return a.there == b.there && a.device == b.device && a.inode == b.inode && a.mode == b.mode &&
+           a.size == b.size && a.modified.tv_sec == b.modified.tv_sec &&
+           a.modified.tv_nsec == b.modified.tv_nsec && a.changed.tv_sec == b.changed.tv_sec &&
+           a.changed.tv_nsec == b.changed.tv_nsec;
+}
+
 void PathWatch::Arm() {
+    for (int armings = 1; !ArmOnce() && armings < kMostArmings; ++armings) {
+    }
+    bool unwatched = false;
+    for (Watched& watched : watched_) {
+        if (watched.watch >= 0) {
+            watched.seen.reset();
+        } else {
+            unwatched = true;
+            if (!watched.seen) {
+                watched.seen = Look(watched.path);
+            }
+        }
+    }
+    if (!unwatched) {
+        next_look_ = UINT64_MAX;
+    } else if (next_look_ == UINT64_MAX) {
+        next_look_ = BusConnection::Now() + look_every_us_;
+    }
+}
+
+// Watches each path where it leads now; true where each path watched still leads there once
+// watched, so that nothing that came on the way in between goes untold. A path without a watch is
+// looked at as a whole.
+bool PathWatch::ArmOnce() {
+    if (descriptor_ < 0) {
+        for (Watched& watched : watched_) {
+            watched.watch = -1;
+        }
+        return true;
+    }
+    std::map<std::pair<dev_t, ino_t>, std::uint32_t> events;
+    for (Watched& watched : watched_) {
+        watched.reach = ReachOf(watched.path);
+        events[{watched.reach.device, watched.reach.inode}] |= EventsFor(watched.reach);
+    }
     std::set<int> armed;
     for (Watched& watched : watched_) {
-        auto [folder, next_name] = NearestFolder(watched.path);
-        watched.watch = inotify_add_watch(descriptor_, folder.c_str(), kFolderEvents);
-        watched.next_name = std::move(next_name);
-        if (watched.watch >= 0) {
-            armed.insert(watched.watch);
+        const std::uint32_t mask = events[{watched.reach.device, watched.reach.inode}];
+        const auto add = [&] {
+            return inotify_add_watch(descriptor_, watched.reach.place.c_str(), mask);
+        };
+        int watch = add();
+        // The old watches give way where there is no room for the new one beside them (one watch
+        // left, say): kept until then.
+        if (watch < 0 && errno == ENOSPC && DropOldWatches(armed)) {
+            watch = add();
+        }
+        watched.watch = watch;
+        if (watch >= 0) {
+            armed.insert(watch);
         }
     }
-    for (const int watch : armed_) {
-        if (armed.count(watch) == 0) {
-            inotify_rm_watch(descriptor_, watch);
-        }
-    }
+    DropOldWatches(armed);
     armed_ = std::move(armed);
+    for (const Watched& watched : watched_) {
+        if (watched.watch >= 0 && !(ReachOf(watched.path) == watched.reach)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PathWatch::DropOldWatches(const std::set<int>& kept) {
+    bool dropped = false;
+    for (auto watch = armed_.begin(); watch != armed_.end();) {
+        if (kept.count(*watch) != 0) {
+            ++watch;
+            continue;
+        }
+        inotify_rm_watch(descriptor_, *watch);
+        watch = armed_.erase(watch);
+        dropped = true;
+    }
+    return dropped;
 }
 
 bool PathWatch::Concerns(int watch, std::uint32_t mask, const char* name) const {
@@ -91,17 +170,15 @@ bool PathWatch::Concerns(int watch, std::uint32_t mask, const char* name) const 
         return true;
     }
     for (const Watched& watched : watched_) {
-        if (watched.watch == watch && watched.next_name == name) {
+        if (watched.watch == watch &&
+            (watched.reach.stuck_name.empty() || watched.reach.stuck_name == name)) {
             return true;
         }
     }
     return false;
 }
 
-bool PathWatch::TakeChanges() {
-    if (descriptor_ < 0) {
-        return false;
-    }
+bool PathWatch::ReadEvents() {
     bool changed = false;
     alignas(inotify_event) char buffer[4096];
     for (;;) {
@@ -110,7 +187,7 @@ bool PathWatch::TakeChanges() {
             continue;
         }
         if (length <= 0) {
-            break;
+            return changed;
         }
         for (ssize_t at = 0; at < length;) {
             inotify_event event{};
@@ -120,10 +197,43 @@ bool PathWatch::TakeChanges() {
             at += static_cast<ssize_t>(sizeof event + event.len);
         }
     }
+}
+
+// inotify made anew where it could not be had, the missing watches tried again, and the paths
+// that were without one compared with what the last look saw.
+bool PathWatch::LookWithoutWatches() {
+    if (descriptor_ < 0) {
+        descriptor_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    }
+    std::vector<std::optional<Seen>> before;
+    for (const Watched& watched : watched_) {
+        before.push_back(watched.seen);
+    }
+    next_look_ = UINT64_MAX;
+    Arm();
+    bool changed = false;
+    for (std::size_t at = 0; at < watched_.size(); ++at) {
+        if (!before[at]) {
+            continue;
+        }
+        const Seen now = Look(watched_[at].path);
+        changed = !Same(now, *before[at]) || changed;
+        if (watched_[at].seen) {
+            watched_[at].seen = now;
+        }
+    }
+    return changed;
+}
+
+bool PathWatch::TakeChanges(bool told) {
+    const bool changed = told && descriptor_ >= 0 && ReadEvents();
     if (changed) {
         Arm();
     }
-    return changed;
+    if (BusConnection::Now() < next_look_) {
+        return changed;
+    }
+    return LookWithoutWatches() || changed;
 }
 
 }  // namespace platform

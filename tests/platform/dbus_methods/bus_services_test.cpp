@@ -1,7 +1,8 @@
 // The thread of the program's D-Bus services waits on events: where no method runs it does not
 // wake while nothing changes (with a session bus and no method on it, with no bus at all, with an
-// address published on X where nothing answers), and a method or a bus that comes later is
-// reached as it comes. The screen saver is held off over the session bus while the game asks.
+// address published on X where nothing answers), and a method or a bus that comes later, or a
+// method that quits and starts again, is reached as it comes, also where inotify is used up. The
+// screen saver is held off over the session bus while the game asks.
 // Google Test first: Xlib's macros (None) would break its templates.
 #include <gtest/gtest.h>
 
@@ -27,6 +28,7 @@
 #include "tests/support/environment_settings.h"
 #include "tests/support/fake_bus_service.h"
 #include "tests/support/fake_ibus.h"
+#include "tests/support/inotify_limit.h"
 #include "tests/support/temp_tree.h"
 #include "tests/support/test_bus.h"
 #include "tests/support/thread_wait.h"
@@ -91,6 +93,34 @@ class BusServicesTest : public testing::Test {
         HoldScreenSaverOverBus(true);
     }
 
+    // The services' thread wakes no more once its start is over: its count of switches stays
+    // still over a second, and then over three more. Where inotify is used up, a run of these
+    // cases under its limit, the thread looks at the paths it cannot watch every few seconds:
+    // there its coming to rest is asked, not its sleep.
+    static testing::AssertionResult StaysAsleep() {
+        pid_t thread = -1;
+        if (!test::WaitUntil([&] { return (thread = test::ThreadNamed("qvarn-dbus")) > 0; },
+                             kPatience)) {
+            return testing::AssertionFailure() << "no thread of the services";
+        }
+        const auto still_over = [thread](std::chrono::milliseconds span) {
+            const long before = test::ThreadSwitches(thread);
+            std::this_thread::sleep_for(span);
+            return test::ThreadSwitches(thread) - before;
+        };
+        if (!test::WaitUntil([&] { return still_over(1s) == 0; }, kPatience)) {
+            return testing::AssertionFailure() << "the thread never stayed still for a second";
+        }
+        if (!test::InotifyLimitInForce().empty()) {
+            return testing::AssertionSuccess();
+        }
+        const long woken = still_over(3s);
+        if (woken != 0) {
+            return testing::AssertionFailure() << woken << " wake-ups in 3 s with nothing changed";
+        }
+        return testing::AssertionSuccess();
+    }
+
     static bool CallsBecome(const test::FakeBusService& service,
                             const std::vector<std::string>& calls) {
         return test::WaitUntil([&] { return service.Calls() == calls; }, kPatience);
@@ -153,6 +183,25 @@ TEST_F(BusServicesTest, Fcitx5ThatRefusesTheFirstContextIsAskedAgain) {
     EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
 }
 
+// ibus that quits and starts again later, writing its address file anew: the look its
+// connection's end brings finds the old file's dead socket, and the new file is told as it comes.
+TEST_F(BusServicesTest, IbusThatQuitsAndStartsAgainLaterIsReachedAgain) {
+    environment_.Set("SDL_IM_MODULE", "ibus");
+    environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
+    std::optional<test::FakeIbus> method(std::in_place, tree_.root().string());
+    tree_.write("ibus-address", method->AddressFile());
+    Start();
+    ASSERT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+    method->Close();
+    ASSERT_TRUE(test::WaitUntil([] { return !IsBusMethodReached(); }, kPatience));
+    method.reset();
+    ASSERT_TRUE(StaysAsleep()) << "the old file's socket is dead";
+    std::filesystem::create_directories(tree_.path("again"));
+    test::FakeIbus again(tree_.path("again").string());
+    tree_.write("ibus-address", again.AddressFile());
+    EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
+}
+
 class BusServicesOnAnXServer : public BusServicesTest {
   protected:
     void SetUp() override {
@@ -163,29 +212,6 @@ class BusServicesOnAnXServer : public BusServicesTest {
         ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
         BusServicesTest::SetUp();
         environment_.Set("DISPLAY", screen_->Display());
-    }
-
-    // The services' thread wakes no more once its start is over: its count of switches stays
-    // still over a second, and then over three more.
-    static testing::AssertionResult StaysAsleep() {
-        pid_t thread = -1;
-        if (!test::WaitUntil([&] { return (thread = test::ThreadNamed("qvarn-dbus")) > 0; },
-                             kPatience)) {
-            return testing::AssertionFailure() << "no thread of the services";
-        }
-        const auto still_over = [thread](std::chrono::milliseconds span) {
-            const long before = test::ThreadSwitches(thread);
-            std::this_thread::sleep_for(span);
-            return test::ThreadSwitches(thread) - before;
-        };
-        if (!test::WaitUntil([&] { return still_over(1s) == 0; }, kPatience)) {
-            return testing::AssertionFailure() << "the thread never stayed still for a second";
-        }
-        const long woken = still_over(3s);
-        if (woken != 0) {
-            return testing::AssertionFailure() << woken << " wake-ups in 3 s with nothing changed";
-        }
-        return testing::AssertionSuccess();
     }
 
     std::optional<test::VirtualScreen> screen_;
@@ -259,6 +285,33 @@ TEST_F(BusServicesOnAnXServer, ABusPublishedOnXLaterIsReached) {
     EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
     EXPECT_TRUE(CallsBecome(*screen_saver, {"Inhibit qvarn-player"}));
 }
+
+struct Limit {
+    const char* name;
+    const char* limit;
+};
+
+class BusServicesUnderInotifyLimit : public testing::TestWithParam<Limit> {};
+
+// The cases of what comes later, where inotify is used up (no instance, or no watch, in a user
+// namespace of their own): the paths without a watch are looked at every few seconds.
+TEST_P(BusServicesUnderInotifyLimit, WhatComesLaterIsReached) {
+    const test::LimitedRun run = test::RunUnderInotifyLimit(
+        "BusServicesTest.TheHoldReachesASessionBusThatComesLater:"
+        "BusServicesTest.IbusThatQuitsAndStartsAgainLaterIsReachedAgain:"
+        "BusServicesOnAnXServer.IbusStartedLaterIsReachedAsItWritesItsAddress:"
+        "BusServicesOnAnXServer.ABusInTheRuntimeFolderAndFcitx5OnItAreReachedAsTheyCome",
+        GetParam().limit, 0);
+    if (!run.exit_status) {
+        GTEST_SKIP() << "no user namespace of the test's own here: " << run.refusal;
+    }
+    EXPECT_EQ(*run.exit_status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, BusServicesUnderInotifyLimit,
+                         testing::Values(Limit{"NoInstance", "instances"},
+                                         Limit{"NoWatch", "watches"}),
+                         [](const testing::TestParamInfo<Limit>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace platform
