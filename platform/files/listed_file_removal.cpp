@@ -291,6 +291,14 @@ std::optional<std::string> RenameToGoingName(const std::string& path, std::strin
     return std::nullopt;
 }
 
+int RemoveGoing(const std::string& going) {
+    if (RemovalsFailWithIoErrors()) {
+        errno = EIO;
+        return -1;
+    }
+    return unlink(going.c_str());
+}
+
 bool IsMissing(const std::string& path) {
     struct stat status;
     return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
@@ -329,14 +337,27 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
     const bool listedThere = IsListedFileRenamed(going, status, listed, held.descriptor());
     if (listedThere) {
         TellEntryChange(going);
-        if (unlink(going.c_str()) == 0)
+        if (RemoveGoing(going) == 0)
             return {ListedRemoval::kRemoved, {}};
         if (errno == ENOENT)
             return {ListedRemoval::kGone, {}};
     }
+    // The file listed that could not be removed is no other file: where it cannot be put back it
+    // stays under the going name, a copy that cannot go yet.
     if (RenameDiskEntryToUnusedName(going, path) != UnusedNameRename::kRenamed)
-        return {ListedRemoval::kLeftGoing, *name};
+        return {listedThere ? ListedRemoval::kStays : ListedRemoval::kLeftGoing, *name};
     return {listedThere ? ListedRemoval::kStays : ListedRemoval::kAnother, {}};
+}
+
+bool HeldByARemoval(std::string_view game_path) {
+    const WriteTarget target = ResolveWriteTarget(game_path, WriteReach::kEntry);
+    if (!target.disk_path)
+        return false;
+    const int descriptor = OpenListed(*target.disk_path);
+    if (descriptor < 0)
+        return false;
+    const File opened(descriptor);
+    return HolderOfMarkByte(descriptor) != MarkHolder::kNone;
 }
 
 }  // namespace platform
