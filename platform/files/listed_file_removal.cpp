@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/files/file_hooks.h"
 #include "platform/files/game_path.h"
@@ -58,8 +59,19 @@ bool IsListedFileRenamed(const std::string& going, const struct stat& status,
         return false;
     const File opened(descriptor);
     struct stat there;
-    return fstat(descriptor, &there) == 0 && there.st_dev == status.st_dev &&
-           there.st_ino == status.st_ino && SameBytes(held, descriptor);
+    if (fstat(descriptor, &there) != 0 || there.st_dev != status.st_dev ||
+        there.st_ino != status.st_ino)
+        return false;
+    // The held file is read through an open of its own, closed before the removal, never through
+    // the open that holds it: a file system that opens a file on its server for a read and keeps it
+    // open so while it is open here (an rclone mount of an SMB share without a cache of writes)
+    // refuses to delete it.
+    const int reopened =
+        open(("/proc/self/fd/" + std::to_string(held)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reopened < 0)
+        return SameBytes(held, descriptor);
+    const File listedBytes(reopened);
+    return SameBytes(reopened, descriptor);
 }
 
 // Opens the file for reading, or, where it cannot be read (no read permission), as a path only:
