@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,43 @@ TEST_F(CopiesGiveWay, AnEmptyGoingFileOfAnEndedRunGoesAtTheNextKeep) {
         const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
         for (const std::int32_t value : {-1, -2, -3, 556, 10, 11})
             EXPECT_TRUE(OnDisk(onDisk, value)) << value;
+    }
+}
+
+// Another copy of the game stores while a keep is letting a copy go, at each of its names' changes
+// in turn, where names are taken by mknod (an empty file first under the going name) or by
+// no-replace renames: the empty file under a going name that a running keep made is never taken
+// for one of a run that ended to the loss of a save, and every value stored or kept is on disk.
+TEST_F(CopiesGiveWay, AStoreBetweenAnotherKeepsStepsLosesNoSave) {
+    for (int order = 0; order < 12; ++order) {
+        SCOPED_TRACE(order);
+        std::mt19937 random(static_cast<std::uint32_t>(order));
+        const bool linksFail = random() % 2 == 0;
+        fs::remove_all(Disk("Save"));
+        MakeCopies({1, 2, 3, 4, 5, 6, 7, 8});
+        platform::SetLinksFailWithIoErrors(linksFail);
+        SaveCache caches[2];
+        ReadThenReplaced(caches);
+        testing::internal::CaptureStderr();
+        bool between = false;
+        {
+            const HeldCopyChange held({".giving-way-", ".refused-"}, static_cast<int>(random() % 6),
+                                      [&] { Store(caches[1], 20); });
+            Store(caches[0], 10);
+            between = held.ran();
+        }
+        Store(caches[1], 21);
+        Store(caches[0], 11);
+        testing::internal::GetCapturedStderr();
+        platform::SetLinksFailWithIoErrors(false);
+        EXPECT_EQ(NamesGivingWay(), 0);
+        for (const auto& [name, size] : CopySizesOf(kSlot))
+            EXPECT_GT(size, 0u) << name;
+        EXPECT_LE(CopySizesOf(kSlot).size(), static_cast<std::size_t>(kMostCopiesOfASave));
+        const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
+        for (const std::int32_t value : {556, 10, 21, 11})
+            EXPECT_TRUE(OnDisk(onDisk, value)) << value;
+        EXPECT_TRUE(!between || OnDisk(onDisk, 20));
     }
 }
 
