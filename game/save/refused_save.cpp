@@ -1,5 +1,6 @@
 #include "game/save/refused_save.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -65,10 +66,13 @@ void KeepLeftGoing(const std::string& goingName, const KeptCopy& copy, const std
 }
 
 // Removes a copy where its name still holds the file listed (the layer's removal of a listed
-// file, through a name of the game's own).
-LetGo LetGoOf(const KeptCopy& copy, const std::string& savePath, const KeptCopies& copies) {
+// file, through a name of the game's own). A copy that stays may stay under that name (`stays`
+// set to its path there): renamed, it could be neither removed nor put back.
+LetGo LetGoOf(const KeptCopy& copy, const std::string& savePath, const KeptCopies& copies,
+              std::string* stays = nullptr) {
     const std::string goingName = GivingWayName(savePath, copy.number);
-    char leftGoing[256];
+    char leftGoing[256] = "";
+    const std::string folder = copy.path.substr(0, LastSeparator(copy.path) + 1);
     switch (layer::RemoveListedFile(copy.path.c_str(), &copy.stamp, goingName.c_str(), leftGoing,
                                     sizeof leftGoing)) {
         case layer::kListedFileRemoved:
@@ -78,12 +82,41 @@ LetGo LetGoOf(const KeptCopy& copy, const std::string& savePath, const KeptCopie
         case layer::kListedFileAnother:
             return LetGo::kAnother;
         case layer::kListedFileLeftGoing:
-            KeepLeftGoing(copy.path.substr(0, LastSeparator(copy.path) + 1) + leftGoing, copy,
-                          savePath, copies);
+            KeepLeftGoing(folder + leftGoing, copy, savePath, copies);
             return LetGo::kAnother;
         default:
+            if (stays != nullptr)
+                *stays = leftGoing[0] != '\0' ? folder + leftGoing : copy.path;
             return LetGo::kStays;
     }
+}
+
+// Whether another copy of the game is letting a copy of that number go at this moment: its removal
+// holds the file it renames, the copy or one left going, until it is gone.
+bool NumberHeldByARemoval(const KeptCopies& copies, const KeptCopy& empty) {
+    return std::ranges::any_of(copies.files, [&](const KeptCopy& copy) {
+        return copy.number == empty.number && copy.path != empty.path &&
+               layer::HeldByARemoval(copy.path.c_str()) != 0;
+    });
+}
+
+// An empty file under a going name holds no save: one a removal made to take that name, a rename
+// about to land on it, or one left by a run ended between the two. Unless a removal holds a file of
+// its number, it is of a run that ended, and goes at once, whatever the bound. (Where the file
+// system keeps no locks of bytes a removal at work is not seen; its rename then lands on a free
+// name, and nothing is lost.)
+void LetEmptyGoingFilesGo(KeptCopies& copies, const std::string& savePath) {
+    std::vector<std::string> gone;
+    for (const KeptCopy& copy : copies.files) {
+        if (!copy.leftover || copy.stamp.size != 0 || NumberHeldByARemoval(copies, copy))
+            continue;
+        const LetGo letGo = LetGoOf(copy, savePath, copies);
+        if (letGo == LetGo::kRemoved || letGo == LetGo::kGone)
+            gone.push_back(copy.path);
+    }
+    std::erase_if(copies.files, [&](const KeptCopy& copy) {
+        return std::ranges::find(gone, copy.path) != gone.end();
+    });
 }
 
 // How many copies lie beside a save, and their bytes.
@@ -116,7 +149,8 @@ Room MakeRoomForACopy(KeptCopies& copies, const std::string& savePath, long long
             break;
         if (!GoesFirst(copy) && HoldsNoSave(bytes) && !HoldsNoSave(copy.stamp.size))
             break;
-        const LetGo letGo = LetGoOf(copy, savePath, copies);
+        std::string stays = copy.path;
+        const LetGo letGo = LetGoOf(copy, savePath, copies, &stays);
         if (letGo == LetGo::kRemoved || letGo == LetGo::kGone) {
             room.gaveWay = room.gaveWay || letGo == LetGo::kRemoved;
             if (!copy.leftover)
@@ -128,7 +162,7 @@ Room MakeRoomForACopy(KeptCopies& copies, const std::string& savePath, long long
             continue;
         }
         if (!room.past)
-            room.past = copy.path;
+            room.past = stays;
         if (letGo == LetGo::kStays) {
             --bounded.files;
             bounded.bytes -= copy.stamp.size;
@@ -219,6 +253,7 @@ bool KeptAside(FileBeforeSave& file, const Lines& lines) {
         return false;
     }
     KeptCopies copies = ListKeptCopies(path);
+    LetEmptyGoingFilesGo(copies, path);
     if (AlreadyKept(file, copies))
         return true;
     const Room room = MakeRoomForACopy(copies, path, file.stamp() ? file.stamp()->size : 0);

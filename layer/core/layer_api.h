@@ -301,9 +301,10 @@ int RenameToUnusedName(const char* from, const char* to);
 // or another removal has it; kListedFileAnother when another file holds the name (left there or
 // put back); kListedFileLeftGoing when that file could not be put back, its name taken
 // meanwhile: it is left under the going name written to `left_going` (`capacity` bytes, NUL
-// included), for the caller to keep; kListedFileStays when it cannot be renamed or removed,
-// another program holds it locked, it lies outside the game folder, or the going names are all
-// taken.
+// included), for the caller to keep; kListedFileStays when it cannot be renamed or removed (where,
+// renamed, it could be neither removed nor put back, it stays under the going name written to
+// `left_going`, else that is left empty), another program holds it locked, it lies outside the
+// game folder, or the going names are all taken.
 enum : int {
     kListedFileRemoved = 0,
     kListedFileGone = 1,
@@ -313,6 +314,9 @@ enum : int {
 };
 int RemoveListedFile(const char* path, const FileStamp* listed, const char* going_name,
                      char* left_going, int capacity);
+// Whether a removal (RemoveListedFile, another copy of the game's) holds the file at `path` at
+// this moment, told without disturbing it: 1, or 0 where none does or the name holds nothing.
+int HeldByARemoval(const char* path);
 // Bytes free for this user on the disk that holds the folder of `path`; -1 when the folder is
 // missing or the query fails.
 long long GetFreeDiskBytes(const char* path);

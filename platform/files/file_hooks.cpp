@@ -23,6 +23,7 @@ std::atomic<bool> reads_denied{false};
 std::atomic<bool> plain_renames_only{false};
 std::atomic<bool> links_make_new_files{false};
 std::atomic<bool> links_fail_with_io_errors{false};
+std::atomic<bool> removals_fail_with_io_errors{false};
 std::atomic<bool> no_mknod{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
@@ -108,6 +109,14 @@ void SetLinksFailWithIoErrors(bool fail) {
 
 bool LinksFailWithIoErrors() {
     return links_fail_with_io_errors.load();
+}
+
+void SetRemovalsFailWithIoErrors(bool fail) {
+    removals_fail_with_io_errors.store(fail);
+}
+
+bool RemovalsFailWithIoErrors() {
+    return removals_fail_with_io_errors.load();
 }
 
 void SetNoMknod(bool none) {

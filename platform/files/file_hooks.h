@@ -45,6 +45,11 @@ void SetLinksMakeNewFiles(bool make);
 // (EINVAL), and every hard link refused with an I/O error (EIO).
 void SetLinksFailWithIoErrors(bool fail);
 
+// While set, every removal of a listed file that was renamed to its going name is refused with an
+// I/O error (EIO), the file still there, as an rclone mount of an SMB share without a cache of
+// writes answers while the share still holds the file open after a read.
+void SetRemovalsFailWithIoErrors(bool fail);
+
 // While set, the file system makes no file by mknod (EPERM), as one that makes files only as it
 // opens them.
 void SetNoMknod(bool none);
@@ -96,6 +101,8 @@ bool PlainRenamesOnly();
 bool LinksMakeNewFiles();
 // For the file layer: true while hard links are to fail with EIO (SetLinksFailWithIoErrors).
 bool LinksFailWithIoErrors();
+// For the file layer: true while removals are to fail (SetRemovalsFailWithIoErrors).
+bool RemovalsFailWithIoErrors();
 // For the file layer: true while mknod is to fail (SetNoMknod).
 bool NoMknod();
 // For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1

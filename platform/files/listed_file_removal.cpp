@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 #include "platform/files/file_hooks.h"
 #include "platform/files/game_path.h"
@@ -58,8 +59,19 @@ bool IsListedFileRenamed(const std::string& going, const struct stat& status,
         return false;
     const File opened(descriptor);
     struct stat there;
-    return fstat(descriptor, &there) == 0 && there.st_dev == status.st_dev &&
-           there.st_ino == status.st_ino && SameBytes(held, descriptor);
+    if (fstat(descriptor, &there) != 0 || there.st_dev != status.st_dev ||
+        there.st_ino != status.st_ino)
+        return false;
+    // The held file is read through an open of its own, closed before the removal, never through
+    // the open that holds it: a file system that opens a file on its server for a read and keeps it
+    // open so while it is open here (an rclone mount of an SMB share without a cache of writes)
+    // refuses to delete it.
+    const int reopened =
+        open(("/proc/self/fd/" + std::to_string(held)).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (reopened < 0)
+        return SameBytes(held, descriptor);
+    const File listedBytes(reopened);
+    return SameBytes(reopened, descriptor);
 }
 
 // Opens the file for reading, or, where it cannot be read (no read permission), as a path only:
@@ -291,6 +303,14 @@ std::optional<std::string> RenameToGoingName(const std::string& path, std::strin
     return std::nullopt;
 }
 
+int RemoveGoing(const std::string& going) {
+    if (RemovalsFailWithIoErrors()) {
+        errno = EIO;
+        return -1;
+    }
+    return unlink(going.c_str());
+}
+
 bool IsMissing(const std::string& path) {
     struct stat status;
     return lstat(path.c_str(), &status) != 0 && errno == ENOENT;
@@ -329,14 +349,27 @@ ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdent
     const bool listedThere = IsListedFileRenamed(going, status, listed, held.descriptor());
     if (listedThere) {
         TellEntryChange(going);
-        if (unlink(going.c_str()) == 0)
+        if (RemoveGoing(going) == 0)
             return {ListedRemoval::kRemoved, {}};
         if (errno == ENOENT)
             return {ListedRemoval::kGone, {}};
     }
+    // The file listed that could not be removed is no other file: where it cannot be put back it
+    // stays under the going name, a copy that cannot go yet.
     if (RenameDiskEntryToUnusedName(going, path) != UnusedNameRename::kRenamed)
-        return {ListedRemoval::kLeftGoing, *name};
+        return {listedThere ? ListedRemoval::kStays : ListedRemoval::kLeftGoing, *name};
     return {listedThere ? ListedRemoval::kStays : ListedRemoval::kAnother, {}};
+}
+
+bool HeldByARemoval(std::string_view game_path) {
+    const WriteTarget target = ResolveWriteTarget(game_path, WriteReach::kEntry);
+    if (!target.disk_path)
+        return false;
+    const int descriptor = OpenListed(*target.disk_path);
+    if (descriptor < 0)
+        return false;
+    const File opened(descriptor);
+    return HolderOfMarkByte(descriptor) != MarkHolder::kNone;
 }
 
 }  // namespace platform

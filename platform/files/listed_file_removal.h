@@ -12,7 +12,8 @@ namespace platform {
 // told from one, where the file system keeps no locks of bytes); another file holds its name (left
 // there, or put back there); that other file left under the caller's going name, its own name
 // taken meanwhile (`left_going`, a name in the same folder); or it stays (it cannot be opened,
-// renamed or removed, another program holds it locked, or the caller's going names are all taken).
+// renamed or removed, another program holds it locked, or the caller's going names are all taken),
+// under the going name in `left_going` where, renamed, it could be neither removed nor put back.
 enum class ListedRemoval { kRemoved, kGone, kLeftToAnotherRemoval, kAnother, kLeftGoing, kStays };
 struct ListedRemovalResult {
     ListedRemoval outcome = ListedRemoval::kStays;
@@ -35,5 +36,10 @@ struct ListedRemovalResult {
 // stays.
 ListedRemovalResult RemoveListedFile(std::string_view game_path, const FileIdentity& listed,
                                      std::string_view going_name);
+
+// Whether a removal holds the file at a game path at this moment, told by its mark (or a lock of
+// that byte that cannot be told from one, or no answer to the question); false where the name holds
+// nothing, or no lock of that byte. Asked without taking any lock, so no removal is disturbed.
+bool HeldByARemoval(std::string_view game_path);
 
 }  // namespace platform

@@ -167,6 +167,7 @@ int RemoveListedFile(const char* path, const FileStamp* listed, const char* goin
         return kListedFileStays;
     const platform::ListedRemovalResult removal =
         platform::RemoveListedFile(path, IdentityOf(*listed), going_name);
+    CopyName(removal.left_going, left_going, capacity);
     switch (removal.outcome) {
         case platform::ListedRemoval::kRemoved:
             return kListedFileRemoved;
@@ -176,12 +177,15 @@ int RemoveListedFile(const char* path, const FileStamp* listed, const char* goin
         case platform::ListedRemoval::kAnother:
             return kListedFileAnother;
         case platform::ListedRemoval::kLeftGoing:
-            CopyName(removal.left_going, left_going, capacity);
             return kListedFileLeftGoing;
         case platform::ListedRemoval::kStays:
             break;
     }
     return kListedFileStays;
+}
+
+int HeldByARemoval(const char* path) {
+    return path != nullptr && platform::HeldByARemoval(path) ? 1 : 0;
 }
 
 long long GetFreeDiskBytes(const char* path) {

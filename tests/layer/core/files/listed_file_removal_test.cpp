@@ -19,6 +19,7 @@
 #include "layer/core/layer_api.h"
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
+#include "tests/layer/core/files/server_held_reads.h"
 #include "tests/support/file_permissions_scope.h"
 #include "tests/support/paused_process.h"
 #include "tests/support/temp_tree.h"
@@ -178,6 +179,29 @@ TEST_F(ListedFileRemoval, TheFileListedGoesAndNothingElse) {
         EXPECT_EQ(Remove(Listed("Save\\copy-1")), layer::kListedFileRemoved);
         EXPECT_EQ(Names(), std::vector<std::string>{"other"});
         std::filesystem::remove(tree.path("Save/other"));
+    }
+}
+
+// A file system that keeps a file open on its server while it is open here after a read through
+// it, refusing meanwhile to delete (an rclone mount of an SMB share without a cache of writes),
+// and shows a file renamed under a new number, so that its bytes are compared there: the file held
+// is never read through the open that holds it, and the file listed goes. So too on any file
+// system where its number stays.
+TEST_F(ListedFileRemoval, TheHeldFileIsReadThroughAnOpenClosedBeforeItGoes) {
+    for (const Setting& setting :
+         {Setting{"links that show a new number", false, false, true},
+          Setting{"links refused with an I/O error", false, false, false, true},
+          Setting{"no-replace renames", false, false}}) {
+        SCOPED_TRACE(setting.what);
+        Use(setting);
+        tree.write("Save/copy-1", "listed");
+        test::SetReadsHoldFilesOnTheServer(true);
+        const int removed = Remove(Listed("Save\\copy-1"));
+        test::SetReadsHoldFilesOnTheServer(false);
+        EXPECT_EQ(removed, layer::kListedFileRemoved);
+        EXPECT_TRUE(Names().empty());
+        std::filesystem::remove(tree.path("Save/copy-1"));
+        std::filesystem::remove(tree.path("Save/.going-1-1"));
     }
 }
 
