@@ -36,11 +36,12 @@ bool DiskHasRoom(const std::string& path, std::size_t fileBytes) {
 }
 
 // A write that failed: a full disk says so as the check before it does; a file kept aside for it
-// is named, since the slot now has none; a refused write was named on stderr already.
+// is named, where the slot now has none (another copy of the game may have stored there since);
+// a refused write was named on stderr already.
 void TellNotWritten(const std::string& path, const std::string& keptAs, int failure) {
     if (failure == layer::kWriteDiskFull)
         ShowErrorBox(kDiskFullLine1, kDiskFullLine2, "");
-    if (!keptAs.empty()) {
+    if (!keptAs.empty() && layer::GetPathKind(path.c_str()) == layer::kPathMissing) {
         WriteConsoleLine(FormatText(kWriteFailedKeptAsideFormat, SaveNameInGameFolder(path).c_str(),
                                     SaveNameInGameFolder(keptAs).c_str()));
     } else if (failure == -1) {
@@ -56,7 +57,7 @@ int IsAcceptedSave(const char* path) {
 // before the write found): what they left there to be replaced, or a file as the cache saw it,
 // goes; any other file, put there since by another copy of the game or another program, is kept
 // aside as a changed file is. 0 when it cannot be: the save is then not written.
-int MayBeReplaced(const char* at, void* context) {
+int JudgeReplacedSave(const char* at, void* context) {
     const FileBeforeSave& before = *static_cast<const FileBeforeSave*>(context);
     FileBeforeSave replaced(before.path(), at);
     if (!replaced.stamp() || (before.keptAs().empty() && replaced.stamp() == before.stamp()))
@@ -99,7 +100,7 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
     // the rename.
     const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
     const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
-    const layer::ReplacedFileJudge replaced = {&MayBeReplaced, &before};
+    const layer::ReplacedFileJudge replaced = {&JudgeReplacedSave, &before};
     layer::FileStamp stamp;
     const int written = layer::WriteWholeFile(
         path.c_str(), file.data(), static_cast<int>(file.size()), &kind, &stamp, &replaced);

@@ -85,6 +85,8 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
         int skip;
         std::vector<std::int32_t> onDisk;
         std::size_t kept;
+        // The second's save cannot be kept aside (its rename fails): the first's is not written.
+        bool keepFails = false;
     };
     const std::vector<Case> cases = {
         {"nothing meanwhile", true, Meanwhile::kNothing, 0, {2, 3}, 1},
@@ -92,6 +94,7 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
         {"a store into the slot the first emptied", true, Meanwhile::kStores, 0, {2, 3, 4}, 2},
         {"a store over the file the first saw", false, Meanwhile::kStores, 0, {3, 4}, 1},
         {"a store after a swap found the slot empty", true, Meanwhile::kStores, 1, {2, 3, 4}, 2},
+        {"a store that cannot be kept aside", true, Meanwhile::kStores, 0, {2, 4}, 1, true},
     };
     for (const RenameKind& kind : kRenameKinds) {
         for (const Case& test : cases) {
@@ -116,6 +119,8 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
                         Read(second);
                     else if (test.meanwhile == Meanwhile::kStores)
                         Store(second, 4);
+                    if (test.keepFails)
+                        platform::FailNextRenames(1);
                 });
                 Store(first, 3);
                 ran = held.ran();
@@ -124,7 +129,15 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
             platform::SetNoRenameExchange(false);
             platform::SetPlainRenamesOnly(false);
             EXPECT_TRUE(ran);
-            EXPECT_EQ(ValueInFile(kSlot, kNumber), 3);
+            EXPECT_EQ(ValueInFile(kSlot, kNumber), test.keepFails ? 4 : 3);
+            EXPECT_EQ(LinesHolding(printed, "cannot be kept aside; it is not replaced"),
+                      test.keepFails ? 1u : 0u)
+                << printed;
+            EXPECT_EQ(LinesHolding(printed,
+                                   "The save Save\\SaveData03.sav cannot be written; the "
+                                   "file on disk stays as it was"),
+                      test.keepFails ? 1u : 0u)
+                << printed;
             const std::vector<std::int32_t> onDisk = ValuesOnDisk(kSlot, kNumber);
             for (const std::int32_t value : test.onDisk)
                 EXPECT_TRUE(OnDisk(onDisk, value)) << value << "\n" << printed;
