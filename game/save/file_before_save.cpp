@@ -9,12 +9,14 @@
 
 namespace game {
 
-FileBeforeSave::FileBeforeSave(std::string path)
-    : path_(std::move(path)), stamp_(FileStampNow(path_)) {}
+FileBeforeSave::FileBeforeSave(std::string path) : FileBeforeSave(path, path) {}
+
+FileBeforeSave::FileBeforeSave(std::string path, std::string at)
+    : path_(std::move(path)), at_(std::move(at)), stamp_(FileStampNow(at_)) {}
 
 const std::optional<std::vector<std::uint8_t>>& FileBeforeSave::bytes() {
     if (!read_ && stamp_) {
-        bytes_ = ReadPlainFileUpToASave(path_);
+        bytes_ = ReadPlainFileUpToASave(at_);
         if (bytes_)
             digest_ = DigestOf(*bytes_);
     }

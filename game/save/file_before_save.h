@@ -16,8 +16,13 @@ namespace game {
 class FileBeforeSave {
   public:
     explicit FileBeforeSave(std::string path);
+    // The file a save at `path` replaces, lying at `at` (a game path): the save's rename looks at
+    // it there, or took it out of the save's place to there.
+    FileBeforeSave(std::string path, std::string at);
 
     const std::string& path() const { return path_; }
+    // Where the file lies: the save's path, unless another was given.
+    const std::string& at() const { return at_; }
     // None when nothing is there.
     const std::optional<layer::FileStamp>& stamp() const { return stamp_; }
     // None when it is no plain file, cannot be read whole or is larger than any save.
@@ -30,6 +35,7 @@ class FileBeforeSave {
 
   private:
     std::string path_;
+    std::string at_;
     std::optional<layer::FileStamp> stamp_;
     bool read_ = false;
     std::optional<std::vector<std::uint8_t>> bytes_;

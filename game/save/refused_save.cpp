@@ -244,7 +244,7 @@ bool AlreadyKept(FileBeforeSave& file, const KeptCopies& copies) {
 // nothing is renamed or removed: that is said once for the save in the run.
 bool KeptAside(FileBeforeSave& file, const Lines& lines) {
     const std::string& path = file.path();
-    if (layer::MayChangeEntry(path.c_str()) == 0) {
+    if (layer::MayChangeEntry(file.at().c_str()) == 0) {
         if (!CopiesTold(path, kCopiesOutside)) {
             NoteCopiesTold(path, kCopiesOutside);
             WriteConsoleLine(FormatText(kCopiesOutsideFormat, SaveNameInGameFolder(path).c_str()));
@@ -258,7 +258,7 @@ bool KeptAside(FileBeforeSave& file, const Lines& lines) {
         return true;
     const Room room = MakeRoomForACopy(copies, path, file.stamp() ? file.stamp()->size : 0);
     bool refused = false;
-    std::optional<std::string> kept = RenameToACopyName(path, path, copies, refused);
+    std::optional<std::string> kept = RenameToACopyName(file.at(), path, copies, refused);
     if (kept) {
         if (file.stamp() && file.digest())
             NoteCopyBytes(*kept, *file.stamp(), *file.digest());
@@ -273,7 +273,7 @@ bool KeptAside(FileBeforeSave& file, const Lines& lines) {
 }
 
 bool MayBeReplaced(FileBeforeSave& file) {
-    switch (layer::GetPathKind(file.path().c_str())) {
+    switch (layer::GetPathKind(file.at().c_str())) {
         case layer::kPathMissing:
         case layer::kPathFolder:
             return true;
@@ -291,7 +291,7 @@ bool KeepRefusedSave(FileBeforeSave& file) {
 }
 
 bool KeepChangedSave(FileBeforeSave& file) {
-    const int kind = layer::GetPathKind(file.path().c_str());
+    const int kind = layer::GetPathKind(file.at().c_str());
     return kind == layer::kPathMissing || kind == layer::kPathFolder ||
            KeptAside(file, kChangedLines);
 }

@@ -36,11 +36,12 @@ bool DiskHasRoom(const std::string& path, std::size_t fileBytes) {
 }
 
 // A write that failed: a full disk says so as the check before it does; a file kept aside for it
-// is named, since the slot now has none; a refused write was named on stderr already.
+// is named, where the slot now has none (another copy of the game may have stored there since);
+// a refused write was named on stderr already.
 void TellNotWritten(const std::string& path, const std::string& keptAs, int failure) {
     if (failure == layer::kWriteDiskFull)
         ShowErrorBox(kDiskFullLine1, kDiskFullLine2, "");
-    if (!keptAs.empty()) {
+    if (!keptAs.empty() && layer::GetPathKind(path.c_str()) == layer::kPathMissing) {
         WriteConsoleLine(FormatText(kWriteFailedKeptAsideFormat, SaveNameInGameFolder(path).c_str(),
                                     SaveNameInGameFolder(keptAs).c_str()));
     } else if (failure == -1) {
@@ -50,6 +51,18 @@ void TellNotWritten(const std::string& path, const std::string& keptAs, int fail
 
 int IsAcceptedSave(const char* path) {
     return SaveFileAcceptable(path) ? 1 : 0;
+}
+
+// The judge of the file a save's rename replaces, lying at `at` (`context` the file the checks
+// before the write found): what they left there to be replaced, or a file as the cache saw it,
+// goes; any other file, put there since by another copy of the game or another program, is kept
+// aside as a changed file is. 0 when it cannot be: the save is then not written.
+int JudgeReplacedSave(const char* at, void* context) {
+    const FileBeforeSave& before = *static_cast<const FileBeforeSave*>(context);
+    FileBeforeSave replaced(before.path(), at);
+    if (!replaced.stamp() || (before.keptAs().empty() && replaced.stamp() == before.stamp()))
+        return 1;
+    return FileIsAsSeen(replaced) || KeepChangedSave(replaced) ? 1 : 0;
 }
 
 // Writes the bytes of a save to its file, as WriteSaveFile says.
@@ -82,12 +95,15 @@ bool WriteBuiltSave(int slot, bool copy, const std::string& prefix, const std::s
         return false;
     }
     // A save kept elsewhere through a link is written there when it is a save of this game; a
-    // Save folder linked elsewhere takes the numbered slots' files, the game's own names.
+    // Save folder linked elsewhere takes the numbered slots' files, the game's own names. Another
+    // copy of the game may store into the slot while this one writes: its file is judged again at
+    // the rename.
     const bool ownName = slot > 0 && prefix == kDefaultSavePrefix;
     const layer::LinkedFileKind kind = {&IsAcceptedSave, ownName ? saveFolder.c_str() : nullptr};
+    const layer::ReplacedFileJudge replaced = {&JudgeReplacedSave, &before};
     layer::FileStamp stamp;
-    const int written = layer::WriteWholeFile(path.c_str(), file.data(),
-                                              static_cast<int>(file.size()), &kind, &stamp);
+    const int written = layer::WriteWholeFile(
+        path.c_str(), file.data(), static_cast<int>(file.size()), &kind, &stamp, &replaced);
     if (written != 0) {
         TellNotWritten(path, before.keptAs(), written);
         return false;

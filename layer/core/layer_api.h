@@ -257,9 +257,20 @@ struct FileStamp {
     long long modified_ns = 0;
     bool operator==(const FileStamp&) const = default;
 };
-// With `written` given, it takes the stamp of the file written.
+// A caller's judge of the file a whole-file write replaces, asked at the rename itself: where the
+// file system swaps two names in one rename, of the file that came out of the place as the new
+// one went in (at `path`, a game path beside it); elsewhere, of the file there (at `path`) just
+// before a plain rename replaces it. 1 when it may go (the judge may have moved it away), 0 when
+// it must stay where it was: the write then fails.
+struct ReplacedFileJudge {
+    CallDuring<int(const char* path, void* context)> judge;
+    void* context;
+};
+// With `written` given, it takes the stamp of the file written; with `replaced` given, what the
+// write replaces is judged so.
 int WriteWholeFile(const char* path, const void* data, int size,
-                   const LinkedFileKind* kind = nullptr, FileStamp* written = nullptr);
+                   const LinkedFileKind* kind = nullptr, FileStamp* written = nullptr,
+                   const ReplacedFileJudge* replaced = nullptr);
 // The stamp of the file at a path, a link followed: 1, or 0 when nothing is there.
 int GetFileStamp(const char* path, FileStamp* stamp);
 // Replaces a file whole as WriteWholeFile does, the disk's work (the writing, the flushes and the

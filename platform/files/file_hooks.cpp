@@ -25,6 +25,7 @@ std::atomic<bool> links_make_new_files{false};
 std::atomic<bool> links_fail_with_io_errors{false};
 std::atomic<bool> removals_fail_with_io_errors{false};
 std::atomic<bool> no_mknod{false};
+std::atomic<bool> no_rename_exchange{false};
 std::atomic<long long> free_bytes_for_tests{-1};
 std::atomic<EntryChangeHook> entry_change_hook{nullptr};
 std::atomic<void*> entry_change_context{nullptr};
@@ -125,6 +126,14 @@ void SetNoMknod(bool none) {
 
 bool NoMknod() {
     return no_mknod.load();
+}
+
+void SetNoRenameExchange(bool none) {
+    no_rename_exchange.store(none);
+}
+
+bool NoRenameExchange() {
+    return no_rename_exchange.load();
 }
 
 namespace {

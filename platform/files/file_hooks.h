@@ -36,6 +36,10 @@ void SetFlushDelayMilliseconds(int milliseconds);
 // every rename gives the file renamed a new modification time.
 void SetPlainRenamesOnly(bool only);
 
+// While set, the file system has no rename that swaps two names (EINVAL), though it has the one
+// that refuses to replace, as some FUSE mounts answer.
+void SetNoRenameExchange(bool none);
+
 // While set, the file system answers as one reached over SSH does: no rename that refuses to
 // replace (EINVAL), and a hard link shows the file under a new number, as a new file would be
 // (here it is one: a copy of the bytes, the mode and the times).
@@ -105,6 +109,8 @@ bool LinksFailWithIoErrors();
 bool RemovalsFailWithIoErrors();
 // For the file layer: true while mknod is to fail (SetNoMknod).
 bool NoMknod();
+// For the file layer: true while renames are not to swap (SetNoRenameExchange).
+bool NoRenameExchange();
 // For the file layer: that link, never over anything (EEXIST where the name is taken): 0, or -1
 // with errno set.
 int LinkAsNewFile(const char* from, const char* to);

@@ -172,7 +172,7 @@ std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_
     return replacement;
 }
 
-bool CommitReplacementFile(ReplacementFile& replacement) {
+bool CommitReplacementFile(ReplacementFile& replacement, const ReplacedFileJudge* judge) {
     if (const std::optional<FileIdentity> identity = replacement.file.Identity())
         replacement.identity = *identity;
     if (!replacement.file.Close() || TakeRenameFailure())
@@ -183,7 +183,11 @@ bool CommitReplacementFile(ReplacementFile& replacement) {
     TellEntryChange(replacement.target_disk_path);
     const bool replaces_other =
         lstat(replacement.target_disk_path.c_str(), &status) == 0 && !IsOwnPlainFile(status);
-    if (rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) != 0)
+    const bool renamed =
+        judge != nullptr
+            ? RenameJudgingReplaced(replacement.disk_path, replacement.target_disk_path, *judge)
+            : rename(replacement.disk_path.c_str(), replacement.target_disk_path.c_str()) == 0;
+    if (!renamed)
         return false;
     TouchRenamedFile(replacement.target_disk_path);
     // The new file is in place whatever this flush gives: a failure here loses nothing.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/files/file.h"
+#include "platform/files/judged_rename.h"
 #include "platform/files/unused_name_rename.h"
 #include "platform/files/write_confinement.h"
 
@@ -79,9 +80,11 @@ std::optional<ReplacementFile> CreateReplacementFileFor(std::string target_disk_
                                                         std::string_view game_path);
 
 // Closes the replacement and renames it over its target, then flushes the folder so that the
-// new name survives a crash. False when the close or the rename failed; the replacement is
-// then still there for DiscardReplacementFile.
-bool CommitReplacementFile(ReplacementFile& replacement);
+// new name survives a crash. With `judge` given, what the rename replaces is judged at the rename
+// itself (RenameJudgingReplaced): a file the judge keeps stays in place. False when the close or
+// the rename failed, or the judge kept the file there; the replacement is then still there for
+// DiscardReplacementFile.
+bool CommitReplacementFile(ReplacementFile& replacement, const ReplacedFileJudge* judge = nullptr);
 
 // Whether the file call that failed last on this thread (a creation, a write, a flush, a close
 // or a rename) failed for want of room: the disk's blocks or files, or the user's quota.

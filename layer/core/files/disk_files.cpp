@@ -83,14 +83,14 @@ int KindOf(const std::optional<platform::FileStatus>& status) {
 }  // namespace
 
 int WriteWholeFile(const char* path, const void* data, int size, const LinkedFileKind* kind,
-                   FileStamp* written) {
+                   FileStamp* written, const ReplacedFileJudge* replaced) {
     // A write handed over before, of this file or another, lands first.
     FinishBackgroundWrites();
     int failure = -1;
     std::optional<std::string> target = WholeFileTarget(path, data, size, kind, failure);
     if (!target)
         return failure;
-    return ReplaceWholeFile(std::move(*target), path, data, size, written);
+    return ReplaceWholeFile(std::move(*target), path, data, size, written, replaced);
 }
 
 int GetFileStamp(const char* path, FileStamp* stamp) {

@@ -4,6 +4,7 @@
 
 #include "layer/core/log/layer_log.h"
 #include "platform/files/file_system.h"
+#include "platform/files/game_path.h"
 #include "platform/files/write_confinement.h"
 
 namespace layer {
@@ -47,7 +48,7 @@ FileStamp StampOf(const platform::FileIdentity& identity) {
 }
 
 int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size,
-                     FileStamp* written) {
+                     FileStamp* written, const ReplacedFileJudge* replaced) {
     std::optional<platform::ReplacementFile> replacement =
         platform::CreateReplacementFileFor(std::move(target), path);
     if (!replacement) {
@@ -55,8 +56,14 @@ int ReplaceWholeFile(std::string target, const std::string& path, const void* da
         WriteLogFormat("WriteWholeFile: no file can be created beside %s\n", path.c_str());
         return failure;
     }
+    // The caller judges the file by the game path of where it lies then.
+    const platform::ReplacedFileJudge judge = [replaced](const std::string& disk_path) {
+        return replaced->judge(platform::DiskPathToGamePath(disk_path).c_str(),
+                               replaced->context) == 1;
+    };
     if ((size > 0 && replacement->file.Write(data, static_cast<std::size_t>(size)) != size) ||
-        !replacement->file.Flush() || !platform::CommitReplacementFile(*replacement)) {
+        !replacement->file.Flush() ||
+        !platform::CommitReplacementFile(*replacement, replaced != nullptr ? &judge : nullptr)) {
         const int failure = FailureOfLastCall();
         platform::DiscardReplacementFile(*replacement);
         WriteLogFormat("WriteWholeFile: %s cannot be written\n", path.c_str());

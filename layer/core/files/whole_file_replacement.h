@@ -20,9 +20,9 @@ std::optional<std::string> FindWholeFileTarget(const char* path, const LinkedFil
 // Replaces the file at `target`, found for the game path `path`, with `size` bytes: written to a
 // new file beside it, flushed to the disk, renamed over it, and the folder flushed. 0, or -1
 // after a log line, with the old file unchanged and nothing left behind. `written`, when given,
-// takes the stamp of the new file.
+// takes the stamp of the new file; `replaced`, when given, judges what the rename replaces.
 int ReplaceWholeFile(std::string target, const std::string& path, const void* data, int size,
-                     FileStamp* written = nullptr);
+                     FileStamp* written = nullptr, const ReplacedFileJudge* replaced = nullptr);
 
 // The stamp of what tells a file from another.
 FileStamp StampOf(const platform::FileIdentity& identity);
