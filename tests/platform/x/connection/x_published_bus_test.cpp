@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -88,6 +89,10 @@ struct Server {
     // The server tells when the selection's owner changes.
     bool tells = true;
 };
+
+void PrintTo(const Server& server, std::ostream* out) {
+    *out << server.name;
+}
 
 class PublishedBusOnX : public testing::TestWithParam<Server> {
   protected:
