@@ -89,15 +89,13 @@ void ScreenSaverHold::Inhibit() {
         },
         [this, owner = owner_changes_](sd_bus_message* reply) {
             asked_ = false;
-            // Asked of a screen saver since gone or replaced: the one there now is asked.
-            if (owner != owner_changes_) {
-                if (wanted_) {
-                    Inhibit();
-                }
-                return;
-            }
             std::uint32_t cookie = 0;
             if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "u", &cookie) <= 0) {
+                // Refused by a screen saver since gone or replaced, or by none: the one there now
+                // is asked.
+                if (owner != owner_changes_ && wanted_) {
+                    Inhibit();
+                }
                 return;
             }
             cookie_ = cookie;

@@ -44,8 +44,8 @@ class ScreenSaverHold {
     // The screen saver's number for the hold it granted; asked: an answer is awaited.
     std::optional<std::uint32_t> cookie_;
     bool asked_ = false;
-    // How many times the screen saver's name changed owner: an answer of one since gone is passed
-    // over.
+    // How many times the screen saver's name changed owner: a refusal of one since gone or
+    // replaced is asked again of the one there now.
     unsigned owner_changes_ = 0;
 };
 

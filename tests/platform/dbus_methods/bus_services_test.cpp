@@ -47,6 +47,17 @@ using std::chrono_literals::operator""s;
 constexpr auto kPatience = std::chrono::seconds(60);
 constexpr const char* kScreenSaver = "org.freedesktop.ScreenSaver";
 
+// A service on a bus that answers `member` as `answerer` says: its name is taken once the answer
+// is set, so that no call reaches it before.
+std::unique_ptr<test::FakeBusService> ServiceOn(const std::string& address, const std::string& name,
+                                                const std::string& member,
+                                                test::FakeBusService::Answerer answerer) {
+    auto service = std::make_unique<test::FakeBusService>(address, name, false);
+    service->Answer(member, std::move(answerer));
+    service->TakeName();
+    return service;
+}
+
 // The number of the calls of `member` a service was made.
 int CallsOf(const test::FakeBusService& service, const std::string& member) {
     int count = 0;
@@ -71,23 +82,21 @@ int ReplyWithContext(sd_bus_message* call, const std::string& path) {
 // fcitx5 on a bus, as the program asks it for its context: it refuses the first `refusals`
 // asks, then makes one.
 std::unique_ptr<test::FakeBusService> Fcitx5On(const std::string& address, int refusals = 0) {
-    auto fcitx5 = std::make_unique<test::FakeBusService>(address, "org.fcitx.Fcitx5");
     auto left = std::make_shared<int>(refusals);
-    fcitx5->Answer("CreateInputContext", [left](sd_bus_message* call) {
-        if ((*left)-- > 0) {
-            return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_FAILED, "not now");
-        }
-        return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
-    });
-    return fcitx5;
+    return ServiceOn(
+        address, "org.fcitx.Fcitx5", "CreateInputContext", [left](sd_bus_message* call) {
+            if ((*left)-- > 0) {
+                return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_FAILED, "not now");
+            }
+            return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
+        });
 }
 
 // The desktop's screen saver, granting each hold the number 7.
 std::unique_ptr<test::FakeBusService> ScreenSaverOn(const std::string& address) {
-    auto screen_saver = std::make_unique<test::FakeBusService>(address, kScreenSaver);
-    screen_saver->Answer(
-        "Inhibit", [](sd_bus_message* call) { return sd_bus_reply_method_return(call, "u", 7u); });
-    return screen_saver;
+    return ServiceOn(address, kScreenSaver, "Inhibit", [](sd_bus_message* call) {
+        return sd_bus_reply_method_return(call, "u", 7u);
+    });
 }
 
 class BusServicesTest : public testing::Test {
@@ -178,8 +187,7 @@ TEST_F(BusServicesTest, AScreenSaverThatComesAfterTheHoldWasRefusedIsAsked) {
     const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
     ASSERT_FALSE(bus.Address().empty());
     environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
-    auto refusing = std::make_unique<test::FakeBusService>(bus.Address(), kScreenSaver);
-    refusing->Answer("Inhibit", [](sd_bus_message* call) {
+    auto refusing = ServiceOn(bus.Address(), kScreenSaver, "Inhibit", [](sd_bus_message* call) {
         return sd_bus_reply_method_errorf(call, SD_BUS_ERROR_FAILED, "not now");
     });
     ASSERT_TRUE(refusing->IsUp());
@@ -198,11 +206,11 @@ TEST_F(BusServicesTest, Fcitx5SlowToMakeTheContextIsReachedWithTheContextItMakes
     ASSERT_FALSE(bus.Address().empty());
     environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());
     environment_.Set("SDL_IM_MODULE", "fcitx");
-    const auto fcitx5 = std::make_unique<test::FakeBusService>(bus.Address(), "org.fcitx.Fcitx5");
-    fcitx5->Answer("CreateInputContext", [](sd_bus_message* call) {
-        std::this_thread::sleep_for(std::chrono::microseconds(kContextPatienceUs) + 1s);
-        return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
-    });
+    const auto fcitx5 = ServiceOn(
+        bus.Address(), "org.fcitx.Fcitx5", "CreateInputContext", [](sd_bus_message* call) {
+            std::this_thread::sleep_for(std::chrono::microseconds(kContextPatienceUs) + 1s);
+            return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
+        });
     ASSERT_TRUE(fcitx5->IsUp());
     Start();
     EXPECT_TRUE(test::WaitUntil(IsBusMethodReached, kPatience));
@@ -219,13 +227,13 @@ TEST_F(BusServicesTest, AContextMadeByAnFcitx5ThatLeftItsNameIsDestroyed) {
     environment_.Set("SDL_IM_MODULE", "fcitx");
     std::atomic<bool> name_left{false};
     std::atomic<bool> answer{false};
-    const auto leaving = std::make_unique<test::FakeBusService>(bus.Address(), "org.fcitx.Fcitx5");
-    leaving->Answer("CreateInputContext", [&](sd_bus_message* call) {
-        sd_bus_release_name(sd_bus_message_get_bus(call), "org.fcitx.Fcitx5");
-        name_left = true;
-        test::WaitUntil([&] { return answer.load(); }, kPatience);
-        return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
-    });
+    const auto leaving = ServiceOn(
+        bus.Address(), "org.fcitx.Fcitx5", "CreateInputContext", [&](sd_bus_message* call) {
+            sd_bus_release_name(sd_bus_message_get_bus(call), "org.fcitx.Fcitx5");
+            name_left = true;
+            test::WaitUntil([&] { return answer.load(); }, kPatience);
+            return ReplyWithContext(call, "/org/freedesktop/portal/inputcontext/1");
+        });
     ASSERT_TRUE(leaving->IsUp());
     Start();
     const bool left = test::WaitUntil([&] { return name_left.load(); }, kPatience);
@@ -233,8 +241,9 @@ TEST_F(BusServicesTest, AContextMadeByAnFcitx5ThatLeftItsNameIsDestroyed) {
     const bool reached = left && fcitx5->IsUp() && test::WaitUntil(IsBusMethodReached, kPatience);
     answer = true;
     ASSERT_TRUE(reached);
-    EXPECT_TRUE(CallsBecome(*leaving, {"CreateInputContext", "DestroyIC"}));
-    EXPECT_EQ(CallsOf(*fcitx5, "CreateInputContext"), 1);
+    EXPECT_TRUE(CallsBecome(*leaving, {"CreateInputContext", "DestroyIC"}))
+        << testing::PrintToString(leaving->Calls());
+    EXPECT_EQ(CallsOf(*fcitx5, "CreateInputContext"), 1) << testing::PrintToString(fcitx5->Calls());
     EXPECT_EQ(CallsOf(*fcitx5, "DestroyIC"), 0);
 }
 
