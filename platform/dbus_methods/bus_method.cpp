@@ -479,12 +479,12 @@ void BusMethodService::LoseMethod() {
     }
     // A method silent past its patience is not asked for a context anew until it answered the
     // keys it was given: it would hand a new context what it makes of them.
-    // A connection the bus refused at its start (a tcp bus that asks for what the program does not
-    // show, say) tells nothing new: the bus is looked for again only on a sign.
     if (client_->IsSilent()) {
         client_->GiveUp();
         given_up_ = std::move(client_);
     } else {
+        // A connection the bus refused at its start (a tcp bus that wants credentials the program
+        // cannot show there, say) tells nothing new: that bus is looked for again only on a sign.
         look_wanted_ = look_wanted_ || client_->Connection().WasUp();
         client_.reset();
     }
