@@ -131,6 +131,7 @@ std::uint64_t BusConnection::Now() {
 bool BusConnection::Process() {
     for (;;) {
         const int processed = sd_bus_process(bus_, nullptr);
+        up_ = up_ || sd_bus_is_ready(bus_) > 0;
         if (processed < 0) {
             return false;
         }

@@ -48,6 +48,9 @@ class BusConnection {
     static std::uint64_t Now();
     // Processes what came, handing each message on; false once the connection is closed.
     bool Process();
+    // The bus took the connection (it answered the program's greeting) at some time: a connection
+    // that ends before is one the bus refused.
+    bool WasUp() const { return up_; }
 
   private:
     explicit BusConnection(sd_bus* bus) : bus_(bus) {}
@@ -55,6 +58,7 @@ class BusConnection {
                             const char* member, const Arguments& arguments);
 
     sd_bus* bus_;
+    bool up_ = false;
 };
 
 // A reply's own error, or null where it is no error.

@@ -303,14 +303,19 @@ void BusMethodService::Run() {
         }
         // Where a bus may have come or gone, a method given up is let go: another may be there.
         const bool paths_changed = paths_->TakeChanges(std::exchange(paths_told_, false));
-        const bool published_bus_changed =
-            std::exchange(published_bus_told_, false) && published_bus_->TakeNotices();
+        const bool published_bus_changed = (std::exchange(published_bus_told_, false) ||
+                                            (published_bus_ && published_bus_->NoticeQueued())) &&
+                                           published_bus_->TakeNotices();
         if (paths_changed || published_bus_changed) {
             given_up_.reset();
             look_wanted_ = true;
         }
         if (look_wanted_ && BusConnection::Now() >= next_look_) {
             Look();
+        }
+        // A notice read with the published address is not told by the descriptor.
+        if (published_bus_ && published_bus_->NoticeQueued()) {
+            Wake();
         }
         {
             std::lock_guard lock(mutex_);
@@ -480,8 +485,10 @@ void BusMethodService::LoseMethod() {
         client_->GiveUp();
         given_up_ = std::move(client_);
     } else {
+        // A connection the bus refused at its start (a tcp bus that wants credentials the program
+        // cannot show there, say) tells nothing new: that bus is looked for again only on a sign.
+        look_wanted_ = look_wanted_ || client_->Connection().WasUp();
         client_.reset();
-        look_wanted_ = true;
     }
     {
         std::lock_guard lock(mutex_);

@@ -23,8 +23,8 @@ constexpr std::uint64_t kPreedit = 1ull << 1;
 constexpr std::uint64_t kFormattedPreedit = 1ull << 4;
 constexpr std::uint64_t kClientSidePanel = 1ull << 39;
 
-// A context fcitx5 could not make (an error, or no answer in its time) is asked for again this
-// much later, for as long as fcitx5 is on the bus.
+// A context fcitx5 could not make (its answer an error) is asked for again this much later, for
+// as long as fcitx5 is on the bus.
 constexpr std::uint64_t kAskAgainUs = 500'000;
 
 }  // namespace
@@ -73,31 +73,75 @@ Fcitx5Client::Fcitx5Client(std::unique_ptr<BusConnection> connection, std::strin
 }
 
 void Fcitx5Client::AskForContext() {
-    const unsigned attempt = ++asks_;
     ask_again_at_ = UINT64_MAX;
+    if (asking_ || context_.IsMade()) {
+        return;
+    }
+    const unsigned owner = owner_changes_;
     const std::string display = "x11:" + display_;
-    connection_->Call(
+    asking_ = connection_->Call(
         kService, kMethodPath, kMethodInterface, "CreateInputContext",
         [&](sd_bus_message* call) {
             return sd_bus_message_append(call, "a(ss)", 2, "program", kProgramName, "display",
                                          display.c_str());
         },
-        [this, attempt](sd_bus_message* reply) { TakeContext(reply, attempt); },
+        [this, owner](sd_bus_message* reply) {
+            // Past its patience: the answer is awaited still, and taken as it comes.
+            std::uint64_t cookie = 0;
+            const char* error = ErrorNameOf(reply);
+            if (error != nullptr && std::strcmp(error, SD_BUS_ERROR_NO_REPLY) == 0 &&
+                sd_bus_message_get_reply_cookie(reply, &cookie) >= 0) {
+                late_asks_[cookie] = owner;
+                return;
+            }
+            TakeContext(reply, owner);
+        },
         kContextPatienceUs);
 }
 
-void Fcitx5Client::TakeContext(sd_bus_message* reply, unsigned attempt) {
-    if (attempt != asks_) {
-        return;
+// A context is taken where none is held and the fcitx5 that made it is the one there now; any
+// other is destroyed at the fcitx5 that made it, which would keep it for the program else.
+void Fcitx5Client::TakeContext(sd_bus_message* reply, unsigned owner) {
+    const bool current = owner == owner_changes_;
+    if (current) {
+        asking_ = false;
     }
     const char* path = nullptr;
     if (ErrorNameOf(reply) != nullptr || sd_bus_message_read(reply, "o", &path) <= 0) {
-        ask_again_at_ = connection_->Now() + kAskAgainUs;
+        if (current) {
+            ask_again_at_ = connection_->Now() + kAskAgainUs;
+        }
+        return;
+    }
+    if (!current || context_.IsMade()) {
+        const char* maker = sd_bus_message_get_sender(reply);
+        connection_->Tell(maker != nullptr ? maker : kService, path, kContextInterface, "DestroyIC",
+                          {});
         return;
     }
     context_.Take(path, "SetCapability", [](sd_bus_message* call) {
         return sd_bus_message_append(call, "t", kPreedit | kFormattedPreedit | kClientSidePanel);
     });
+}
+
+// The answer to an ask past its patience, which the connection hands its listeners as a reply
+// it no longer awaits: true where `message` is one, which is then taken.
+bool Fcitx5Client::TakeLateContext(sd_bus_message* message) {
+    std::uint8_t type = 0;
+    std::uint64_t cookie = 0;
+    if (late_asks_.empty() || sd_bus_message_get_type(message, &type) < 0 ||
+        (type != SD_BUS_MESSAGE_METHOD_RETURN && type != SD_BUS_MESSAGE_METHOD_ERROR) ||
+        sd_bus_message_get_reply_cookie(message, &cookie) < 0) {
+        return false;
+    }
+    const auto found = late_asks_.find(cookie);
+    if (found == late_asks_.end()) {
+        return false;
+    }
+    const unsigned owner = found->second;
+    late_asks_.erase(found);
+    TakeContext(message, owner);
+    return true;
 }
 
 void Fcitx5Client::ProcessKey(const MethodKey& key, WaitingKeys::Number number) {
@@ -129,7 +173,7 @@ void Fcitx5Client::LoseContext() {
 }
 
 void Fcitx5Client::Take(sd_bus_message* message) {
-    if (context_.TakeLateAnswer(message)) {
+    if (TakeLateContext(message) || context_.TakeLateAnswer(message)) {
         return;
     }
     if (sd_bus_message_is_signal(message, kBusService, "NameOwnerChanged") > 0) {
@@ -158,7 +202,8 @@ void Fcitx5Client::TakeOwnerChange(sd_bus_message* message) {
         std::strcmp(name, kService) != 0) {
         return;
     }
-    ++asks_;
+    ++owner_changes_;
+    asking_ = false;
     ask_again_at_ = UINT64_MAX;
     LoseContext();
     if (*new_owner != '\0') {

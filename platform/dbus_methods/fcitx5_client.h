@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,8 @@ class Fcitx5Client final : public BusMethodClient {
     Fcitx5Client(std::unique_ptr<BusConnection> connection, std::string display,
                  MethodListener& listener);
     void AskForContext();
-    void TakeContext(sd_bus_message* reply, unsigned attempt);
+    void TakeContext(sd_bus_message* reply, unsigned owner);
+    bool TakeLateContext(sd_bus_message* message);
     void Take(sd_bus_message* message);
     void TakeOwnerChange(sd_bus_message* message);
     void TakePreedit(sd_bus_message* message);
@@ -53,9 +55,15 @@ class Fcitx5Client final : public BusMethodClient {
     BusInputContext context_;
     std::string display_;
     MethodListener& listener_;
-    // Each ask for a context is numbered, and an answer to an ask made before fcitx5 last came or
-    // went is passed over.
-    unsigned asks_ = 0;
+    // How many times fcitx5 came or went: a context made by an fcitx5 since gone or replaced is
+    // not taken.
+    unsigned owner_changes_ = 0;
+    // A context is asked of the fcitx5 there now, and its answer awaited, in its time or after:
+    // one ask at a time, so that an fcitx5 slow to answer is not asked anew meanwhile.
+    bool asking_ = false;
+    // The asks past their patience whose answers may come still (by their calls' cookies), and
+    // the owner changes they were asked at.
+    std::map<std::uint64_t, unsigned> late_asks_;
     // When a context fcitx5 could not make is asked for again (UINT64_MAX: none is to be).
     std::uint64_t ask_again_at_ = UINT64_MAX;
     bool refused_ = false;

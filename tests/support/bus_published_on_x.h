@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
-struct _XDisplay;
+struct xcb_connection_t;
 
 namespace test {
 
 // A bus address published on an X display as D-Bus's X launcher publishes it: a window of the
 // test's own connection owns the selection named for the user and the machine, and holds the
 // address in its _DBUS_SESSION_BUS_ADDRESS property. The selection is given up with the object.
+// A server that ended meanwhile is no fault of the test's: the connection is XCB's, which leaves
+// the process be.
 class BusPublishedOnX {
   public:
     BusPublishedOnX(const std::string& display, const std::string& address);
@@ -19,8 +22,8 @@ class BusPublishedOnX {
     bool IsPublished() const { return window_ != 0; }
 
   private:
-    _XDisplay* display_ = nullptr;
-    unsigned long window_ = 0;
+    xcb_connection_t* connection_ = nullptr;
+    std::uint32_t window_ = 0;
 };
 
 }  // namespace test

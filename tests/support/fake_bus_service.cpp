@@ -66,8 +66,13 @@ struct FakeBusService::State {
         if (sd_bus_message_is_method_call(message, nullptr, nullptr) <= 0) {
             return 0;
         }
+        // Called by its name, or by its connection's own.
         const char* destination = sd_bus_message_get_destination(message);
-        if (destination == nullptr || state->name != destination) {
+        const char* unique = nullptr;
+        if (destination == nullptr ||
+            (state->name != destination &&
+             (sd_bus_get_unique_name(sd_bus_message_get_bus(message), &unique) < 0 ||
+              std::string(unique) != destination))) {
             return 0;
         }
         const std::string member = sd_bus_message_get_member(message);

@@ -10,8 +10,9 @@
 namespace test {
 
 // A service of the test's own on a message bus, under a well-known name: it answers each method
-// call made to it as the test says (an empty reply where it says nothing), keeps a line of each
-// call, and may give its name up and take it again. Runs on a thread of its own.
+// call made to it (by that name or by its connection's unique name) as the test says (an empty
+// reply where it says nothing), keeps a line of each call, and may give its name up and take it
+// again. Runs on a thread of its own.
 class FakeBusService {
   public:
     // Replies to `call` (sd_bus_reply_method_return or _errorf); a negative number is an error.

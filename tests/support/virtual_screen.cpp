@@ -39,7 +39,8 @@ int RunQuietly(const std::vector<std::string>& arguments) {
 }  // namespace
 
 VirtualScreen::VirtualScreen(Desktop desktop, int width, int height, int depth,
-                             const std::filesystem::path& auth) {
+                             const std::filesystem::path& auth,
+                             const std::vector<std::string>& extensions_off) {
     const char* program = std::getenv("QVARN_XVFB");
     int ends[2];
     if (program == nullptr || pipe(ends) != 0)
@@ -59,6 +60,10 @@ VirtualScreen::VirtualScreen(Desktop desktop, int width, int height, int depth,
         if (!auth.empty()) {
             arguments.push_back("-auth");
             arguments.push_back(auth.c_str());
+        }
+        for (const std::string& extension : extensions_off) {
+            arguments.push_back("-extension");
+            arguments.push_back(extension.c_str());
         }
         arguments.push_back(nullptr);
         execv(program, const_cast<char* const*>(arguments.data()));

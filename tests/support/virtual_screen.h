@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/support/golden.h"
 
@@ -16,13 +17,15 @@ namespace test {
 // leaves (a client connecting during a reset is refused). Given an authority file (`auth`), it lets
 // in only the clients that show a cookie the file holds. Asked for, the window manager that
 // QVARN_WINDOW_MANAGER names runs on it, from when it manages the screen and frames the windows
-// that come. Both end with the object.
+// that come. The server's extensions named in `extensions_off` are left out (XFIXES, say). Both
+// end with the object.
 class VirtualScreen {
   public:
     enum class Desktop { kBare, kWithWindowManager };
 
     explicit VirtualScreen(Desktop desktop = Desktop::kBare, int width = 1280, int height = 1024,
-                           int depth = 24, const std::filesystem::path& auth = {});
+                           int depth = 24, const std::filesystem::path& auth = {},
+                           const std::vector<std::string>& extensions_off = {});
     ~VirtualScreen();
     VirtualScreen(const VirtualScreen&) = delete;
     VirtualScreen& operator=(const VirtualScreen&) = delete;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -58,6 +59,12 @@ xcb_atom_t AtomNamed(xcb_connection_t* connection, const std::string& name) {
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
 }
 
+// `first_event`: XFixes's first event code, 0 where the server has none.
+bool IsSelectionNotice(const xcb_generic_event_t* event, std::uint8_t first_event) {
+    return first_event != 0 &&
+           (event->response_type & 0x7f) == first_event + XCB_XFIXES_SELECTION_NOTIFY;
+}
+
 }  // namespace
 
 PublishedBusWatch::PublishedBusWatch(const std::string& display_name,
@@ -68,18 +75,19 @@ PublishedBusWatch::PublishedBusWatch(const std::string& display_name,
     }
     int screen_number = 0;
     connection_ = xcb_connect(display_name.c_str(), &screen_number);
-    const xcb_query_extension_reply_t* fixes =
-        xcb_connection_has_error(connection_) == 0
-            ? xcb_get_extension_data(connection_, &xcb_xfixes_id)
-            : nullptr;
-    if (fixes == nullptr || fixes->present == 0) {
+    if (xcb_connection_has_error(connection_) != 0) {
         Forget();
         return;
     }
-    ErrorOut version_error;
-    const auto version = Own(xcb_xfixes_query_version_reply(
-        connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, 0),
-        version_error.Out()));
+    const xcb_query_extension_reply_t* fixes = xcb_get_extension_data(connection_, &xcb_xfixes_id);
+    if (fixes != nullptr && fixes->present != 0) {
+        ErrorOut version_error;
+        const auto version = Own(xcb_xfixes_query_version_reply(
+            connection_, xcb_xfixes_query_version(connection_, XCB_XFIXES_MAJOR_VERSION, 0),
+            version_error.Out()));
+        tells_changes_ = version != nullptr;
+        first_event_ = tells_changes_ ? fixes->first_event : 0;
+    }
     xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection_));
     for (int i = 0; i < screen_number && screens.rem > 0; ++i) {
         xcb_screen_next(&screens);
@@ -87,13 +95,14 @@ PublishedBusWatch::PublishedBusWatch(const std::string& display_name,
     // The selection's name is made an atom if it is none yet, so that its first owner is told.
     selection_ = AtomNamed(connection_, "_DBUS_SESSION_BUS_SELECTION_" + *user + "_" + machine_id);
     address_property_ = AtomNamed(connection_, "_DBUS_SESSION_BUS_ADDRESS");
-    if (!version || screens.rem == 0 || selection_ == XCB_ATOM_NONE ||
-        address_property_ == XCB_ATOM_NONE) {
+    if (screens.rem == 0 || selection_ == XCB_ATOM_NONE || address_property_ == XCB_ATOM_NONE) {
         Forget();
         return;
     }
     root_ = screens.data->root;
-    first_event_ = fixes->first_event;
+    if (!tells_changes_) {
+        return;
+    }
     // Asked before the first read: a change after it is told.
     xcb_xfixes_select_selection_input(connection_, root_, selection_,
                                       XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -112,6 +121,7 @@ void PublishedBusWatch::Forget() {
         connection_ = nullptr;
     }
     address_.reset();
+    notice_queued_ = false;
     read_ = true;
 }
 
@@ -123,10 +133,9 @@ bool PublishedBusWatch::TakeNotices() {
     if (connection_ == nullptr) {
         return false;
     }
-    bool changed = false;
+    bool changed = std::exchange(notice_queued_, false);
     while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
-        changed =
-            changed || (event->response_type & 0x7f) == first_event_ + XCB_XFIXES_SELECTION_NOTIFY;
+        changed = changed || IsSelectionNotice(event, first_event_);
         std::free(event);
     }
     // The server went: nothing more is published there.
@@ -141,11 +150,24 @@ bool PublishedBusWatch::TakeNotices() {
 }
 
 std::optional<std::string> PublishedBusWatch::Address() {
-    if (!read_ && connection_ != nullptr) {
+    if (connection_ != nullptr && (!read_ || !tells_changes_)) {
         address_ = ReadAddress();
         read_ = true;
+        TakeQueuedNotices();
     }
     return address_;
+}
+
+// The replies are read with whatever came before them: a notice among them waits in XCB's queue,
+// where the descriptor no longer tells of it.
+void PublishedBusWatch::TakeQueuedNotices() {
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_)) {
+        if (IsSelectionNotice(event, first_event_)) {
+            notice_queued_ = true;
+            read_ = false;
+        }
+        std::free(event);
+    }
 }
 
 // An owner that goes between the two reads leaves its property unread (an error, in the reply)
