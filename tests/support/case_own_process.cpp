@@ -70,9 +70,15 @@ void RunCaseInItsOwnProcess() {
     read << std::ifstream(output_path).rdbuf();
     std::filesystem::remove(output_path);
     ASSERT_EQ(spawned, 0) << "the test executable did not start again for " << name;
-    const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-                        read.str().find("[  PASSED  ] 1 test.") != std::string::npos;
-    EXPECT_TRUE(passed) << name << " in a process of its own:\n" << read.str();
+    const std::string said = read.str();
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (ended && said.find("[  SKIPPED ] 1 test,") != std::string::npos &&
+        said.find("[  PASSED  ] 0 tests.") != std::string::npos) {
+        GTEST_SKIP() << name << " skipped in a process of its own:\n" << said;
+    }
+    EXPECT_TRUE(ended && said.find("[  PASSED  ] 1 test.") != std::string::npos)
+        << name << " in a process of its own:\n"
+        << said;
 }
 
 }  // namespace test

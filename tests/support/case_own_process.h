@@ -10,7 +10,8 @@ namespace test {
 // True in the process RunCaseInItsOwnProcess started for the current case.
 bool IsTheCasesOwnProcess();
 // Runs the current case in a new process of the test executable and waits for its end; the
-// current case fails, with that process's output, unless the case ran there and passed.
+// current case is skipped where it skipped there, and fails, with that process's output, unless
+// it ran there and passed.
 void RunCaseInItsOwnProcess();
 
 }  // namespace test
