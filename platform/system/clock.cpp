@@ -10,6 +10,7 @@ namespace {
 std::atomic<bool> fake_installed{false};
 std::atomic<std::uint64_t> fake_nanoseconds{0};
 std::atomic<FakeClockListener> fake_listener{nullptr};
+std::atomic<std::uint64_t> fake_read_step{0};
 
 std::uint64_t RealNanoseconds() {
     timespec now{};
@@ -21,7 +22,8 @@ std::uint64_t RealNanoseconds() {
 }  // namespace
 
 std::uint64_t MonotonicNanoseconds() {
-    return fake_installed.load() ? fake_nanoseconds.load() : RealNanoseconds();
+    return fake_installed.load() ? fake_nanoseconds.fetch_add(fake_read_step.load())
+                                 : RealNanoseconds();
 }
 
 std::uint32_t MonotonicMilliseconds() {
@@ -72,6 +74,7 @@ LocalTime ReadLocalTime() {
 }
 
 void InstallFakeClock(std::uint64_t start_nanoseconds) {
+    fake_read_step.store(0);
     fake_nanoseconds.store(start_nanoseconds);
     fake_installed.store(true);
 }
@@ -89,6 +92,10 @@ void AdvanceFakeClock(std::uint64_t nanoseconds) {
     if (const FakeClockListener listener = fake_listener.load()) {
         listener(nanoseconds);
     }
+}
+
+void SetFakeClockReadStep(std::uint64_t nanoseconds) {
+    fake_read_step.store(nanoseconds);
 }
 
 void SetFakeClockListener(FakeClockListener listener) {

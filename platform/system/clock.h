@@ -35,6 +35,11 @@ void InstallFakeClock(std::uint64_t start_nanoseconds);
 void RemoveFakeClock();
 bool IsFakeClockInstalled();
 void AdvanceFakeClock(std::uint64_t nanoseconds);
+// Moves the fake clock on by the given nanoseconds at each of its readings, after the reading, as
+// a real clock moves between any two readings: a reader that compares two clocks read one after
+// the other finds the finer one moved. 0, as each install sets it (and replays keep it), leaves
+// the clock still between advances. The listener is not told of these steps.
+void SetFakeClockReadStep(std::uint64_t nanoseconds);
 // Called with the nanoseconds of every advance of the fake clock, after it moved (the manual
 // audio output renders the time that passed); null removes it.
 using FakeClockListener = void (*)(std::uint64_t nanoseconds);

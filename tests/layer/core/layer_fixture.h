@@ -29,10 +29,9 @@ namespace test {
 // apart, by the real time passed since its last move: a move the machine runs late loses nothing
 // (up to a bound, so that no single move leaps far ahead), and the process is not woken tens of
 // thousands of times a second, which on a loaded machine costs more than the tests' own work.
-// Every other move stays inside its millisecond and leaves the rest to the next, so that the
-// nanosecond clock changes more often than the millisecond clock, as the real ones do: a reader
-// that counts the changes of both finds the nanoseconds ahead, wherever a move falls between its
-// two reads.
+// Between its moves each reading moves it on by a nanosecond, as a real clock moves between two
+// readings: a reader that counts the changes of the nanosecond and the millisecond clocks finds
+// the nanoseconds changed at each reading, however the moves fall between its reads.
 class TickingClock {
   public:
     TickingClock() : ticker_([this] { Tick(); }) {}
@@ -44,44 +43,36 @@ class TickingClock {
     TickingClock(const TickingClock&) = delete;
     TickingClock& operator=(const TickingClock&) = delete;
 
-    // Stops the ticking, so that only the layer's own sleeps move the clock: a measured wait
-    // then counts the sleeps alone, however slowly the machine runs them.
-    void Pause() { paused_ = true; }
+    // Stops the ticking and the readings' steps, so that only the layer's own sleeps move the
+    // clock: a measured wait then counts the sleeps alone, however slowly the machine runs them.
+    void Pause() {
+        paused_ = true;
+        platform::SetFakeClockReadStep(0);
+    }
 
   private:
     static constexpr int kPace = 2;
     static constexpr std::chrono::microseconds kPeriod{1000};
     // In the fake clock's nanoseconds.
     static constexpr std::uint64_t kLongestMove = 20'000'000;
-    static constexpr std::uint64_t kMillisecond = 1'000'000;
+    static constexpr std::uint64_t kReadStep = 1;
 
     void Tick() {
         std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-        std::uint64_t owed = 0;
-        bool inside_millisecond = false;
         while (!stop_) {
             std::this_thread::sleep_for(kPeriod);
             const std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
             const auto passed = std::chrono::duration_cast<std::chrono::nanoseconds>(now - last);
             last = now;
-            if (paused_)
-                continue;
-            owed =
-                std::min(owed + static_cast<std::uint64_t>(passed.count()) * kPace, kLongestMove);
-            inside_millisecond = !inside_millisecond;
-            const std::uint64_t move =
-                inside_millisecond
-                    ? std::min(owed,
-                               kMillisecond - 1 - platform::MonotonicNanoseconds() % kMillisecond)
-                    : owed;
-            if (move == 0)
-                continue;
-            platform::AdvanceFakeClock(move);
-            owed -= move;
+            if (!paused_) {
+                platform::AdvanceFakeClock(
+                    std::min(static_cast<std::uint64_t>(passed.count()) * kPace, kLongestMove));
+            }
         }
     }
 
-    bool installed_ = (platform::InstallFakeClock(1'000'000'000'000), true);
+    bool installed_ = (platform::InstallFakeClock(1'000'000'000'000),
+                       platform::SetFakeClockReadStep(kReadStep), true);
     std::atomic<bool> stop_{false};
     std::atomic<bool> paused_{false};
     std::thread ticker_;

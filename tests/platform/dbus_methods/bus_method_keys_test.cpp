@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/dbus_methods/bus_method.h"
+#include "platform/system/session_bus.h"
 #include "platform/window/input_events.h"
 #include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
@@ -48,6 +49,9 @@ class BusMethodKeysOnAnXServer : public testing::Test {
         environment_.Set("SDL_IM_MODULE", "ibus");
         environment_.Set("IBUS_ADDRESS_FILE", tree_.path("ibus-address").string());
         environment_.Set("DISPLAY", screen_->Display());
+        // As the program starts SDL: its own D-Bus would launch a session bus through the X
+        // server, where none is named.
+        platform::KeepSdlOffTheSessionBus();
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);

@@ -22,6 +22,25 @@ TEST(FakeClock, ReadingsComeFromItAndSleepsAdvanceIt) {
     EXPECT_FALSE(platform::IsFakeClockInstalled());
 }
 
+// A step at each reading moves the clock on after the reading, as a real clock moves between two
+// readings; sleeps and advances still move it by their own time. Without a step (each install
+// starts without, as replays keep it) it stays still between advances.
+TEST(FakeClock, AReadStepMovesItAfterEachReading) {
+    test::FakeClockScope clock(5'000'000'000u);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 5'000'000'000u);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 5'000'000'000u);
+    platform::SetFakeClockReadStep(3);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 5'000'000'000u);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 5'000'000'003u);
+    EXPECT_EQ(platform::MonotonicMilliseconds(), 5000u);
+    platform::SleepMilliseconds(2);
+    clock.Advance(1'000);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 5'002'001'009u);
+    platform::InstallFakeClock(7'000'000'000u);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 7'000'000'000u);
+    EXPECT_EQ(platform::MonotonicNanoseconds(), 7'000'000'000u);
+}
+
 TEST(FakeClock, MillisecondsWrapLikeTheTickCount) {
     test::FakeClockScope clock((std::uint64_t{1} << 32) * 1'000'000u + 7'000'000u);
     EXPECT_EQ(platform::MonotonicMilliseconds(), 7u);

@@ -3,7 +3,9 @@
 // go beside the program's. The window started as the program starts it, on an X server and a
 // session bus of the test's own, with ibus and fcitx5 standing by and the desktop's screen saver
 // on the bus: the screen saver is held once, by the program, and only the program's own input
-// method (where one is named for the program) reaches a method.
+// method (where one is named for the program) reaches a method. SDL keeps what its first start in
+// a process made of its D-Bus for the run, and it is the program's first start that is checked:
+// each case runs in a process of its own, whatever cases ran before it.
 // Google Test first: Xlib's macros (None) would break its templates.
 #include <gtest/gtest.h>
 
@@ -26,6 +28,7 @@
 #include "platform/window/window.h"
 #include "tests/platform/dbus_methods/method_environment_with.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/case_own_process.h"
 #include "tests/support/environment_settings.h"
 #include "tests/support/fake_bus_service.h"
 #include "tests/support/fake_ibus.h"
@@ -59,6 +62,9 @@ class WindowOnTheSessionBus : public testing::TestWithParam<Desktop> {
         if (std::getenv("QVARN_XVFB") == nullptr) {
             GTEST_SKIP() << "no X server: QVARN_XVFB names none";
         }
+        if (!test::IsTheCasesOwnProcess()) {
+            return;
+        }
         screen_.emplace();
         ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
         platform::UnsetMethodVariables(environment_);
@@ -74,6 +80,10 @@ class WindowOnTheSessionBus : public testing::TestWithParam<Desktop> {
 };
 
 TEST_P(WindowOnTheSessionBus, OnlyTheProgramReachesTheBus) {
+    if (!test::IsTheCasesOwnProcess()) {
+        test::RunCaseInItsOwnProcess();
+        return;
+    }
     const test::TestBus bus(tree_.root().string(), "unix:dir=" + tree_.root().string());
     ASSERT_FALSE(bus.Address().empty());
     environment_.Set("DBUS_SESSION_BUS_ADDRESS", bus.Address());

@@ -37,6 +37,7 @@
 #include "platform/x/input_method/x_key_filter.h"
 #include "tests/layer/core/layer_fixture.h"
 #include "tests/support/bounded_wait.h"
+#include "tests/support/case_own_process.h"
 #include "tests/support/environment_settings.h"
 #include "tests/support/input_method_session.h"
 #include "tests/support/locale_changes.h"
@@ -59,11 +60,16 @@ class InputMethodOnAnXServer : public test::LayerTest,
                                public testing::WithParamInterface<const char*> {
   protected:
     // One X server and one method serve every case of a process, repeated or not, to the
-    // process's end, and the cases of another method run in a process of their own (ctest runs
-    // each case so).
+    // process's end, and a case of another method runs in a process of its own (as ctest runs
+    // each case), which this one starts and waits for.
     void SetUp() override {
         if (std::getenv("QVARN_XVFB") == nullptr)
             GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+        if (session_ && session_name_ != GetParam()) {
+            ran_in_its_own_process_ = true;
+            test::RunCaseInItsOwnProcess();
+            return;
+        }
         if (!session_) {
             screen_.emplace();
             ASSERT_FALSE(screen_->Display().empty()) << "Xvfb did not start";
@@ -76,8 +82,6 @@ class InputMethodOnAnXServer : public test::LayerTest,
                              panel ? test::InputMethodSession::IbusPanel::kShown
                                    : test::InputMethodSession::IbusPanel::kNone);
         }
-        if (session_name_ != GetParam())
-            GTEST_SKIP() << "the cases of " << GetParam() << " run in a process of their own";
         method_ = test::MethodNamed(GetParam());
         ASSERT_EQ(session_->Failure(), "");
         PrepareScreen();
@@ -237,6 +241,8 @@ class InputMethodOnAnXServer : public test::LayerTest,
     static inline std::optional<test::InputMethodSession> session_;
     static inline std::string session_name_;
     const test::TypedTextConfirmScope typing_{false};
+    // The case ran in a process of its own: its body has nothing to do here.
+    bool ran_in_its_own_process_ = false;
     bool layer_started_ = false;
     Method method_ = Method::kNone;
     test::EnvironmentSettings environment_;
@@ -248,6 +254,8 @@ class InputMethodOnAnXServer : public test::LayerTest,
 // "namae", converted and committed: the word is in the entry, and only the next Return ends it.
 // What the method learns from it is kept in the session's home, not in the user's.
 TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTheNextReturn) {
+    if (ran_in_its_own_process_)
+        return;
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true);
@@ -269,6 +277,8 @@ TEST_P(InputMethodOnAnXServer, AWordComposedConvertedAndCommittedIsConfirmedByTh
 // the Return waits for its answer, however late; the word is committed whole, the Return is the
 // method's, and only the next Return ends the entry.
 TEST_P(InputMethodOnAnXServer, AMethodThatAnswersLateLosesNothing) {
+    if (ran_in_its_own_process_)
+        return;
     if (!IsBusMethod())
         GTEST_SKIP() << "the methods reached over D-Bus";
     const int entry = Entry(true);
@@ -294,6 +304,8 @@ TEST_P(InputMethodOnAnXServer, AMethodThatAnswersLateLosesNothing) {
 // it goes on (the word committed) is typed nowhere: it is asked for a context anew only once it
 // answered. The entry made next types only its own.
 TEST_P(InputMethodOnAnXServer, AMethodSilentPastItsPatienceTypesNothingOfItAfter) {
+    if (ran_in_its_own_process_)
+        return;
     if (!IsBusMethod())
         GTEST_SKIP() << "the methods reached over D-Bus";
     const int entry = Entry(true);
@@ -321,6 +333,8 @@ TEST_P(InputMethodOnAnXServer, AMethodSilentPastItsPatienceTypesNothingOfItAfter
 // The method killed under the game: the keys type as with no method at once; started again, it
 // is reached again without the game starting again, and composes.
 TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
+    if (ran_in_its_own_process_)
+        return;
     if (!IsBusMethod())
         GTEST_SKIP() << "the methods reached over D-Bus";
     const int entry = Entry(true, "ab");
@@ -341,6 +355,8 @@ TEST_P(InputMethodOnAnXServer, AMethodThatQuitsAndStartsAgainIsReachedAgain) {
 // list for the entry to draw: the word converted is among them, selected, and goes with the
 // commit.
 TEST_P(InputMethodOnAnXServer, TheCandidatesTheMethodHandsOverReachTheGame) {
+    if (ran_in_its_own_process_)
+        return;
     if (!IsBusMethod())
         GTEST_SKIP() << "the methods that hand their candidates over";
     const int entry = Entry(true);
@@ -369,6 +385,8 @@ TEST_P(InputMethodOnAnXServer, TheCandidatesTheMethodHandsOverReachTheGame) {
 // the method's whole list, where the method hands over all of it (ibus) and where it hands over
 // the page alone and tells the page's place beside it (fcitx5).
 TEST_P(InputMethodOnAnXServer, TheFooterCountsTheWholeListPastTheFirstPage) {
+    if (ran_in_its_own_process_)
+        return;
     if (!IsBusMethod())
         GTEST_SKIP() << "the methods that hand their candidates over";
     const int entry = Entry(true);
@@ -452,6 +470,8 @@ TEST_P(InputMethodOnAnXServer, TheClausesOfAConversionAreTheOnesTheMethodTells) 
 
 // Twelve and twenty kana committed at once arrive whole, in order.
 TEST_P(InputMethodOnAnXServer, LongCommitsArriveWhole) {
+    if (ran_in_its_own_process_)
+        return;
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true);
@@ -467,6 +487,8 @@ TEST_P(InputMethodOnAnXServer, LongCommitsArriveWhole) {
 // BackSpace and Esc inside a composition edit and cancel the composition, not the entry, whose
 // Esc would cancel it.
 TEST_P(InputMethodOnAnXServer, BackSpaceAndEscInsideACompositionAreTheMethods) {
+    if (ran_in_its_own_process_)
+        return;
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true, "ab");
@@ -489,6 +511,8 @@ TEST_P(InputMethodOnAnXServer, BackSpaceAndEscInsideACompositionAreTheMethods) {
 // are the game's, and so are the keys of the method's own toggle (uim's Shift+Space, fcitx5's
 // Ctrl+Space), whose Space the game reads; the mode stays as it was.
 TEST_P(InputMethodOnAnXServer, WithNoEntryUpEveryKeyIsTheGamesAndTheModeStays) {
+    if (ran_in_its_own_process_)
+        return;
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
     const int first = Entry(true);
@@ -514,6 +538,8 @@ TEST_P(InputMethodOnAnXServer, WithNoEntryUpEveryKeyIsTheGamesAndTheModeStays) {
 
 // With the mode off, letters, arrows and Return act as keys, once each.
 TEST_P(InputMethodOnAnXServer, WithTheModeOffLettersArrowsAndReturnAreKeys) {
+    if (ran_in_its_own_process_)
+        return;
     const int entry = Entry(false);
     ASSERT_GE(entry, 0);
     ASSERT_TRUE(Type("abc"));
@@ -531,6 +557,8 @@ TEST_P(InputMethodOnAnXServer, WithTheModeOffLettersArrowsAndReturnAreKeys) {
 // ends, and the keys type as with no method, the context the method took with it never used again,
 // to the game's end.
 TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithNone) {
+    if (ran_in_its_own_process_)
+        return;
     if (method_ != Method::kUim)
         GTEST_SKIP() << "the X input method's case";
     const int entry = Entry(true, "ab");
@@ -552,6 +580,8 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatQuitsLeavesTheKeysTypingAsWithN
 // uim quits under the game and starts again: the game reaches it again, as the X server tells of
 // its start, without starting again itself; meanwhile the keys type as with no method.
 TEST_P(InputMethodOnAnXServer, AnXInputMethodThatStartsAgainIsReachedAgain) {
+    if (ran_in_its_own_process_)
+        return;
     if (method_ != Method::kUim)
         GTEST_SKIP() << "the X input method's case";
     const int entry = Entry(true, "ab");
@@ -581,6 +611,8 @@ TEST_P(InputMethodOnAnXServer, AnXInputMethodThatStartsAgainIsReachedAgain) {
 // process's locale, which the game's other threads read meanwhile; the process's locale of
 // characters is the one the environment names, which SDL opened the method in.
 TEST_P(InputMethodOnAnXServer, AnXInputMethodThatComesBackChangesNoLocale) {
+    if (ran_in_its_own_process_)
+        return;
     if (method_ != Method::kUim)
         GTEST_SKIP() << "the X input method's case";
     const int entry = Entry(true);
@@ -634,6 +666,8 @@ class SpotToldAsLettersGo {
 // The entry's cursor told to the method at random moments as the letters go to it, among them
 // right as it took one: every word is composed and committed whole.
 TEST_P(InputMethodOnAnXServer, TheCursorToldAsTheMethodTakesALetterStopsNoComposition) {
+    if (ran_in_its_own_process_)
+        return;
     if (method_ != Method::kUim)
         GTEST_SKIP() << "the X input method's case";
     const int entry = Entry(true);
@@ -653,6 +687,8 @@ TEST_P(InputMethodOnAnXServer, TheCursorToldAsTheMethodTakesALetterStopsNoCompos
 // it as the focus goes, as it does for every program that leaves it the commit. Nothing is shown
 // after the return, and the first Return ends the entry.
 TEST_P(InputMethodOnAnXServer, ACompositionUnderWayAsTheFocusGoesAndComesBack) {
+    if (ran_in_its_own_process_)
+        return;
     if (!Composes())
         GTEST_SKIP() << "no input method composes";
     const int entry = Entry(true, "ab");
@@ -717,6 +753,8 @@ class SpotCompositionOnAnXServer : public InputMethodOnAnXServer {
 // The composition is the method's to draw, at the entry's cursor (the baseline of the text's
 // line there) in the game's window; the game draws none, and the commit is typed as ever.
 TEST_P(SpotCompositionOnAnXServer, TheMethodDrawsTheCompositionAtTheEntrysCursor) {
+    if (ran_in_its_own_process_)
+        return;
     if (std::getenv("QVARN_IMPORT") == nullptr)
         GTEST_SKIP() << "no screen grabber: QVARN_IMPORT names none";
     const int entry = layer::CreateTextInput(64, 1, 0, 0);
@@ -767,6 +805,8 @@ class XsOwnMethodOnAnXServer : public InputMethodOnAnXServer {
 // composed character is typed and the game reads no key of the sequence. A key that composes
 // nothing is the game's, and types itself.
 TEST_P(XsOwnMethodOnAnXServer, TheKeyThatEndsASequenceIsTheMethods) {
+    if (ran_in_its_own_process_)
+        return;
     // The key of the apostrophe (and of dead_acute on us(intl)) is read as a Japanese layout's
     // colon.
     constexpr int kApostropheKey = 0x92;
@@ -844,6 +884,8 @@ class SdlsOwnXlibOnAnXServer : public InputMethodOnAnXServer {
 };
 
 TEST_P(SdlsOwnXlibOnAnXServer, OneLineSaysSoAndNoMethodsServerIsReached) {
+    if (ran_in_its_own_process_)
+        return;
     const std::string said = Said();
     constexpr const char* kLine = "the X input method is SDL's own";
     const std::size_t first = said.find(kLine);
@@ -879,6 +921,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, SpotCompositionOnAnXServer, testing::Values("u
 class InputMethodOnAnAutolaunchedBus : public InputMethodOnAnXServer {};
 
 TEST_P(InputMethodOnAnAutolaunchedBus, AWordIsComposedAndCommitted) {
+    if (ran_in_its_own_process_)
+        return;
     const int entry = Entry(true);
     ASSERT_GE(entry, 0);
     ASSERT_TRUE(Type("namae"));
@@ -899,6 +943,8 @@ INSTANTIATE_TEST_SUITE_P(Methods, InputMethodOnAnAutolaunchedBus,
 class IbusPanelOnAnXServer : public InputMethodOnAnXServer {};
 
 TEST_P(IbusPanelOnAnXServer, ThePanelShowsNoWindowBesideTheGamesList) {
+    if (ran_in_its_own_process_)
+        return;
     const int entry = Entry(true);
     ASSERT_GE(entry, 0);
     ASSERT_NO_FATAL_FAILURE(ConvertTheName());

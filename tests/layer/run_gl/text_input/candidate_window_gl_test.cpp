@@ -3,6 +3,7 @@
 // channel, a shape edge a pixel apart on at most 0.5 % of the picture.
 #include <gtest/gtest.h>
 
+#include "layer/core/window/window_state.h"
 #include "tests/fakes/fake_glyph_source.h"
 #include "tests/layer/graphics_gl/gl_fixture.h"
 #include "tests/layer/run/text_input/candidate_window_scenes.h"
@@ -15,6 +16,10 @@ class GlCandidateWindow : public test::GlScreens,
   protected:
     void SetUp() override {
         platform::UseGlyphSource(nullptr);
+        // A fresh window state, whatever the layer's cases before left of theirs: the state a
+        // layer shut down leaves draws no scene.
+        layer::window_state = {};
+        layer::window_state.window_mode = 1;
         GlScreens::SetUp();
         test::StartCandidateScreen();
     }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/case_own_process.h"
 #include "tests/support/virtual_screen.h"
 
 namespace {
@@ -79,9 +80,16 @@ TEST(XAttributesRead, AWindowDestroyedByAnotherClientIsReadAsAnUnmappedWindowOfN
 
 // A GL context asked of SDL for a window that another client destroyed is not made, and SDL,
 // which reads the window's visual to make it, does not fault on what the failed read left.
+// SDL's video is left to the end of the process, so the case runs in a process of its own: its X
+// server ends with the case, and a later case would find the video on that server's lost
+// connection.
 TEST(XAttributesRead, SdlMakesNoGlContextForAWindowAnotherClientDestroyed) {
     if (std::getenv("QVARN_XVFB") == nullptr)
         GTEST_SKIP() << "no X server: QVARN_XVFB names none";
+    if (!test::IsTheCasesOwnProcess()) {
+        test::RunCaseInItsOwnProcess();
+        return;
+    }
     const test::VirtualScreen screen;
     ASSERT_FALSE(screen.Display().empty()) << "Xvfb did not start";
     setenv("DISPLAY", screen.Display().c_str(), 1);
