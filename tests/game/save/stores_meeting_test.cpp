@@ -14,6 +14,7 @@
 #include "game/save/save_cache.h"
 #include "platform/files/file_hooks.h"
 #include "tests/game/save/copies_fixture.h"
+#include "tests/support/rename_kinds.h"
 
 namespace game {
 namespace {
@@ -55,17 +56,6 @@ class AtTheRename {
     bool ran_ = false;
 };
 
-struct RenameKind {
-    const char* what;
-    bool noExchange;
-    bool plainRenamesOnly;
-};
-const std::vector<RenameKind> kRenameKinds = {
-    {"renames that swap", false, false},
-    {"no-replace renames, none that swap", true, false},
-    {"plain renames only", false, true},
-};
-
 using StoresMeeting = CopiesGiveWay;
 
 // The first copy stores 1, the second 2, then the first 3, and the second acts at that store's
@@ -96,7 +86,7 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
         {"a store after a swap found the slot empty", true, Meanwhile::kStores, 1, {2, 3, 4}, 2},
         {"a store that cannot be kept aside", true, Meanwhile::kStores, 0, {2, 4}, 1, true},
     };
-    for (const RenameKind& kind : kRenameKinds) {
+    for (const test::RenameKind& kind : test::kRenameKinds) {
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
             SCOPED_TRACE(kind.what);
@@ -104,8 +94,7 @@ TEST_F(StoresMeeting, TheOtherCopysStoreAtTheRenameIsKept) {
             if (test.skip > 0 && (kind.noExchange || kind.plainRenamesOnly))
                 continue;
             fs::remove_all(Disk("Save"));
-            platform::SetNoRenameExchange(kind.noExchange);
-            platform::SetPlainRenamesOnly(kind.plainRenamesOnly);
+            test::RenameAs(kind);
             SaveCache first;
             SaveCache second;
             testing::internal::CaptureStderr();

@@ -4,13 +4,13 @@
 #include "platform/dbus_methods/fcitx5_values.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/platform/dbus_methods/signals_made_unsent.h"
 
 namespace platform {
 namespace {
@@ -25,31 +25,15 @@ int AppendRuns(sd_bus_message* m, const Runs& runs) {
     return r < 0 ? r : sd_bus_message_close_container(m);
 }
 
-// A message is made on a bus; this one, on a socket nothing answers, only makes them.
-class Fcitx5PanelReading : public testing::Test {
+class Fcitx5PanelReading : public SignalsMadeUnsent {
   protected:
-    void SetUp() override {
-        int ends[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        peer_ = ends[1];
-        ASSERT_GE(sd_bus_new(&bus_), 0);
-        ASSERT_GE(sd_bus_set_fd(bus_, ends[0], ends[0]), 0);
-        ASSERT_GE(sd_bus_start(bus_), 0);
-    }
-    void TearDown() override {
-        sd_bus_message_unref(message_);
-        sd_bus_unref(bus_);
-        close(peer_);
-    }
-
     // The panel's signal, sealed and at its start as a program reads it: a composition, the texts
     // above and below the candidates, the candidates of the page and the one selected.
     sd_bus_message* Panel(const Runs& above, const Runs& below,
                           const std::vector<std::string>& candidates, int selected) {
-        sd_bus_message* m = nullptr;
-        int r = sd_bus_message_new_signal(bus_, &m, "/org/freedesktop/portal/inputcontext/1",
-                                          "org.fcitx.Fcitx.InputContext1", "UpdateClientSideUI");
-        message_ = m;
+        int r = 0;
+        sd_bus_message* m = NewSignal("/org/freedesktop/portal/inputcontext/1",
+                                      "org.fcitx.Fcitx.InputContext1", "UpdateClientSideUI", r);
         r = r < 0 ? r : AppendRuns(m, {{"かんじ", 8}});
         r = r < 0 ? r : sd_bus_message_append(m, "i", 0);
         r = r < 0 ? r : AppendRuns(m, above);
@@ -61,30 +45,18 @@ class Fcitx5PanelReading : public testing::Test {
         }
         r = r < 0 ? r : sd_bus_message_close_container(m);
         r = r < 0 ? r : sd_bus_message_append(m, "iibb", selected, 0, 1, 1);
-        r = r < 0 ? r : sd_bus_message_seal(m, 1, 0);
-        r = r < 0 ? r : sd_bus_message_rewind(m, 1);
-        EXPECT_GE(r, 0);
-        return m;
+        return Sealed(m, r);
     }
 
     // The composition's signal, sealed and at its start: its runs and the cursor (a byte).
     sd_bus_message* Preedit(const Runs& runs, int cursor) {
-        sd_bus_message* m = nullptr;
-        int r =
-            sd_bus_message_new_signal(bus_, &m, "/org/freedesktop/portal/inputcontext/1",
-                                      "org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit");
-        message_ = m;
+        int r = 0;
+        sd_bus_message* m = NewSignal("/org/freedesktop/portal/inputcontext/1",
+                                      "org.fcitx.Fcitx.InputContext1", "UpdateFormattedPreedit", r);
         r = r < 0 ? r : AppendRuns(m, runs);
         r = r < 0 ? r : sd_bus_message_append(m, "i", cursor);
-        r = r < 0 ? r : sd_bus_message_seal(m, 1, 0);
-        r = r < 0 ? r : sd_bus_message_rewind(m, 1);
-        EXPECT_GE(r, 0);
-        return m;
+        return Sealed(m, r);
     }
-
-    sd_bus* bus_ = nullptr;
-    sd_bus_message* message_ = nullptr;
-    int peer_ = -1;
 };
 
 struct PlaceCase {

@@ -5,13 +5,13 @@
 #include "platform/dbus_methods/ibus_values.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tests/platform/dbus_methods/signals_made_unsent.h"
 
 namespace platform {
 namespace {
@@ -44,42 +44,19 @@ int AppendText(sd_bus_message* m, const std::string& text,
     return r;
 }
 
-// A message is made on a bus; this one, on a socket nothing answers, only makes them.
-class IbusPreeditReading : public testing::Test {
+class IbusPreeditReading : public SignalsMadeUnsent {
   protected:
-    void SetUp() override {
-        int ends[2];
-        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
-        peer_ = ends[1];
-        ASSERT_GE(sd_bus_new(&bus_), 0);
-        ASSERT_GE(sd_bus_set_fd(bus_, ends[0], ends[0]), 0);
-        ASSERT_GE(sd_bus_start(bus_), 0);
-    }
-    void TearDown() override {
-        sd_bus_message_unref(message_);
-        sd_bus_unref(bus_);
-        close(peer_);
-    }
-
     // UpdatePreeditText, sealed and at its start as a program reads it: the text, its cursor
     // and whether it is shown.
     sd_bus_message* Preedit(const std::string& text, const std::vector<IbusAttribute>& attributes,
                             std::uint32_t cursor) {
-        sd_bus_message* m = nullptr;
-        int r = sd_bus_message_new_signal(bus_, &m, "/org/freedesktop/IBus/InputContext_1",
-                                          "org.freedesktop.IBus.InputContext", "UpdatePreeditText");
-        message_ = m;
+        int r = 0;
+        sd_bus_message* m = NewSignal("/org/freedesktop/IBus/InputContext_1",
+                                      "org.freedesktop.IBus.InputContext", "UpdatePreeditText", r);
         r = r < 0 ? r : AppendText(m, text, attributes);
         r = r < 0 ? r : sd_bus_message_append(m, "ub", cursor, 1);
-        r = r < 0 ? r : sd_bus_message_seal(m, 1, 0);
-        r = r < 0 ? r : sd_bus_message_rewind(m, 1);
-        EXPECT_GE(r, 0);
-        return m;
+        return Sealed(m, r);
     }
-
-    sd_bus* bus_ = nullptr;
-    sd_bus_message* message_ = nullptr;
-    int peer_ = -1;
 };
 
 struct PreeditCase {

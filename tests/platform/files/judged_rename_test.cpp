@@ -14,22 +14,12 @@
 #include "platform/files/file_hooks.h"
 #include "platform/files/file_system.h"
 #include "tests/platform/files/game_tree.h"
+#include "tests/support/rename_kinds.h"
 #include "tests/support/temp_tree.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RenameKind {
-    const char* what;
-    bool noExchange;
-    bool plainRenamesOnly;
-};
-const std::vector<RenameKind> kRenameKinds = {
-    {"renames that swap", false, false},
-    {"no-replace renames, none that swap", true, false},
-    {"plain renames only", false, true},
-};
 
 // What is at the target before the commit, and what another program does at the commit's
 // `skip`+1-th look at it.
@@ -135,14 +125,13 @@ TEST(JudgedRename, NoFileAtTheTargetGoesUnjudged) {
          {}},
         {"a folder", There::kFolder, Meanwhile::kNothing, 0, false, false, {}, {}, {}},
     };
-    for (const RenameKind& kind : kRenameKinds) {
+    for (const test::RenameKind& kind : test::kRenameKinds) {
         for (const Case& test : cases) {
             SCOPED_TRACE(test.what);
             SCOPED_TRACE(kind.what);
             if (test.swapsOnly && (kind.noExchange || kind.plainRenamesOnly))
                 continue;
-            platform::SetNoRenameExchange(kind.noExchange);
-            platform::SetPlainRenamesOnly(kind.plainRenamesOnly);
+            test::RenameAs(kind);
             test::TempTree tree;
             tree.write("Save/.keep", "");
             if (test.there == There::kOld)
