@@ -21,10 +21,10 @@ namespace {
 constexpr const char* kContextPath = "/org/freedesktop/IBus/InputContext_1";
 constexpr const char* kContextInterface = "org.freedesktop.IBus.InputContext";
 
-// An IBusText variant: the type name, no attachments, the text and an attribute list of one
-// background run where one is given.
-int AppendText(sd_bus_message* m, const std::string& text, std::uint32_t start = 0,
-               std::uint32_t end = 0) {
+}  // namespace
+
+int AppendIbusText(sd_bus_message* m, const std::string& text,
+                   const std::vector<platform::IbusAttribute>& attributes) {
     int r = sd_bus_message_open_container(m, 'v', "(sa{sv}sv)");
     r = r < 0 ? r : sd_bus_message_open_container(m, 'r', "sa{sv}sv");
     r = r < 0 ? r : sd_bus_message_append(m, "sa{sv}s", "IBusText", 0, text.c_str());
@@ -32,17 +32,29 @@ int AppendText(sd_bus_message* m, const std::string& text, std::uint32_t start =
     r = r < 0 ? r : sd_bus_message_open_container(m, 'r', "sa{sv}av");
     r = r < 0 ? r : sd_bus_message_append(m, "sa{sv}", "IBusAttrList", 0);
     r = r < 0 ? r : sd_bus_message_open_container(m, 'a', "v");
-    if (start < end) {
+    for (const platform::IbusAttribute& a : attributes) {
         r = r < 0 ? r : sd_bus_message_open_container(m, 'v', "(sa{sv}uuuu)");
         r = r < 0 ? r
-                  : sd_bus_message_append(m, "(sa{sv}uuuu)", "IBusAttribute", 0, 3u, 0x808080u,
-                                          start, end);
+                  : sd_bus_message_append(m, "(sa{sv}uuuu)", "IBusAttribute", 0, a.type, a.value,
+                                          a.start, a.end);
         r = r < 0 ? r : sd_bus_message_close_container(m);
     }
     for (int i = 0; i < 5 && r >= 0; ++i) {
         r = sd_bus_message_close_container(m);
     }
     return r;
+}
+
+namespace {
+
+// An IBusText with one background run where one is given.
+int AppendText(sd_bus_message* m, const std::string& text, std::uint32_t start = 0,
+               std::uint32_t end = 0) {
+    std::vector<platform::IbusAttribute> attributes;
+    if (start < end) {
+        attributes.push_back({3u, 0x808080u, start, end});
+    }
+    return AppendIbusText(m, text, attributes);
 }
 
 int AppendTable(sd_bus_message* m, const FakeIbus::Signal& table) {

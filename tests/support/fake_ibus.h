@@ -6,7 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/dbus_methods/ibus_values.h"
+
 namespace test {
+
+// An IBusText variant as ibus sends it: the type name, no attachments, the text and its
+// attribute list.
+int AppendIbusText(sd_bus_message* m, const std::string& text,
+                   const std::vector<platform::IbusAttribute>& attributes);
 
 // A stand-in of ibus's daemon on a bus of its own, at a socket in `folder`: it answers a
 // program's Hello, makes its input context, and answers each key as the test says, sending what

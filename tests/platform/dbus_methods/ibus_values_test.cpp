@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/platform/dbus_methods/signals_made_unsent.h"
+#include "tests/support/fake_ibus.h"
 
 namespace platform {
 namespace {
@@ -19,30 +20,6 @@ namespace {
 constexpr std::uint32_t kUnderline = 1;
 constexpr std::uint32_t kForeground = 2;
 constexpr std::uint32_t kBackground = 3;
-
-// An IBusText variant as ibus sends it: the type name, no attachments, the text and its
-// attribute list.
-int AppendText(sd_bus_message* m, const std::string& text,
-               const std::vector<IbusAttribute>& attributes) {
-    int r = sd_bus_message_open_container(m, 'v', "(sa{sv}sv)");
-    r = r < 0 ? r : sd_bus_message_open_container(m, 'r', "sa{sv}sv");
-    r = r < 0 ? r : sd_bus_message_append(m, "sa{sv}s", "IBusText", 0, text.c_str());
-    r = r < 0 ? r : sd_bus_message_open_container(m, 'v', "(sa{sv}av)");
-    r = r < 0 ? r : sd_bus_message_open_container(m, 'r', "sa{sv}av");
-    r = r < 0 ? r : sd_bus_message_append(m, "sa{sv}", "IBusAttrList", 0);
-    r = r < 0 ? r : sd_bus_message_open_container(m, 'a', "v");
-    for (const IbusAttribute& a : attributes) {
-        r = r < 0 ? r : sd_bus_message_open_container(m, 'v', "(sa{sv}uuuu)");
-        r = r < 0 ? r
-                  : sd_bus_message_append(m, "(sa{sv}uuuu)", "IBusAttribute", 0, a.type, a.value,
-                                          a.start, a.end);
-        r = r < 0 ? r : sd_bus_message_close_container(m);
-    }
-    for (int i = 0; i < 5 && r >= 0; ++i) {
-        r = sd_bus_message_close_container(m);
-    }
-    return r;
-}
 
 class IbusPreeditReading : public SignalsMadeUnsent {
   protected:
@@ -53,7 +30,7 @@ class IbusPreeditReading : public SignalsMadeUnsent {
         int r = 0;
         sd_bus_message* m = NewSignal("/org/freedesktop/IBus/InputContext_1",
                                       "org.freedesktop.IBus.InputContext", "UpdatePreeditText", r);
-        r = r < 0 ? r : AppendText(m, text, attributes);
+        r = r < 0 ? r : test::AppendIbusText(m, text, attributes);
         r = r < 0 ? r : sd_bus_message_append(m, "ub", cursor, 1);
         return Sealed(m, r);
     }
